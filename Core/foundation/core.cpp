@@ -1,0 +1,2 @@
+// Sources of Core are added per subsystem folder.
+namespace core {}

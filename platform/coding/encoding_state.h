@@ -1,0 +1,51 @@
+#pragma once
+// Internal: the document an encoding builds. Nodes live in one arena and refer
+// to their children by index, so containers stay valid while the arena grows.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/coding_options.h"
+#include "platform/coding/encoder.h"
+
+namespace platform::detail {
+
+struct Node {
+  enum class Kind : std::uint8_t {
+    empty,  // nothing encoded yet; written as {}
+    null,
+    boolean,
+    integer,
+    unsignedInteger,
+    floating,
+    singleFloat,
+    string,
+    array,
+    object,
+  };
+  Kind kind = Kind::empty;
+  bool boolean = false;
+  float singleFloat = 0;
+  std::int64_t integer = 0;
+  std::uint64_t unsignedInteger = 0;
+  double floating = 0;
+  std::string text;
+  std::vector<std::pair<std::string, NodeId>> members;
+  std::vector<NodeId> elements;
+};
+
+class EncodingState {
+ public:
+  explicit EncodingState(const EncodingOptions& options) : options(options) { add(); }
+  NodeId add();
+
+  const EncodingOptions& options;
+  std::vector<Node> nodes;
+};
+
+// Writes the document under `root` as JSON text.
+std::string writeJson(const EncodingState& state, NodeId root, OutputFormatting formatting);
+
+}  // namespace platform::detail

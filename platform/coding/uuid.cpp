@@ -1,0 +1,68 @@
+#include "platform/coding/uuid.h"
+
+#include <random>
+
+namespace platform {
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+
+}  // namespace
+
+UUID::UUID() {
+  // std::random_device reads the kernel's random source on Linux.
+  thread_local std::random_device device;
+  for (std::size_t i = 0; i < 16; i += 4) {
+    const std::uint32_t r = device();
+    for (std::size_t j = 0; j < 4; ++j) bytes_[i + j] = static_cast<std::uint8_t>(r >> (8 * j));
+  }
+  bytes_[6] = static_cast<std::uint8_t>((bytes_[6] & 0x0F) | 0x40);
+  bytes_[8] = static_cast<std::uint8_t>((bytes_[8] & 0x3F) | 0x80);
+}
+
+std::optional<UUID> UUID::fromString(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  std::array<std::uint8_t, 16> bytes{};
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < 36;) {
+    if (isHyphenPosition(i)) {
+      if (text[i] != '-') return std::nullopt;
+      ++i;
+      continue;
+    }
+    const int high = hexValue(text[i]);
+    const int low = hexValue(text[i + 1]);
+    if (high < 0 || low < 0 || isHyphenPosition(i + 1)) return std::nullopt;
+    bytes[b++] = static_cast<std::uint8_t>(high << 4 | low);
+    i += 2;
+  }
+  return UUID(bytes);
+}
+
+std::string UUID::uuidString() const {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(36);
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += kDigits[bytes_[i] >> 4];
+    text += kDigits[bytes_[i] & 0x0F];
+  }
+  return text;
+}
+
+}  // namespace platform
+
+std::size_t std::hash<platform::UUID>::operator()(const platform::UUID& uuid) const noexcept {
+  std::size_t h = 1469598103934665603ull;
+  for (auto b : uuid.bytes()) h = (h ^ b) * 1099511628211ull;
+  return h;
+}

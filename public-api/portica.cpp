@@ -1,0 +1,2 @@
+// Sources of this deliverable are added as its parts are built.
+namespace portica {}
