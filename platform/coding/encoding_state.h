@@ -1,8 +1,10 @@
 #pragma once
-// Internal: the document an encoding builds. Nodes live in one arena and refer
-// to their children by index, so containers stay valid while the arena grows.
+// Internal: the document an encoding builds. Nodes live in one arena (a deque:
+// growing it moves nothing) and refer to their children by index, so
+// containers stay valid while the document grows.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +28,13 @@ struct Node {
     object,
   };
   Kind kind = Kind::empty;
-  bool boolean = false;
-  float singleFloat = 0;
-  std::int64_t integer = 0;
-  std::uint64_t unsignedInteger = 0;
-  double floating = 0;
+  union {
+    bool boolean;
+    float singleFloat;
+    std::int64_t integer;
+    std::uint64_t unsignedInteger;
+    double floating = 0;
+  };
   std::string text;
   std::vector<std::pair<std::string, NodeId>> members;
   std::vector<NodeId> elements;
@@ -42,7 +46,7 @@ class EncodingState {
   NodeId add();
 
   const EncodingOptions& options;
-  std::vector<Node> nodes;
+  std::deque<Node> nodes;
 };
 
 // Writes the document under `root` as JSON text.

@@ -127,6 +127,18 @@ class Writer {
     static constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
     for (std::size_t i = 0; i < s.size();) {
+      // Copy runs of plain ASCII in one go.
+      std::size_t run = i;
+      while (run < s.size()) {
+        const auto r = static_cast<unsigned char>(s[run]);
+        if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\' || r == '/') break;
+        ++run;
+      }
+      if (run > i) {
+        out_.append(s.substr(i, run - i));
+        i = run;
+        continue;
+      }
       const auto c = static_cast<unsigned char>(s[i]);
       if (c >= 0x80) {
         // Text is written as UTF-8; a broken sequence becomes U+FFFD so the
@@ -170,7 +182,7 @@ class Writer {
     out_ += '"';
   }
 
-  const std::vector<Node>& nodes_;
+  const std::deque<Node>& nodes_;
   bool pretty_;
   bool sorted_;
   bool escapeSlashes_;

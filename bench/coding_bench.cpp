@@ -1,0 +1,116 @@
+// Decoding and re-encoding a realistic payload through the coding layer,
+// against parsing and dumping the same text with plain nlohmann/json.
+// Goal: the coding layer costs at most twice the plain parse and dump.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/coding/coding.h"
+
+namespace {
+
+using platform::field;
+
+struct Geometry {
+  double x = 0, y = 0, width = 0, height = 0;
+  static constexpr auto codingFields() {
+    return std::tuple{field("x", &Geometry::x), field("y", &Geometry::y),
+                      field("width", &Geometry::width), field("height", &Geometry::height)};
+  }
+};
+
+struct Capture {
+  std::string side;
+  std::int64_t frames = 0;
+  bool flash = false;
+  std::optional<Geometry> crop;
+  std::vector<double> scores;
+  static constexpr auto codingFields() {
+    return std::tuple{field("side", &Capture::side), field("frames", &Capture::frames),
+                      field("flash", &Capture::flash), field("crop", &Capture::crop),
+                      field("scores", &Capture::scores)};
+  }
+};
+
+struct Event {
+  platform::UUID id;
+  std::string name;
+  double timestamp = 0;
+  std::map<std::string, std::string> properties;
+  std::vector<std::string> tags;
+  std::vector<Capture> captures;
+  std::optional<std::string> note;
+  static constexpr auto codingFields() {
+    return std::tuple{field("id", &Event::id),           field("name", &Event::name),
+                      field("timestamp", &Event::timestamp), field("properties", &Event::properties),
+                      field("tags", &Event::tags),       field("captures", &Event::captures),
+                      field("note", &Event::note)};
+  }
+};
+
+struct Batch {
+  std::string session;
+  std::vector<Event> events;
+  static constexpr auto codingFields() {
+    return std::tuple{field("session", &Batch::session), field("events", &Batch::events)};
+  }
+};
+
+// About 50 KB of JSON text.
+std::string makePayload() {
+  Batch batch{"4C8F0B1E-2D3A-4B5C-9D8E-7F6A5B4C3D2E", {}};
+  for (int i = 0; i < 110; ++i) {
+    Event event;
+    event.name = "module_state_" + std::to_string(i);
+    event.timestamp = 1700000000.123 + i * 0.25;
+    event.properties = {{"module", "document"}, {"state", i % 2 ? "started" : "finished"},
+                        {"locale", "en-GB"}, {"url", "https://example.test/a/b"}};
+    event.tags = {"capture", "front", "auto"};
+    for (int c = 0; c < 2; ++c) {
+      Capture capture{c ? "back" : "front", 30 + i, c == 0, std::nullopt, {0.91, 0.87, 0.5}};
+      if (c == 0) capture.crop = Geometry{10.5, 20.25, 640, 480};
+      event.captures.push_back(capture);
+    }
+    if (i % 3 == 0) event.note = "Retry after glare was detected on the document";
+    batch.events.push_back(event);
+  }
+  return platform::JSONEncoder().encodeToString(batch);
+}
+
+const std::string& payload() {
+  static const std::string text = makePayload();
+  return text;
+}
+
+void CodingLayerDecodeEncode(benchmark::State& state) {
+  const platform::JSONDecoder decoder;
+  const platform::JSONEncoder encoder;
+  for (auto _ : state) {
+    auto batch = decoder.decode<Batch>(payload());
+    auto text = encoder.encodeToString(batch);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload().size()));
+  state.counters["payload_bytes"] = static_cast<double>(payload().size());
+}
+BENCHMARK(CodingLayerDecodeEncode);
+
+void PlainParseDump(benchmark::State& state) {
+  for (auto _ : state) {
+    auto document = nlohmann::ordered_json::parse(payload());
+    auto text = document.dump();
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload().size()));
+}
+BENCHMARK(PlainParseDump);
+
+}  // namespace
+
+BENCHMARK_MAIN();
