@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/http/tests/loopback_server.h"
+#include "platform/http/url_session.h"
+
+namespace platform {
+namespace {
+
+using testing::LoopbackServer;
+
+URL url(const std::string& text) { return *URL::fromString(text); }
+
+URLError::Code errorCodeOf(const URLSession& session, const URLRequest& request,
+                           std::stop_token stop = {}) {
+  try {
+    session.data(request, stop);
+  } catch (const URLError& error) {
+    return error.code();
+  }
+  ADD_FAILURE() << "expected a URL error";
+  return URLError::Code::unknown;
+}
+
+class URLSessionTest : public ::testing::Test {
+ protected:
+  LoopbackServer server;
+  URLSession session;
+};
+
+TEST_F(URLSessionTest, SendsExactlyTheCallersHeadersAndBody) {
+  httplib::Headers seen;
+  std::string seenBody, seenMethod;
+  server.routes().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    seen = req.headers;
+    seenBody = req.body;
+    seenMethod = req.method;
+    res.status = 201;
+    res.set_header("X-Reply", "yes");
+    res.set_content(R"({"ok":true})", "application/json");
+  });
+  server.start();
+
+  URLRequest request(url(server.url("/echo")));
+  request.httpMethod = "POST";
+  request.setValue("Bearer t", "Authorization");
+  request.setValue("replaced", "X-Custom");
+  request.setValue("kept", "x-custom");
+  request.httpBody = Data::fromString(R"({"a":1})");
+  auto [body, response] = session.data(request);
+
+  EXPECT_EQ(response.statusCode, 201);
+  EXPECT_EQ(response.value("x-reply"), "yes");
+  EXPECT_EQ(body.toString(), R"({"ok":true})");
+  EXPECT_EQ(seenMethod, "POST");
+  EXPECT_EQ(seenBody, R"({"a":1})");
+  EXPECT_EQ(seen.find("Authorization")->second, "Bearer t");
+  EXPECT_EQ(seen.count("x-custom"), 1u);  // names compare without case
+  EXPECT_EQ(seen.find("x-custom")->second, "kept");
+  EXPECT_EQ(seen.count("Expect"), 0u);
+  EXPECT_EQ(seen.count("Content-Type"), 0u);
+  EXPECT_EQ(seen.count("Cookie"), 0u);
+}
+
+TEST_F(URLSessionTest, AnyStatusIsAResponse) {
+  server.routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("nope", "text/plain");
+  });
+  server.routes().Put("/put", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = 503;
+    res.set_content(req.method, "text/plain");
+  });
+  server.start();
+  auto [body, response] = session.data(url(server.url("/missing")));
+  EXPECT_EQ(response.statusCode, 404);
+  EXPECT_EQ(body.toString(), "nope");
+  URLRequest put(url(server.url("/put")));
+  put.httpMethod = "PUT";
+  put.httpBody = Data::fromString("x");
+  auto [putBody, putResponse] = session.data(put);
+  EXPECT_EQ(putResponse.statusCode, 503);
+  EXPECT_EQ(putBody.toString(), "PUT");
+}
+
+TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
+  std::atomic<bool> release = false;
+  server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content("late", "text/plain");
+  });
+  server.start();
+  std::stop_source stop;
+  std::jthread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop.request_stop();
+  });
+  EXPECT_EQ(errorCodeOf(session, URLRequest(url(server.url("/slow"))), stop.get_token()),
+            URLError::Code::cancelled);
+  release = true;
+}
+
+TEST_F(URLSessionTest, IdleConnectionTimesOut) {
+  std::atomic<bool> release = false;
+  server.routes().Get("/idle", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content("late", "text/plain");
+  });
+  server.start();
+  URLSessionConfiguration configuration;
+  configuration.timeoutIntervalForRequest = std::chrono::seconds(1);
+  URLSession impatient(configuration);
+  EXPECT_EQ(errorCodeOf(impatient, URLRequest(url(server.url("/idle")))), URLError::Code::timedOut);
+  release = true;
+}
+
+TEST_F(URLSessionTest, OnlyHttpAndHttpsAreAllowed) {
+  server.routes().Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("ftp://127.0.0.1/file");
+  });
+  server.start();
+  EXPECT_EQ(errorCodeOf(session, URLRequest(url("ftp://127.0.0.1/file"))),
+            URLError::Code::unsupportedURL);
+  EXPECT_NE(errorCodeOf(session, URLRequest(url(server.url("/redirect")))), URLError::Code::unknown);
+  EXPECT_FALSE(URL::fromString("file:///etc/passwd"));
+}
+
+TEST_F(URLSessionTest, ClosedPortCannotConnect) {
+  const int port = server.start();
+  server.stop();
+  EXPECT_EQ(errorCodeOf(session, URLRequest(url("http://127.0.0.1:" + std::to_string(port) + "/"))),
+            URLError::Code::cannotConnectToHost);
+}
+
+struct EncodingCase {
+  std::string segment;
+  std::string encoded;
+};
+
+TEST(URLBuilding, PercentEncodesSegmentsAndQueryItems) {
+  const std::vector<EncodingCase> cases{{"run-123_a.b~", "run-123_a.b~"},
+                                        {"a/b c", "a%2Fb%20c"},
+                                        {"../admin", "..%2Fadmin"},
+                                        {"x?y#z", "x%3Fy%23z"},
+                                        {"é", "%C3%A9"}};
+  for (const auto& c : cases) EXPECT_EQ(percentEncodePathSegment(c.segment), c.encoded);
+
+  URLComponents components;
+  components.host = "api.example.test";
+  components.path = "/v3/" + percentEncodePathSegment("a/b");
+  components.queryItems = {{"q", "x&y=z"}, {"flag", std::nullopt}, {"sp ace", "1+1"}};
+  EXPECT_EQ(components.url()->absoluteString(),
+            "https://api.example.test/v3/a%2Fb?q=x%26y%3Dz&flag&sp%20ace=1%2B1");
+
+  const URL base = url("http://127.0.0.1:8080/v3/");
+  EXPECT_EQ(base.appendingPathComponent("workflow_runs").appendingPathComponent("id/1").absoluteString(),
+            "http://127.0.0.1:8080/v3/workflow_runs/id%2F1");
+  EXPECT_EQ(base.host(), "127.0.0.1");
+  EXPECT_EQ(base.port(), 8080);
+}
+
+}  // namespace
+}  // namespace platform

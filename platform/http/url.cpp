@@ -1,0 +1,103 @@
+#include "platform/http/url.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct CurlUrlDeleter {
+  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which) {
+  char* value = nullptr;
+  if (curl_url_get(handle, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+  std::string text(value);
+  curl_free(value);
+  return text;
+}
+
+bool isUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::optional<URL> URL::fromString(std::string_view text) {
+  std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
+  const std::string input(text);
+  // No guessing of a scheme: only absolute URLs.
+  if (curl_url_set(handle.get(), CURLUPART_URL, input.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+      CURLUE_OK) {
+    return std::nullopt;
+  }
+  URL url;
+  auto scheme = part(handle.get(), CURLUPART_SCHEME);
+  auto host = part(handle.get(), CURLUPART_HOST);
+  if (!scheme || !host || host->empty()) return std::nullopt;
+  url.scheme_ = *scheme;
+  url.host_ = *host;
+  if (auto port = part(handle.get(), CURLUPART_PORT)) url.port_ = std::stoi(*port);
+  url.path_ = part(handle.get(), CURLUPART_PATH).value_or("/");
+  url.query_ = part(handle.get(), CURLUPART_QUERY).value_or("");
+  url.text_ = part(handle.get(), CURLUPART_URL).value_or(input);
+  return url;
+}
+
+URL URL::appendingPathComponent(std::string_view segment) const {
+  URLComponents components = URLComponents::fromURL(*this);
+  if (components.path.empty() || components.path.back() != '/') components.path += '/';
+  components.path += percentEncodePathSegment(segment);
+  return *components.url();
+}
+
+std::string percentEncodeComponent(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (isUnreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string percentEncodePathSegment(std::string_view text) { return percentEncodeComponent(text); }
+
+URLComponents URLComponents::fromURL(const URL& url) {
+  URLComponents components;
+  components.scheme = url.scheme();
+  components.host = url.host();
+  components.port = url.port();
+  components.path = url.path();
+  components.percentEncodedQuery = url.query();
+  return components;
+}
+
+std::optional<URL> URLComponents::url() const {
+  if (scheme.empty() || host.empty()) return std::nullopt;
+  std::string text = scheme + "://" + host;
+  if (port) text += ":" + std::to_string(*port);
+  if (!path.empty() && path.front() != '/') text += '/';
+  text += path;
+  std::string query = percentEncodedQuery;
+  for (const auto& item : queryItems) {
+    if (!query.empty()) query += '&';
+    query += percentEncodeComponent(item.name);
+    if (item.value) query += "=" + percentEncodeComponent(*item.value);
+  }
+  if (!query.empty()) text += "?" + query;
+  return URL::fromString(text);
+}
+
+}  // namespace platform

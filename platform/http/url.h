@@ -1,0 +1,62 @@
+#pragma once
+// Absolute URLs, and building them from parts with proper percent-encoding.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class URL {
+ public:
+  // An absolute URL with a scheme and a host; nothing for anything else.
+  static std::optional<URL> fromString(std::string_view text);
+
+  const std::string& absoluteString() const { return text_; }
+  const std::string& scheme() const { return scheme_; }
+  const std::string& host() const { return host_; }
+  std::optional<int> port() const { return port_; }
+  // The percent-encoded path, "/" at least.
+  const std::string& path() const { return path_; }
+  // The percent-encoded query without "?", empty when there is none.
+  const std::string& query() const { return query_; }
+
+  // The URL with one path segment appended, percent-encoded as a segment.
+  URL appendingPathComponent(std::string_view segment) const;
+
+  bool operator==(const URL& other) const { return text_ == other.text_; }
+
+ private:
+  URL() = default;
+  std::string text_, scheme_, host_, path_, query_;
+  std::optional<int> port_;
+};
+
+struct URLQueryItem {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+// Everything but the unreserved characters (letters, digits, "-._~") is
+// percent-encoded, so a value can never change the structure of a URL.
+std::string percentEncodeComponent(std::string_view text);
+// A path segment: as above, "/" included.
+std::string percentEncodePathSegment(std::string_view text);
+
+// Builds a URL from parts; the path is given percent-encoded (build it from
+// segments with percentEncodePathSegment), query items are encoded here.
+struct URLComponents {
+  std::string scheme = "https";
+  std::string host;
+  std::optional<int> port;
+  std::string path;
+  // A query kept as it was encoded; queryItems are appended to it.
+  std::string percentEncodedQuery;
+  std::vector<URLQueryItem> queryItems;
+
+  static URLComponents fromURL(const URL& url);
+  std::optional<URL> url() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Transport failures of the URL session.
+
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class URLError : public std::exception {
+ public:
+  enum class Code {
+    cancelled,
+    timedOut,
+    unsupportedURL,
+    cannotFindHost,
+    cannotConnectToHost,
+    networkConnectionLost,
+    secureConnectionFailed,
+    serverCertificateUntrusted,
+    // The server's public key matched none of the pins.
+    publicKeyPinMismatch,
+    badServerResponse,
+    unknown,
+  };
+
+  URLError(Code code, std::string failingURL, std::string detail);
+
+  Code code() const { return code_; }
+  const std::string& failingURL() const { return failingURL_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  Code code_;
+  std::string failingURL_;
+  std::string what_;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// An HTTP request and the response head that comes back.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/data.h"
+#include "platform/http/url.h"
+
+namespace platform {
+
+// Header names compare without regard to case.
+using HTTPHeaderFields = std::vector<std::pair<std::string, std::string>>;
+
+std::optional<std::string> headerValue(const HTTPHeaderFields& fields, std::string_view name);
+
+struct URLRequest {
+  explicit URLRequest(URL url) : url(std::move(url)) {}
+
+  URL url;
+  std::string httpMethod = "GET";
+  HTTPHeaderFields allHTTPHeaderFields;
+  std::optional<Data> httpBody;
+
+  // Replaces any value of the same header.
+  void setValue(std::string value, std::string_view field);
+  std::optional<std::string> value(std::string_view field) const {
+    return headerValue(allHTTPHeaderFields, field);
+  }
+};
+
+struct HTTPURLResponse {
+  URL url;
+  int statusCode = 0;
+  HTTPHeaderFields allHeaderFields;
+
+  std::optional<std::string> value(std::string_view field) const {
+    return headerValue(allHeaderFields, field);
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/http/url_session.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+URLError::Code codeFor(CURLcode result) {
+  using Code = URLError::Code;
+  switch (result) {
+    case CURLE_OPERATION_TIMEDOUT: return Code::timedOut;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return Code::unsupportedURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return Code::cannotFindHost;
+    case CURLE_COULDNT_CONNECT: return Code::cannotConnectToHost;
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return Code::publicKeyPinMismatch;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: return Code::serverCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER: return Code::secureConnectionFailed;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return Code::networkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY: return Code::badServerResponse;
+    default: return Code::unknown;
+  }
+}
+
+bool isPin(std::string_view pin) {
+  const auto bytes = Data::fromBase64(pin);
+  return bytes && bytes->size() == 32;
+}
+
+struct Transfer {
+  Data body;
+  HTTPHeaderFields headers;
+  int statusCode = 0;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto& body = static_cast<Transfer*>(user)->body.bytes;
+  body.insert(body.end(), data, data + size * count);
+  return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    // A new response head (after a redirect or an interim response).
+    transfer->headers.clear();
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    transfer->headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  }
+  return size * count;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+struct URLSession::Impl {
+  URLSessionConfiguration configuration;
+  std::string pinnedKeys;  // curl's form: "sha256//A;sha256//B"
+
+  bool pinsHost(const std::string& host) const {
+    if (configuration.pinnedPublicKeyHashes.empty()) return false;
+    const auto& hosts = configuration.pinnedHosts;
+    return hosts.empty() || std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+  }
+};
+
+URLSession::URLSession(URLSessionConfiguration configuration) : impl_(std::make_unique<Impl>()) {
+  initialiseCurlOnce();
+  impl_->configuration = std::move(configuration);
+  for (const auto& pin : impl_->configuration.pinnedPublicKeyHashes) {
+    if (!isPin(pin)) continue;
+    if (!impl_->pinnedKeys.empty()) impl_->pinnedKeys += ';';
+    impl_->pinnedKeys += "sha256//" + pin;
+  }
+  // Pins given but none well-formed: no key can match, so nothing connects.
+  if (!impl_->configuration.pinnedPublicKeyHashes.empty() && impl_->pinnedKeys.empty()) {
+    impl_->pinnedKeys = "sha256//" + Data(std::vector<std::uint8_t>(32, 0)).base64EncodedString();
+  }
+}
+
+URLSession::~URLSession() = default;
+
+const URLSessionConfiguration& URLSession::configuration() const { return impl_->configuration; }
+
+std::pair<Data, HTTPURLResponse> URLSession::data(const URL& url, std::stop_token stopToken) const {
+  return data(URLRequest(url), std::move(stopToken));
+}
+
+std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
+                                                  std::stop_token stopToken) const {
+  const std::string& address = request.url.absoluteString();
+  if (request.url.scheme() != "http" && request.url.scheme() != "https") {
+    throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
+  }
+  if (stopToken.stop_requested()) {
+    throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+  }
+
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!easy || !multi) throw URLError(URLError::Code::unknown, address, "Out of resources");
+  CURL* handle = easy.get();
+  Transfer transfer;
+  char errorText[CURL_ERROR_SIZE] = {};
+  const long timeout = static_cast<long>(impl_->configuration.timeoutIntervalForRequest.count());
+
+  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
+  // An idle limit: fail when fewer than one byte per second moves for the
+  // whole interval, however long the transfer runs in all.
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  if (const auto& authorities = impl_->configuration.trustedCertificateAuthorityFile) {
+    curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
+  }
+  if (impl_->pinsHost(request.url.host())) {
+    curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, impl_->pinnedKeys.c_str());
+  }
+
+  const std::string& method = request.httpMethod;
+  if (request.httpBody) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.httpBody->size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
+    if (method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method == "HEAD") {
+    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  } else if (method != "GET") {
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  curl_slist* rawHeaders = nullptr;
+  for (const auto& [name, value] : request.allHTTPHeaderFields) {
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    rawHeaders = curl_slist_append(rawHeaders, line.c_str());
+  }
+  // Send exactly the caller's headers: no "Expect: 100-continue", no form
+  // content type of curl's own.
+  rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+  if (request.httpBody && !request.value("Content-Type")) {
+    rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
+  }
+  std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+
+  curl_multi_add_handle(multi.get(), handle);
+  // Wakes the poll below at once when the caller cancels.
+  std::stop_callback wake(stopToken, [&] { curl_multi_wakeup(multi.get()); });
+  CURLcode result = CURLE_OK;
+  for (bool running = true; running;) {
+    int active = 0;
+    if (curl_multi_perform(multi.get(), &active) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        running = false;
+      }
+    }
+    if (!running) break;
+    if (stopToken.stop_requested()) {
+      curl_multi_remove_handle(multi.get(), handle);
+      throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), handle);
+
+  if (result != CURLE_OK) {
+    const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
+    throw URLError(codeFor(result), address, detail);
+  }
+
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  char* effective = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+  auto finalURL = effective != nullptr ? URL::fromString(effective) : std::nullopt;
+  HTTPURLResponse response{finalURL.value_or(request.url), static_cast<int>(status),
+                           std::move(transfer.headers)};
+  return {std::move(transfer.body), std::move(response)};
+}
+
+}  // namespace platform

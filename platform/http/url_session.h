@@ -1,0 +1,55 @@
+#pragma once
+// The HTTP session: one per process, ephemeral (no cookies, no cache), TLS
+// always verified, only http and https. A request blocks its caller; a stop
+// token cancels it in flight.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/data.h"
+#include "platform/http/url_error.h"
+#include "platform/http/url_request.h"
+
+namespace platform {
+
+struct URLSessionConfiguration {
+  // A request fails when no data moves for this long (not a total limit).
+  std::chrono::seconds timeoutIntervalForRequest{60};
+  // Public-key pins, each the Base64 SHA-256 of a server's public key
+  // (SubjectPublicKeyInfo). When set, connections to `pinnedHosts` (all
+  // hosts when empty) must present a key that matches one of them.
+  std::vector<std::string> pinnedPublicKeyHashes;
+  std::vector<std::string> pinnedHosts;
+  // Certificate authorities to trust in place of the system's, as a PEM
+  // file (a local service with its own authority). Verification stays on.
+  std::optional<std::string> trustedCertificateAuthorityFile;
+
+  static URLSessionConfiguration ephemeral() { return {}; }
+};
+
+class URLSession {
+ public:
+  explicit URLSession(URLSessionConfiguration configuration = URLSessionConfiguration::ephemeral());
+  ~URLSession();
+  URLSession(const URLSession&) = delete;
+  URLSession& operator=(const URLSession&) = delete;
+
+  const URLSessionConfiguration& configuration() const;
+
+  // Runs the request; throws URLError on transport failures. Any HTTP status
+  // is a response, not an error.
+  std::pair<Data, HTTPURLResponse> data(const URLRequest& request,
+                                        std::stop_token stopToken = {}) const;
+  std::pair<Data, HTTPURLResponse> data(const URL& url, std::stop_token stopToken = {}) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
