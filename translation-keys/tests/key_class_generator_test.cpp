@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace lingoset {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the build's generator on a key list of the test's own.
+class KeyClassGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lingoset-keygen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // The generator's exit status; its complaint is in errors().
+  int run(const std::string& keyList) {
+    std::ofstream(directory_ / "keys.txt") << keyList;
+    const std::string command = "'" LINGOSET_KEYGEN "' '" + (directory_ / "keys.txt").string() +
+                                "' '" + (directory_ / "out").string() + "' 2> '" +
+                                (directory_ / "errors.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string errors() const { return read(directory_ / "errors.txt"); }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(KeyClassGenerator, WritesOneHeaderAndSourcePerRootNamedAfterItsClass) {
+  ASSERT_EQ(run("root alpha AlphaTranslations\nalpha.retry.default\nalpha.b_c.d\n"
+                "root beta Beta2Keys\nbeta.x\n"),
+            0)
+      << errors();
+
+  for (const char* stem : {"alpha_translations", "beta2_keys"}) {
+    EXPECT_TRUE(fs::exists(directory_ / "out" / "include" / "translation-keys" /
+                           (std::string(stem) + ".h")))
+        << stem;
+    EXPECT_TRUE(fs::exists(directory_ / "out" / "src" / (std::string(stem) + ".cpp"))) << stem;
+  }
+  const std::string header =
+      read(directory_ / "out" / "include" / "translation-keys" / "alpha_translations.h");
+  EXPECT_NE(header.find("std::string default_() const;"), std::string::npos) << header;
+  EXPECT_NE(header.find("class AlphaTranslations::BC final"), std::string::npos) << header;
+}
+
+struct RejectedList {
+  std::string name;
+  std::string keyList;
+  std::string complaint;
+};
+
+std::ostream& operator<<(std::ostream& out, const RejectedList& list) {
+  return out << list.name;
+}
+
+class KeyClassGeneratorRejects : public KeyClassGenerator,
+                                 public ::testing::WithParamInterface<RejectedList> {};
+
+// A list the classes cannot be generated from fails the build with the line at fault.
+TEST_P(KeyClassGeneratorRejects, TheListWithTheLineAtFault) {
+  EXPECT_EQ(run(GetParam().keyList), 1);
+  EXPECT_NE(errors().find(GetParam().complaint), std::string::npos) << errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MalformedLists, KeyClassGeneratorRejects,
+    ::testing::Values(
+        RejectedList{"NoRoot", "# nothing\n", "the list holds no root line"},
+        RejectedList{"KeyBeforeRoot", "a.b\nroot a A\n", "keys.txt:1: key \"a.b\" comes before"},
+        RejectedList{"MalformedRoot", "root a\n", "a root line is"},
+        RejectedList{"RepeatedRoot", "root a A\na.x\nroot a B\nb.y\n", ":3: root \"a\" B repeats"},
+        RejectedList{"RootWithoutKeys", "root a A\nroot b B\nb.x\n", ":1: root \"a\" has no key"},
+        RejectedList{"KeyOfAnotherRoot", "root a A\nb.c\n", "does not begin with \"a.\""},
+        RejectedList{"KeyOfTheRootAlone", "root a A\na\n", "does not begin with \"a.\""},
+        RejectedList{"RepeatedKey", "root a A\na.b.c\na.b.c\n", ":3: key \"a.b.c\" repeats line 2"},
+        RejectedList{"LeafThenInnerNode", "root a A\na.b\na.b.c\n", "lies below \"a.b\""},
+        RejectedList{"InnerNodeThenLeaf", "root a A\na.b.c\na.b\n",
+                     "is also the path of an inner node"},
+        RejectedList{"SplitNode", "root a A\na.b.c\na.d\na.b.e\n", ":4: key \"a.b.e\" is apart"},
+        RejectedList{"EmptySegment", "root a A\na..b\n", "segment \"\""},
+        RejectedList{"BadCharacter", "root a A\na.b-c\n", "segment \"b-c\""},
+        RejectedList{"LeadingDigit", "root a A\na.1b\n", "segment \"1b\""},
+        RejectedList{"DoubleUnderscore", "root a A\na.b__c.d\n", "segment \"b__c\""},
+        RejectedList{"ClassNameTwice", "root a A\na.waiting_1.x\na.waiting1.y\n", "class Waiting1"},
+        RejectedList{"KeywordGetterTwice", "root a A\na.default\na.default_\n", "getter default_"},
+        RejectedList{"HidesNodeMember", "root a A\na.node\n", "would hide"},
+        RejectedList{"ClassInItsNamesake", "root a A\na.b.b.c\n", "class B would be nested"},
+        RejectedList{"GetterNamedAsClass", "root a A\na.b.B\n", "getter B is named as its class"},
+        RejectedList{"GetterAndClassShareAName", "root a A\na.b.c\na.B\n", "getter B and a class"}),
+    [](const ::testing::TestParamInfo<RejectedList>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace lingoset
