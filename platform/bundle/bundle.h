@@ -1,0 +1,65 @@
+#pragma once
+// Bundles: folders of resources with a manifest. A bundle folder holds
+//   Info.json              the manifest, a JSON object (optional)
+//   <name>.<type>          resources
+//   <language>.lproj/      localised resources and string tables, where a
+//                          table is <table>.json: an object of key -> text
+// The main bundle is the host application's: its folder is KIT_MAIN_BUNDLE_PATH
+// or the executable's folder, and its resources are the kit's resources folder
+// (KIT_RESOURCES_PATH, else "resources" next to the installed library, else
+// the source tree's resources folder).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Bundle {
+ public:
+  // The bundle at a folder; nullopt when the folder does not exist.
+  static std::optional<Bundle> open(const std::filesystem::path& path);
+  static Bundle main();
+  // The folder of the kit's own resource files and bundles.
+  static std::filesystem::path kitResourcesPath();
+
+  const std::filesystem::path& bundlePath() const { return bundlePath_; }
+  const std::filesystem::path& resourcePath() const { return resourcePath_; }
+
+  // Manifest reads go to the file on every call. A bundle without a readable
+  // manifest object has no entries.
+  bool hasInfoDictionary() const;
+  // True when the manifest has the key, whatever the value's type.
+  bool containsInfoKey(const std::string& key) const;
+  // The manifest's value for the key when it is a string.
+  std::optional<std::string> infoString(const std::string& key) const;
+  // The manifest's "CFBundleIdentifier".
+  std::optional<std::string> bundleIdentifier() const;
+
+  // The path of a resource: first in the resource folder, then in the
+  // localisation folders of preferredLocalizations(), in order.
+  std::optional<std::filesystem::path> pathForResource(const std::string& name,
+                                                       const std::string& type) const;
+
+  // The languages of the bundle's .lproj folders ("Base" excluded), sorted.
+  std::vector<std::string> localizations() const;
+  // The bundle's localisations that suit the user's preferred languages:
+  // the first preferred language the bundle has (exactly, else by its
+  // language alone), else the manifest's "CFBundleDevelopmentRegion", else
+  // the first localisation; empty when the bundle has none.
+  std::vector<std::string> preferredLocalizations() const;
+  // The text for the key from the string table of the first preferred
+  // localisation that has it (then Base); otherwise the given value, or the
+  // key itself when the value is empty.
+  std::string localizedString(const std::string& key, const std::string& value = "",
+                              const std::string& table = "Localizable") const;
+
+ private:
+  Bundle(std::filesystem::path bundlePath, std::filesystem::path resourcePath);
+
+  std::filesystem::path bundlePath_;
+  std::filesystem::path resourcePath_;
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/device/device.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/environment/process_info.h"
+
+namespace platform {
+namespace {
+
+// An os-release value: unquoted, or in single or double quotes, where a
+// backslash escapes the next character.
+std::string unquote(const std::string& raw) {
+  if (raw.size() < 2 || (raw.front() != '"' && raw.front() != '\'') || raw.back() != raw.front()) {
+    return raw;
+  }
+  std::string value;
+  const bool escapes = raw.front() == '"';
+  for (std::size_t i = 1; i + 1 < raw.size(); ++i) {
+    if (escapes && raw[i] == '\\' && i + 2 < raw.size()) ++i;
+    value += raw[i];
+  }
+  return value;
+}
+
+utsname kernel() {
+  utsname names{};
+  uname(&names);
+  return names;
+}
+
+}  // namespace
+
+Device::Device(std::filesystem::path osRelease) : osRelease_(std::move(osRelease)) {}
+
+const std::shared_ptr<Device>& Device::current() {
+  static const auto* device = new std::shared_ptr<Device>(std::make_shared<Device>());
+  return *device;
+}
+
+std::optional<std::string> Device::osReleaseValue(const std::string& key) const {
+  std::ifstream file(osRelease_);
+  std::string line;
+  std::optional<std::string> found;
+  while (std::getline(file, line)) {
+    if (line.rfind(key + "=", 0) != 0) continue;
+    found = unquote(line.substr(key.size() + 1));
+  }
+  if (found && found->empty()) return std::nullopt;
+  return found;
+}
+
+std::string Device::name() const {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return "localhost";
+  return host;
+}
+
+std::string Device::systemName() const {
+  if (auto name = osReleaseValue("NAME")) return *name;
+  return kernel().sysname;
+}
+
+std::string Device::systemVersion() const {
+  if (auto version = osReleaseValue("VERSION_ID")) return *version;
+  return kernel().release;
+}
+
+std::string Device::modelIdentifier() const {
+  return ProcessInfo::environmentValue("SIMULATOR_MODEL_IDENTIFIER").value_or("UNKNOWN");
+}
+
+std::optional<std::string> Device::graphicsDeviceName() const {
+  return std::nullopt;
+}
+
+UserInterfaceIdiom Device::userInterfaceIdiom() const {
+  std::lock_guard lock(mutex_);
+  return idiom_;
+}
+
+void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom) {
+  std::lock_guard lock(mutex_);
+  idiom_ = idiom;
+}
+
+DeviceOrientation Device::orientation() const {
+  std::lock_guard lock(mutex_);
+  return orientation_;
+}
+
+void Device::setOrientation(DeviceOrientation orientation) {
+  std::lock_guard lock(mutex_);
+  orientation_ = orientation;
+}
+
+}  // namespace platform

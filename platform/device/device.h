@@ -1,0 +1,60 @@
+#pragma once
+// The device the process runs on. On Linux the system name and version come
+// from os-release (else uname), the model identifier from the environment
+// (SIMULATOR_MODEL_IDENTIFIER, else "UNKNOWN"), and there is no graphics
+// device name to report.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class UserInterfaceIdiom { unspecified, phone, pad };
+
+enum class DeviceOrientation {
+  unknown,
+  portrait,
+  portraitUpsideDown,
+  landscapeLeft,
+  landscapeRight,
+  faceUp,
+  faceDown,
+};
+
+class Device {
+ public:
+  // osRelease is the os-release file to read (tests give their own).
+  explicit Device(std::filesystem::path osRelease = "/etc/os-release");
+
+  static const std::shared_ptr<Device>& current();
+
+  // The host name.
+  std::string name() const;
+  // os-release NAME, else the kernel's name ("Linux"); read on every call.
+  std::string systemName() const;
+  // os-release VERSION_ID, else the kernel's release; read on every call.
+  std::string systemVersion() const;
+  // SIMULATOR_MODEL_IDENTIFIER when set, else "UNKNOWN"; read on every call.
+  std::string modelIdentifier() const;
+  // The default graphics device's name; none on Linux.
+  std::optional<std::string> graphicsDeviceName() const;
+
+  // Unspecified and unknown unless the user interface layer says otherwise.
+  UserInterfaceIdiom userInterfaceIdiom() const;
+  void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
+  DeviceOrientation orientation() const;
+  void setOrientation(DeviceOrientation orientation);
+
+ private:
+  std::optional<std::string> osReleaseValue(const std::string& key) const;
+
+  std::filesystem::path osRelease_;
+  mutable std::mutex mutex_;
+  UserInterfaceIdiom idiom_ = UserInterfaceIdiom::unspecified;
+  DeviceOrientation orientation_ = DeviceOrientation::unknown;
+};
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/dispatch/concurrent_queue.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/fatal_error.h"
+
+namespace platform {
+
+struct ConcurrentQueue::State {
+  struct Item {
+    std::function<void()> work;
+    bool barrier = false;
+  };
+
+  std::string label;
+  std::size_t workerCount = 2;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Item> items;
+  std::size_t running = 0;  // queued closures and inline readers in progress
+  bool barrierRunning = false;
+  std::uint64_t barriersSubmitted = 0;
+  std::uint64_t barriersFinished = 0;
+  bool closing = false;
+  std::vector<std::thread> workers;
+
+  bool canStartFront() const {
+    return !items.empty() && !barrierRunning && (!items.front().barrier || running == 0);
+  }
+
+  void runGuarded(const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const std::exception& error) {
+      fatalError("Uncaught exception on queue " + label + ": " + error.what());
+    } catch (...) {
+      fatalError("Uncaught exception on queue " + label);
+    }
+  }
+
+  void work();
+  void submit(const std::shared_ptr<State>& self, Item item);
+};
+
+namespace {
+// Which queue's closure the current thread is running, to catch a barrier
+// that waits for itself.
+thread_local const void* currentQueue = nullptr;
+thread_local bool currentIsBarrier = false;
+}  // namespace
+
+void ConcurrentQueue::State::work() {
+  std::unique_lock lock(mutex);
+  while (true) {
+    changed.wait(lock, [this] { return (closing && items.empty()) || canStartFront(); });
+    if (items.empty()) return;
+    Item item = std::move(items.front());
+    items.pop_front();
+    ++running;
+    if (item.barrier) barrierRunning = true;
+    lock.unlock();
+    currentQueue = this;
+    currentIsBarrier = item.barrier;
+    runGuarded(item.work);
+    currentQueue = nullptr;
+    currentIsBarrier = false;
+    lock.lock();
+    --running;
+    if (item.barrier) {
+      barrierRunning = false;
+      ++barriersFinished;
+    }
+    changed.notify_all();
+  }
+}
+
+void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item item) {
+  // Notify under the lock: the closure may release the queue as soon as it is
+  // queued, and only the workers keep the state alive then.
+  std::lock_guard lock(mutex);
+  if (item.barrier) ++barriersSubmitted;
+  items.push_back(std::move(item));
+  // Workers start with the first closure, so a queue used only for inline
+  // reads never starts threads.
+  if (workers.empty()) {
+    for (std::size_t i = 0; i < workerCount; ++i) {
+      workers.emplace_back([self] { self->work(); });
+    }
+  }
+  changed.notify_all();
+}
+
+ConcurrentQueue::ConcurrentQueue(std::string label, std::size_t workerCount)
+    : label_(std::move(label)), state_(std::make_shared<State>()) {
+  state_->label = label_;
+  state_->workerCount = workerCount != 0
+                            ? workerCount
+                            : std::max<std::size_t>(2, std::thread::hardware_concurrency());
+}
+
+ConcurrentQueue::~ConcurrentQueue() {
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->closing = true;
+    workers.swap(state_->workers);
+  }
+  state_->changed.notify_all();
+  const bool onOwnWorker = currentQueue == state_.get();
+  for (auto& worker : workers) {
+    if (onOwnWorker) {
+      worker.detach();
+    } else {
+      worker.join();
+    }
+  }
+}
+
+void ConcurrentQueue::async(std::function<void()> work) {
+  state_->submit(state_, {std::move(work), false});
+}
+
+void ConcurrentQueue::asyncBarrier(std::function<void()> work) {
+  state_->submit(state_, {std::move(work), true});
+}
+
+void ConcurrentQueue::syncBarrier(const std::function<void()>& work) {
+  if (currentQueue == state_.get()) {
+    fatalError("syncBarrier on queue " + label_ + " from its own closure would deadlock");
+  }
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  asyncBarrier([&] {
+    work();
+    // Notify under the lock: the waiter owns these locals and may return the
+    // moment it sees the flag.
+    std::lock_guard lock(mutex);
+    finished = true;
+    done.notify_all();
+  });
+  std::unique_lock lock(mutex);
+  done.wait(lock, [&] { return finished; });
+}
+
+void ConcurrentQueue::runSync(const std::function<void()>& work) {
+  if (currentQueue == state_.get() && currentIsBarrier) {
+    fatalError("sync on queue " + label_ + " from its own barrier would deadlock");
+  }
+  {
+    std::unique_lock lock(state_->mutex);
+    const auto barriersBefore = state_->barriersSubmitted;
+    state_->changed.wait(lock, [&] {
+      return state_->barriersFinished >= barriersBefore && !state_->barrierRunning;
+    });
+    ++state_->running;
+  }
+  const void* outerQueue = std::exchange(currentQueue, state_.get());
+  const bool outerIsBarrier = std::exchange(currentIsBarrier, false);
+  work();
+  currentQueue = outerQueue;
+  currentIsBarrier = outerIsBarrier;
+  {
+    std::lock_guard lock(state_->mutex);
+    --state_->running;
+  }
+  state_->changed.notify_all();
+}
+
+const std::shared_ptr<ConcurrentQueue>& globalQueue() {
+  static const auto* queue =
+      new std::shared_ptr<ConcurrentQueue>(std::make_shared<ConcurrentQueue>("global.utility"));
+  return *queue;
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch/dispatch.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: only a hang would reach it.
+constexpr auto kPatience = 10s;
+
+TEST(MainQueueTest, TestThreadIsTheMainThreadAndWorkersAreNot) {
+  EXPECT_TRUE(MainQueue::isMainThread());
+  bool onMain = true;
+  std::thread([&] { onMain = MainQueue::isMainThread(); }).join();
+  EXPECT_FALSE(onMain);
+}
+
+TEST(MainQueueTest, ClosuresFromOtherThreadsRunOnTheMainThreadInOrder) {
+  std::vector<int> order;  // touched only on the main thread
+  std::atomic<bool> allOnMain = true;
+  std::thread producer([&] {
+    for (int i = 0; i < 100; ++i) {
+      mainQueue()->async([&, i] {
+        if (!MainQueue::isMainThread()) allOnMain = false;
+        order.push_back(i);
+      });
+    }
+  });
+  producer.join();
+  ASSERT_TRUE(MainQueue::runUntil([&] { return order.size() == 100; }, kPatience));
+  EXPECT_TRUE(allOnMain);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(MainQueueTest, AsyncOnTheMainThreadNeverRunsInline) {
+  bool ran = false;
+  mainQueue()->async([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(MainQueue::runUntil([&] { return ran; }, kPatience));
+}
+
+TEST(MainQueueTest, ClosuresQueuedWhileDrainingRunLater) {
+  std::vector<std::string> order;
+  mainQueue()->async([&] {
+    order.push_back("first");
+    mainQueue()->async([&] { order.push_back("queued by first"); });
+  });
+  mainQueue()->async([&] { order.push_back("second"); });
+  ASSERT_TRUE(MainQueue::runUntil([&] { return order.size() == 3; }, kPatience));
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "queued by first"}));
+}
+
+TEST(MainQueueTest, RunUntilReportsAPredicateThatNeverHolds) {
+  EXPECT_FALSE(MainQueue::runUntil([] { return false; }, 20ms));
+}
+
+TEST(MainQueueTest, SyncFromAWorkerReturnsTheResultOrRethrows) {
+  std::atomic<bool> done = false;
+  int result = 0;
+  bool threw = false;
+  std::thread worker([&] {
+    result = mainQueue()->sync([] { return MainQueue::isMainThread() ? 42 : -1; });
+    try {
+      mainQueue()->sync([] { throw std::runtime_error("boom"); });
+    } catch (const std::runtime_error&) {
+      threw = true;
+    }
+    done = true;
+  });
+  ASSERT_TRUE(MainQueue::runUntil([&] { return done.load(); }, kPatience));
+  worker.join();
+  EXPECT_EQ(result, 42);
+  EXPECT_TRUE(threw);
+}
+
+TEST(MainQueueTest, SyncOnTheMainThreadRunsAtOnce) {
+  EXPECT_EQ(mainQueue()->sync([] { return 7; }), 7);
+}
+
+TEST(SerialQueueTest, RunsClosuresOneAtATimeInSubmissionOrder) {
+  std::vector<int> order;  // guarded by the queue itself
+  std::atomic<int> inside = 0;
+  std::atomic<bool> overlapped = false;
+  {
+    SerialQueue queue("test.serial");
+    for (int i = 0; i < 200; ++i) {
+      queue.async([&, i] {
+        if (++inside > 1) overlapped = true;
+        order.push_back(i);
+        --inside;
+      });
+    }
+  }  // the destructor runs what is still queued
+  EXPECT_FALSE(overlapped);
+  ASSERT_EQ(order.size(), 200u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(SerialQueueTest, SyncWaitsForEarlierClosuresAndRethrows) {
+  SerialQueue queue("test.serial.sync");
+  int value = 0;
+  queue.async([&] { value = 1; });
+  EXPECT_EQ(queue.sync([&] { return value + 1; }), 2);
+  EXPECT_THROW(queue.sync([] { throw std::logic_error("bad"); }), std::logic_error);
+  EXPECT_TRUE(queue.sync([&] { return queue.isCurrent(); }));
+  EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(SerialQueueTest, MayBeReleasedFromItsOwnClosure) {
+  auto queue = std::make_shared<SerialQueue>("test.serial.self");
+  Continuation<void> released;
+  queue->async([&released, queue = std::move(queue)]() mutable {
+    queue.reset();
+    released.resume();
+  });
+  queue.reset();
+  released.wait();
+}
+
+TEST(ConcurrentQueueTest, ReadersRunSideBySide) {
+  ConcurrentQueue queue("test.concurrent.readers", 4);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int arrived = 0;
+  std::atomic<int> metOthers = 0;
+  for (int i = 0; i < 2; ++i) {
+    queue.async([&] {
+      std::unique_lock lock(mutex);
+      ++arrived;
+      changed.notify_all();
+      // Only possible when both closures are inside at once.
+      if (changed.wait_for(lock, kPatience, [&] { return arrived == 2; })) ++metOthers;
+    });
+  }
+  queue.syncBarrier([] {});
+  EXPECT_EQ(metOthers, 2);
+}
+
+TEST(ConcurrentQueueTest, BarrierWaitsForEarlierReadersAndHoldsBackLaterOnes) {
+  ConcurrentQueue queue("test.concurrent.barrier", 4);
+  std::atomic<int> readersInside = 0;
+  std::atomic<bool> barrierSawReader = false;
+  std::atomic<bool> readerSawBarrier = false;
+  std::atomic<bool> barrierInside = false;
+  auto reader = [&] {
+    ++readersInside;
+    if (barrierInside) readerSawBarrier = true;
+    std::this_thread::sleep_for(1ms);
+    --readersInside;
+  };
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 4; ++i) queue.async(reader);
+    queue.asyncBarrier([&] {
+      barrierInside = true;
+      if (readersInside != 0) barrierSawReader = true;
+      std::this_thread::sleep_for(1ms);
+      barrierInside = false;
+    });
+  }
+  queue.syncBarrier([] {});
+  EXPECT_FALSE(barrierSawReader);
+  EXPECT_FALSE(readerSawBarrier);
+}
+
+TEST(ConcurrentQueueTest, ReadAfterABarrierWriteSeesIt) {
+  // The registry pattern: writes as barrier closures, reads as sync closures.
+  ConcurrentQueue queue("test.concurrent.registry");
+  std::map<std::string, int> registry;
+  std::vector<std::thread> writers;
+  std::atomic<int> mismatches = 0;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        const auto key = std::to_string(t) + "-" + std::to_string(i);
+        queue.asyncBarrier([&registry, key, i] { registry[key] = i; });
+        const auto seen = queue.sync([&] {
+          auto it = registry.find(key);
+          return it == registry.end() ? -1 : it->second;
+        });
+        if (seen != i) ++mismatches;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(queue.sync([&] { return registry.size(); }), 200u);
+}
+
+TEST(ConcurrentQueueTest, SyncRethrowsAndInlineReadsNeedNoWorkers) {
+  ConcurrentQueue queue("test.concurrent.sync");
+  EXPECT_EQ(queue.sync([] { return 3; }), 3);
+  EXPECT_THROW(queue.sync([] { throw std::out_of_range("x"); }), std::out_of_range);
+}
+
+TEST(ConcurrentQueueTest, GlobalQueueRunsWork) {
+  Continuation<int> result;
+  globalQueue()->async([&] { result.resume(5); });
+  EXPECT_EQ(result.wait(), 5);
+}
+
+}  // namespace
+}  // namespace platform

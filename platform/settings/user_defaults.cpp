@@ -1,0 +1,244 @@
+#include "platform/settings/user_defaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/bundle/bundle.h"
+#include "platform/environment/process_info.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// JSON has no bytes: data is kept as {"$data": Base64}.
+constexpr const char* kDataKey = "$data";
+
+Json load(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return Json::object();
+  Json document = Json::parse(stream, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) return Json::object();
+  return document;
+}
+
+bool writeAll(int descriptor, const std::string& text) {
+  const char* next = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(descriptor, next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Writes a temporary file next to the target and renames it over the target,
+// so a reader never sees a half-written store.
+bool replaceAtomically(const fs::path& file, const std::string& text) {
+  static std::atomic<unsigned> counter = 0;
+  std::error_code error;
+  fs::create_directories(file.parent_path(), error);
+  const fs::path temporary = file.string() + ".tmp." + std::to_string(::getpid()) + "." +
+                             std::to_string(counter.fetch_add(1));
+  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  const bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
+  const bool closed = ::close(descriptor) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The application's name as a single, harmless path component.
+std::string applicationName() {
+  auto usable = [](const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  };
+  if (auto identifier = Bundle::main().bundleIdentifier(); identifier && usable(*identifier)) {
+    return *identifier;
+  }
+  auto process = ProcessInfo::processName();
+  return usable(process) ? process : "application";
+}
+
+fs::path configHome() {
+  // Relative values are invalid by the XDG rules and are ignored.
+  if (auto xdg = ProcessInfo::environmentValue("XDG_CONFIG_HOME");
+      xdg && fs::path(*xdg).is_absolute()) {
+    return *xdg;
+  }
+  if (auto home = ProcessInfo::environmentValue("HOME"); home && !home->empty()) {
+    return fs::path(*home) / ".config";
+  }
+  return fs::temp_directory_path() / ".config";
+}
+
+struct Standard {
+  std::mutex mutex;
+  std::optional<fs::path> directory;
+  std::shared_ptr<UserDefaults> store;
+};
+
+Standard& standardStore() {
+  static auto* instance = new Standard();
+  return *instance;
+}
+
+template <class T>
+std::optional<T> convert(const Json& stored) {
+  if constexpr (std::same_as<T, bool>) {
+    if (stored.is_boolean()) return stored.get<bool>();
+  } else if constexpr (std::same_as<T, double>) {
+    if (stored.is_number()) return stored.get<double>();
+  } else if constexpr (std::same_as<T, std::string>) {
+    if (stored.is_string()) return stored.get<std::string>();
+  } else if constexpr (std::same_as<T, Data>) {
+    if (stored.is_object() && stored.size() == 1 && stored.contains(kDataKey) &&
+        stored[kDataKey].is_string()) {
+      return Data::fromBase64(stored[kDataKey].get<std::string>());
+    }
+  } else {  // integers
+    if (stored.is_number_integer()) {
+      if (stored.is_number_unsigned()) {
+        const auto number = stored.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+          return static_cast<T>(number);
+        }
+        return std::nullopt;
+      }
+      const auto number = stored.get<std::int64_t>();
+      if (number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max()) {
+        return static_cast<T>(number);
+      }
+    } else if (stored.is_number_float()) {
+      const double number = stored.get<double>();
+      // 2^63 itself does not fit an int64.
+      if (std::trunc(number) == number &&
+          number >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          number < -static_cast<double>(std::numeric_limits<T>::min())) {
+        return static_cast<T>(number);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+template <class T>
+Json toJson(const T& value) {
+  if constexpr (std::same_as<T, Data>) {
+    return Json{{kDataKey, value.base64EncodedString()}};
+  } else {
+    return Json(value);
+  }
+}
+
+}  // namespace
+
+struct UserDefaults::State {
+  fs::path file;
+  mutable std::mutex mutex;
+  Json values;
+
+  // Called with the lock held, so writes reach the file in the order made.
+  bool persist() const { return replaceAtomically(file, values.dump()); }
+};
+
+UserDefaults::UserDefaults(fs::path file) : state_(std::make_unique<State>()) {
+  state_->file = std::move(file);
+  state_->values = load(state_->file);
+}
+
+UserDefaults::~UserDefaults() = default;
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+  auto& standard = standardStore();
+  std::lock_guard lock(standard.mutex);
+  if (!standard.store) {
+    const auto directory =
+        standard.directory ? *standard.directory : configHome() / applicationName();
+    standard.store = std::make_shared<UserDefaults>(directory / "user-defaults.json");
+  }
+  return standard.store;
+}
+
+fs::path UserDefaults::standardDirectory() {
+  auto& standard = standardStore();
+  {
+    std::lock_guard lock(standard.mutex);
+    if (standard.directory) return *standard.directory;
+  }
+  return configHome() / applicationName();
+}
+
+void UserDefaults::setStandardDirectory(std::optional<fs::path> directory) {
+  std::shared_ptr<UserDefaults> previous;
+  auto& standard = standardStore();
+  std::lock_guard lock(standard.mutex);
+  standard.directory = std::move(directory);
+  previous = std::exchange(standard.store, nullptr);
+}
+
+const fs::path& UserDefaults::file() const {
+  return state_->file;
+}
+
+template <UserDefaultsValue T>
+std::optional<T> UserDefaults::value(const std::string& key) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->values.find(key);
+  if (it == state_->values.end()) return std::nullopt;
+  return convert<T>(*it);
+}
+
+bool UserDefaults::contains(const std::string& key) const {
+  std::lock_guard lock(state_->mutex);
+  return state_->values.contains(key);
+}
+
+template <UserDefaultsValue T>
+bool UserDefaults::set(const std::string& key, const T& value) {
+  if constexpr (std::same_as<T, double>) {
+    if (!std::isfinite(value)) return false;  // JSON cannot keep it
+  }
+  std::lock_guard lock(state_->mutex);
+  state_->values[key] = toJson(value);
+  return state_->persist();
+}
+
+bool UserDefaults::removeObject(const std::string& key) {
+  std::lock_guard lock(state_->mutex);
+  state_->values.erase(key);
+  return state_->persist();
+}
+
+template std::optional<bool> UserDefaults::value<bool>(const std::string&) const;
+template std::optional<int> UserDefaults::value<int>(const std::string&) const;
+template std::optional<std::int64_t> UserDefaults::value<std::int64_t>(const std::string&) const;
+template std::optional<double> UserDefaults::value<double>(const std::string&) const;
+template std::optional<std::string> UserDefaults::value<std::string>(const std::string&) const;
+template std::optional<Data> UserDefaults::value<Data>(const std::string&) const;
+template bool UserDefaults::set<bool>(const std::string&, const bool&);
+template bool UserDefaults::set<int>(const std::string&, const int&);
+template bool UserDefaults::set<std::int64_t>(const std::string&, const std::int64_t&);
+template bool UserDefaults::set<double>(const std::string&, const double&);
+template bool UserDefaults::set<std::string>(const std::string&, const std::string&);
+template bool UserDefaults::set<Data>(const std::string&, const Data&);
+
+}  // namespace platform
