@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <functional>
 
+#include <string_view>
+
+#include "analytics-events/nested_raw_values.h"
 #include "platform/coding/coding_fwd.h"
 #include "platform/coding/raw_value.h"
 
@@ -45,5 +48,16 @@ class Consent {
 };
 
 PLATFORM_RAW_VALUES(Consent::ConsentType, EVENTLINE_CONSENT_TYPE_CASES)
+
+// The last field of a consent screen or button event: a ConsentType of the
+// event's own, written as "consentType". `Tag::name` names the event.
+template <class Tag>
+struct ConsentTypeDetail {
+  enum class ConsentType { EVENTLINE_CONSENT_TYPE_CASES(PLATFORM_ENUM_CASE) };
+  EVENTLINE_NESTED_RAW_VALUES(Tag, ConsentType, EVENTLINE_CONSENT_TYPE_CASES)
+
+  using Type = ConsentType;
+  static constexpr std::string_view key = "consentType";
+};
 
 }  // namespace eventline

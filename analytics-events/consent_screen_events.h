@@ -2,61 +2,33 @@
 // The consent disclaimer screen and the consent error screen. Each event has a
 // ConsentType of its own with the cases of Consent::ConsentType.
 
-#include <memory>
-#include <optional>
-#include <string>
+#include <string_view>
 
-#include "analytics-events/analytics_event_base.h"
 #include "analytics-events/analytics_module.h"
 #include "analytics-events/analytics_screen_name.h"
 #include "analytics-events/consent.h"
-#include "platform/coding/coding_fwd.h"
-#include "platform/coding/raw_value.h"
+#include "analytics-events/screen_event_shapes.h"
 
 namespace eventline {
 
-// The consent disclaimer was shown. Meant to be sent as a behavioural event.
-class ConsentDisclaimerScreenEvent final : public AnalyticsEventBase {
- public:
-  enum class ConsentType { EVENTLINE_CONSENT_TYPE_CASES(PLATFORM_ENUM_CASE) };
-
-  ConsentDisclaimerScreenEvent(std::string identifier, std::optional<EventMetadata> eventMetadata,
-                               bool customerFacing, std::optional<EventType> eventType,
-                               std::optional<AnalyticsScreenName> screenName,
-                               std::optional<AnalyticsModule> module, ConsentType consentType);
-
-  std::unique_ptr<AnalyticsEvent> clone() const override;
-
- private:
-  void encodeFields(platform::KeyedEncodingContainer& object) const override;
-
-  std::optional<AnalyticsScreenName> screenName_ = AnalyticsScreenName::consentDisclaimer;
-  std::optional<AnalyticsModule> module_ = AnalyticsModule::consent;
-  ConsentType consentType_;
+struct ConsentDisclaimerScreenTag {
+  static constexpr std::string_view name = "ConsentDisclaimerScreenEvent";
+  static constexpr AnalyticsScreenName screenName = AnalyticsScreenName::consentDisclaimer;
+  static constexpr AnalyticsModule module = AnalyticsModule::consent;
 };
 
-PLATFORM_RAW_VALUES(ConsentDisclaimerScreenEvent::ConsentType, EVENTLINE_CONSENT_TYPE_CASES)
+// The consent disclaimer was shown. Meant to be sent as a behavioural event.
+using ConsentDisclaimerScreenEvent =
+    ScreenEventShape<ConsentDisclaimerScreenTag, ConsentTypeDetail<ConsentDisclaimerScreenTag>>;
+
+struct ConsentErrorScreenTag {
+  static constexpr std::string_view name = "ConsentErrorScreenEvent";
+  static constexpr AnalyticsScreenName screenName = AnalyticsScreenName::error;
+  static constexpr AnalyticsModule module = AnalyticsModule::consent;
+};
 
 // The consent error screen was shown. Meant to be sent as a behavioural event.
-class ConsentErrorScreenEvent final : public AnalyticsEventBase {
- public:
-  enum class ConsentType { EVENTLINE_CONSENT_TYPE_CASES(PLATFORM_ENUM_CASE) };
-
-  ConsentErrorScreenEvent(std::string identifier, std::optional<EventMetadata> eventMetadata,
-                          bool customerFacing, std::optional<EventType> eventType,
-                          std::optional<AnalyticsScreenName> screenName,
-                          std::optional<AnalyticsModule> module, ConsentType consentType);
-
-  std::unique_ptr<AnalyticsEvent> clone() const override;
-
- private:
-  void encodeFields(platform::KeyedEncodingContainer& object) const override;
-
-  std::optional<AnalyticsScreenName> screenName_ = AnalyticsScreenName::error;
-  std::optional<AnalyticsModule> module_ = AnalyticsModule::consent;
-  ConsentType consentType_;
-};
-
-PLATFORM_RAW_VALUES(ConsentErrorScreenEvent::ConsentType, EVENTLINE_CONSENT_TYPE_CASES)
+using ConsentErrorScreenEvent =
+    ScreenEventShape<ConsentErrorScreenTag, ConsentTypeDetail<ConsentErrorScreenTag>>;
 
 }  // namespace eventline

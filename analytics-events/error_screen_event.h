@@ -1,40 +1,36 @@
 #pragma once
 // The error screen was shown.
 
-#include <memory>
-#include <optional>
-#include <string>
+#include <string_view>
 
-#include "analytics-events/analytics_event_base.h"
 #include "analytics-events/analytics_module.h"
 #include "analytics-events/analytics_screen_name.h"
 #include "analytics-events/flow_states.h"
-#include "platform/coding/coding_fwd.h"
+#include "analytics-events/nested_raw_values.h"
+#include "analytics-events/screen_event_shapes.h"
 #include "platform/coding/raw_value.h"
 
 namespace eventline {
 
-// Meant to be sent as a behavioural event. ErrorReason has the cases of
-// FlowStates::FlowErrorStates but is a type of its own.
-class ErrorScreenEvent final : public AnalyticsEventBase {
- public:
+// The last field of the error screen event: an ErrorReason with the cases of
+// FlowStates::FlowErrorStates but of a type of its own, written as
+// "errorReason". `Tag::name` names the event.
+template <class Tag>
+struct ErrorReasonDetail {
   enum class ErrorReason { EVENTLINE_FLOW_ERROR_CASES(PLATFORM_ENUM_CASE) };
+  EVENTLINE_NESTED_RAW_VALUES(Tag, ErrorReason, EVENTLINE_FLOW_ERROR_CASES)
 
-  ErrorScreenEvent(std::string identifier, std::optional<EventMetadata> eventMetadata,
-                   bool customerFacing, std::optional<EventType> eventType,
-                   std::optional<AnalyticsScreenName> screenName,
-                   std::optional<AnalyticsModule> module, ErrorReason errorReason);
-
-  std::unique_ptr<AnalyticsEvent> clone() const override;
-
- private:
-  void encodeFields(platform::KeyedEncodingContainer& object) const override;
-
-  std::optional<AnalyticsScreenName> screenName_ = AnalyticsScreenName::error;
-  std::optional<AnalyticsModule> module_ = AnalyticsModule::error;
-  ErrorReason errorReason_;
+  using Type = ErrorReason;
+  static constexpr std::string_view key = "errorReason";
 };
 
-PLATFORM_RAW_VALUES(ErrorScreenEvent::ErrorReason, EVENTLINE_FLOW_ERROR_CASES)
+struct ErrorScreenTag {
+  static constexpr std::string_view name = "ErrorScreenEvent";
+  static constexpr AnalyticsScreenName screenName = AnalyticsScreenName::error;
+  static constexpr AnalyticsModule module = AnalyticsModule::error;
+};
+
+// Meant to be sent as a behavioural event.
+using ErrorScreenEvent = ScreenEventShape<ErrorScreenTag, ErrorReasonDetail<ErrorScreenTag>>;
 
 }  // namespace eventline

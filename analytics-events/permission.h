@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/coding/coding_fwd.h"
 #include "platform/coding/raw_value.h"
@@ -79,5 +81,12 @@ class Permission {
 PLATFORM_RAW_VALUES(Permission::PermissionType, EVENTLINE_PERMISSION_TYPE_CASES)
 PLATFORM_RAW_VALUES(Permission::PermissionStatus, EVENTLINE_PERMISSION_STATUS_CASES)
 PLATFORM_RAW_VALUES(Permission::DeniedReason, EVENTLINE_PERMISSION_DENIED_REASON_CASES)
+
+// The last field of a permission screen or button event: the permissions it is
+// about, written as "permissions".
+struct PermissionsDetail {
+  using Type = std::unordered_set<Permission>;
+  static constexpr std::string_view key = "permissions";
+};
 
 }  // namespace eventline

@@ -1,14 +1,12 @@
 #pragma once
 // The retry screen was shown.
 
-#include <memory>
-#include <optional>
-#include <string>
+#include <string_view>
 
-#include "analytics-events/analytics_event_base.h"
 #include "analytics-events/analytics_module.h"
 #include "analytics-events/analytics_screen_name.h"
-#include "platform/coding/coding_fwd.h"
+#include "analytics-events/nested_raw_values.h"
+#include "analytics-events/screen_event_shapes.h"
 #include "platform/coding/raw_value.h"
 
 namespace eventline {
@@ -23,26 +21,24 @@ namespace eventline {
   X(genericProofOfAddressIssue, "GenericProofOfAddressIssue") \
   X(custom, "Custom")
 
-// Meant to be sent as a behavioural event.
-class RetryScreenEvent final : public AnalyticsEventBase {
- public:
+// The last field of a retry screen or button event: a RetryReason of the
+// event's own, written as "retryReason". `Tag::name` names the event.
+template <class Tag>
+struct RetryReasonDetail {
   enum class RetryReason { EVENTLINE_RETRY_REASON_CASES(PLATFORM_ENUM_CASE) };
+  EVENTLINE_NESTED_RAW_VALUES(Tag, RetryReason, EVENTLINE_RETRY_REASON_CASES)
 
-  RetryScreenEvent(std::string identifier, std::optional<EventMetadata> eventMetadata,
-                   bool customerFacing, std::optional<EventType> eventType,
-                   std::optional<AnalyticsScreenName> screenName,
-                   std::optional<AnalyticsModule> module, RetryReason retryReason);
-
-  std::unique_ptr<AnalyticsEvent> clone() const override;
-
- private:
-  void encodeFields(platform::KeyedEncodingContainer& object) const override;
-
-  std::optional<AnalyticsScreenName> screenName_ = AnalyticsScreenName::retry;
-  std::optional<AnalyticsModule> module_ = AnalyticsModule::retry;
-  RetryReason retryReason_;
+  using Type = RetryReason;
+  static constexpr std::string_view key = "retryReason";
 };
 
-PLATFORM_RAW_VALUES(RetryScreenEvent::RetryReason, EVENTLINE_RETRY_REASON_CASES)
+struct RetryScreenTag {
+  static constexpr std::string_view name = "RetryScreenEvent";
+  static constexpr AnalyticsScreenName screenName = AnalyticsScreenName::retry;
+  static constexpr AnalyticsModule module = AnalyticsModule::retry;
+};
+
+// Meant to be sent as a behavioural event.
+using RetryScreenEvent = ScreenEventShape<RetryScreenTag, RetryReasonDetail<RetryScreenTag>>;
 
 }  // namespace eventline

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "analytics-events/biometric_token_events.h"
@@ -29,6 +30,8 @@
 #include "analytics-events/tests/event_json.h"
 #include "analytics-events/upload_event.h"
 #include "analytics-events/view_dismissal_event.h"
+#include "platform/coding/coding_error.h"
+#include "platform/coding/json_decoder.h"
 
 namespace eventline {
 namespace {
@@ -41,6 +44,17 @@ static_assert(!std::is_same_v<ErrorScreenEvent::ErrorReason, FlowStates::FlowErr
 static_assert(!std::is_same_v<Consent::ConsentType, ConsentGrantedButtonEvent::ConsentType>);
 static_assert(!std::is_same_v<ModuleInfo::Distribution, Library::Distribution>);
 static_assert(!std::is_same_v<UploadEvent::Status, DownloadEvent::Status>);
+// Events that share one template get their enumerations from it: the tag must
+// still give each event types of its own.
+static_assert(!std::is_same_v<ConsentGrantedButtonEvent::ConsentType,
+                              ConsentDeclinedButtonEvent::ConsentType>);
+static_assert(!std::is_same_v<ConsentDisclaimerScreenEvent::ConsentType,
+                              ConsentErrorScreenEvent::ConsentType>);
+static_assert(!std::is_same_v<RetryScreenEvent::RetryReason, RetryButtonEvent::RetryReason>);
+static_assert(!std::is_same_v<BiometricTokenRetrievalEvent::StorageType,
+                              BiometricTokenStorageEvent::StorageType>);
+static_assert(
+    !std::is_same_v<BiometricTokenRetrievalEvent::Status, BiometricTokenStorageEvent::Status>);
 
 struct RawValueCase {
   std::string name;
@@ -162,6 +176,47 @@ TEST(EventRawValueTest, VocabulariesHaveAllTheirCases) {
   EXPECT_EQ(platform::allCases<RetryButtonEvent::RetryReason>().size(), 7u);
   EXPECT_EQ(platform::allCases<FlowStateEvent::State>().size(), 6u);
   EXPECT_EQ(platform::allCases<ModuleStateEvent::State>().size(), 5u);
+}
+
+// What decoding a raw value that no case has says.
+template <class E>
+std::string decodingFailure() {
+  try {
+    platform::JSONDecoder().decode<E>(std::string(R"("Bogus")"));
+  } catch (const platform::DecodingError& error) {
+    return error.context().debugDescription;
+  }
+  return "decoded";
+}
+
+// An event's own enumeration is named after the event, as if the event
+// declared it itself, whichever template declared it.
+TEST(EventRawValueTest, DecodingErrorsNameTheEventsOwnEnumeration) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {decodingFailure<ConsentGrantedButtonEvent::ConsentType>(),
+       "ConsentGrantedButtonEvent::ConsentType"},
+      {decodingFailure<ConsentDeclinedButtonEvent::ConsentType>(),
+       "ConsentDeclinedButtonEvent::ConsentType"},
+      {decodingFailure<ConsentErrorRetryButtonEvent::ConsentType>(),
+       "ConsentErrorRetryButtonEvent::ConsentType"},
+      {decodingFailure<ConsentDisclaimerScreenEvent::ConsentType>(),
+       "ConsentDisclaimerScreenEvent::ConsentType"},
+      {decodingFailure<ConsentErrorScreenEvent::ConsentType>(),
+       "ConsentErrorScreenEvent::ConsentType"},
+      {decodingFailure<RetryScreenEvent::RetryReason>(), "RetryScreenEvent::RetryReason"},
+      {decodingFailure<RetryButtonEvent::RetryReason>(), "RetryButtonEvent::RetryReason"},
+      {decodingFailure<ErrorScreenEvent::ErrorReason>(), "ErrorScreenEvent::ErrorReason"},
+      {decodingFailure<BiometricTokenRetrievalEvent::StorageType>(),
+       "BiometricTokenRetrievalEvent::StorageType"},
+      {decodingFailure<BiometricTokenRetrievalEvent::Status>(),
+       "BiometricTokenRetrievalEvent::Status"},
+      {decodingFailure<BiometricTokenStorageEvent::StorageType>(),
+       "BiometricTokenStorageEvent::StorageType"},
+      {decodingFailure<BiometricTokenStorageEvent::Status>(), "BiometricTokenStorageEvent::Status"},
+  };
+  for (const auto& [message, typeName] : cases) {
+    EXPECT_NE(message.find(" " + typeName + " "), std::string::npos) << message;
+  }
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/coding/fatal_error.h"
+#include "platform/dispatch/queued_work.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ struct ConcurrentQueue::State {
     bool barrier = false;
   };
 
-  std::string label;
+  std::string name;  // "queue <label>", for messages
   std::size_t workerCount = 2;
   std::mutex mutex;
   std::condition_variable changed;
@@ -34,16 +34,6 @@ struct ConcurrentQueue::State {
 
   bool canStartFront() const {
     return !items.empty() && !barrierRunning && (!items.front().barrier || running == 0);
-  }
-
-  void runGuarded(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& error) {
-      fatalError("Uncaught exception on queue " + label + ": " + error.what());
-    } catch (...) {
-      fatalError("Uncaught exception on queue " + label);
-    }
   }
 
   void work();
@@ -69,7 +59,7 @@ void ConcurrentQueue::State::work() {
     lock.unlock();
     currentQueue = this;
     currentIsBarrier = item.barrier;
-    runGuarded(item.work);
+    detail::runQueued(item.work, name);
     currentQueue = nullptr;
     currentIsBarrier = false;
     lock.lock();
@@ -100,7 +90,7 @@ void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item ite
 
 ConcurrentQueue::ConcurrentQueue(std::string label, std::size_t workerCount)
     : label_(std::move(label)), state_(std::make_shared<State>()) {
-  state_->label = label_;
+  state_->name = "queue " + label_;
   state_->workerCount = workerCount != 0
                             ? workerCount
                             : std::max<std::size_t>(2, std::thread::hardware_concurrency());
@@ -136,19 +126,8 @@ void ConcurrentQueue::syncBarrier(const std::function<void()>& work) {
   if (currentQueue == state_.get()) {
     fatalError("syncBarrier on queue " + label_ + " from its own closure would deadlock");
   }
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  asyncBarrier([&] {
-    work();
-    // Notify under the lock: the waiter owns these locals and may return the
-    // moment it sees the flag.
-    std::lock_guard lock(mutex);
-    finished = true;
-    done.notify_all();
-  });
-  std::unique_lock lock(mutex);
-  done.wait(lock, [&] { return finished; });
+  detail::submitAndWait([this](std::function<void()> closure) { asyncBarrier(std::move(closure)); },
+                        work);
 }
 
 void ConcurrentQueue::runSync(const std::function<void()>& work) {

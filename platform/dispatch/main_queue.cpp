@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
-#include <string>
 #include <utility>
 
 #include "platform/coding/fatal_error.h"
+#include "platform/dispatch/queued_work.h"
 
 namespace platform {
 namespace {
@@ -30,16 +28,6 @@ Pending& pending() {
   return *instance;
 }
 
-void runGuarded(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& error) {
-    fatalError(std::string("Uncaught exception on the main queue: ") + error.what());
-  } catch (...) {
-    fatalError("Uncaught exception on the main queue");
-  }
-}
-
 gboolean drain(gpointer) {
   std::deque<std::function<void()>> batch;
   {
@@ -47,7 +35,7 @@ gboolean drain(gpointer) {
     batch.swap(pending().work);
     pending().wakeupScheduled = false;
   }
-  for (const auto& work : batch) runGuarded(work);
+  for (const auto& work : batch) detail::runQueued(work, "the main queue");
   return G_SOURCE_REMOVE;
 }
 
@@ -109,19 +97,7 @@ void MainQueue::runSync(const std::function<void()>& work) {
     work();
     return;
   }
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  async([&] {
-    work();
-    // Notify under the lock: the waiter owns these locals and may return the
-    // moment it sees the flag.
-    std::lock_guard lock(mutex);
-    finished = true;
-    done.notify_all();
-  });
-  std::unique_lock lock(mutex);
-  done.wait(lock, [&] { return finished; });
+  detail::submitAndWait([this](std::function<void()> closure) { async(std::move(closure)); }, work);
 }
 
 }  // namespace platform

@@ -2,17 +2,17 @@
 
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/coding/fatal_error.h"
+#include "platform/dispatch/queued_work.h"
 
 namespace platform {
 
 struct SerialQueue::State {
-  std::string label;
+  std::string name;  // "queue <label>", for messages
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::function<void()>> work;
@@ -27,13 +27,7 @@ struct SerialQueue::State {
       auto next = std::move(work.front());
       work.pop_front();
       lock.unlock();
-      try {
-        next();
-      } catch (const std::exception& error) {
-        fatalError("Uncaught exception on queue " + label + ": " + error.what());
-      } catch (...) {
-        fatalError("Uncaught exception on queue " + label);
-      }
+      detail::runQueued(next, name);
       lock.lock();
     }
   }
@@ -41,7 +35,7 @@ struct SerialQueue::State {
 
 SerialQueue::SerialQueue(std::string label)
     : label_(std::move(label)), state_(std::make_shared<State>()) {
-  state_->label = label_;
+  state_->name = "queue " + label_;
   state_->worker = std::thread([state = state_] { state->run(); });
 }
 
@@ -74,19 +68,7 @@ bool SerialQueue::isCurrent() const {
 
 void SerialQueue::runSync(const std::function<void()>& work) {
   if (isCurrent()) fatalError("sync on queue " + label_ + " from its own thread would deadlock");
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  async([&] {
-    work();
-    // Notify under the lock: the waiter owns these locals and may return the
-    // moment it sees the flag.
-    std::lock_guard lock(mutex);
-    finished = true;
-    done.notify_all();
-  });
-  std::unique_lock lock(mutex);
-  done.wait(lock, [&] { return finished; });
+  detail::submitAndWait([this](std::function<void()> closure) { async(std::move(closure)); }, work);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -209,6 +210,52 @@ TEST(ConcurrentQueueTest, GlobalQueueRunsWork) {
   globalQueue()->async([&] { result.resume(5); });
   EXPECT_EQ(result.wait(), 5);
 }
+
+// A closure that throws stops the process, with a message naming the queue:
+// nothing could receive the error.
+struct ThrowingClosureCase {
+  std::string name;
+  std::function<void()> run;
+  std::string message;  // a regular expression
+};
+
+class QueueDeathTest : public ::testing::TestWithParam<ThrowingClosureCase> {};
+
+TEST_P(QueueDeathTest, AClosureThatThrowsStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(GetParam().run(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, QueueDeathTest,
+    ::testing::Values(
+        ThrowingClosureCase{
+            "Serial",
+            [] {
+              SerialQueue queue("test.serial.throws");
+              queue.async([] { throw std::runtime_error("boom"); });
+            },
+            "Fatal error: Uncaught exception on queue test\\.serial\\.throws: boom"},
+        ThrowingClosureCase{"SerialNotAnException",
+                            [] {
+                              SerialQueue queue("test.serial.throws");
+                              queue.async([] { throw 7; });
+                            },
+                            "Fatal error: Uncaught exception on queue test\\.serial\\.throws\n"},
+        ThrowingClosureCase{
+            "Concurrent",
+            [] {
+              ConcurrentQueue queue("test.concurrent.throws", 2);
+              queue.async([] { throw std::logic_error("bad"); });
+            },
+            "Fatal error: Uncaught exception on queue test\\.concurrent\\.throws: bad"},
+        ThrowingClosureCase{"Main",
+                            [] {
+                              mainQueue()->async([] { throw std::runtime_error("boom"); });
+                              MainQueue::runUntil([] { return false; }, kPatience);
+                            },
+                            "Fatal error: Uncaught exception on the main queue: boom"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform
