@@ -1,2 +1,0 @@
-// Sources of Core are added per subsystem folder.
-namespace core {}

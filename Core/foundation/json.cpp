@@ -1,0 +1,291 @@
+#include "Core/foundation/json.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <optional>
+
+#include "Core/foundation/unicode_normalization.h"
+#include "Core/foundation/untyped_value.h"
+#include "platform/coding/decoder.h"
+#include "platform/coding/encoder.h"
+
+namespace core {
+
+namespace {
+
+// Fixed discriminators of the cases, fed first when hashing.
+enum class HashDiscriminator : std::uint64_t {
+  number = 0,
+  string = 1,
+  boolean = 2,
+  date = 3,
+  null = 4,
+  array = 5,
+  object = 6
+};
+
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
+}
+
+class Hasher {
+ public:
+  explicit Hasher(std::uint64_t seed = 0x6a09e667f3bcc908ULL) : state_(seed) {}
+  void combine(std::uint64_t value) { state_ = mix(state_ ^ (value + 0x9e3779b97f4a7c15ULL)); }
+  void combine(std::string_view text) { combine(std::hash<std::string_view>{}(text)); }
+  void combine(double value) {
+    // -0 hashes as +0, since the two compare equal.
+    combine(std::bit_cast<std::uint64_t>(value == 0 ? 0.0 : value));
+  }
+  std::uint64_t state() const { return state_; }
+  std::uint64_t finalize() const { return mix(state_ + 0x2545f4914f6cdd1dULL); }
+
+ private:
+  std::uint64_t state_;
+};
+
+bool equalDoubles(double a, double b) {
+  return a == b;
+}
+
+// Keys compare as strings do, under canonical equivalence; the exact key is
+// the usual case and is looked up first.
+const JSON* findMember(const JSON::Object& members, const std::string& key) {
+  if (auto found = members.find(key); found != members.end()) return &found->second;
+  for (const auto& [candidate, member] : members) {
+    if (unicode::canonicallyEqual(candidate, key)) return &member;
+  }
+  return nullptr;
+}
+
+void hash(const JSON& value, Hasher& hasher) {
+  switch (value.kind()) {
+    case JSON::Kind::number:
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::number));
+      hasher.combine(*value.asNumber());
+      break;
+    case JSON::Kind::string:
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::string));
+      hasher.combine(std::string_view(unicode::canonicallyDecomposed(*value.asString())));
+      break;
+    case JSON::Kind::boolean:
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::boolean));
+      hasher.combine(std::uint64_t{*value.asBoolean() ? 1u : 0u});
+      break;
+    case JSON::Kind::date:
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::date));
+      hasher.combine(value.asDate()->timeIntervalSince1970());
+      break;
+    case JSON::Kind::null:
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::null));
+      break;
+    case JSON::Kind::array: {
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::array));
+      const auto& elements = *value.asArray();
+      hasher.combine(static_cast<std::uint64_t>(elements.size()));
+      for (const auto& element : elements) hash(element, hasher);
+      break;
+    }
+    case JSON::Kind::object: {
+      hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::object));
+      // Members are hashed on their own and combined by exclusive or, so
+      // member order plays no part.
+      std::uint64_t combined = 0;
+      for (const auto& [key, member] : *value.asObject()) {
+        Hasher memberHasher(hasher.state());
+        memberHasher.combine(std::string_view(unicode::canonicallyDecomposed(key)));
+        hash(member, memberHasher);
+        combined ^= memberHasher.finalize();
+      }
+      hasher.combine(combined);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+JSON JSON::date(platform::Date value) {
+  JSON result;
+  result.storage_.emplace<platform::Date>(value);
+  return result;
+}
+
+JSON JSON::array(Array elements) {
+  JSON result;
+  result.storage_ = std::make_shared<const Array>(std::move(elements));
+  return result;
+}
+
+JSON JSON::object(Object members) {
+  JSON result;
+  result.storage_ = std::make_shared<const Object>(std::move(members));
+  return result;
+}
+
+JSON JSON::emptyObject() {
+  static const JSON shared = JSON::object({});
+  return shared;
+}
+
+const JSON::Array* JSON::asArray() const {
+  const auto* payload = std::get_if<std::shared_ptr<const Array>>(&storage_);
+  return payload != nullptr ? payload->get() : nullptr;
+}
+
+const JSON::Object* JSON::asObject() const {
+  const auto* payload = std::get_if<std::shared_ptr<const Object>>(&storage_);
+  return payload != nullptr ? payload->get() : nullptr;
+}
+
+bool JSON::isEmptyArray() const {
+  const Array* elements = asArray();
+  return elements != nullptr && elements->empty();
+}
+
+JSON::JSON(const UntypedValue& value) : storage_(nullptr) {
+  const auto& storage = value.storage();
+  // The kinds in the order in which they are tested; the first match decides.
+  if (const auto* number = std::get_if<NumberObject>(&storage)) {
+    if (number->isBooleanSingleton()) {
+      storage_.emplace<bool>(number->boolValue());
+    } else {
+      storage_.emplace<double>(number->doubleValue());
+    }
+  } else if (const auto* real = std::get_if<double>(&storage)) {
+    storage_.emplace<double>(*real);
+  } else if (const auto* integer = std::get_if<std::int64_t>(&storage)) {
+    storage_.emplace<double>(static_cast<double>(*integer));
+  } else if (const auto* text = std::get_if<std::string>(&storage)) {
+    storage_.emplace<std::string>(*text);
+  } else if (const auto* uuid = std::get_if<platform::UUID>(&storage)) {
+    storage_.emplace<std::string>(uuid->uuidString());
+  } else if (const auto* flag = std::get_if<bool>(&storage)) {
+    storage_.emplace<bool>(*flag);
+  } else if (const auto* date = std::get_if<platform::Date>(&storage)) {
+    storage_.emplace<platform::Date>(*date);
+  } else if (const auto* jsonArray = std::get_if<Array>(&storage)) {
+    *this = array(*jsonArray);
+  } else if (const auto* untypedArray = std::get_if<UntypedArray>(&storage)) {
+    Array elements;
+    elements.reserve(untypedArray->size());
+    for (const auto& element : *untypedArray) elements.emplace_back(element);
+    *this = array(std::move(elements));
+  } else if (const auto* jsonObject = std::get_if<Object>(&storage)) {
+    *this = object(*jsonObject);
+  } else if (const auto* untypedMap = std::get_if<UntypedMap>(&storage)) {
+    Object members;
+    members.reserve(untypedMap->size());
+    for (const auto& [key, member] : *untypedMap) members.emplace(key, JSON(member));
+    *this = object(std::move(members));
+  } else if (const auto* url = std::get_if<platform::URL>(&storage)) {
+    storage_.emplace<std::string>(url->absoluteString());
+  } else if (std::holds_alternative<NullObject>(storage)) {
+    storage_.emplace<std::nullptr_t>(nullptr);
+  } else if (const auto* other = std::get_if<OpaqueObject>(&storage)) {
+    storage_.emplace<std::string>(other->description);
+  }
+}
+
+JSON JSON::decode(const platform::Decoder& decoder) {
+  const auto slot = decoder.singleValueContainer();
+  // Each reader in turn; the error of one that fails is of no interest.
+  auto attempt = [](auto read) -> std::optional<JSON> {
+    try {
+      return read();
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
+  if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
+  if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
+  if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
+  if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+  if (auto value = attempt([&] { return date(slot.decode<platform::Date>()); })) return *value;
+  if (slot.decodeNil()) return JSON();
+  throw platform::DecodingError::dataCorrupted(
+      {decoder.codingPath(), "Invalid JSON value.", nullptr});
+}
+
+void JSON::encode(platform::Encoder& encoder) const {
+  auto slot = encoder.singleValueContainer();
+  switch (kind()) {
+    case Kind::number:
+      slot.encode(*asNumber());
+      break;
+    case Kind::string:
+      slot.encode(*asString());
+      break;
+    case Kind::boolean:
+      slot.encode(*asBoolean());
+      break;
+    case Kind::date:
+      slot.encode(*asDate());
+      break;
+    case Kind::array:
+      slot.encode(*asArray());
+      break;
+    case Kind::object: {
+      const Object& members = *asObject();
+      std::vector<const Object::value_type*> sorted;
+      sorted.reserve(members.size());
+      for (const auto& member : members) sorted.push_back(&member);
+      std::sort(sorted.begin(), sorted.end(),
+                [](const auto* a, const auto* b) { return a->first < b->first; });
+      auto container = encoder.containerWithoutKeyConversion();
+      for (const auto* member : sorted) container.encode(member->first, member->second);
+      break;
+    }
+    case Kind::null:
+      slot.encodeNil();
+      break;
+  }
+}
+
+bool operator==(const JSON& a, const JSON& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case JSON::Kind::number:
+      return equalDoubles(*a.asNumber(), *b.asNumber());
+    case JSON::Kind::string:
+      return unicode::canonicallyEqual(*a.asString(), *b.asString());
+    case JSON::Kind::boolean:
+      return *a.asBoolean() == *b.asBoolean();
+    case JSON::Kind::date:
+      return *a.asDate() == *b.asDate();
+    case JSON::Kind::array: {
+      // No shortcut for a shared payload: NaN inside equals nothing.
+      return *a.asArray() == *b.asArray();
+    }
+    case JSON::Kind::object: {
+      const auto& left = *a.asObject();
+      const auto& right = *b.asObject();
+      if (left.size() != right.size()) return false;
+      for (const auto& [key, member] : left) {
+        const JSON* other = findMember(right, key);
+        if (other == nullptr || !(*other == member)) return false;
+      }
+      return true;
+    }
+    case JSON::Kind::null:
+      return true;
+  }
+  return false;
+}
+
+std::size_t JSON::hashValue() const {
+  Hasher hasher;
+  hash(*this, hasher);
+  return static_cast<std::size_t>(hasher.finalize());
+}
+
+}  // namespace core
