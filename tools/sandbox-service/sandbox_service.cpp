@@ -3,13 +3,24 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <optional>
 #include <cctype>
+#include <condition_variable>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
+
+#include "platform/coding/data.h"
+#include "platform/coding/uuid.h"
+#include "platform/crypto/crypto.h"
+#include "platform/environment/process_info.h"
 
 namespace sandbox {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -24,6 +35,89 @@ struct Script {
   std::vector<ScriptedResponse> responses;
   std::size_t served = 0;
 };
+
+struct RunProgress {
+  SandboxWorkflowRun run;
+  std::size_t cursor = 0;
+};
+
+// The path's segments, percent-decoded: "/v3.6/a%2Fb/c" -> {"v3.6", "a/b", "c"}.
+std::vector<std::string> segmentsOf(const std::string& path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    segments.push_back(httplib::detail::decode_url(path.substr(start, end - start), false));
+    start = end + 1;
+  }
+  return segments;
+}
+
+ScriptedResponse json(int status, const Json& body) {
+  return ScriptedResponse(status, body.dump());
+}
+
+Json taskJSON(const SandboxTask& task) {
+  return Json{{"id", task.id},
+              {"task_def_id", task.taskDefId},
+              {"config", Json::parse(task.config)},
+              {"input", Json::parse(task.input)}};
+}
+
+Json runStateJSON(const SandboxWorkflowRun& run, const SandboxRunState& state) {
+  Json remaining = Json::array();
+  for (const auto& task : state.remainingTasks) remaining.push_back(taskJSON(task));
+  return Json{{"id", run.id},
+              {"workflow_id", run.workflowId},
+              {"workflow_version_id", run.workflowVersionId},
+              {"current_applicant_task", state.currentTask ? taskJSON(*state.currentTask) : Json()},
+              {"remaining_applicant_tasks", remaining},
+              {"interactive_tasks_status", state.status}};
+}
+
+// The claims of a compact token, without checking its signature.
+std::optional<Json> tokenClaims(const std::string& authorization) {
+  const std::string prefix = "Bearer ";
+  if (!authorization.starts_with(prefix)) return std::nullopt;
+  const std::string token = authorization.substr(prefix.size());
+  const auto first = token.find('.');
+  const auto second = token.find('.', first == std::string::npos ? first : first + 1);
+  if (first == std::string::npos || second == std::string::npos) return std::nullopt;
+  std::string body = token.substr(first + 1, second - first - 1);
+  std::replace(body.begin(), body.end(), '-', '+');
+  std::replace(body.begin(), body.end(), '_', '/');
+  while (body.size() % 4 != 0) body += '=';
+  const auto bytes = platform::Data::fromBase64(body);
+  if (!bytes) return std::nullopt;
+  try {
+    return Json::parse(bytes->toString());
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<platform::Data> keyFromText(std::string text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  const auto last = text.find_last_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  auto key = platform::Data::fromBase64(text.substr(first, last - first + 1));
+  if (!key || key->size() != 32) return std::nullopt;
+  return key;
+}
+
+// The kit's own signing-key setting, so the demo needs it set only once.
+std::optional<platform::Data> keyFromEnvironment() {
+  if (auto text = platform::ProcessInfo::environmentValue("KIT_UPLOAD_SIGNING_KEY")) {
+    return keyFromText(*text);
+  }
+  if (auto path = platform::ProcessInfo::environmentValue("KIT_UPLOAD_SIGNING_KEY_FILE")) {
+    std::ifstream file(*path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return keyFromText(contents.str());
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -42,30 +136,37 @@ bool RecordedRequest::hasHeader(const std::string& name) const {
 }
 
 struct SandboxService::Impl {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;
+  bool secure = false;
+
   mutable std::mutex mutex;
+  std::condition_variable stopping;
+  bool stopRequested = false;
   std::vector<Script> scripts;
   std::vector<RecordedRequest> received;
+  std::string sdkConfiguration = "{}";
+  std::string applicantConsents = "[]";
+  std::map<std::string, RunProgress> runs;
+  std::optional<platform::Data> signingKey = keyFromEnvironment();
 
-  void record(const httplib::Request& request) {
+  RecordedRequest recordOf(const httplib::Request& request) const {
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.target.substr(0, request.target.find('?'));
     for (const auto& [key, value] : request.params) recorded.query[key] = value;
-    for (const auto& [key, value] : request.headers) recorded.headers.emplace_back(lower(key), value);
+    for (const auto& [key, value] : request.headers)
+      recorded.headers.emplace_back(lower(key), value);
     recorded.body = request.body;
     for (const auto& [name, file] : request.files) {
       recorded.parts.push_back({file.name, file.filename, file.content_type, file.content});
     }
-    std::lock_guard lock(mutex);
-    received.push_back(std::move(recorded));
+    return recorded;
   }
 
-  // The scripted answer for the request, if any.
+  // The scripted answer for the request, if any. Called with the lock held.
   std::optional<ScriptedResponse> scripted(const std::string& method, const std::string& path) {
-    std::lock_guard lock(mutex);
     for (auto& script : scripts) {
       const bool matches = script.prefix ? path.starts_with(script.path) : path == script.path;
       if (script.method != method || !matches || script.responses.empty()) continue;
@@ -76,65 +177,238 @@ struct SandboxService::Impl {
     return std::nullopt;
   }
 
-  void handle(const httplib::Request& request, httplib::Response& response) {
-    record(request);
-    const std::string path = request.target.substr(0, request.target.find('?'));
-    if (auto answer = scripted(request.method, path)) {
-      if (answer->delay.count() > 0) std::this_thread::sleep_for(answer->delay);
-      response.status = answer->status;
-      for (const auto& [name, value] : answer->headers) response.set_header(name, value);
-      response.set_content(answer->body, answer->contentType);
-      return;
+  // Moves the run on when `taskId` is its current task. Lock held.
+  void complete(RunProgress& progress, const std::string& taskId) {
+    const auto& states = progress.run.states;
+    if (progress.cursor >= states.size()) return;
+    const auto& current = states[progress.cursor].currentTask;
+    if (current && current->id == taskId && progress.cursor + 1 < states.size()) {
+      ++progress.cursor;
     }
-    response.status = 404;
-    response.set_content(R"({"error":"no answer for )" + request.method + " " + path + R"("})",
-                         "application/json");
+  }
+
+  // The built-in answer, if the request is one the kit makes. Lock held.
+  std::optional<ScriptedResponse> builtIn(const httplib::Request& request,
+                                          RecordedRequest& recorded) {
+    const auto s = segmentsOf(recorded.path);
+    const std::string& method = request.method;
+    const auto is = [&](std::initializer_list<const char*> expected) {
+      if (s.size() != expected.size()) return false;
+      std::size_t i = 0;
+      for (const char* segment : expected) {
+        if (segment[0] != '*' && s[i] != segment) return false;
+        ++i;
+      }
+      return true;
+    };
+
+    if (method == "POST" && is({"v3.6", "sdk", "configurations"})) {
+      return ScriptedResponse(200, sdkConfiguration);
+    }
+    if (method == "GET" && is({"v3.6", "workflow_runs", "*"})) {
+      auto found = runs.find(s[2]);
+      if (found == runs.end() || found->second.run.states.empty()) return std::nullopt;
+      auto& progress = found->second;
+      const auto& state = progress.run.states[progress.cursor];
+      ScriptedResponse answer = json(200, runStateJSON(progress.run, state));
+      if (!state.currentTask && progress.cursor + 1 < progress.run.states.size()) {
+        ++progress.cursor;
+      }
+      return answer;
+    }
+    if (method == "POST" && is({"v3.6", "workflow_runs", "*", "tasks", "*", "complete"})) {
+      auto found = runs.find(s[2]);
+      if (found == runs.end()) return std::nullopt;
+      complete(found->second, s[4]);
+      return json(200, Json::object());
+    }
+    if (method == "GET" && is({"v3.6", "sdk", "configuration", "ios", "*", "*"})) {
+      for (const auto& [id, progress] : runs) {
+        if (progress.run.workflowId == s[4] &&
+            std::to_string(progress.run.workflowVersionId) == s[5]) {
+          return json(200, Json{{"disable_welcome_screen", progress.run.disableWelcomeScreen},
+                                {"use_code_configurations", progress.run.useCodeConfigurations}});
+        }
+      }
+      return std::nullopt;
+    }
+    if (method == "POST" && is({"v3.6", "documents_capture_task", "complete"})) {
+      const std::string taskId = recorded.header("X-PRALIX-WORKFLOW-TASK-ID");
+      for (auto& [id, progress] : runs) complete(progress, taskId);
+      return json(200, Json::object());
+    }
+    if (method == "PATCH" && is({"v3.5", "applicants", "*", "location"})) {
+      return json(200, Json::object());
+    }
+    if (method == "GET" && is({"v3.5", "applicants", "*", "consents"})) {
+      return ScriptedResponse(200, applicantConsents);
+    }
+    if (method == "POST" && (is({"v4", "sdk", "analytics"}) || is({"v4", "sdk", "errors"}))) {
+      return json(200, Json::object());
+    }
+    if (method == "POST" && request.is_multipart_form_data()) return upload(request, recorded);
+    return std::nullopt;
+  }
+
+  // Lock held.
+  ScriptedResponse upload(const httplib::Request& request, RecordedRequest& recorded) const {
+    const auto field = [&](const std::string& name) -> std::optional<std::string> {
+      auto found = request.files.find(name);
+      if (found == request.files.end()) return std::nullopt;
+      return found->second.content;
+    };
+    const auto signature = field("signature");
+    const auto nonce = field("capture_nonce");
+    if (signature || nonce) {
+      recorded.signatureVerified = verify(request, signature.value_or(""), nonce.value_or(""));
+      if (!*recorded.signatureVerified) {
+        return json(403, Json{{"error", "invalid signature"}});
+      }
+    }
+    return json(201, Json{{"id", platform::UUID().uuidString()}});
+  }
+
+  bool verify(const httplib::Request& request, const std::string& signature,
+              const std::string& nonce) const {
+    if (!signingKey) return false;
+    const auto claims = tokenClaims(request.get_header_value("Authorization"));
+    if (!claims || !claims->contains("payload") || !(*claims)["payload"].contains("app") ||
+        !(*claims)["payload"]["app"].is_string()) {
+      return false;
+    }
+    const std::string applicantId = (*claims)["payload"]["app"].get<std::string>();
+    const std::string digits = nonce.substr(std::min(nonce.size(), applicantId.size()));
+    if (!nonce.starts_with(applicantId) || digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](unsigned char c) { return std::isdigit(c); })) {
+      return false;
+    }
+    std::string message;
+    for (const auto& [name, part] : request.files) {
+      if (!part.filename.empty()) {
+        message = part.content;
+        break;
+      }
+    }
+    if (auto metadata = request.files.find("sdk_metadata"); metadata != request.files.end()) {
+      message += metadata->second.content;
+    }
+    message += nonce;
+    platform::Data key = platform::Data::fromString(applicantId);
+    key.bytes.insert(key.bytes.end(), signingKey->bytes.begin(), signingKey->bytes.end());
+    const auto expected = platform::crypto::hmacSha256(platform::Data::fromString(message), key)
+                              .base64EncodedString();
+    return expected == signature;
+  }
+
+  void handle(const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded = recordOf(request);
+    std::optional<ScriptedResponse> answer;
+    {
+      std::lock_guard lock(mutex);
+      answer = scripted(request.method, recorded.path);
+      if (!answer || answer->builtIn) {
+        const auto delay = answer ? answer->delay : std::chrono::milliseconds(0);
+        answer = builtIn(request, recorded);
+        if (answer) answer->delay = delay;
+      }
+      received.push_back(recorded);
+    }
+    if (!answer) {
+      answer = json(404, Json{{"error", "no answer for " + request.method + " " + recorded.path}});
+    }
+    if (answer->delay.count() > 0) {
+      std::unique_lock lock(mutex);
+      stopping.wait_for(lock, answer->delay, [&] { return stopRequested; });
+    }
+    response.status = answer->status;
+    for (const auto& [name, value] : answer->headers) response.set_header(name, value);
+    response.set_content(answer->body, answer->contentType);
+  }
+
+  int listen(int requestedPort) {
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      handle(request, response);
+    };
+    // A request without a length or chunked encoding has no body; answer it
+    // before the server waits for one (a PATCH without a body would
+    // otherwise time out).
+    server->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          if (request.has_header("Content-Length") ||
+              request.get_header_value("Transfer-Encoding") == "chunked") {
+            return httplib::Server::HandlerResponse::Unhandled;
+          }
+          handle(request, response);
+          return httplib::Server::HandlerResponse::Handled;
+        });
+    const std::string any = R"(/.*)";
+    server->Get(any, handler);
+    server->Post(any, handler);
+    server->Put(any, handler);
+    server->Patch(any, handler);
+    server->Delete(any, handler);
+    {
+      std::lock_guard lock(mutex);
+      stopRequested = false;
+    }
+    if (requestedPort == 0) {
+      port = server->bind_to_any_port("127.0.0.1");
+    } else {
+      port = server->bind_to_port("127.0.0.1", requestedPort) ? requestedPort : -1;
+    }
+    if (port <= 0) throw std::runtime_error("The sandbox service could not bind its port");
+    thread = std::thread([this] { server->listen_after_bind(); });
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port;
   }
 };
 
-SandboxService::SandboxService() : impl_(std::make_unique<Impl>()) {
-  auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    impl_->handle(request, response);
-  };
-  const std::string any = R"(/.*)";
-  impl_->server.Get(any, handler);
-  impl_->server.Post(any, handler);
-  impl_->server.Put(any, handler);
-  impl_->server.Patch(any, handler);
-  impl_->server.Delete(any, handler);
+SandboxService::SandboxService() : impl_(std::make_unique<Impl>()) {}
+
+SandboxService::~SandboxService() {
+  stop();
 }
 
-SandboxService::~SandboxService() { stop(); }
-
 int SandboxService::start(int port) {
-  if (port == 0) {
-    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  } else {
-    impl_->port = impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
-  }
-  if (impl_->port <= 0) throw std::runtime_error("The sandbox service could not bind its port");
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return impl_->port;
+  impl_->server = std::make_unique<httplib::Server>();
+  impl_->secure = false;
+  return impl_->listen(port);
+}
+
+int SandboxService::startTLS(const SandboxCertificate& certificate, int port) {
+  auto server = std::make_unique<httplib::SSLServer>(certificate.certificateFile.c_str(),
+                                                     certificate.privateKeyFile.c_str());
+  if (!server->is_valid()) throw std::runtime_error("The sandbox service could not load its key");
+  impl_->server = std::move(server);
+  impl_->secure = true;
+  return impl_->listen(port);
 }
 
 void SandboxService::stop() {
-  impl_->server.stop();
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopRequested = true;
+  }
+  impl_->stopping.notify_all();
+  if (impl_->server) impl_->server->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int SandboxService::port() const { return impl_->port; }
+int SandboxService::port() const {
+  return impl_->port;
+}
 
 std::string SandboxService::baseURL() const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port);
+  return std::string(impl_->secure ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(impl_->port);
 }
 
 void SandboxService::script(const std::string& method, const std::string& path,
                             std::vector<ScriptedResponse> responses) {
   std::lock_guard lock(impl_->mutex);
-  std::erase_if(impl_->scripts, [&](const Script& s) {
-    return s.method == method && s.path == path && !s.prefix;
-  });
+  std::erase_if(impl_->scripts,
+                [&](const Script& s) { return s.method == method && s.path == path && !s.prefix; });
   impl_->scripts.insert(impl_->scripts.begin(), Script{method, path, false, std::move(responses)});
 }
 
@@ -145,6 +419,39 @@ void SandboxService::scriptPrefix(const std::string& method, const std::string& 
     return s.method == method && s.path == prefix && s.prefix;
   });
   impl_->scripts.push_back(Script{method, prefix, true, std::move(responses)});
+}
+
+void SandboxService::setSDKConfiguration(std::string json) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->sdkConfiguration = std::move(json);
+}
+
+void SandboxService::setApplicantConsents(std::string json) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->applicantConsents = std::move(json);
+}
+
+void SandboxService::addWorkflowRun(SandboxWorkflowRun run) {
+  for (const auto& state : run.states) {
+    std::vector<const SandboxTask*> tasks;
+    if (state.currentTask) tasks.push_back(&*state.currentTask);
+    for (const auto& task : state.remainingTasks) tasks.push_back(&task);
+    for (const auto* task : tasks) {
+      if (!Json::accept(task->config) || !Json::accept(task->input)) {
+        throw std::invalid_argument("Task " + task->id + " has a config or input that is not JSON");
+      }
+    }
+  }
+  std::lock_guard lock(impl_->mutex);
+  const std::string id = run.id;
+  impl_->runs.insert_or_assign(id, RunProgress{std::move(run), 0});
+}
+
+void SandboxService::setUploadSigningKey(const std::string& base64Key) {
+  auto key = keyFromText(base64Key);
+  if (!key) throw std::invalid_argument("An upload signing key is 32 bytes in Base64");
+  std::lock_guard lock(impl_->mutex);
+  impl_->signingKey = std::move(key);
 }
 
 std::vector<RecordedRequest> SandboxService::requests() const {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/coding/data.h"
+#include "platform/crypto/crypto.h"
 #include "platform/http/url_session.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
@@ -11,10 +15,12 @@ class SandboxServiceTest : public ::testing::Test {
   void SetUp() override { service.start(); }
 
   std::pair<std::string, int> send(const std::string& method, const std::string& path,
-                                   std::optional<std::string> body = std::nullopt) {
+                                   std::optional<std::string> body = std::nullopt,
+                                   platform::HTTPHeaderFields headers = {}) {
     platform::URLRequest request(*platform::URL::fromString(service.baseURL() + path));
     request.httpMethod = method;
     request.setValue("application/json", "Content-Type");
+    for (const auto& [name, value] : headers) request.setValue(value, name);
     if (body) request.httpBody = platform::Data::fromString(*body);
     auto [data, response] = session.data(request);
     return {data.toString(), response.statusCode};
@@ -58,10 +64,146 @@ TEST_F(SandboxServiceTest, ParsesMultipartBodies) {
   EXPECT_EQ(session.data(request).second.statusCode, 201);
   const auto parts = service.requests("/upload").at(0).parts;
   ASSERT_EQ(parts.size(), 2u);
-  const auto file = std::find_if(parts.begin(), parts.end(), [](auto& p) { return p.name == "file"; });
+  const auto file =
+      std::find_if(parts.begin(), parts.end(), [](auto& p) { return p.name == "file"; });
   ASSERT_NE(file, parts.end());
   EXPECT_EQ(file->filename, "a.jpg");
   EXPECT_EQ(file->content, "JPEG");
+}
+
+TEST_F(SandboxServiceTest, AnswersTheConfigurationAndApplicantRequests) {
+  EXPECT_EQ(send("POST", "/v3.6/sdk/configurations", "{}"),
+            (std::pair<std::string, int>{"{}", 200}));
+  service.setSDKConfiguration(R"({"sdk_features":{}})");
+  service.setApplicantConsents(R"([{"name":"a","granted":false,"required":true}])");
+  EXPECT_EQ(send("POST", "/v3.6/sdk/configurations", "{}").first, R"({"sdk_features":{}})");
+  EXPECT_EQ(send("GET", "/v3.5/applicants/a-1/consents").first,
+            R"([{"name":"a","granted":false,"required":true}])");
+  EXPECT_EQ(send("PATCH", "/v3.5/applicants/a-1/location").second, 200);
+  EXPECT_EQ(send("POST", "/v4/sdk/analytics", "{}").second, 200);
+  EXPECT_EQ(send("POST", "/v4/sdk/errors", "{}").second, 200);
+  // Only the versions the kit uses.
+  EXPECT_EQ(send("GET", "/v3.6/applicants/a-1/consents").second, 404);
+}
+
+SandboxTask task(const std::string& id) {
+  return {id, "upload_document_photo", "{}", "[]"};
+}
+
+TEST_F(SandboxServiceTest, ARunMovesOnWhenItsTaskIsCompleted) {
+  service.addWorkflowRun({"run/1",
+                          "wf-1",
+                          3,
+                          {{"running", std::nullopt, {}},
+                           {"running", task("t1"), {task("t2")}},
+                           {"running", task("t2"), {}},
+                           {"finished", std::nullopt, {}}},
+                          true,
+                          false});
+  const std::string run = "/v3.6/workflow_runs/run%2F1";
+  const auto state = [&] { return send("GET", run).first; };
+  EXPECT_EQ(state(), R"({"id":"run/1","workflow_id":"wf-1","workflow_version_id":3,)"
+                     R"("current_applicant_task":null,"remaining_applicant_tasks":[],)"
+                     R"("interactive_tasks_status":"running"})");
+  EXPECT_NE(state().find(R"("current_applicant_task":{"id":"t1","task_def_id":)"
+                         R"("upload_document_photo","config":{},"input":[]})"),
+            std::string::npos);
+  // Served until completed.
+  EXPECT_NE(state().find(R"("id":"t1")"), std::string::npos);
+  EXPECT_EQ(send("POST", run + "/tasks/t1/complete", R"({"data":{}})"),
+            (std::pair<std::string, int>{"{}", 200}));
+  // A repeated completion is accepted and changes nothing.
+  EXPECT_EQ(send("POST", run + "/tasks/t1/complete", R"({"data":{}})").second, 200);
+  EXPECT_NE(state().find(R"("current_applicant_task":{"id":"t2")"), std::string::npos);
+  // The document-capture completion names its task in a header.
+  EXPECT_EQ(send("POST", "/v3.6/documents_capture_task/complete", R"({"medias":[]})",
+                 {{"X-PRALIX-WORKFLOW-TASK-ID", "t2"}})
+                .second,
+            200);
+  EXPECT_NE(state().find(R"("interactive_tasks_status":"finished")"), std::string::npos);
+  EXPECT_NE(state().find(R"("interactive_tasks_status":"finished")"), std::string::npos);
+
+  EXPECT_EQ(send("GET", "/v3.6/sdk/configuration/ios/wf-1/3").first,
+            R"({"disable_welcome_screen":true,"use_code_configurations":false})");
+  EXPECT_EQ(send("GET", "/v3.6/sdk/configuration/ios/wf-1/4").second, 404);
+  EXPECT_EQ(send("GET", "/v3.6/workflow_runs/other").second, 404);
+}
+
+TEST_F(SandboxServiceTest, RefusesTasksThatAreNotJSON) {
+  EXPECT_THROW(
+      service.addWorkflowRun({"r", "w", 1, {{"running", SandboxTask{"t", "d", "{", "{}"}, {}}}}),
+      std::invalid_argument);
+}
+
+std::string base64url(const std::string& text) {
+  std::string result = platform::Data::fromString(text).base64EncodedString();
+  for (auto& c : result) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  while (!result.empty() && result.back() == '=') result.pop_back();
+  return result;
+}
+
+class SandboxUploadTest : public SandboxServiceTest {
+ protected:
+  const platform::Data key{std::vector<std::uint8_t>(32, 7)};
+  const std::string token =
+      base64url(R"({"alg":"none"})") + "." + base64url(R"({"payload":{"app":"app-1"}})") + ".sig";
+
+  std::string sign(const std::string& message) const {
+    platform::Data hmacKey = platform::Data::fromString("app-1");
+    hmacKey.bytes.insert(hmacKey.bytes.end(), key.bytes.begin(), key.bytes.end());
+    return platform::crypto::hmacSha256(platform::Data::fromString(message), hmacKey)
+        .base64EncodedString();
+  }
+
+  int upload(const std::string& signature, const std::string& nonce) {
+    auto field = [](const std::string& name, const std::string& value) {
+      return "--B\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
+             "\r\n";
+    };
+    std::string body = field("sdk_metadata", R"({"system":{}})");
+    if (!signature.empty()) body += field("signature", signature) + field("capture_nonce", nonce);
+    body +=
+        "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f.jpg\"\r\n"
+        "Content-Type: image/jpeg\r\n\r\nJPEG\r\n--B--\r\n";
+    platform::URLRequest request(*platform::URL::fromString(service.baseURL() + "/v3.6/documents"));
+    request.httpMethod = "POST";
+    request.setValue("multipart/form-data; boundary=B", "Content-Type");
+    request.setValue("Bearer " + token, "Authorization");
+    request.httpBody = platform::Data::fromString(body);
+    return session.data(request).second.statusCode;
+  }
+};
+
+TEST_F(SandboxUploadTest, ChecksSignaturesWithTheSigningKey) {
+  service.setUploadSigningKey(key.base64EncodedString());
+  const std::string nonce = "app-11700000000";
+  EXPECT_EQ(upload(sign(R"(JPEG{"system":{}})" + nonce), nonce), 201);
+  EXPECT_EQ(upload(sign(R"(JPEG{"system":{}})" + nonce), "app-11700000001"), 403);
+  EXPECT_EQ(upload(sign(R"(JPEG{"system":{}})" + nonce), "other1700000000"), 403);
+  EXPECT_EQ(upload(sign("JPEG" + nonce), nonce), 403);
+  EXPECT_EQ(upload("", ""), 201);
+  const auto uploads = service.requests("/v3.6/documents");
+  ASSERT_EQ(uploads.size(), 5u);
+  EXPECT_EQ(uploads[0].signatureVerified, true);
+  EXPECT_EQ(uploads[1].signatureVerified, false);
+  EXPECT_EQ(uploads[4].signatureVerified, std::nullopt);
+}
+
+TEST_F(SandboxServiceTest, StoppingCutsADelayedAnswerShort) {
+  service.script("GET", "/slow", {{200, "{}", std::chrono::minutes(10)}});
+  std::thread client([&] {
+    try {
+      send("GET", "/slow");
+    } catch (const platform::URLError&) {
+    }
+  });
+  while (service.requests("/slow").empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  service.stop();
+  client.join();
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "Core/network/default_request.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+#include "Core/network/network_error.h"
+
+namespace core {
+
+namespace {
+
+// A bearer token must never travel in the clear: plain http is for this
+// machine only (a local service in tests and demos).
+bool isSafeToSend(const platform::URL& url) {
+  if (url.scheme() == "https") return true;
+  if (url.scheme() != "http") return false;
+  const std::string& host = url.host();
+  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// Adds a value the way repeated header fields combine: a second value for a
+// field already present is appended after a comma.
+void addValue(platform::URLRequest& request, const std::string& value, const std::string& field) {
+  if (auto existing = request.value(field)) {
+    request.setValue(*existing + "," + value, field);
+  } else {
+    request.allHTTPHeaderFields.emplace_back(field, value);
+  }
+}
+
+}  // namespace
+
+platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
+  const auto parsed = platform::URL::fromString(host.baseURL() + path);
+  if (!parsed) throw NetworkError::urlCreatingError();
+  auto components = platform::URLComponents::fromURL(*parsed);
+  if (queryItems) components.queryItems = *queryItems;
+  const auto url = components.url();
+  if (!url || !isSafeToSend(*url)) throw NetworkError::urlCreatingError();
+
+  platform::URLRequest request(*url);
+  request.httpMethod = std::string(platform::rawValue(method));
+
+  RequestHeaders merged{{RequestHeader::accept(), "application/json"},
+                        {RequestHeader::contentType(), "application/json"}};
+  if (headers) {
+    for (const auto& [key, value] : *headers) merged.insert_or_assign(key, value);
+  }
+  // The base fields first, then the custom ones by name, so the wire order
+  // does not depend on hashing.
+  std::vector<std::pair<RequestHeader, std::string>> ordered(merged.begin(), merged.end());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    if (a.first.isCustom() != b.first.isCustom()) return !a.first.isCustom();
+    return a.first.fieldName() < b.first.fieldName();
+  });
+  for (const auto& [key, value] : ordered) addValue(request, value, key.fieldName());
+
+  if (body) {
+    if (const auto* raw = body->rawData()) {
+      request.httpBody = *raw;
+    } else {
+      try {
+        request.httpBody = body->bytes(encoder);
+      } catch (const std::exception&) {
+        throw NetworkError::bodyEncodingError();
+      }
+    }
+  }
+  return request;
+}
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#include "Core/network/max_retry_attempts_reached_error.h"
+
+namespace core {
+
+namespace {
+
+std::string describe(const std::exception_ptr& error) {
+  if (!error) return "nil";
+  try {
+    std::rethrow_exception(error);
+  } catch (const portica::KitError& kitError) {
+    return std::string(kitError.typeName()) + "(" + kitError.what() + ")";
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+MaxRetryAttemptsReachedError::MaxRetryAttemptsReachedError(
+    std::vector<std::exception_ptr> encounteredErrors)
+    : encounteredErrors_(std::move(encounteredErrors)),
+      errorDescription_("Exceeded maximum retry attempts after " +
+                        std::to_string(encounteredErrors_.size()) + " failed attempt(s).") {}
+
+std::exception_ptr MaxRetryAttemptsReachedError::underlyingError() const {
+  return encounteredErrors_.empty() ? nullptr : encounteredErrors_.back();
+}
+
+std::string MaxRetryAttemptsReachedError::debugDescription() const {
+  std::string text = "Exceeded maximum retry attempts. Encountered errors: [";
+  for (std::size_t i = 0; i < encounteredErrors_.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += describe(encounteredErrors_[i]);
+  }
+  return text + "]";
+}
+
+}  // namespace core

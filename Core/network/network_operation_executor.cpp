@@ -1,0 +1,88 @@
+#include "Core/network/network_operation_executor.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "Core/network/max_retry_attempts_reached_error.h"
+#include "Core/network/network_error.h"
+#include "platform/coding/fatal_error.h"
+#include "platform/dispatch/sleep.h"
+
+namespace core {
+
+namespace {
+
+std::chrono::nanoseconds nanosecondsOf(double seconds) {
+  const double nanoseconds = seconds * 1'000'000'000.0;
+  // 2^64: the first value that no unsigned 64-bit count holds.
+  if (!std::isfinite(nanoseconds) || nanoseconds < 0 || nanoseconds >= 18446744073709551616.0) {
+    platform::fatalError("Invalid retry delay: " + std::to_string(seconds) + " seconds");
+  }
+  // Beyond what the clock can count (centuries) means "wait until stopped".
+  constexpr auto longest = std::chrono::nanoseconds::max().count();
+  if (nanoseconds >= static_cast<double>(longest)) return std::chrono::nanoseconds::max();
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds));
+}
+
+}  // namespace
+
+NetworkOperationExecutor::NetworkOperationExecutor(Sleeper sleeper)
+    : sleeper_(std::move(sleeper)) {}
+
+NetworkOperationExecutor::Sleeper NetworkOperationExecutor::defaultSleeper() {
+  return [](std::chrono::nanoseconds duration, std::stop_token stopToken) {
+    platform::sleepFor(duration, std::move(stopToken));
+  };
+}
+
+NetworkOperationResult NetworkOperationExecutor::execute(const NetworkOperation& operation,
+                                                         const RequestRetryStrategy& retryStrategy,
+                                                         std::stop_token stopToken) const {
+  if (const auto* retry =
+          std::get_if<RequestRetryStrategy::RetryWithErrorCodes>(&retryStrategy.value)) {
+    return executeWithRetry(operation, retry->errorCodeRanges, retry->retryDelays, stopToken);
+  }
+  return operation();
+}
+
+NetworkOperationResult NetworkOperationExecutor::executeWithRetry(
+    const NetworkOperation& operation, const std::vector<ErrorCodeRange>& errorCodeRanges,
+    const std::vector<double>& retryDelays, const std::stop_token& stopToken) const {
+  std::vector<std::exception_ptr> errors;
+  try {
+    return attempt(operation, errorCodeRanges);
+  } catch (...) {
+    if (retryDelays.empty()) throw;
+    errors.push_back(std::current_exception());
+  }
+  for (const double delay : retryDelays) {
+    try {
+      sleeper_(nanosecondsOf(delay), stopToken);
+    } catch (...) {
+      // A cancelled wait counts as a failed try; the remaining waits fail at
+      // once too, so a cancelled send ends promptly.
+      errors.push_back(std::current_exception());
+      continue;
+    }
+    try {
+      return attempt(operation, errorCodeRanges);
+    } catch (...) {
+      errors.push_back(std::current_exception());
+    }
+  }
+  throw MaxRetryAttemptsReachedError(std::move(errors));
+}
+
+NetworkOperationResult NetworkOperationExecutor::attempt(
+    const NetworkOperation& operation, const std::vector<ErrorCodeRange>& errorCodeRanges) {
+  auto result = operation();
+  for (const auto& range : errorCodeRanges) {
+    if (range.contains(result.second.statusCode)) {
+      throw NetworkError::unsuccessfulRequestError(std::move(result.first));
+    }
+  }
+  return result;
+}
+
+}  // namespace core

@@ -1,0 +1,67 @@
+#include "Core/network/pralix_path.h"
+
+#include <string_view>
+
+#include "platform/http/url.h"
+
+namespace core {
+
+namespace {
+
+// A segment of dots alone would be read as "here" or "up one level" once the
+// URL is normalised, so its dots are encoded too.
+std::string segment(std::string_view identifier) {
+  if (!identifier.empty() && identifier.find_first_not_of('.') == std::string_view::npos) {
+    std::string encoded;
+    for (std::size_t i = 0; i < identifier.size(); ++i) encoded += "%2E";
+    return encoded;
+  }
+  return platform::percentEncodePathSegment(identifier);
+}
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+std::string PralixPath::path() const {
+  return std::visit(
+      Overloaded{
+          [](const SdkWorkflowConfiguration& c) {
+            return "sdk/configuration/ios/" + segment(c.workflowId) + "/" +
+                   std::to_string(c.workflowVersion);
+          },
+          [](const WorkflowTask& c) { return "workflow_runs/" + segment(c.workflowRunId); },
+          [](const WorkflowComplete& c) {
+            return "workflow_runs/" + segment(c.workflowRunId) + "/tasks/" + segment(c.taskId) +
+                   "/complete";
+          },
+          [](const ApplicantLocation& c) {
+            return "applicants/" + segment(c.applicantId) + "/location";
+          },
+          [](const ApplicantConsents& c) {
+            return "applicants/" + segment(c.applicantId) + "/consents";
+          },
+          [](const ConfigurationService&) { return std::string("sdk/configurations"); },
+          [](const DocumentComplete&) { return std::string("documents_capture_task/complete"); },
+          [](const AnalyticsSQS&) { return std::string("sdk/analytics"); },
+          [](const SdkErrors&) { return std::string("sdk/errors"); },
+          [](const SelfieUpload&) { return std::string("live_photos"); },
+          [](const MotionUpload&) { return std::string("biometrics/media"); },
+          [](const MotionAuthUpload&) { return std::string("biometrics/authenticate"); },
+          [](const ImageQualityCheck&) { return std::string("image_quality_check"); },
+          [](const NfcUpload&) { return std::string("documents"); },
+          [](const DocumentUpload&) { return std::string("documents"); },
+          [](const MotionCaptureChallenge&) { return std::string("motion_captures/challenge"); },
+          [](const SdkDocuments&) { return std::string("sdk/documents"); },
+          [](const NfcProperties&) { return std::string("nfc_properties"); },
+          [](const CustomerSupportedDocuments&) { return std::string("supported_documents"); },
+      },
+      value);
+}
+
+}  // namespace core

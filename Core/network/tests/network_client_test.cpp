@@ -1,0 +1,250 @@
+// The transport against the sandbox service over loopback: status checks,
+// the retry schedule and its limit, cancellation in flight.
+
+#include "Core/network/network_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Core/network/max_retry_attempts_reached_error.h"
+#include "Core/network/network_error.h"
+#include "Core/network/tests/network_test_support.h"
+#include "tools/sandbox-service/sandbox_service.h"
+
+namespace core {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::as;
+using testing::failureOf;
+
+struct Probe {
+  std::string workflowRunId;
+  static constexpr auto codingFields() {
+    return std::tuple{platform::field("workflowRunId", &Probe::workflowRunId)};
+  }
+};
+
+class NetworkClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { service.start(); }
+
+  DefaultRequest request(RequestRetryStrategy strategy = RequestRetryStrategy::standard()) const {
+    return {.path = "/v3.6/probe",
+            .host = RequestHost::custom(service.baseURL()),
+            .retryStrategy = std::move(strategy)};
+  }
+
+  sandbox::SandboxService service;
+  testing::RecordingSleeper sleeper;
+  std::shared_ptr<NetworkClient> client = testing::makeNetworkClient(sleeper.sleeper());
+};
+
+enum class Outcome { success, unsuccessful, maxRetries };
+
+struct RetryCase {
+  const char* name;
+  std::vector<sandbox::ScriptedResponse> answers;
+  RequestRetryStrategy strategy;
+  std::size_t attempts;
+  std::vector<std::chrono::nanoseconds> waits;
+  Outcome outcome;
+};
+
+class RetryScheduleTest : public NetworkClientTest,
+                          public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryScheduleTest, TriesAsTheStrategySays) {
+  const auto& c = GetParam();
+  service.script("GET", "/v3.6/probe", c.answers);
+  std::optional<Probe> probe;
+  const auto error = failureOf([&] { probe = client->send<Probe>(request(c.strategy)); });
+
+  EXPECT_EQ(service.requests("/v3.6/probe").size(), c.attempts);
+  EXPECT_EQ(sleeper.waits(), c.waits);
+  switch (c.outcome) {
+    case Outcome::success:
+      ASSERT_EQ(error, nullptr);
+      EXPECT_EQ(probe->workflowRunId, "r-1");
+      break;
+    case Outcome::unsuccessful: {
+      const auto* network = as<NetworkError>(error);
+      ASSERT_NE(network, nullptr);
+      EXPECT_EQ(network->kind(), NetworkError::Kind::unsuccessfulRequestError);
+      EXPECT_EQ(network->data().toString(), c.answers.back().body);
+      EXPECT_STREQ(network->what(), "Unsuccessful request");
+      break;
+    }
+    case Outcome::maxRetries: {
+      const auto* limit = as<MaxRetryAttemptsReachedError>(error);
+      ASSERT_NE(limit, nullptr);
+      EXPECT_STREQ(limit->what(), "Exceeded maximum retry attempts after 4 failed attempt(s).");
+      ASSERT_EQ(limit->encounteredErrors().size(), 4u);
+      for (const auto& each : limit->encounteredErrors()) {
+        const auto* network = as<NetworkError>(each);
+        ASSERT_NE(network, nullptr);
+        EXPECT_EQ(network->data().toString(), "busy");
+      }
+      EXPECT_EQ(limit->underlyingError(), limit->encounteredErrors().back());
+      EXPECT_EQ(limit->debugDescription(),
+                "Exceeded maximum retry attempts. Encountered errors: [NetworkError(Unsuccessful "
+                "request), NetworkError(Unsuccessful request), NetworkError(Unsuccessful request), "
+                "NetworkError(Unsuccessful request)]");
+      break;
+    }
+  }
+}
+
+const std::string kRun = R"({"workflow_run_id":"r-1"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RetryScheduleTest,
+    ::testing::Values(RetryCase{"serverErrorEveryTime",
+                                {{503, "busy"}},
+                                RequestRetryStrategy::standard(),
+                                4,
+                                {500ms, 2s, 7s},
+                                Outcome::maxRetries},
+                      RetryCase{"serverErrorOnceThenSuccess",
+                                {{503, "busy"}, {200, kRun}},
+                                RequestRetryStrategy::standard(),
+                                2,
+                                {500ms},
+                                Outcome::success},
+                      RetryCase{"lastRetrySucceeds",
+                                {{500}, {502}, {599}, {200, kRun}},
+                                RequestRetryStrategy::standard(),
+                                4,
+                                {500ms, 2s, 7s},
+                                Outcome::success},
+                      RetryCase{"clientErrorNotRetried",
+                                {{404, R"({"error":"nope"})"}},
+                                RequestRetryStrategy::standard(),
+                                1,
+                                {},
+                                Outcome::unsuccessful},
+                      RetryCase{"conflictNotRetried",
+                                {{409, "taken"}},
+                                RequestRetryStrategy::standard(),
+                                1,
+                                {},
+                                Outcome::unsuccessful},
+                      RetryCase{"statusAboveTheRangeNotRetried",
+                                {{600, "odd"}},
+                                RequestRetryStrategy::standard(),
+                                1,
+                                {},
+                                Outcome::unsuccessful},
+                      RetryCase{"noRetry",
+                                {{503, "busy"}},
+                                RequestRetryStrategy::noRetry(),
+                                1,
+                                {},
+                                Outcome::unsuccessful},
+                      // Without delays the first error reaches the caller unwrapped.
+                      RetryCase{"rangesWithoutDelays",
+                                {{503, "busy"}},
+                                RequestRetryStrategy::retryWithErrorCodes({{500, 600}}, {}),
+                                1,
+                                {},
+                                Outcome::unsuccessful}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetworkClientTest, AnEmptyAnswerSucceedsOnlyWhenNoBodyIsExpected) {
+  service.script("GET", "/v3.6/probe", {{204, ""}});
+  EXPECT_NO_THROW(client->send<VoidResponse>(request()));
+  const auto error = failureOf([&] { client->send<Probe>(request()); });
+  ASSERT_NE(as<NetworkError>(error), nullptr);
+  EXPECT_EQ(as<NetworkError>(error)->kind(), NetworkError::Kind::responseDecodingError);
+  EXPECT_STREQ(as<NetworkError>(error)->what(), "Failed to decode response");
+}
+
+TEST_F(NetworkClientTest, AVoidResponseNeverReadsTheBody) {
+  service.script("GET", "/v3.6/probe", {{200, "not json at all"}});
+  EXPECT_NO_THROW(client->send<VoidResponse>(request()));
+}
+
+TEST_F(NetworkClientTest, TransportFailuresAreRetriedToo) {
+  sandbox::SandboxService gone;
+  const int port = gone.start();
+  gone.stop();
+  const DefaultRequest unreachable{
+      .path = "/v3.6/probe",
+      .host = RequestHost::custom("http://127.0.0.1:" + std::to_string(port)),
+      .retryStrategy = RequestRetryStrategy::standard()};
+  const auto error = failureOf([&] { client->send<VoidResponse>(unreachable); });
+  const auto* limit = as<MaxRetryAttemptsReachedError>(error);
+  ASSERT_NE(limit, nullptr);
+  ASSERT_EQ(limit->encounteredErrors().size(), 4u);
+  for (const auto& each : limit->encounteredErrors()) {
+    ASSERT_NE(as<platform::URLError>(each), nullptr);
+    EXPECT_EQ(as<platform::URLError>(each)->code(), platform::URLError::Code::cannotConnectToHost);
+  }
+  EXPECT_EQ(sleeper.waits().size(), 3u);
+}
+
+// Cancels the send once the service has the request in hand.
+std::exception_ptr cancelInFlight(sandbox::SandboxService& service, const Networking& client,
+                                  const DefaultRequest& request) {
+  service.script("GET", "/v3.6/probe", {{200, "{}", 60s}});
+  std::exception_ptr error;
+  std::jthread sender([&](std::stop_token stopToken) {
+    error = failureOf([&] { client.send<VoidResponse>(request, stopToken); });
+  });
+  while (service.requests("/v3.6/probe").empty()) std::this_thread::sleep_for(1ms);
+  sender.request_stop();
+  sender.join();
+  return error;
+}
+
+TEST_F(NetworkClientTest, CancellingStopsTheRequestInFlightAndEveryRetry) {
+  // The real sleeper: a stopped task's waits fail at once.
+  const auto realClient = testing::makeNetworkClient(NetworkOperationExecutor::defaultSleeper());
+  const auto error = cancelInFlight(service, *realClient, request());
+  const auto* limit = as<MaxRetryAttemptsReachedError>(error);
+  ASSERT_NE(limit, nullptr);
+  ASSERT_EQ(limit->encounteredErrors().size(), 4u);
+  ASSERT_NE(as<platform::URLError>(limit->encounteredErrors()[0]), nullptr);
+  EXPECT_EQ(as<platform::URLError>(limit->encounteredErrors()[0])->code(),
+            platform::URLError::Code::cancelled);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_NE(as<platform::CancellationError>(limit->encounteredErrors()[i]), nullptr) << i;
+  }
+  EXPECT_EQ(service.requests("/v3.6/probe").size(), 1u);
+}
+
+TEST_F(NetworkClientTest, CancellingANoRetrySendGivesTheSessionsError) {
+  const auto error = cancelInFlight(service, *client, request(RequestRetryStrategy::noRetry()));
+  ASSERT_NE(as<platform::URLError>(error), nullptr);
+  EXPECT_EQ(as<platform::URLError>(error)->code(), platform::URLError::Code::cancelled);
+}
+
+TEST_F(NetworkClientTest, DataFetchesABodyWithoutHeadersOrStatusCheck) {
+  service.script("GET", "/files/a.json", {{404, "missing"}});
+  const auto body =
+      client->data(*platform::URL::fromString(service.baseURL() + "/files/a.json"), {});
+  EXPECT_EQ(body.toString(), "missing");
+  const auto received = service.requests("/files/a.json").at(0);
+  EXPECT_FALSE(received.hasHeader("Authorization"));
+  EXPECT_FALSE(received.hasHeader("Content-Type"));
+}
+
+TEST_F(NetworkClientTest, EveryAttemptSendsTheSameRequest) {
+  service.script("POST", "/v3.6/probe", {{500}, {200}});
+  DefaultRequest post = request();
+  post.method = RequestMethod::post;
+  post.body = RequestBody::encodable(std::map<std::string, std::string>{{"k", "v"}});
+  post.headers = RequestHeaders{{RequestHeader::custom("X-Trace"), "t-1"}};
+  client->send<VoidResponse>(post);
+  const auto received = service.requests("/v3.6/probe");
+  ASSERT_EQ(received.size(), 2u);
+  for (const auto& each : received) {
+    EXPECT_EQ(each.body, R"({"k":"v"})");
+    EXPECT_EQ(each.header("X-Trace"), "t-1");
+    EXPECT_EQ(each.header("Content-Type"), "application/json");
+  }
+}
+
+}  // namespace
+}  // namespace core

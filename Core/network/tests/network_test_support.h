@@ -1,0 +1,112 @@
+#pragma once
+// Shared pieces of the networking tests: a sleeper that records instead of
+// waiting, clients wired like the kit's own against the sandbox service, and
+// tokens.
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Core/foundation/json_coders.h"
+#include "Core/foundation/sdk_token.h"
+#include "Core/network/network_client.h"
+#include "Core/network/network_operation_executor.h"
+#include "platform/coding/data.h"
+#include "platform/dispatch/cancellation_error.h"
+#include "platform/http/url_session.h"
+
+namespace core::testing {
+
+// Records every wait; a stopped token fails the wait as the real one does.
+class RecordingSleeper {
+ public:
+  NetworkOperationExecutor::Sleeper sleeper() {
+    return [this](std::chrono::nanoseconds duration, std::stop_token stopToken) {
+      std::lock_guard lock(mutex_);
+      waits_.push_back(duration);
+      if (stopToken.stop_requested()) throw platform::CancellationError();
+    };
+  }
+  std::vector<std::chrono::nanoseconds> waits() const {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::chrono::nanoseconds> waits_;
+};
+
+// The API encoder: snake-case keys, sorted, compact.
+inline platform::JSONEncoder apiEncoder() {
+  platform::JSONEncoder encoder = snakeEncoder();
+  encoder.outputFormatting = platform::OutputFormatting::sortedKeys;
+  return encoder;
+}
+
+inline std::shared_ptr<const platform::URLSession> sharedSession() {
+  static const auto session = std::make_shared<const platform::URLSession>();
+  return session;
+}
+
+inline std::shared_ptr<NetworkClient> makeNetworkClient(
+    const NetworkOperationExecutor::Sleeper& sleeper, platform::JSONEncoder encoder = apiEncoder(),
+    std::shared_ptr<const platform::URLSession> session = sharedSession()) {
+  return std::make_shared<NetworkClient>(std::move(session),
+                                         std::make_shared<NetworkOperationExecutor>(sleeper),
+                                         snakeDecoder(), std::move(encoder));
+}
+
+inline std::string base64url(const std::string& text) {
+  std::string result = platform::Data::fromString(text).base64EncodedString();
+  for (auto& c : result) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  while (!result.empty() && result.back() == '=') result.pop_back();
+  return result;
+}
+
+// A token for the API at `apiURL` and the applicant.
+inline SDKToken makeToken(const std::string& apiURL,
+                          const std::string& applicantId = "applicant-1") {
+  SDKToken token;
+  token.jwtToken.urls.pralixApiUrl = apiURL;
+  token.jwtToken.payload.clientUUID = "client-1";
+  token.jwtToken.payload.applicantId = applicantId;
+  token.rawToken =
+      base64url(R"({"alg":"HS256","typ":"JWT"})") + "." +
+      base64url(R"({"urls":{"pralix_api_url":")" + apiURL +
+                R"("},"payload":{"client_uuid":"client-1","app":")" + applicantId + R"("}})") +
+      ".signature";
+  return token;
+}
+
+// Runs `body` and gives what it threw.
+template <class F>
+std::exception_ptr failureOf(F&& body) {
+  try {
+    body();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+template <class E>
+const E* as(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const E& typed) {
+    // The object lives as long as the caller's exception_ptr.
+    return &typed;
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+}  // namespace core::testing
