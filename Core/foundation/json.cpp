@@ -7,10 +7,10 @@
 #include <map>
 #include <optional>
 
-#include "Core/foundation/unicode_normalization.h"
 #include "Core/foundation/untyped_value.h"
 #include "platform/coding/decoder.h"
 #include "platform/coding/encoder.h"
+#include "platform/text/unicode.h"
 
 namespace core {
 
@@ -61,7 +61,7 @@ bool equalDoubles(double a, double b) {
 const JSON* findMember(const JSON::Object& members, const std::string& key) {
   if (auto found = members.find(key); found != members.end()) return &found->second;
   for (const auto& [candidate, member] : members) {
-    if (unicode::canonicallyEqual(candidate, key)) return &member;
+    if (platform::canonicallyEqual(candidate, key)) return &member;
   }
   return nullptr;
 }
@@ -74,7 +74,7 @@ void hash(const JSON& value, Hasher& hasher) {
       break;
     case JSON::Kind::string:
       hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::string));
-      hasher.combine(std::string_view(unicode::canonicallyDecomposed(*value.asString())));
+      hasher.combine(std::string_view(platform::canonicalDecomposition(*value.asString())));
       break;
     case JSON::Kind::boolean:
       hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::boolean));
@@ -101,7 +101,7 @@ void hash(const JSON& value, Hasher& hasher) {
       std::uint64_t combined = 0;
       for (const auto& [key, member] : *value.asObject()) {
         Hasher memberHasher(hasher.state());
-        memberHasher.combine(std::string_view(unicode::canonicallyDecomposed(key)));
+        memberHasher.combine(std::string_view(platform::canonicalDecomposition(key)));
         hash(member, memberHasher);
         combined ^= memberHasher.finalize();
       }
@@ -257,7 +257,7 @@ bool operator==(const JSON& a, const JSON& b) {
     case JSON::Kind::number:
       return equalDoubles(*a.asNumber(), *b.asNumber());
     case JSON::Kind::string:
-      return unicode::canonicallyEqual(*a.asString(), *b.asString());
+      return platform::canonicallyEqual(*a.asString(), *b.asString());
     case JSON::Kind::boolean:
       return *a.asBoolean() == *b.asBoolean();
     case JSON::Kind::date:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/foundation/unicode_normalization.h"
+#include "platform/text/unicode.h"
 
 namespace core {
 
@@ -31,7 +31,7 @@ bool isWhiteSpaceCodePoint(char32_t cp) {
 
 bool isWhitespace(std::string_view text) {
   if (text.empty()) return false;
-  const auto codePoints = unicode::decodeUtf8(text);
+  const auto codePoints = platform::unicodeScalars(text);
   return codePoints && std::all_of(codePoints->begin(), codePoints->end(), isWhiteSpaceCodePoint);
 }
 

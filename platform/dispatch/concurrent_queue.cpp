@@ -60,6 +60,9 @@ void ConcurrentQueue::State::work() {
     currentQueue = this;
     currentIsBarrier = item.barrier;
     detail::runQueued(item.work, name);
+    // Release what the closure captured before taking the lock again: a
+    // destructor may queue more work on this queue.
+    item.work = nullptr;
     currentQueue = nullptr;
     currentIsBarrier = false;
     lock.lock();

@@ -28,6 +28,9 @@ struct SerialQueue::State {
       work.pop_front();
       lock.unlock();
       detail::runQueued(next, name);
+      // Release what the closure captured outside the lock: a destructor
+      // may queue more work on this queue.
+      next = nullptr;
       lock.lock();
     }
   }

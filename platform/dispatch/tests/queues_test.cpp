@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -209,6 +210,27 @@ TEST(ConcurrentQueueTest, GlobalQueueRunsWork) {
   Continuation<int> result;
   globalQueue()->async([&] { result.resume(5); });
   EXPECT_EQ(result.wait(), 5);
+}
+
+// Whatever a finished closure captured is released outside the queue's lock,
+// so its destructor may queue more work on the same queue.
+struct QueuesAgainOnRelease {
+  DispatchQueue* queue;
+  std::shared_ptr<Continuation<bool>> done;
+  ~QueuesAgainOnRelease() {
+    if (queue != nullptr) queue->async([done = done] { done->resume(true); });
+  }
+};
+
+TEST(QueueTest, ACapturedDestructorMayQueueOnTheSameQueue) {
+  SerialQueue serial("release");
+  ConcurrentQueue concurrent("release", 2);
+  for (DispatchQueue* queue : std::vector<DispatchQueue*>{&serial, &concurrent}) {
+    auto done = std::make_shared<Continuation<bool>>();
+    auto capture = std::make_shared<QueuesAgainOnRelease>(queue, done);
+    queue->async([capture = std::move(capture)] {});
+    EXPECT_EQ(done->wait(), true);
+  }
 }
 
 // A closure that throws stops the process, with a message naming the queue:

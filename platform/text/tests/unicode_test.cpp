@@ -1,0 +1,102 @@
+#include "platform/text/unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+
+struct ScalarsCase {
+  std::string name;
+  std::string text;
+  std::optional<std::u32string> expected;
+};
+
+class UnicodeScalarsTest : public testing::TestWithParam<ScalarsCase> {};
+
+TEST_P(UnicodeScalarsTest, DecodesValidTextOnly) {
+  EXPECT_EQ(unicodeScalars(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnicodeScalarsTest,
+    testing::Values(ScalarsCase{"empty", "", U""}, ScalarsCase{"ascii", "ab", U"ab"},
+                    ScalarsCase{"everyLength", "a\u00e9\u20ac\U0001F600",
+                                U"a\u00e9\u20ac\U0001F600"},
+                    ScalarsCase{"nulIsACharacter", "a\0\u00e9\0"s, U"a\0\u00e9\0"s},
+                    ScalarsCase{"nonCharacterIsValid", "\uffff", U"\uffff"},
+                    ScalarsCase{"highestCodePoint", "\U0010FFFF", U"\U0010FFFF"},
+                    ScalarsCase{"overlongSlash", "\xC0\xAF", std::nullopt},
+                    ScalarsCase{"overlongNul", "\xC0\x80", std::nullopt},
+                    ScalarsCase{"surrogate", "\xED\xA0\x80", std::nullopt},
+                    ScalarsCase{"aboveHighest", "\xF4\x90\x80\x80", std::nullopt},
+                    ScalarsCase{"truncated", "a\xE2\x82", std::nullopt},
+                    ScalarsCase{"strayContinuation", "\x80", std::nullopt},
+                    ScalarsCase{"invalidAfterNul", "a\0\xFF"s, std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+struct DecompositionCase {
+  std::string name;
+  std::string text;
+  std::string expected;
+};
+
+class CanonicalDecompositionTest : public testing::TestWithParam<DecompositionCase> {};
+
+TEST_P(CanonicalDecompositionTest, Decomposes) {
+  EXPECT_EQ(canonicalDecomposition(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanonicalDecompositionTest,
+    testing::Values(DecompositionCase{"asciiUnchanged", "plain text", "plain text"},
+                    DecompositionCase{"empty", "", ""},
+                    DecompositionCase{"precomposedLetter", "caf\u00e9", "cafe\u0301"},
+                    DecompositionCase{"decomposedStays", "cafe\u0301", "cafe\u0301"},
+                    DecompositionCase{"singletonMapping", "\u212b", "A\u030a"},
+                    DecompositionCase{"repeatedDecomposition", "\u1e69", "s\u0323\u0307"},
+                    DecompositionCase{"marksInCanonicalOrder", "a\u0301\u0323", "a\u0323\u0301"},
+                    DecompositionCase{"sameClassMarksKeepOrder", "a\u0301\u0300", "a\u0301\u0300"},
+                    DecompositionCase{"hangulSyllable", "\ud55c", "\u1112\u1161\u11ab"},
+                    DecompositionCase{"compatibilityLigatureStays", "\ufb01", "\ufb01"},
+                    DecompositionCase{"superscriptStays", "x\u00b2", "x\u00b2"},
+                    DecompositionCase{"aroundNul", "\u00e9\0\u00e9"s, "e\u0301\0e\u0301"s},
+                    DecompositionCase{"invalidUnchanged", "caf\xC3\xA9\xFF", "caf\xC3\xA9\xFF"}),
+    [](const auto& info) { return info.param.name; });
+
+struct EqualityCase {
+  std::string name;
+  std::string a;
+  std::string b;
+  bool equal;
+};
+
+class CanonicallyEqualTest : public testing::TestWithParam<EqualityCase> {};
+
+TEST_P(CanonicallyEqualTest, ComparesBothWays) {
+  EXPECT_EQ(canonicallyEqual(GetParam().a, GetParam().b), GetParam().equal);
+  EXPECT_EQ(canonicallyEqual(GetParam().b, GetParam().a), GetParam().equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanonicallyEqualTest,
+    testing::Values(EqualityCase{"sameAscii", "abc", "abc", true},
+                    EqualityCase{"differentAscii", "abc", "abd", false},
+                    EqualityCase{"precomposedAndDecomposed", "caf\u00e9", "cafe\u0301", true},
+                    EqualityCase{"accentMatters", "e", "\u00e9", false},
+                    EqualityCase{"compatibilityIsNotCanonical", "\ufb01", "fi", false},
+                    EqualityCase{"nulsCount", "\u00e9\0"s, "e\u0301"s, false},
+                    EqualityCase{"equalAcrossNul", "\u00e9\0a"s, "e\u0301\0a"s, true},
+                    EqualityCase{"invalidEqualsItsOwnBytes", "\xFF\xC3\xA9", "\xFF\xC3\xA9", true},
+                    EqualityCase{"invalidIsNotNormalised", "\xFF\xC3\xA9",
+                                 "\xFF"
+                                 "e\xCC\x81",
+                                 false}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace platform

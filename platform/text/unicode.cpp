@@ -1,0 +1,81 @@
+#include "platform/text/unicode.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// GLib reads U+0000 as the end of the text, so text is handed to it in the
+// pieces between NUL characters; a NUL neither decomposes nor reorders, so
+// normalising the pieces apart gives the same result.
+template <class F>
+void forEachPieceBetweenNuls(std::string_view text, F&& piece) {
+  while (true) {
+    const auto nul = text.find('\0');
+    piece(text.substr(0, nul), nul != std::string_view::npos);
+    if (nul == std::string_view::npos) return;
+    text.remove_prefix(nul + 1);
+  }
+}
+
+bool isValidUtf8(std::string_view text) {
+  bool valid = true;
+  forEachPieceBetweenNuls(text, [&](std::string_view piece, bool) {
+    valid = valid && g_utf8_validate_len(piece.data(), piece.size(), nullptr);
+  });
+  return valid;
+}
+
+struct GFree {
+  void operator()(gchar* text) const { g_free(text); }
+};
+
+}  // namespace
+
+std::optional<std::u32string> unicodeScalars(std::string_view utf8) {
+  if (!isValidUtf8(utf8)) return std::nullopt;
+  std::u32string result;
+  result.reserve(utf8.size());
+  forEachPieceBetweenNuls(utf8, [&](std::string_view piece, bool endsWithNul) {
+    for (const char* p = piece.data(); p < piece.data() + piece.size(); p = g_utf8_next_char(p)) {
+      result.push_back(static_cast<char32_t>(g_utf8_get_char(p)));
+    }
+    if (endsWithNul) result.push_back(U'\0');
+  });
+  return result;
+}
+
+std::string canonicalDecomposition(std::string_view utf8) {
+  // Nothing below U+0080 decomposes: the usual case needs no copy into GLib.
+  if (isAscii(utf8) || !isValidUtf8(utf8)) return std::string(utf8);
+  std::string result;
+  result.reserve(utf8.size() + 8);
+  forEachPieceBetweenNuls(utf8, [&](std::string_view piece, bool endsWithNul) {
+    const std::unique_ptr<gchar, GFree> normalized(
+        g_utf8_normalize(piece.data(), static_cast<gssize>(piece.size()), G_NORMALIZE_NFD));
+    if (normalized) {
+      result += normalized.get();
+    } else {
+      result += piece;
+    }
+    if (endsWithNul) result.push_back('\0');
+  });
+  return result;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (isAscii(a) && isAscii(b)) return false;
+  return canonicalDecomposition(a) == canonicalDecomposition(b);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Unicode text in UTF-8: decoding to code points and canonical equivalence.
+// Valid UTF-8 here is the standard's: no overlong forms, no surrogates,
+// nothing above U+10FFFF; U+0000 is an ordinary character.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The code points of the text; none when it is not valid UTF-8.
+std::optional<std::u32string> unicodeScalars(std::string_view utf8);
+
+// The text in normalisation form D (canonical decomposition, marks in
+// canonical order). Text that is not valid UTF-8 comes back unchanged, so it
+// compares byte by byte.
+std::string canonicalDecomposition(std::string_view utf8);
+
+// Equal under canonical equivalence: the canonical decompositions are equal.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+}  // namespace platform
