@@ -47,9 +47,12 @@ struct Event {
   std::vector<Capture> captures;
   std::optional<std::string> note;
   static constexpr auto codingFields() {
-    return std::tuple{field("id", &Event::id),           field("name", &Event::name),
-                      field("timestamp", &Event::timestamp), field("properties", &Event::properties),
-                      field("tags", &Event::tags),       field("captures", &Event::captures),
+    return std::tuple{field("id", &Event::id),
+                      field("name", &Event::name),
+                      field("timestamp", &Event::timestamp),
+                      field("properties", &Event::properties),
+                      field("tags", &Event::tags),
+                      field("captures", &Event::captures),
                       field("note", &Event::note)};
   }
 };
@@ -69,8 +72,10 @@ std::string makePayload() {
     Event event;
     event.name = "module_state_" + std::to_string(i);
     event.timestamp = 1700000000.123 + i * 0.25;
-    event.properties = {{"module", "document"}, {"state", i % 2 ? "started" : "finished"},
-                        {"locale", "en-GB"}, {"url", "https://example.test/a/b"}};
+    event.properties = {{"module", "document"},
+                        {"state", i % 2 ? "started" : "finished"},
+                        {"locale", "en-GB"},
+                        {"url", "https://example.test/a/b"}};
     event.tags = {"capture", "front", "auto"};
     for (int c = 0; c < 2; ++c) {
       Capture capture{c ? "back" : "front", 30 + i, c == 0, std::nullopt, {0.91, 0.87, 0.5}};

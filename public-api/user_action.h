@@ -10,7 +10,7 @@ namespace portica {
   X(userExit, "UserExit")                   \
   X(userConsentDenied, "ConsentDenied")     \
   X(permissionsDenied, "PermissionsDenied") \
-      X(requiredNFCFlowNotCompleted, "RequiredNfcNotCompleted")
+  X(requiredNFCFlowNotCompleted, "RequiredNfcNotCompleted")
 
 // Why the user left a flow.
 enum class UserAction { PORTICA_USER_ACTION_CASES(PLATFORM_ENUM_CASE) };

@@ -6,10 +6,14 @@ namespace platform {
 
 std::string_view toString(DecodingError::Kind kind) {
   switch (kind) {
-    case DecodingError::Kind::typeMismatch: return "type mismatch";
-    case DecodingError::Kind::valueNotFound: return "value not found";
-    case DecodingError::Kind::keyNotFound: return "key not found";
-    case DecodingError::Kind::dataCorrupted: return "data corrupted";
+    case DecodingError::Kind::typeMismatch:
+      return "type mismatch";
+    case DecodingError::Kind::valueNotFound:
+      return "value not found";
+    case DecodingError::Kind::keyNotFound:
+      return "key not found";
+    case DecodingError::Kind::dataCorrupted:
+      return "data corrupted";
   }
   return "decoding error";
 }
@@ -44,8 +48,8 @@ DecodingError DecodingError::dataCorrupted(CodingErrorContext context) {
 
 EncodingError::EncodingError(std::any value, CodingErrorContext context)
     : value_(std::move(value)), context_(std::move(context)) {
-  what_ = "invalid value at " + context_.codingPath.description() + ": " +
-          context_.debugDescription;
+  what_ =
+      "invalid value at " + context_.codingPath.description() + ": " + context_.debugDescription;
 }
 
 EncodingError EncodingError::invalidValue(std::any value, CodingErrorContext context) {

@@ -36,7 +36,9 @@ constexpr Field<T, M> field(std::string_view key, M T::*member) {
 }
 
 template <class T>
-concept HasCodingFields = requires { T::codingFields(); };
+concept HasCodingFields = requires {
+  T::codingFields();
+};
 
 template <class T>
 struct IsOptional : std::false_type {};

@@ -17,12 +17,21 @@ enum class KeyDecodingStrategy { useDefaultKeys, convertFromSnakeCase };
 enum class KeyEncodingStrategy { useDefaultKeys, convertToSnakeCase };
 
 struct DateDecodingStrategy {
-  enum class Kind { deferredToDate, secondsSince1970, millisecondsSince1970, iso8601, formatted, custom };
+  enum class Kind {
+    deferredToDate,
+    secondsSince1970,
+    millisecondsSince1970,
+    iso8601,
+    formatted,
+    custom
+  };
 
   // The default: a number of seconds since 2001-01-01T00:00:00Z.
   static DateDecodingStrategy deferredToDate() { return {}; }
   static DateDecodingStrategy secondsSince1970() { return {Kind::secondsSince1970, {}, {}}; }
-  static DateDecodingStrategy millisecondsSince1970() { return {Kind::millisecondsSince1970, {}, {}}; }
+  static DateDecodingStrategy millisecondsSince1970() {
+    return {Kind::millisecondsSince1970, {}, {}};
+  }
   static DateDecodingStrategy iso8601() { return {Kind::iso8601, {}, {}}; }
   static DateDecodingStrategy formatted(DateFormatter formatter) {
     return {Kind::formatted, std::make_shared<const DateFormatter>(std::move(formatter)), {}};
@@ -41,7 +50,9 @@ struct DateEncodingStrategy {
 
   static DateEncodingStrategy deferredToDate() { return {}; }
   static DateEncodingStrategy secondsSince1970() { return {Kind::secondsSince1970, {}, {}}; }
-  static DateEncodingStrategy millisecondsSince1970() { return {Kind::millisecondsSince1970, {}, {}}; }
+  static DateEncodingStrategy millisecondsSince1970() {
+    return {Kind::millisecondsSince1970, {}, {}};
+  }
   static DateEncodingStrategy iso8601() { return {Kind::iso8601, {}, {}}; }
   static DateEncodingStrategy formatted(DateFormatter formatter) {
     return {Kind::formatted, std::make_shared<const DateFormatter>(std::move(formatter)), {}};

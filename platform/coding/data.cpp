@@ -11,7 +11,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> makeReverse() {
   std::array<std::int8_t, 256> table{};
   for (auto& v : table) v = -1;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return table;
 }
 constexpr auto kReverse = makeReverse();
@@ -22,7 +23,9 @@ Data Data::fromString(std::string_view text) {
   return Data(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::string Data::toString() const { return std::string(bytes.begin(), bytes.end()); }
+std::string Data::toString() const {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 std::string Data::base64EncodedString() const {
   std::string out;

@@ -37,7 +37,9 @@ Civil civilFromDays(std::int64_t z) {
   return {y + (m <= 2), m, d};
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The fields of a date in one zone, with the fraction of a second.
 struct Fields {
@@ -188,7 +190,9 @@ TimeZone TimeZone::custom(std::function<int(Date)> secondsFromGMT) {
   return TimeZone(std::move(secondsFromGMT));
 }
 
-int TimeZone::secondsFromGMT(Date date) const { return offset_(date); }
+int TimeZone::secondsFromGMT(Date date) const {
+  return offset_(date);
+}
 
 DateFormatter::DateFormatter(std::string pattern, TimeZone timeZone)
     : pattern_(std::move(pattern)), timeZone_(std::move(timeZone)) {}
@@ -206,13 +210,16 @@ std::string DateFormatter::string(Date date) const {
   if (fractionDigits > 0) {
     const double scale = std::pow(10.0, static_cast<double>(fractionDigits));
     fraction = static_cast<std::int64_t>(std::floor(f.fraction * scale + 1e-7));
-    if (fraction >= static_cast<std::int64_t>(scale)) fraction = static_cast<std::int64_t>(scale) - 1;
+    if (fraction >= static_cast<std::int64_t>(scale))
+      fraction = static_cast<std::int64_t>(scale) - 1;
   }
   std::string out;
   for (const auto& t : tokens) {
     const int width = static_cast<int>(t.count);
     switch (t.letter) {
-      case 0: out += t.literal; break;
+      case 0:
+        out += t.literal;
+        break;
       case 'y':
         if (t.count == 2) {
           appendNumber(out, f.year % 100, 2);
@@ -220,12 +227,24 @@ std::string DateFormatter::string(Date date) const {
           appendNumber(out, f.year, width);
         }
         break;
-      case 'M': appendNumber(out, f.month, width); break;
-      case 'd': appendNumber(out, f.day, width); break;
-      case 'H': appendNumber(out, f.hour, width); break;
-      case 'm': appendNumber(out, f.minute, width); break;
-      case 's': appendNumber(out, f.second, width); break;
-      case 'S': appendNumber(out, fraction, width); break;
+      case 'M':
+        appendNumber(out, f.month, width);
+        break;
+      case 'd':
+        appendNumber(out, f.day, width);
+        break;
+      case 'H':
+        appendNumber(out, f.hour, width);
+        break;
+      case 'm':
+        appendNumber(out, f.minute, width);
+        break;
+      case 's':
+        appendNumber(out, f.second, width);
+        break;
+      case 'S':
+        appendNumber(out, fraction, width);
+        break;
       case 'Z':
         appendOffset(out, offset, t.count >= 5 ? OffsetStyle::extended : OffsetStyle::basic,
                      t.count >= 5);
@@ -237,7 +256,9 @@ std::string DateFormatter::string(Date date) const {
                                     : OffsetStyle::extended,
                      true);
         break;
-      default: out.append(t.count, t.letter); break;
+      default:
+        out.append(t.count, t.letter);
+        break;
     }
   }
   return out;

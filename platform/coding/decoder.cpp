@@ -19,15 +19,22 @@ constexpr std::string_view kArrayType = "array";
 
 std::string_view kindDescription(const JsonValue& value) {
   switch (value.type()) {
-    case JsonValue::value_t::null: return "null";
-    case JsonValue::value_t::boolean: return "a boolean";
-    case JsonValue::value_t::string: return "a string";
-    case JsonValue::value_t::object: return "an object";
-    case JsonValue::value_t::array: return "an array";
+    case JsonValue::value_t::null:
+      return "null";
+    case JsonValue::value_t::boolean:
+      return "a boolean";
+    case JsonValue::value_t::string:
+      return "a string";
+    case JsonValue::value_t::object:
+      return "an object";
+    case JsonValue::value_t::array:
+      return "an array";
     case JsonValue::value_t::number_integer:
     case JsonValue::value_t::number_unsigned:
-    case JsonValue::value_t::number_float: return "a number";
-    default: return "an unknown value";
+    case JsonValue::value_t::number_float:
+      return "a number";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -40,11 +47,11 @@ std::string_view kindDescription(const JsonValue& value) {
         std::string(expected),
         {where.path(), "Expected " + std::string(expected) + " value but found null instead.", {}});
   }
-  throw DecodingError::typeMismatch(
-      std::string(expected), {where.path(),
-                              "Expected to decode " + std::string(expected) + " but found " +
-                                  std::string(kindDescription(value)) + " instead.",
-                              {}});
+  throw DecodingError::typeMismatch(std::string(expected),
+                                    {where.path(),
+                                     "Expected to decode " + std::string(expected) + " but found " +
+                                         std::string(kindDescription(value)) + " instead.",
+                                     {}});
 }
 
 std::string numberText(const JsonValue& value) {
@@ -68,22 +75,24 @@ CodingPath Where::path() const {
   return *parent;
 }
 
-bool isNull(const JsonValue& value) { return value.is_null(); }
+bool isNull(const JsonValue& value) {
+  return value.is_null();
+}
 
 bool decodeBool(const JsonValue& value, const Where& where) {
   if (!value.is_boolean()) throwWrongKind("bool", value, where);
   return value.get<bool>();
 }
 
-void throwIntegerOutOfRange(std::string_view typeName, const JsonValue& value,
-                            const Where& where) {
+void throwIntegerOutOfRange(std::string_view typeName, const JsonValue& value, const Where& where) {
   throwDataCorrupted(where, "Parsed JSON number <" + numberText(value) + "> does not fit in " +
                                 std::string(typeName) + ".");
 }
 
 std::int64_t decodeInt64(const JsonValue& value, const Where& where) {
   switch (value.type()) {
-    case JsonValue::value_t::number_integer: return value.get<std::int64_t>();
+    case JsonValue::value_t::number_integer:
+      return value.get<std::int64_t>();
     case JsonValue::value_t::number_unsigned: {
       const auto n = value.get<std::uint64_t>();
       if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) break;
@@ -95,14 +104,16 @@ std::int64_t decodeInt64(const JsonValue& value, const Where& where) {
       if (std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0) break;
       return static_cast<std::int64_t>(d);
     }
-    default: throwWrongKind("integer", value, where);
+    default:
+      throwWrongKind("integer", value, where);
   }
   throwIntegerOutOfRange("integer", value, where);
 }
 
 std::uint64_t decodeUInt64(const JsonValue& value, const Where& where) {
   switch (value.type()) {
-    case JsonValue::value_t::number_unsigned: return value.get<std::uint64_t>();
+    case JsonValue::value_t::number_unsigned:
+      return value.get<std::uint64_t>();
     case JsonValue::value_t::number_integer: {
       const auto n = value.get<std::int64_t>();
       if (n < 0) break;
@@ -113,7 +124,8 @@ std::uint64_t decodeUInt64(const JsonValue& value, const Where& where) {
       if (std::trunc(d) != d || d < 0 || d >= 18446744073709551616.0) break;
       return static_cast<std::uint64_t>(d);
     }
-    default: throwWrongKind("unsigned integer", value, where);
+    default:
+      throwWrongKind("unsigned integer", value, where);
   }
   throwIntegerOutOfRange("unsigned integer", value, where);
 }
@@ -127,7 +139,8 @@ float decodeFloat(const JsonValue& value, const Where& where) {
   if (!value.is_number()) throwWrongKind("float", value, where);
   const double d = value.get<double>();
   if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
-    throwDataCorrupted(where, "Parsed JSON number <" + numberText(value) + "> does not fit in float.");
+    throwDataCorrupted(where,
+                       "Parsed JSON number <" + numberText(value) + "> does not fit in float.");
   }
   return static_cast<float>(d);
 }
@@ -171,7 +184,8 @@ Date decodeDate(const JsonValue& value, const Where& where, const DecodingOption
       if (auto date = strategy.formatter->date(text)) return *date;
       throwDataCorrupted(where, "Date string does not match format expected by formatter.");
     }
-    case Kind::custom: return strategy.read(Decoder(value, where.path(), options));
+    case Kind::custom:
+      return strategy.read(Decoder(value, where.path(), options));
   }
   throwDataCorrupted(where, "Unknown date decoding strategy.");
 }
@@ -201,12 +215,11 @@ namespace {
              " decoding container -- found null value instead.",
          {}});
   }
-  throw DecodingError::typeMismatch(
-      std::string(expected),
-      {path,
-       "Expected to decode " + std::string(expected) + " but found " +
-           std::string(detail::kindDescription(value)) + " instead.",
-       {}});
+  throw DecodingError::typeMismatch(std::string(expected),
+                                    {path,
+                                     "Expected to decode " + std::string(expected) + " but found " +
+                                         std::string(detail::kindDescription(value)) + " instead.",
+                                     {}});
 }
 
 }  // namespace
@@ -270,9 +283,7 @@ const JsonValue& KeyedDecodingContainer::require(std::string_view key) const {
   if (const JsonValue* value = find(key)) return *value;
   throw DecodingError::keyNotFound(
       CodingKey{std::string(key), std::nullopt},
-      {path_,
-       "No value associated with key \"" + std::string(key) + "\".",
-       {}});
+      {path_, "No value associated with key \"" + std::string(key) + "\".", {}});
 }
 
 std::vector<std::string> KeyedDecodingContainer::allKeys() const {
@@ -287,7 +298,9 @@ std::vector<std::string> KeyedDecodingContainer::allKeys() const {
   return keys;
 }
 
-bool KeyedDecodingContainer::contains(std::string_view key) const { return find(key) != nullptr; }
+bool KeyedDecodingContainer::contains(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
 bool KeyedDecodingContainer::decodeNil(std::string_view key) const {
   return require(key).is_null();
@@ -307,13 +320,15 @@ Decoder KeyedDecodingContainer::superDecoder(std::string_view key) const {
   return Decoder(value, detail::Where::member(path_, key).path(), *options_);
 }
 
-int UnkeyedDecodingContainer::count() const { return static_cast<int>(array_->size()); }
+int UnkeyedDecodingContainer::count() const {
+  return static_cast<int>(array_->size());
+}
 
 const JsonValue& UnkeyedDecodingContainer::next() const {
   if (isAtEnd()) {
     throw DecodingError::valueNotFound(
-        "value", {path_.appending(CodingKey::index(currentIndex_)), "Unkeyed container is at end.",
-                  {}});
+        "value",
+        {path_.appending(CodingKey::index(currentIndex_)), "Unkeyed container is at end.", {}});
   }
   return (*array_)[static_cast<std::size_t>(currentIndex_)];
 }
@@ -321,8 +336,8 @@ const JsonValue& UnkeyedDecodingContainer::next() const {
 bool UnkeyedDecodingContainer::decodeNil() {
   if (isAtEnd()) {
     throw DecodingError::valueNotFound(
-        "value", {path_.appending(CodingKey::index(currentIndex_)), "Unkeyed container is at end.",
-                  {}});
+        "value",
+        {path_.appending(CodingKey::index(currentIndex_)), "Unkeyed container is at end.", {}});
   }
   if (!next().is_null()) return false;
   ++currentIndex_;

@@ -54,7 +54,9 @@ struct Where {
   bool isMember = false;
 
   static Where self(const CodingPath& path) { return {&path}; }
-  static Where member(const CodingPath& path, std::string_view key) { return {&path, key, -1, true}; }
+  static Where member(const CodingPath& path, std::string_view key) {
+    return {&path, key, -1, true};
+  }
   static Where element(const CodingPath& path, int index) { return {&path, {}, index, false}; }
   CodingPath path() const;
 };
@@ -92,16 +94,15 @@ template <RawValueEnum K, class V, class C, class A>
 struct IsTokenMap<std::map<K, V, C, A>> : std::true_type {};
 
 template <class T>
-concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                  !std::is_same_v<T, char> && !std::is_same_v<T, char8_t> &&
-                  !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-                  !std::is_same_v<T, wchar_t>;
+concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                  !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                  !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>;
 
 // Types read straight from one JSON value, without a Decoder.
 template <class T>
 concept Scalar = std::is_same_v<T, bool> || Integer<T> || std::is_floating_point_v<T> ||
-                 std::is_same_v<T, std::string> || std::is_same_v<T, Data> ||
-                 std::is_same_v<T, UUID> || std::is_same_v<T, Date> || RawValueEnum<T>;
+    std::is_same_v<T, std::string> || std::is_same_v<T, Data> || std::is_same_v<T, UUID> ||
+    std::is_same_v<T, Date> || RawValueEnum<T>;
 
 template <class T>
 T decodeAt(const JsonValue& value, const Where& where, const DecodingOptions& options);
@@ -284,7 +285,7 @@ T decodeValue(const Decoder& decoder) {
   } else if constexpr (HasCodingFields<T>) {
     constexpr auto fields = T::codingFields();
     T result{};
-    if constexpr (std::tuple_size_v<decltype(fields)> > 0) {
+    if constexpr (std::tuple_size_v < decltype(fields) >> 0) {
       auto object = decoder.container();
       std::apply(
           [&](const auto&... f) {
@@ -303,7 +304,7 @@ T decodeValue(const Decoder& decoder) {
           fields);
     }
     return result;
-  } else if constexpr (requires(Decoder& d) { T::decode(d); }) {
+  } else if constexpr (requires(Decoder & d) { T::decode(d); }) {
     Decoder copy = decoder;
     return T::decode(copy);
   } else {

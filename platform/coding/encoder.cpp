@@ -31,7 +31,9 @@ Node& reset(EncodingState& state, NodeId id, Node::Kind kind) {
 
 }  // namespace
 
-void encodeNull(EncodingState& state, NodeId node) { reset(state, node, Node::Kind::null); }
+void encodeNull(EncodingState& state, NodeId node) {
+  reset(state, node, Node::Kind::null);
+}
 
 void encodeBool(EncodingState& state, NodeId node, bool value) {
   reset(state, node, Node::Kind::boolean).boolean = value;
@@ -78,8 +80,10 @@ void encodeDate(EncodingState& state, NodeId node, Date value, const Where& wher
       return encodeDouble(state, node, value.timeIntervalSince1970(), where);
     case Kind::millisecondsSince1970:
       return encodeDouble(state, node, value.timeIntervalSince1970() * 1000.0, where);
-    case Kind::iso8601: return encodeString(state, node, ISO8601::string(value));
-    case Kind::formatted: return encodeString(state, node, strategy.formatter->string(value));
+    case Kind::iso8601:
+      return encodeString(state, node, ISO8601::string(value));
+    case Kind::formatted:
+      return encodeString(state, node, strategy.formatter->string(value));
     case Kind::custom: {
       Encoder encoder(state, node, where.path());
       strategy.write(value, encoder);
@@ -111,7 +115,9 @@ void becomeContainer(detail::EncodingState& state, detail::NodeId id, Node::Kind
 
 }  // namespace
 
-const EncodingOptions& Encoder::options() const { return state_->options; }
+const EncodingOptions& Encoder::options() const {
+  return state_->options;
+}
 
 KeyedEncodingContainer Encoder::container() {
   becomeContainer(*state_, node_, Node::Kind::object);
@@ -174,7 +180,9 @@ detail::NodeId UnkeyedEncodingContainer::append() {
   return id;
 }
 
-void UnkeyedEncodingContainer::encodeNil() { detail::encodeNull(*state_, append()); }
+void UnkeyedEncodingContainer::encodeNil() {
+  detail::encodeNull(*state_, append());
+}
 
 KeyedEncodingContainer UnkeyedEncodingContainer::nestedContainer() {
   return superEncoder().container();

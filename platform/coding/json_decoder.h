@@ -24,8 +24,8 @@ class JSONDecoder {
   }
   template <class T>
   T decode(const Data& json) const {
-    return decode<T>(std::string_view(reinterpret_cast<const char*>(json.bytes.data()),
-                                      json.bytes.size()));
+    return decode<T>(
+        std::string_view(reinterpret_cast<const char*>(json.bytes.data()), json.bytes.size()));
   }
 
   // Parses the text and hands a decoder at its root to `body`.

@@ -24,18 +24,38 @@ class Writer {
  private:
   void write(const Node& node, int depth) {
     switch (node.kind) {
-      case Node::Kind::empty: out_ += "{}"; break;
-      case Node::Kind::null: out_ += "null"; break;
-      case Node::Kind::boolean: out_ += node.boolean ? "true" : "false"; break;
-      case Node::Kind::integer: number(node.integer); break;
-      case Node::Kind::unsignedInteger: number(node.unsignedInteger); break;
+      case Node::Kind::empty:
+        out_ += "{}";
+        break;
+      case Node::Kind::null:
+        out_ += "null";
+        break;
+      case Node::Kind::boolean:
+        out_ += node.boolean ? "true" : "false";
+        break;
+      case Node::Kind::integer:
+        number(node.integer);
+        break;
+      case Node::Kind::unsignedInteger:
+        number(node.unsignedInteger);
+        break;
       // Shortest text that reads back exactly; an integral value gets no
       // fractional part.
-      case Node::Kind::floating: number(node.floating); break;
-      case Node::Kind::singleFloat: number(node.singleFloat); break;
-      case Node::Kind::string: string(node.text); break;
-      case Node::Kind::array: array(node, depth); break;
-      case Node::Kind::object: object(node, depth); break;
+      case Node::Kind::floating:
+        number(node.floating);
+        break;
+      case Node::Kind::singleFloat:
+        number(node.singleFloat);
+        break;
+      case Node::Kind::string:
+        string(node.text);
+        break;
+      case Node::Kind::array:
+        array(node, depth);
+        break;
+      case Node::Kind::object:
+        object(node, depth);
+        break;
     }
   }
 
@@ -154,13 +174,27 @@ class Writer {
         continue;
       }
       switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
         case '/':
           if (escapeSlashes_) {
             out_ += "\\/";

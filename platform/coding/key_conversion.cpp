@@ -7,11 +7,21 @@ namespace platform {
 
 namespace {
 
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char lower(char c) {
+  return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upper(char c) {
+  return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Splits `key` into its leading underscores, its body and its trailing ones.
 struct Underscored {
@@ -42,8 +52,7 @@ std::string convertToSnakeCase(std::string_view key) {
     if (i > 0 && isUpper(c)) {
       const char previous = body[i - 1];
       const bool afterLowerOrDigit = isLower(previous) || isDigit(previous);
-      const bool endsAcronym =
-          isUpper(previous) && i + 1 < body.size() && isLower(body[i + 1]);
+      const bool endsAcronym = isUpper(previous) && i + 1 < body.size() && isLower(body[i + 1]);
       if ((afterLowerOrDigit || endsAcronym) && out.back() != '_') out += '_';
     }
     out += lower(c);

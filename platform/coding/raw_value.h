@@ -23,7 +23,7 @@ namespace platform {
 
 template <class E>
 concept RawValueEnum = std::is_enum_v<E> && requires(E e) {
-  { rawValueTable(e) };
+  {rawValueTable(e)};
   { typeNameOf(e) } -> std::convertible_to<std::string_view>;
 };
 
@@ -67,9 +67,11 @@ constexpr std::string_view typeName() {
   std::pair<RawEnum_, std::string_view>{RawEnum_::name, PLATFORM_RAW_OF_(name, __VA_ARGS__)},
 
 // Declares rawValueTable and typeNameOf for `Enum` from its case list.
-#define PLATFORM_RAW_VALUES(Enum, CASES)                                         \
-  constexpr auto rawValueTable(Enum) {                                           \
-    using RawEnum_ = Enum;                                                       \
-    return std::array{CASES(PLATFORM_RAW_ENTRY_)};                               \
-  }                                                                              \
-  constexpr std::string_view typeNameOf(Enum) { return #Enum; }
+#define PLATFORM_RAW_VALUES(Enum, CASES)           \
+  constexpr auto rawValueTable(Enum) {             \
+    using RawEnum_ = Enum;                         \
+    return std::array{CASES(PLATFORM_RAW_ENTRY_)}; \
+  }                                                \
+  constexpr std::string_view typeNameOf(Enum) {    \
+    return #Enum;                                  \
+  }

@@ -72,7 +72,9 @@ std::string percentEncodeComponent(std::string_view text) {
   return out;
 }
 
-std::string percentEncodePathSegment(std::string_view text) { return percentEncodeComponent(text); }
+std::string percentEncodePathSegment(std::string_view text) {
+  return percentEncodeComponent(text);
+}
 
 URLComponents URLComponents::fromURL(const URL& url) {
   URLComponents components;

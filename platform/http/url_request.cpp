@@ -24,7 +24,8 @@ std::optional<std::string> headerValue(const HTTPHeaderFields& fields, std::stri
 }
 
 void URLRequest::setValue(std::string value, std::string_view field) {
-  std::erase_if(allHTTPHeaderFields, [&](const auto& entry) { return sameName(entry.first, field); });
+  std::erase_if(allHTTPHeaderFields,
+                [&](const auto& entry) { return sameName(entry.first, field); });
   allHTTPHeaderFields.emplace_back(std::string(field), std::move(value));
 }
 

@@ -18,24 +18,34 @@ void initialiseCurlOnce() {
 URLError::Code codeFor(CURLcode result) {
   using Code = URLError::Code;
   switch (result) {
-    case CURLE_OPERATION_TIMEDOUT: return Code::timedOut;
+    case CURLE_OPERATION_TIMEDOUT:
+      return Code::timedOut;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return Code::unsupportedURL;
+    case CURLE_URL_MALFORMAT:
+      return Code::unsupportedURL;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return Code::cannotFindHost;
-    case CURLE_COULDNT_CONNECT: return Code::cannotConnectToHost;
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return Code::publicKeyPinMismatch;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return Code::cannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+      return Code::cannotConnectToHost;
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+      return Code::publicKeyPinMismatch;
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE: return Code::serverCertificateUntrusted;
+    case CURLE_SSL_CACERT_BADFILE:
+      return Code::serverCertificateUntrusted;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER: return Code::secureConnectionFailed;
+    case CURLE_SSL_CIPHER:
+      return Code::secureConnectionFailed;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return Code::networkConnectionLost;
-    case CURLE_WEIRD_SERVER_REPLY: return Code::badServerResponse;
-    default: return Code::unknown;
+    case CURLE_PARTIAL_FILE:
+      return Code::networkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+      return Code::badServerResponse;
+    default:
+      return Code::unknown;
   }
 }
 
@@ -65,7 +75,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     transfer->headers.clear();
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
     std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
     transfer->headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;
@@ -110,7 +121,9 @@ URLSession::URLSession(URLSessionConfiguration configuration) : impl_(std::make_
 
 URLSession::~URLSession() = default;
 
-const URLSessionConfiguration& URLSession::configuration() const { return impl_->configuration; }
+const URLSessionConfiguration& URLSession::configuration() const {
+  return impl_->configuration;
+}
 
 std::pair<Data, HTTPURLResponse> URLSession::data(const URL& url, std::stop_token stopToken) const {
   return data(URLRequest(url), std::move(stopToken));

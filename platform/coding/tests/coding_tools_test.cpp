@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SnakeCase{"step1", "step1"}, SnakeCase{"a", "a"}, SnakeCase{"", ""},
                       SnakeCase{"_privateKey", "_private_key"},
                       SnakeCase{"trailing__", "trailing__"}, SnakeCase{"ALLCAPS", "allcaps"},
-                      SnakeCase{"already_snake", "already_snake"},
-                      SnakeCase{"__", "__"}));
+                      SnakeCase{"already_snake", "already_snake"}, SnakeCase{"__", "__"}));
 
 class FromSnakeCaseTest : public ::testing::TestWithParam<SnakeCase> {};
 TEST_P(FromSnakeCaseTest, Converts) {
@@ -43,9 +42,8 @@ TEST_P(FromSnakeCaseTest, Converts) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FromSnakeCaseTest,
     ::testing::Values(SnakeCase{"customerUserHash", "customer_user_hash"},
-                      SnakeCase{"clientUuid", "client_uuid"},
-                      SnakeCase{"singleWord", "singleWord"}, SnakeCase{"UPPER", "UPPER"},
-                      SnakeCase{"helloWorld", "HELLO_WORLD"},
+                      SnakeCase{"clientUuid", "client_uuid"}, SnakeCase{"singleWord", "singleWord"},
+                      SnakeCase{"UPPER", "UPPER"}, SnakeCase{"helloWorld", "HELLO_WORLD"},
                       SnakeCase{"_leadingKey", "_leading_key"},
                       SnakeCase{"trailingKey__", "trailing_key__"},
                       SnakeCase{"doubleGap", "double__gap"}, SnakeCase{"value2Go", "value2_go"},
@@ -131,15 +129,13 @@ TEST_P(SingleKeyObjectTest, TakesExactlyOneCaseName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleKeyObjectTest,
-    ::testing::Values(SingleKeyCase{"one", R"({"value":{"red":{}}})", Color::red},
-                      SingleKeyCase{"otherMembersIgnored", R"({"value":{"x":1,"White":{}}})",
-                                    Color::white},
-                      SingleKeyCase{"innerMembersNotRead", R"({"value":{"red":{"a":[1]}}})",
-                                    Color::red},
-                      SingleKeyCase{"none", R"({"value":{}})", std::nullopt},
-                      SingleKeyCase{"two", R"({"value":{"red":{},"White":{}}})", std::nullopt},
-                      SingleKeyCase{"caseHoldsBoolean", R"({"value":{"red":true}})",
-                                    std::nullopt}),
+    ::testing::Values(
+        SingleKeyCase{"one", R"({"value":{"red":{}}})", Color::red},
+        SingleKeyCase{"otherMembersIgnored", R"({"value":{"x":1,"White":{}}})", Color::white},
+        SingleKeyCase{"innerMembersNotRead", R"({"value":{"red":{"a":[1]}}})", Color::red},
+        SingleKeyCase{"none", R"({"value":{}})", std::nullopt},
+        SingleKeyCase{"two", R"({"value":{"red":{},"White":{}}})", std::nullopt},
+        SingleKeyCase{"caseHoldsBoolean", R"({"value":{"red":true}})", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SingleKeyObject, EncodesOneMemberWithTheCaseValues) {
@@ -154,8 +150,7 @@ TEST(SingleKeyObject, EncodesOneMemberWithTheCaseValues) {
 TEST(DateFormatting, AnalyticsPatternWithZoneOffsets) {
   const std::string pattern = "yyyy-MM-dd'T'HH:mm:ss.SSSSSSXXX";
   const Date date = Date::fromTimeIntervalSince1970(1700000000.123456);
-  EXPECT_EQ(DateFormatter(pattern, TimeZone::fixed(0)).string(date),
-            "2023-11-14T22:13:20.123456Z");
+  EXPECT_EQ(DateFormatter(pattern, TimeZone::fixed(0)).string(date), "2023-11-14T22:13:20.123456Z");
   EXPECT_EQ(DateFormatter(pattern, TimeZone::fixed(7200)).string(date),
             "2023-11-15T00:13:20.123456+02:00");
   EXPECT_EQ(DateFormatter(pattern, TimeZone::fixed(-(3 * 3600 + 1800))).string(date),

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "name", "Expected string value but found null instead."},
         ErrorCase{"wrongKind", R"({"name":"a","age":"3","addresses":[]})", Kind::typeMismatch,
                   "age", "Expected to decode integer but found a string instead."},
-        ErrorCase{"boolIsNoNumber", R"({"name":"a","age":true,"addresses":[]})",
-                  Kind::typeMismatch, "age", ""},
+        ErrorCase{"boolIsNoNumber", R"({"name":"a","age":true,"addresses":[]})", Kind::typeMismatch,
+                  "age", ""},
         ErrorCase{"numberIsNoBool", R"({"name":"a","age":3,"addresses":[],"verified":1})",
                   Kind::typeMismatch, "verified", ""},
         ErrorCase{"fraction", R"({"name":"a","age":2.5,"addresses":[]})", Kind::dataCorrupted,
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"deepWrongKind",
                   R"({"name":"a","age":1,"addresses":[{"street":"s"},{"street":"t","city":4}]})",
                   Kind::typeMismatch, "addresses[1].city", ""},
-        ErrorCase{"objectExpected", R"({"name":"a","age":1,"addresses":["x"]})",
-                  Kind::typeMismatch, "addresses[0]", ""},
+        ErrorCase{"objectExpected", R"({"name":"a","age":1,"addresses":["x"]})", Kind::typeMismatch,
+                  "addresses[0]", ""},
         ErrorCase{"arrayExpected", R"({"name":"a","age":1,"addresses":{}})", Kind::typeMismatch,
                   "addresses", ""},
         ErrorCase{"rootNotObject", R"([1])", Kind::typeMismatch, "<root>", ""},
@@ -137,15 +137,16 @@ TEST_P(IntegerDecodingTest, ReadsOnlyExactIntegers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, IntegerDecodingTest,
-    ::testing::Values(IntegerCase{"9223372036854775807", INT64_MAX},
-                      IntegerCase{"-9223372036854775808", INT64_MIN},
-                      IntegerCase{"9007199254740993", 9007199254740993},
-                      IntegerCase{"2.0", 2}, IntegerCase{"1e2", 100}, IntegerCase{"-0", 0},
-                      IntegerCase{"2.5", std::nullopt}, IntegerCase{"1e300", std::nullopt},
-                      IntegerCase{"9223372036854775808", std::nullopt},
-                      IntegerCase{"true", std::nullopt}, IntegerCase{"\"1\"", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Numbers, IntegerDecodingTest,
+                         ::testing::Values(IntegerCase{"9223372036854775807", INT64_MAX},
+                                           IntegerCase{"-9223372036854775808", INT64_MIN},
+                                           IntegerCase{"9007199254740993", 9007199254740993},
+                                           IntegerCase{"2.0", 2}, IntegerCase{"1e2", 100},
+                                           IntegerCase{"-0", 0}, IntegerCase{"2.5", std::nullopt},
+                                           IntegerCase{"1e300", std::nullopt},
+                                           IntegerCase{"9223372036854775808", std::nullopt},
+                                           IntegerCase{"true", std::nullopt},
+                                           IntegerCase{"\"1\"", std::nullopt}));
 
 TEST(Decoding, NarrowIntegersCheckTheirRange) {
   EXPECT_EQ(JSONDecoder().decode<int>("2147483647"), 2147483647);
@@ -180,9 +181,10 @@ TEST(Decoding, UuidReadsEitherCase) {
   const auto lower = JSONDecoder().decode<UUID>(R"("123e4567-e89b-12d3-a456-426614174000")");
   const auto upper = JSONDecoder().decode<UUID>(R"("123E4567-E89B-12D3-A456-426614174000")");
   EXPECT_EQ(lower, upper);
-  for (const char* bad : {R"("123e4567e89b12d3a456426614174000")",
-                          R"("123e4567-e89b-12d3-a456-42661417400g")",
-                          R"("123e4567-e89b-12d3-a456-4266141740000")", R"(" 23e4567-e89b-12d3-a456-426614174000")"}) {
+  for (const char* bad :
+       {R"("123e4567e89b12d3a456426614174000")", R"("123e4567-e89b-12d3-a456-42661417400g")",
+        R"("123e4567-e89b-12d3-a456-4266141740000")",
+        R"(" 23e4567-e89b-12d3-a456-426614174000")"}) {
     EXPECT_EQ(decodingErrorOf([&] { JSONDecoder().decode<UUID>(bad); }).kind(), Kind::dataCorrupted)
         << bad;
   }
@@ -251,8 +253,8 @@ TEST(Decoding, SnakeCaseStrategyConvertsObjectKeysButNotMaps) {
   };
   JSONDecoder decoder;
   decoder.keyDecodingStrategy = KeyDecodingStrategy::convertFromSnakeCase;
-  const auto payload = decoder.decode<Payload>(
-      R"({"customer_user_hash":"h","counts":{"snake_key":1}})");
+  const auto payload =
+      decoder.decode<Payload>(R"({"customer_user_hash":"h","counts":{"snake_key":1}})");
   EXPECT_EQ(payload.customerUserHash, "h");
   EXPECT_EQ(payload.counts.at("snake_key"), 1);
 

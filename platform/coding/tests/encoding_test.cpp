@@ -16,7 +16,9 @@ namespace {
 
 using testing::encodingErrorOf;
 
-std::string encoded(double value) { return JSONEncoder().encodeToString(value); }
+std::string encoded(double value) {
+  return JSONEncoder().encodeToString(value);
+}
 
 struct NumberCase {
   double value;
@@ -31,14 +33,12 @@ TEST_P(NumberTextTest, WritesTheShortestExactText) {
   EXPECT_EQ(JSONDecoder().decode<double>(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, NumberTextTest,
-                         ::testing::Values(NumberCase{2.0, "2"}, NumberCase{-3.0, "-3"},
-                                           NumberCase{0.0, "0"}, NumberCase{0.1, "0.1"},
-                                           NumberCase{1.5, "1.5"},
-                                           NumberCase{1.0 / 3.0, "0.3333333333333333"},
-                                           NumberCase{1e300, "1e+300"},
-                                           NumberCase{5e-324, "5e-324"},
-                                           NumberCase{123456789.125, "123456789.125"}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberTextTest,
+    ::testing::Values(NumberCase{2.0, "2"}, NumberCase{-3.0, "-3"}, NumberCase{0.0, "0"},
+                      NumberCase{0.1, "0.1"}, NumberCase{1.5, "1.5"},
+                      NumberCase{1.0 / 3.0, "0.3333333333333333"}, NumberCase{1e300, "1e+300"},
+                      NumberCase{5e-324, "5e-324"}, NumberCase{123456789.125, "123456789.125"}));
 
 TEST(Encoding, IntegersKeepEveryDigit) {
   EXPECT_EQ(JSONEncoder().encodeToString(std::int64_t{9007199254740993}), "9007199254740993");
@@ -131,7 +131,8 @@ TEST(Encoding, ContainersStayValidWhileTheirParentGrows) {
     }
   };
   const std::string text = JSONEncoder().encodeToString(Tree{});
-  EXPECT_TRUE(text.starts_with(R"({"first":{"late":true},"list":[{"i":0},{"i":1},{"i":2}],"k0":0,)"))
+  EXPECT_TRUE(
+      text.starts_with(R"({"first":{"late":true},"list":[{"i":0},{"i":1},{"i":2}],"k0":0,)"))
       << text;
   EXPECT_NE(text.find(R"("k4":4,"k5":"again","k6":6)"), std::string::npos);
 }

@@ -24,13 +24,16 @@ TEST(Crypto, Sha256KnownAnswers) {
 
 TEST(Crypto, HmacSha256KnownAnswers) {
   // RFC 4231 test cases 1, 2 and 6 (a key longer than the block is hashed first).
-  EXPECT_EQ(hex(hmacSha256(Data::fromString("Hi There"), Data(std::vector<std::uint8_t>(20, 0x0b)))),
-            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
-  EXPECT_EQ(hex(hmacSha256(Data::fromString("what do ya want for nothing?"), Data::fromString("Jefe"))),
-            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-  EXPECT_EQ(hex(hmacSha256(Data::fromString("Test Using Larger Than Block-Size Key - Hash Key First"),
-                           Data(std::vector<std::uint8_t>(131, 0xaa)))),
-            "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+  EXPECT_EQ(
+      hex(hmacSha256(Data::fromString("Hi There"), Data(std::vector<std::uint8_t>(20, 0x0b)))),
+      "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  EXPECT_EQ(
+      hex(hmacSha256(Data::fromString("what do ya want for nothing?"), Data::fromString("Jefe"))),
+      "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  EXPECT_EQ(
+      hex(hmacSha256(Data::fromString("Test Using Larger Than Block-Size Key - Hash Key First"),
+                     Data(std::vector<std::uint8_t>(131, 0xaa)))),
+      "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
   EXPECT_EQ(hmacSha256(Data::fromString("x"), Data()).size(), 32u);
 }
 

@@ -56,7 +56,8 @@ SelfSignedCertificate makeCertificate(const std::filesystem::path& directory) {
 
   unsigned char* der = nullptr;
   const int length = i2d_PUBKEY(key, &der);
-  result.pin = crypto::sha256(Data(std::vector<std::uint8_t>(der, der + length))).base64EncodedString();
+  result.pin =
+      crypto::sha256(Data(std::vector<std::uint8_t>(der, der + length))).base64EncodedString();
   OPENSSL_free(der);
   X509_free(certificate);
   EVP_PKEY_free(key);
@@ -91,7 +92,9 @@ class CertificatePinningTest : public ::testing::Test {
   // The status, or the error code of the failure.
   std::variant<int, URLError::Code> fetch(const URLSessionConfiguration& configuration) const {
     try {
-      return URLSession(configuration).data(*URL::fromString(server->url("/", "https", "localhost"))).second.statusCode;
+      return URLSession(configuration)
+          .data(*URL::fromString(server->url("/", "https", "localhost")))
+          .second.statusCode;
     } catch (const URLError& error) {
       return error.code();
     }
@@ -105,7 +108,8 @@ class CertificatePinningTest : public ::testing::Test {
 
 TEST_F(CertificatePinningTest, TheRightPinPasses) {
   auto configuration = trusting();
-  configuration.pinnedPublicKeyHashes = {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", certificate.pin};
+  configuration.pinnedPublicKeyHashes = {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",
+                                         certificate.pin};
   EXPECT_EQ(fetch(configuration), (std::variant<int, URLError::Code>(200)));
 }
 

@@ -3,16 +3,17 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
-#include <chrono>
 #include <thread>
 
 namespace platform::testing {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+  explicit LoopbackServer(
+      std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
       : server_(std::move(server)) {}
   ~LoopbackServer() { stop(); }
 

@@ -12,7 +12,9 @@ namespace {
 
 using testing::LoopbackServer;
 
-URL url(const std::string& text) { return *URL::fromString(text); }
+URL url(const std::string& text) {
+  return *URL::fromString(text);
+}
 
 URLError::Code errorCodeOf(const URLSession& session, const URLRequest& request,
                            std::stop_token stop = {}) {
@@ -89,7 +91,8 @@ TEST_F(URLSessionTest, AnyStatusIsAResponse) {
 TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
   std::atomic<bool> release = false;
   server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 300 && !release; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/plain");
   });
   server.start();
@@ -106,7 +109,8 @@ TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
 TEST_F(URLSessionTest, IdleConnectionTimesOut) {
   std::atomic<bool> release = false;
   server.routes().Get("/idle", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !release; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/plain");
   });
   server.start();
@@ -124,7 +128,8 @@ TEST_F(URLSessionTest, OnlyHttpAndHttpsAreAllowed) {
   server.start();
   EXPECT_EQ(errorCodeOf(session, URLRequest(url("ftp://127.0.0.1/file"))),
             URLError::Code::unsupportedURL);
-  EXPECT_NE(errorCodeOf(session, URLRequest(url(server.url("/redirect")))), URLError::Code::unknown);
+  EXPECT_NE(errorCodeOf(session, URLRequest(url(server.url("/redirect")))),
+            URLError::Code::unknown);
   EXPECT_FALSE(URL::fromString("file:///etc/passwd"));
 }
 
@@ -156,8 +161,9 @@ TEST(URLBuilding, PercentEncodesSegmentsAndQueryItems) {
             "https://api.example.test/v3/a%2Fb?q=x%26y%3Dz&flag&sp%20ace=1%2B1");
 
   const URL base = url("http://127.0.0.1:8080/v3/");
-  EXPECT_EQ(base.appendingPathComponent("workflow_runs").appendingPathComponent("id/1").absoluteString(),
-            "http://127.0.0.1:8080/v3/workflow_runs/id%2F1");
+  EXPECT_EQ(
+      base.appendingPathComponent("workflow_runs").appendingPathComponent("id/1").absoluteString(),
+      "http://127.0.0.1:8080/v3/workflow_runs/id%2F1");
   EXPECT_EQ(base.host(), "127.0.0.1");
   EXPECT_EQ(base.port(), 8080);
 }
