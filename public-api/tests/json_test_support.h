@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ void expectEncodesAs(const T& value, std::string_view expected) {
 template <class T>
 void expectRoundTrip(std::string_view json) {
   expectEncodesAs(decoded<T>(json), json);
+}
+
+// A row of a decode-then-encode table: `json` read, `written` expected back.
+struct RewriteCase {
+  std::string name;
+  std::string json;
+  std::string written;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RewriteCase& c) {
+  return out << c.name;
 }
 
 }  // namespace portica::json_checks

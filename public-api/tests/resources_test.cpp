@@ -18,19 +18,10 @@ using checks::Failure;
 using checks::Kind;
 using json_checks::expectEncodesAs;
 using json_checks::expectRoundTrip;
+using json_checks::RewriteCase;
 
 constexpr std::string_view kEmptyResources =
     R"({"icons": {}, "images": {}, "videos": {}, "animations": {}, "fonts": []})";
-
-struct RewriteCase {
-  std::string name;
-  std::string json;
-  std::string written;
-};
-
-std::ostream& operator<<(std::ostream& out, const RewriteCase& c) {
-  return out << c.name;
-}
 
 class ResourcesRewriteTest : public ::testing::TestWithParam<RewriteCase> {};
 

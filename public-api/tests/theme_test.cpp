@@ -15,6 +15,7 @@ using checks::expectFailure;
 using checks::Failure;
 using checks::Kind;
 using json_checks::expectEncodesAs;
+using json_checks::RewriteCase;
 
 // An integrator's theme as it might arrive: a few colour overrides (one of
 // them for a token this kit does not know), a corner radius, a replaced icon
@@ -112,16 +113,6 @@ TEST(Theme, BuiltInCodeEncodesOnlyPresentParts) {
       std::map<DimensionTokens, double>{{DimensionTokens::selectionListItemBorderRadius, 4.5}}};
   expectEncodesAs(theme, R"({"mode": "Light", "lightColors": {},
                              "dimensions": {"selectionListItemBorderRadius": 4.5}})");
-}
-
-struct RewriteCase {
-  std::string name;
-  std::string json;
-  std::string written;
-};
-
-std::ostream& operator<<(std::ostream& out, const RewriteCase& c) {
-  return out << c.name;
 }
 
 class ThemeRewriteTest : public ::testing::TestWithParam<RewriteCase> {};

@@ -13,44 +13,14 @@
 #include <vector>
 
 #include "platform/operation/operation_queue.h"
+#include "platform/operation/tests/event_log.h"
 
 namespace core {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Generous: only a hang would reach it.
-constexpr auto kPatience = 10s;
-
-class Log {
- public:
-  void add(std::string entry) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-    changed_.notify_all();
-  }
-  std::vector<std::string> entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-  bool waitFor(const std::string& entry) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kPatience, [&] { return contains(entry); });
-  }
-  bool has(const std::string& entry) const {
-    std::lock_guard lock(mutex_);
-    return contains(entry);
-  }
-
- private:
-  bool contains(const std::string& entry) const {
-    return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
-  }
-
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<std::string> entries_;
-};
+using Log = platform::testing::EventLog;
 
 // Logs its setter calls and the changes its observers hear; its work ends
 // when finishWork() is called, from whatever thread.
@@ -205,14 +175,14 @@ TEST(AsyncOperationQueueTest, SerialQueueStartsTheNextOperationOnlyOnceTheCallba
 
   ASSERT_TRUE(log.waitFor("first main"));
   std::this_thread::sleep_for(20ms);  // room for a wrongly started second operation
-  EXPECT_FALSE(log.has("second main"));
+  EXPECT_FALSE(log.contains("second main"));
   EXPECT_TRUE(first->isExecuting());
 
   first->release();
   ASSERT_TRUE(log.waitFor("second main"));
   EXPECT_TRUE(first->isFinished());
   std::this_thread::sleep_for(20ms);
-  EXPECT_FALSE(log.has("third main"));
+  EXPECT_FALSE(log.contains("third main"));
 
   second->release();
   queue.waitUntilAllOperationsAreFinished();

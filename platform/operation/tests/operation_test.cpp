@@ -12,6 +12,7 @@
 
 #include "platform/operation/operation.h"
 #include "platform/operation/operation_queue.h"
+#include "platform/operation/tests/event_log.h"
 
 namespace platform {
 namespace {
@@ -21,34 +22,7 @@ using namespace std::chrono_literals;
 // Generous: only a hang would reach it.
 constexpr auto kPatience = 10s;
 
-// What the operations of a test did, in order, shared across threads.
-class Log {
- public:
-  void add(std::string entry) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-    changed_.notify_all();
-  }
-  std::vector<std::string> entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-  bool contains(const std::string& entry) const {
-    std::lock_guard lock(mutex_);
-    return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
-  }
-  bool waitFor(const std::string& entry) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kPatience, [&] {
-      return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<std::string> entries_;
-};
+using Log = platform::testing::EventLog;
 
 // Lets blocked operations through one at a time, and counts how many run at
 // once.
@@ -395,7 +369,7 @@ struct MisuseCase {
   std::string message;
 };
 
-class OperationMisuseDeathTest : public testing::TestWithParam<MisuseCase> {};
+class OperationMisuseDeathTest : public ::testing::TestWithParam<MisuseCase> {};
 
 TEST_P(OperationMisuseDeathTest, StopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -404,39 +378,39 @@ TEST_P(OperationMisuseDeathTest, StopsTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OperationMisuseDeathTest,
-    testing::Values(MisuseCase{"startedTwice",
-                               [] {
-                                 WorkOperation operation([] {});
-                                 operation.start();
-                                 operation.start();
-                               },
-                               "started twice"},
-                    MisuseCase{"addedTwice",
-                               [] {
-                                 OperationQueue queue("test.twice");
-                                 auto operation = std::make_shared<WorkOperation>([] {});
-                                 queue.addOperation(operation);
-                                 queue.addOperation(operation);
-                               },
-                               "already in a queue"},
-                    MisuseCase{"addedAfterItFinished",
-                               [] {
-                                 OperationQueue queue("test.finished");
-                                 auto operation = std::make_shared<WorkOperation>([] {});
-                                 operation->start();
-                                 queue.addOperation(operation);
-                               },
-                               "already in a queue, executing or finished"},
-                    MisuseCase{"dependencyWithoutSharedOwner",
-                               [] {
-                                 WorkOperation operation([] {});
-                                 operation.addDependency(std::make_shared<WorkOperation>([] {}));
-                               },
-                               "owned by a std::shared_ptr"},
-                    MisuseCase{
-                        "noRoomAtAll",
-                        [] { OperationQueue("test.zero").setMaxConcurrentOperationCount(0); },
-                        "must be at least 1"}),
+    ::testing::Values(MisuseCase{"startedTwice",
+                                 [] {
+                                   WorkOperation operation([] {});
+                                   operation.start();
+                                   operation.start();
+                                 },
+                                 "started twice"},
+                      MisuseCase{"addedTwice",
+                                 [] {
+                                   OperationQueue queue("test.twice");
+                                   auto operation = std::make_shared<WorkOperation>([] {});
+                                   queue.addOperation(operation);
+                                   queue.addOperation(operation);
+                                 },
+                                 "already in a queue"},
+                      MisuseCase{"addedAfterItFinished",
+                                 [] {
+                                   OperationQueue queue("test.finished");
+                                   auto operation = std::make_shared<WorkOperation>([] {});
+                                   operation->start();
+                                   queue.addOperation(operation);
+                                 },
+                                 "already in a queue, executing or finished"},
+                      MisuseCase{"dependencyWithoutSharedOwner",
+                                 [] {
+                                   WorkOperation operation([] {});
+                                   operation.addDependency(std::make_shared<WorkOperation>([] {}));
+                                 },
+                                 "owned by a std::shared_ptr"},
+                      MisuseCase{
+                          "noRoomAtAll",
+                          [] { OperationQueue("test.zero").setMaxConcurrentOperationCount(0); },
+                          "must be at least 1"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
