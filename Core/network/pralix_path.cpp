@@ -8,17 +8,6 @@ namespace core {
 
 namespace {
 
-// A segment of dots alone would be read as "here" or "up one level" once the
-// URL is normalised, so its dots are encoded too.
-std::string segment(std::string_view identifier) {
-  if (!identifier.empty() && identifier.find_first_not_of('.') == std::string_view::npos) {
-    std::string encoded;
-    for (std::size_t i = 0; i < identifier.size(); ++i) encoded += "%2E";
-    return encoded;
-  }
-  return platform::percentEncodePathSegment(identifier);
-}
-
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -32,19 +21,21 @@ std::string PralixPath::path() const {
   return std::visit(
       Overloaded{
           [](const SdkWorkflowConfiguration& c) {
-            return "sdk/configuration/ios/" + segment(c.workflowId) + "/" +
-                   std::to_string(c.workflowVersion);
+            return "sdk/configuration/ios/" + platform::percentEncodePathSegment(c.workflowId) +
+                   "/" + std::to_string(c.workflowVersion);
           },
-          [](const WorkflowTask& c) { return "workflow_runs/" + segment(c.workflowRunId); },
+          [](const WorkflowTask& c) {
+            return "workflow_runs/" + platform::percentEncodePathSegment(c.workflowRunId);
+          },
           [](const WorkflowComplete& c) {
-            return "workflow_runs/" + segment(c.workflowRunId) + "/tasks/" + segment(c.taskId) +
-                   "/complete";
+            return "workflow_runs/" + platform::percentEncodePathSegment(c.workflowRunId) +
+                   "/tasks/" + platform::percentEncodePathSegment(c.taskId) + "/complete";
           },
           [](const ApplicantLocation& c) {
-            return "applicants/" + segment(c.applicantId) + "/location";
+            return "applicants/" + platform::percentEncodePathSegment(c.applicantId) + "/location";
           },
           [](const ApplicantConsents& c) {
-            return "applicants/" + segment(c.applicantId) + "/consents";
+            return "applicants/" + platform::percentEncodePathSegment(c.applicantId) + "/consents";
           },
           [](const ConfigurationService&) { return std::string("sdk/configurations"); },
           [](const DocumentComplete&) { return std::string("documents_capture_task/complete"); },

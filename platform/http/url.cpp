@@ -73,6 +73,11 @@ std::string percentEncodeComponent(std::string_view text) {
 }
 
 std::string percentEncodePathSegment(std::string_view text) {
+  if (!text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
+    std::string encoded;
+    for (std::size_t i = 0; i < text.size(); ++i) encoded += "%2E";
+    return encoded;
+  }
   return percentEncodeComponent(text);
 }
 

@@ -41,7 +41,8 @@ struct URLQueryItem {
 // Everything but the unreserved characters (letters, digits, "-._~") is
 // percent-encoded, so a value can never change the structure of a URL.
 std::string percentEncodeComponent(std::string_view text);
-// A path segment: as above, "/" included.
+// A path segment: as above, "/" included; a segment of dots alone ("." or
+// "..") has its dots encoded too, so it cannot mean "here" or "up a level".
 std::string percentEncodePathSegment(std::string_view text);
 
 // Builds a URL from parts; the path is given percent-encoded (build it from

@@ -149,6 +149,9 @@ TEST(URLBuilding, PercentEncodesSegmentsAndQueryItems) {
   const std::vector<EncodingCase> cases{{"run-123_a.b~", "run-123_a.b~"},
                                         {"a/b c", "a%2Fb%20c"},
                                         {"../admin", "..%2Fadmin"},
+                                        {"..", "%2E%2E"},
+                                        {".", "%2E"},
+                                        {"a.b", "a.b"},
                                         {"x?y#z", "x%3Fy%23z"},
                                         {"é", "%C3%A9"}};
   for (const auto& c : cases) EXPECT_EQ(percentEncodePathSegment(c.segment), c.encoded);
