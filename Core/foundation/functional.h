@@ -18,4 +18,12 @@ T identity(T identity) {
   return identity;
 }
 
+// One visitor from several lambdas, for std::visit.
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 }  // namespace core

@@ -3,19 +3,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "Core/foundation/functional.h"
 #include "platform/coding/encoder.h"
 #include "platform/coding/json_encoder.h"
 
 namespace core {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 bool isValidElement(const UntypedValue& value);
 

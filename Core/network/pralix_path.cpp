@@ -2,20 +2,10 @@
 
 #include <string_view>
 
+#include "Core/foundation/functional.h"
 #include "platform/http/url.h"
 
 namespace core {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 std::string PralixPath::path() const {
   return std::visit(
