@@ -31,17 +31,9 @@ utsname kernel() {
   return names;
 }
 
-}  // namespace
-
-Device::Device(std::filesystem::path osRelease) : osRelease_(std::move(osRelease)) {}
-
-const std::shared_ptr<Device>& Device::current() {
-  static const auto* device = new std::shared_ptr<Device>(std::make_shared<Device>());
-  return *device;
-}
-
-std::optional<std::string> Device::osReleaseValue(const std::string& key) const {
-  std::ifstream file(osRelease_);
+std::optional<std::string> osReleaseValue(const std::filesystem::path& osRelease,
+                                          const std::string& key) {
+  std::ifstream file(osRelease);
   std::string line;
   std::optional<std::string> found;
   while (std::getline(file, line)) {
@@ -52,6 +44,20 @@ std::optional<std::string> Device::osReleaseValue(const std::string& key) const 
   return found;
 }
 
+}  // namespace
+
+Device::Device(std::filesystem::path osRelease) {
+  const auto name = osReleaseValue(osRelease, "NAME");
+  const auto version = osReleaseValue(osRelease, "VERSION_ID");
+  systemName_ = name.value_or(kernel().sysname);
+  systemVersion_ = version.value_or(kernel().release);
+}
+
+const std::shared_ptr<Device>& Device::current() {
+  static const auto* device = new std::shared_ptr<Device>(std::make_shared<Device>());
+  return *device;
+}
+
 std::string Device::name() const {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) return "localhost";
@@ -59,13 +65,11 @@ std::string Device::name() const {
 }
 
 std::string Device::systemName() const {
-  if (auto name = osReleaseValue("NAME")) return *name;
-  return kernel().sysname;
+  return systemName_;
 }
 
 std::string Device::systemVersion() const {
-  if (auto version = osReleaseValue("VERSION_ID")) return *version;
-  return kernel().release;
+  return systemVersion_;
 }
 
 std::string Device::modelIdentifier() const {

@@ -49,9 +49,9 @@ class Device {
   void setOrientation(DeviceOrientation orientation);
 
  private:
-  std::optional<std::string> osReleaseValue(const std::string& key) const;
-
-  std::filesystem::path osRelease_;
+  // The system does not change while the process runs: read it once.
+  std::string systemName_;
+  std::string systemVersion_;
   mutable std::mutex mutex_;
   UserInterfaceIdiom idiom_ = UserInterfaceIdiom::unspecified;
   DeviceOrientation orientation_ = DeviceOrientation::unknown;
