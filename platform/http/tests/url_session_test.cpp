@@ -128,8 +128,9 @@ TEST_F(URLSessionTest, OnlyHttpAndHttpsAreAllowed) {
   server.start();
   EXPECT_EQ(errorCodeOf(session, URLRequest(url("ftp://127.0.0.1/file"))),
             URLError::Code::unsupportedURL);
-  EXPECT_NE(errorCodeOf(session, URLRequest(url(server.url("/redirect")))),
-            URLError::Code::unknown);
+  // Following it would try an ftp connection instead of refusing at once.
+  EXPECT_EQ(errorCodeOf(session, URLRequest(url(server.url("/redirect")))),
+            URLError::Code::unsupportedURL);
   EXPECT_FALSE(URL::fromString("file:///etc/passwd"));
 }
 
