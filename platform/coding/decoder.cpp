@@ -286,15 +286,23 @@ const JsonValue& KeyedDecodingContainer::require(std::string_view key) const {
       {path_, "No value associated with key \"" + std::string(key) + "\".", {}});
 }
 
+std::vector<std::pair<std::string_view, const JsonValue*>> KeyedDecodingContainer::members() const {
+  std::vector<std::pair<std::string_view, const JsonValue*>> members;
+  if (converted_) {
+    members.reserve(converted_->members.size());
+    for (const auto& [key, value] : converted_->members) members.emplace_back(key, value);
+  } else {
+    members.reserve(object_->size());
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
+      members.emplace_back(it.key(), &it.value());
+    }
+  }
+  return members;
+}
+
 std::vector<std::string> KeyedDecodingContainer::allKeys() const {
   std::vector<std::string> keys;
-  if (converted_) {
-    keys.reserve(converted_->members.size());
-    for (const auto& member : converted_->members) keys.push_back(member.first);
-  } else {
-    keys.reserve(object_->size());
-    for (auto it = object_->begin(); it != object_->end(); ++it) keys.push_back(it.key());
-  }
+  for (const auto& [key, value] : members()) keys.emplace_back(key);
   return keys;
 }
 

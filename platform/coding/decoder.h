@@ -168,6 +168,19 @@ class KeyedDecodingContainer {
     return detail::decodeAt<T>(*value, detail::Where::member(path_, key), *options_);
   }
 
+  // Every member decoded as a T, in document order: one pass over the
+  // object, where decoding key by key would search it for each key.
+  template <class T>
+  std::vector<std::pair<std::string, T>> decodeEachMember() const {
+    std::vector<std::pair<std::string, T>> decoded;
+    for (const auto& [key, value] : members()) {
+      decoded.emplace_back(
+          std::string(key),
+          detail::decodeAt<T>(*value, detail::Where::member(path_, key), *options_));
+    }
+    return decoded;
+  }
+
   KeyedDecodingContainer nestedContainer(std::string_view key) const;
   UnkeyedDecodingContainer nestedUnkeyedContainer(std::string_view key) const;
   // A decoder for the member's value.
@@ -180,6 +193,7 @@ class KeyedDecodingContainer {
                          bool convertKeys);
   const JsonValue* find(std::string_view key) const;
   const JsonValue& require(std::string_view key) const;
+  std::vector<std::pair<std::string_view, const JsonValue*>> members() const;
 
   const JsonValue* object_;
   CodingPath path_;
@@ -259,22 +273,17 @@ T decodeValue(const Decoder& decoder) {
     while (!list.isAtEnd()) result.push_back(list.template decode<typename T::value_type>());
     return result;
   } else if constexpr (detail::IsStringMap<T>::value) {
-    auto object = decoder.containerWithoutKeyConversion();
     T result;
-    for (auto& key : object.allKeys()) {
-      auto value = object.template decode<typename T::mapped_type>(key);
+    for (auto& [key, value] : decoder.containerWithoutKeyConversion()
+                                  .template decodeEachMember<typename T::mapped_type>()) {
       result.insert_or_assign(std::move(key), std::move(value));
     }
     return result;
   } else if constexpr (detail::IsTokenMap<T>::value) {
     // Every member is read first, so a malformed value fails whatever its
     // name; members whose names are no token are then dropped.
-    auto object = decoder.containerWithoutKeyConversion();
-    std::vector<std::pair<std::string, typename T::mapped_type>> members;
-    for (auto& key : object.allKeys()) {
-      auto value = object.template decode<typename T::mapped_type>(key);
-      members.emplace_back(std::move(key), std::move(value));
-    }
+    auto members = decoder.containerWithoutKeyConversion()
+                       .template decodeEachMember<typename T::mapped_type>();
     T result;
     for (auto& [key, value] : members) {
       if (auto token = fromRawValue<typename T::key_type>(key)) {
