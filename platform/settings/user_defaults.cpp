@@ -14,6 +14,7 @@
 
 #include "platform/bundle/bundle.h"
 #include "platform/environment/process_info.h"
+#include "platform/text/unicode.h"
 
 namespace platform {
 namespace {
@@ -140,6 +141,10 @@ std::optional<T> convert(const Json& stored) {
   return std::nullopt;
 }
 
+bool isValidUtf8(const std::string& text) {
+  return unicodeScalars(text).has_value();
+}
+
 template <class T>
 Json toJson(const T& value) {
   if constexpr (std::same_as<T, Data>) {
@@ -214,8 +219,13 @@ bool UserDefaults::contains(const std::string& key) const {
 
 template <UserDefaultsValue T>
 bool UserDefaults::set(const std::string& key, const T& value) {
+  // JSON can keep neither, and a value it cannot write would block every
+  // later write of the store.
+  if (!isValidUtf8(key)) return false;
   if constexpr (std::same_as<T, double>) {
-    if (!std::isfinite(value)) return false;  // JSON cannot keep it
+    if (!std::isfinite(value)) return false;
+  } else if constexpr (std::same_as<T, std::string>) {
+    if (!isValidUtf8(value)) return false;
   }
   std::lock_guard lock(state_->mutex);
   state_->values[key] = toJson(value);

@@ -50,7 +50,8 @@ class UserDefaults {
 
   // Stores the value and writes the file; returns false when the file could
   // not be written (the value is kept in memory all the same), and for a
-  // non-finite double, which is not stored at all.
+  // non-finite double or a key or string that is not UTF-8, which are not
+  // stored at all.
   template <UserDefaultsValue T>
   bool set(const std::string& key, const T& value);
   bool set(const std::string& key, const char* value) { return set(key, std::string(value)); }

@@ -139,6 +139,41 @@ TEST_F(UserDefaultsTest, NonFiniteNumbersAreRefused) {
   EXPECT_FALSE(defaults.contains("nan"));
 }
 
+struct RefusedTextCase {
+  std::string name;
+  std::string key;
+  std::string value;
+};
+
+void PrintTo(const RefusedTextCase& refused, std::ostream* out) {
+  *out << refused.name;
+}
+
+class UserDefaultsRefusedTextTest : public UserDefaultsTest,
+                                    public ::testing::WithParamInterface<RefusedTextCase> {};
+
+// JSON keeps only UTF-8: such text is refused before it reaches the store, so
+// it cannot block the writes that follow.
+TEST_P(UserDefaultsRefusedTextTest, IsNotStoredAndLaterWritesReachTheFile) {
+  const auto& refused = GetParam();
+  UserDefaults defaults(file);
+  EXPECT_FALSE(defaults.set(refused.key, refused.value));
+  EXPECT_FALSE(defaults.contains(refused.key));
+  EXPECT_TRUE(defaults.set("after", 1));
+  UserDefaults reopened(file);
+  EXPECT_EQ(reopened.value<int>("after"), 1);
+  EXPECT_FALSE(reopened.contains(refused.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, UserDefaultsRefusedTextTest,
+    ::testing::Values(RefusedTextCase{"StrayContinuationByte", "entry", "caf\xa9"},
+                      RefusedTextCase{"TruncatedSequence", "entry", "caf\xc3"},
+                      RefusedTextCase{"InvalidByte", "entry", "\xff"},
+                      RefusedTextCase{"EncodedSurrogate", "entry", "\xed\xa0\x80"},
+                      RefusedTextCase{"Key", "caf\xc3", "value"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   UserDefaults defaults(file);
   defaults.set("seed", 0);
