@@ -1,71 +1,23 @@
 #include "platform/settings/user_defaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/bundle/bundle.h"
 #include "platform/environment/process_info.h"
+#include "platform/settings/settings_file.h"
 #include "platform/text/unicode.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using Json = SettingsFile::Document;
 
 // JSON has no bytes: data is kept as {"$data": Base64}.
 constexpr const char* kDataKey = "$data";
-
-Json load(const fs::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return Json::object();
-  Json document = Json::parse(stream, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return Json::object();
-  return document;
-}
-
-bool writeAll(int descriptor, const std::string& text) {
-  const char* next = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Writes a temporary file next to the target and renames it over the target,
-// so a reader never sees a half-written store.
-bool replaceAtomically(const fs::path& file, const std::string& text) {
-  static std::atomic<unsigned> counter = 0;
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  const fs::path temporary = file.string() + ".tmp." + std::to_string(::getpid()) + "." +
-                             std::to_string(counter.fetch_add(1));
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (descriptor < 0) return false;
-  const bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
 
 // The application's name as a single, harmless path component.
 std::string applicationName() {
@@ -157,18 +109,13 @@ Json toJson(const T& value) {
 }  // namespace
 
 struct UserDefaults::State {
-  fs::path file;
-  mutable std::mutex mutex;
-  Json values;
+  explicit State(fs::path file) : file(std::move(file)) {}
 
-  // Called with the lock held, so writes reach the file in the order made.
-  bool persist() const { return replaceAtomically(file, values.dump()); }
+  mutable std::mutex mutex;
+  mutable SettingsFile file;
 };
 
-UserDefaults::UserDefaults(fs::path file) : state_(std::make_unique<State>()) {
-  state_->file = std::move(file);
-  state_->values = load(state_->file);
-}
+UserDefaults::UserDefaults(fs::path file) : state_(std::make_unique<State>(std::move(file))) {}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -201,20 +148,21 @@ void UserDefaults::setStandardDirectory(std::optional<fs::path> directory) {
 }
 
 const fs::path& UserDefaults::file() const {
-  return state_->file;
+  return state_->file.path();
 }
 
 template <UserDefaultsValue T>
 std::optional<T> UserDefaults::value(const std::string& key) const {
   std::lock_guard lock(state_->mutex);
-  auto it = state_->values.find(key);
-  if (it == state_->values.end()) return std::nullopt;
+  const auto& values = state_->file.current();
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
   return convert<T>(*it);
 }
 
 bool UserDefaults::contains(const std::string& key) const {
   std::lock_guard lock(state_->mutex);
-  return state_->values.contains(key);
+  return state_->file.current().contains(key);
 }
 
 template <UserDefaultsValue T>
@@ -228,14 +176,12 @@ bool UserDefaults::set(const std::string& key, const T& value) {
     if (!isValidUtf8(value)) return false;
   }
   std::lock_guard lock(state_->mutex);
-  state_->values[key] = toJson(value);
-  return state_->persist();
+  return state_->file.update([&](Json& values) { values[key] = toJson(value); });
 }
 
 bool UserDefaults::removeObject(const std::string& key) {
   std::lock_guard lock(state_->mutex);
-  state_->values.erase(key);
-  return state_->persist();
+  return state_->file.update([&](Json& values) { values.erase(key); });
 }
 
 template std::optional<bool> UserDefaults::value<bool>(const std::string&) const;

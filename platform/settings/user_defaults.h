@@ -1,7 +1,9 @@
 #pragma once
 // User defaults: a small persistent store of named values, one JSON file per
 // application. Every write replaces the file atomically (a temporary file
-// renamed over it). Safe to use from any thread.
+// renamed over it). Safe to use from any thread, and from any number of stores
+// and processes on one file: each write changes the file as it stands, under
+// a lock, and reads see what the others wrote.
 
 #include <concepts>
 #include <cstdint>
@@ -22,8 +24,10 @@ concept UserDefaultsValue =
 
 class UserDefaults {
  public:
-  // The store kept in the given file; a missing or unreadable file starts it
-  // empty.
+  // The store kept in the given file; a missing file starts it empty. A file
+  // that exists but cannot be read as settings is moved aside (renamed to
+  // "<file>.corrupt-<UTC time>", with a warning on standard error), never
+  // overwritten, and the store starts empty.
   explicit UserDefaults(std::filesystem::path file);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
@@ -49,9 +53,9 @@ class UserDefaults {
   bool contains(const std::string& key) const;
 
   // Stores the value and writes the file; returns false when the file could
-  // not be written (the value is kept in memory all the same), and for a
-  // non-finite double or a key or string that is not UTF-8, which are not
-  // stored at all.
+  // not be written (the value is kept in memory all the same, until the file
+  // changes), and for a non-finite double or a key or string that is not
+  // UTF-8, which are not stored at all.
   template <UserDefaultsValue T>
   bool set(const std::string& key, const T& value);
   bool set(const std::string& key, const char* value) { return set(key, std::string(value)); }

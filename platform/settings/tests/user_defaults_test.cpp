@@ -1,7 +1,10 @@
 #include "platform/settings/user_defaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,14 +109,75 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const auto& d) { return !d.template value<Data>(key); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(UserDefaultsTest, AnUnreadableFileStartsEmptyAndIsReplacedOnWrite) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file) << "{not json";
-  UserDefaults defaults(file);
-  EXPECT_FALSE(defaults.contains("anything"));
-  EXPECT_TRUE(defaults.set("key", "value"));
-  EXPECT_EQ(nlohmann::json::parse(fileText()), nlohmann::json({{"key", "value"}}));
+struct DamagedFileCase {
+  std::string name;
+  std::string text;
+};
+
+void PrintTo(const DamagedFileCase& damaged, std::ostream* out) {
+  *out << damaged.name;
 }
+
+class UserDefaultsDamagedFileTest : public UserDefaultsTest,
+                                    public ::testing::WithParamInterface<DamagedFileCase> {
+ protected:
+  void damageFile() const {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << GetParam().text;
+  }
+
+  // What a damaged file was kept as: the files beside the store whose names
+  // mark them so.
+  std::vector<fs::path> keptAside() const {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().starts_with(file.filename().string() + ".corrupt-")) {
+        kept.push_back(entry.path());
+      }
+    }
+    return kept;
+  }
+
+  void expectKeptAsideOnce() const {
+    const auto kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream stream(kept.front(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), GetParam().text);
+  }
+};
+
+// A file the store cannot read may still hold what someone wants back: it is
+// kept under another name, never overwritten, and the store starts empty.
+TEST_P(UserDefaultsDamagedFileTest, IsKeptAsideWhenTheStoreOpens) {
+  damageFile();
+  ::testing::internal::CaptureStderr();
+  UserDefaults defaults(file);
+  const auto warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(defaults.contains("key"));
+  EXPECT_TRUE(defaults.set("new", "value"));
+  EXPECT_EQ(nlohmann::json::parse(fileText()), nlohmann::json({{"new", "value"}}));
+  expectKeptAsideOnce();
+  EXPECT_NE(warning.find(".corrupt-"), std::string::npos) << warning;
+}
+
+TEST_P(UserDefaultsDamagedFileTest, IsKeptAsideWhenDamagedUnderAnOpenStore) {
+  UserDefaults defaults(file);
+  ASSERT_TRUE(defaults.set("key", "value"));
+  damageFile();
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(defaults.set("new", "value"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(nlohmann::json::parse(fileText()), nlohmann::json({{"new", "value"}}));
+  expectKeptAsideOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, UserDefaultsDamagedFileTest,
+    ::testing::Values(DamagedFileCase{"Truncated", R"({"key": "value", "other": tr)"},
+                      DamagedFileCase{"Empty", ""}, DamagedFileCase{"NotJson", "{not json"},
+                      DamagedFileCase{"NotAnObject", R"(["key", "value"])"},
+                      DamagedFileCase{"NotUtf8", "{\"key\": \"\xff\"}"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(UserDefaultsTest, RemovingAnEntryRemovesItFromTheFile) {
   UserDefaults defaults(file);
@@ -209,10 +273,114 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
       EXPECT_EQ(reopened.value<int>("w" + std::to_string(w) + "-" + std::to_string(i)), i);
     }
   }
-  // Only the store itself is left: no temporary files.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++entries;
-  EXPECT_EQ(entries, 1);
+  // Only the store and its lock file are left: no temporary files.
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    EXPECT_TRUE(entry.path() == file || entry.path() == file.string() + ".lock") << entry.path();
+  }
+}
+
+std::string writerKey(int writer, int index) {
+  return "writer" + std::to_string(writer) + "-" + std::to_string(index);
+}
+
+// Writes its entries through a store of its own, opened before start returns.
+bool writeEntries(const fs::path& file, int writer, int entries,
+                  const std::function<void()>& start) {
+  UserDefaults defaults(file);
+  start();
+  bool written = true;
+  for (int i = 0; i < entries; ++i) written = defaults.set(writerKey(writer, i), i) && written;
+  return written;
+}
+
+std::vector<std::string> missingEntries(const UserDefaults& defaults, int writers, int entries) {
+  std::vector<std::string> missing;
+  for (int w = 0; w < writers; ++w) {
+    for (int i = 0; i < entries; ++i) {
+      if (defaults.value<int>(writerKey(w, i)) != i) missing.push_back(writerKey(w, i));
+    }
+  }
+  return missing;
+}
+
+constexpr int kStores = 2;
+constexpr int kEntriesPerStore = 40;
+
+// Each store opens (and reads the file) before any of them writes, so a store
+// that wrote back what it read at first would drop the others' entries.
+TEST_F(UserDefaultsTest, ProcessesWritingOneFileKeepEveryEntry) {
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kStores; ++w) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      bool written = false;
+      try {
+        written = writeEntries(file, w, kEntriesPerStore, [&] {
+          char byte = 1;
+          (void)!::write(ready[1], &byte, 1);
+          ::close(ready[1]);
+          (void)!::read(go[0], &byte, 1);  // returns when the parent closes its end
+        });
+      } catch (...) {
+      }
+      ::_exit(written ? 0 : 1);
+    }
+    if (child > 0) children.push_back(child);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  // Every child has opened its store (or died) when the pipe reads empty.
+  int opened = 0;
+  char byte;
+  while (::read(ready[0], &byte, 1) == 1) ++opened;
+  ::close(ready[0]);
+  ::close(go[1]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  ASSERT_EQ(children.size(), std::size_t{kStores});
+  EXPECT_EQ(opened, kStores);
+  EXPECT_EQ(missingEntries(UserDefaults(file), kStores, kEntriesPerStore),
+            std::vector<std::string>{});
+}
+
+TEST_F(UserDefaultsTest, StoresInOneProcessKeepEveryEntry) {
+  std::latch opened(kStores);
+  std::vector<std::jthread> writers;
+  std::atomic<int> failures = 0;
+  for (int w = 0; w < kStores; ++w) {
+    writers.emplace_back([&, w] {
+      if (!writeEntries(file, w, kEntriesPerStore, [&] { opened.arrive_and_wait(); })) {
+        ++failures;
+      }
+    });
+  }
+  writers.clear();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(missingEntries(UserDefaults(file), kStores, kEntriesPerStore),
+            std::vector<std::string>{});
+}
+
+TEST_F(UserDefaultsTest, StoresOnOneFileReadEachOthersChanges) {
+  UserDefaults first(file);
+  UserDefaults second(file);
+  ASSERT_TRUE(first.set("first", 1));
+  ASSERT_TRUE(second.set("second", 2));
+  EXPECT_EQ(first.value<int>("second"), 2);
+  EXPECT_EQ(second.value<int>("first"), 1);
+  ASSERT_TRUE(first.removeObject("second"));
+  EXPECT_FALSE(second.contains("second"));
+  ASSERT_TRUE(second.set("first", 3));
+  EXPECT_EQ(first.value<int>("first"), 3);
+  EXPECT_EQ(nlohmann::json::parse(fileText()), nlohmann::json({{"first", 3}}));
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreFollowsTheConfiguredDirectory) {
