@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -27,9 +28,11 @@ namespace fs = std::filesystem;
 class UserDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Parameterised names hold a '/', which would leave a parent folder behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     directory = fs::temp_directory_path() /
-                ("user-defaults-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("user-defaults-test-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(directory);
     fs::create_directories(directory);
     file = directory / "app" / "user-defaults.json";
