@@ -15,6 +15,7 @@
 #include "platform/coding/uuid.h"
 #include "platform/crypto/crypto.h"
 #include "platform/environment/process_info.h"
+#include "tools/sandbox-service/sandbox_connections.h"
 
 namespace sandbox {
 
@@ -136,6 +137,7 @@ bool RecordedRequest::hasHeader(const std::string& name) const {
 }
 
 struct SandboxService::Impl {
+  SandboxConnections connections;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;
@@ -352,6 +354,7 @@ struct SandboxService::Impl {
       std::lock_guard lock(mutex);
       stopRequested = false;
     }
+    connections.open();
     if (requestedPort == 0) {
       port = server->bind_to_any_port("127.0.0.1");
     } else {
@@ -371,16 +374,13 @@ SandboxService::~SandboxService() {
 }
 
 int SandboxService::start(int port) {
-  impl_->server = std::make_unique<httplib::Server>();
+  impl_->server = impl_->connections.makeServer();
   impl_->secure = false;
   return impl_->listen(port);
 }
 
 int SandboxService::startTLS(const SandboxCertificate& certificate, int port) {
-  auto server = std::make_unique<httplib::SSLServer>(certificate.certificateFile.c_str(),
-                                                     certificate.privateKeyFile.c_str());
-  if (!server->is_valid()) throw std::runtime_error("The sandbox service could not load its key");
-  impl_->server = std::move(server);
+  impl_->server = impl_->connections.makeServer(certificate);
   impl_->secure = true;
   return impl_->listen(port);
 }
@@ -391,8 +391,14 @@ void SandboxService::stop() {
     impl_->stopRequested = true;
   }
   impl_->stopping.notify_all();
+  // Close the clients' connections first: stopping the server waits for them.
+  impl_->connections.closeAll();
   if (impl_->server) impl_->server->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void SandboxService::setRequestReadTimeout(std::chrono::milliseconds timeout) {
+  impl_->connections.setReadTimeout(timeout);
 }
 
 int SandboxService::port() const {

@@ -153,10 +153,17 @@ class SandboxService {
   int start(int port = 0);
   // The same over TLS with the certificate.
   int startTLS(const SandboxCertificate& certificate, int port = 0);
+  // Closes every client connection; does not wait for slow clients.
   void stop();
   int port() const;
   // "http://127.0.0.1:<port>" ("https://" after startTLS).
   std::string baseURL() const;
+
+  // A request must arrive whole within this time of the service starting to
+  // wait for it (after the client connects, or after the previous answer on
+  // the connection); a client that sends nothing, or drips, is disconnected.
+  // 5 s until set.
+  void setRequestReadTimeout(std::chrono::milliseconds timeout);
 
   // Answers `method` on `path` (exact, percent-encoding kept) with the
   // responses in turn; the last one repeats. Replaces an earlier script and
