@@ -152,6 +152,7 @@ struct SandboxService::Impl {
   std::string applicantConsents = "[]";
   std::map<std::string, RunProgress> runs;
   std::optional<platform::Data> signingKey = keyFromEnvironment();
+  std::size_t maxBodySize = std::size_t{64} << 20;
 
   RecordedRequest recordOf(const httplib::Request& request) const {
     RecordedRequest recorded;
@@ -328,9 +329,60 @@ struct SandboxService::Impl {
     response.set_content(answer->body, answer->contentType);
   }
 
+  // Reads the body itself to hold no more of it than the limit allows, also
+  // when it is chunked or compressed; past the limit the rest is read and
+  // dropped, so that the client gets its answer before the connection ends.
+  void receive(const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader& reader) {
+    const std::size_t limit = [&] {
+      std::lock_guard lock(mutex);
+      return maxBodySize;
+    }();
+    httplib::Request whole = request;
+    std::size_t size = 0;
+    const auto fits = [&](std::size_t length) {
+      size += length;
+      return size <= limit;
+    };
+    bool read = false;
+    if (request.is_multipart_form_data()) {
+      std::string* content = nullptr;
+      read = reader(
+          [&](const httplib::MultipartFormData& part) {
+            const bool kept =
+                fits(part.name.size() + part.filename.size() + part.content_type.size());
+            content = kept ? &whole.files.emplace(part.name, part)->second.content : nullptr;
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            if (fits(length) && content) content->append(data, length);
+            return true;
+          });
+    } else {
+      read = reader([&](const char* data, std::size_t length) {
+        if (fits(length)) whole.body.append(data, length);
+        return true;
+      });
+    }
+    if (size > limit) {
+      response.status = 413;
+      response.set_content(
+          Json{{"error", "a body of more than " + std::to_string(limit) + " bytes"}}.dump(),
+          "application/json");
+    } else if (!read) {
+      response.status = 400;
+    } else {
+      handle(whole, response);
+    }
+  }
+
   int listen(int requestedPort) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       handle(request, response);
+    };
+    auto bodyHandler = [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+      receive(request, response, reader);
     };
     // A request without a length or chunked encoding has no body; answer it
     // before the server waits for one (a PATCH without a body would
@@ -346,10 +398,10 @@ struct SandboxService::Impl {
         });
     const std::string any = R"(/.*)";
     server->Get(any, handler);
-    server->Post(any, handler);
-    server->Put(any, handler);
-    server->Patch(any, handler);
-    server->Delete(any, handler);
+    server->Post(any, bodyHandler);
+    server->Put(any, bodyHandler);
+    server->Patch(any, bodyHandler);
+    server->Delete(any, bodyHandler);
     {
       std::lock_guard lock(mutex);
       stopRequested = false;
@@ -399,6 +451,11 @@ void SandboxService::stop() {
 
 void SandboxService::setRequestReadTimeout(std::chrono::milliseconds timeout) {
   impl_->connections.setReadTimeout(timeout);
+}
+
+void SandboxService::setMaxRequestBodySize(std::size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->maxBodySize = bytes;
 }
 
 int SandboxService::port() const {

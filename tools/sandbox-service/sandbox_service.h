@@ -164,6 +164,9 @@ class SandboxService {
   // the connection); a client that sends nothing, or drips, is disconnected.
   // 5 s until set.
   void setRequestReadTimeout(std::chrono::milliseconds timeout);
+  // A request whose body (after decoding it) is larger is answered 413 and
+  // not recorded. 64 MB until set.
+  void setMaxRequestBodySize(std::size_t bytes);
 
   // Answers `method` on `path` (exact, percent-encoding kept) with the
   // responses in turn; the last one repeats. Replaces an earlier script and
