@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -147,12 +148,40 @@ struct SandboxService::Impl {
   std::condition_variable stopping;
   bool stopRequested = false;
   std::vector<Script> scripts;
-  std::vector<RecordedRequest> received;
+  std::deque<RecordedRequest> received;
+  std::size_t receivedSize = 0;
+  std::size_t recordingLimit = std::size_t{64} << 20;
   std::string sdkConfiguration = "{}";
   std::string applicantConsents = "[]";
   std::map<std::string, RunProgress> runs;
   std::optional<platform::Data> signingKey = keyFromEnvironment();
   std::size_t maxBodySize = std::size_t{64} << 20;
+
+  static std::size_t sizeOf(const RecordedRequest& recorded) {
+    std::size_t size = recorded.method.size() + recorded.path.size() + recorded.body.size();
+    for (const auto& [key, value] : recorded.query) size += key.size() + value.size();
+    for (const auto& [name, value] : recorded.headers) size += name.size() + value.size();
+    for (const auto& part : recorded.parts) {
+      size +=
+          part.name.size() + part.filename.size() + part.contentType.size() + part.content.size();
+    }
+    return size;
+  }
+
+  // Lock held.
+  void record(const RecordedRequest& recorded) {
+    received.push_back(recorded);
+    receivedSize += sizeOf(recorded);
+    forgetOldest();
+  }
+
+  // Keeps the newest requests within the recording limit. Lock held.
+  void forgetOldest() {
+    while (receivedSize > recordingLimit && received.size() > 1) {
+      receivedSize -= sizeOf(received.front());
+      received.pop_front();
+    }
+  }
 
   RecordedRequest recordOf(const httplib::Request& request) const {
     RecordedRequest recorded;
@@ -315,7 +344,7 @@ struct SandboxService::Impl {
         answer = builtIn(request, recorded);
         if (answer) answer->delay = delay;
       }
-      received.push_back(recorded);
+      record(recorded);
     }
     if (!answer) {
       answer = json(404, Json{{"error", "no answer for " + request.method + " " + recorded.path}});
@@ -458,6 +487,12 @@ void SandboxService::setMaxRequestBodySize(std::size_t bytes) {
   impl_->maxBodySize = bytes;
 }
 
+void SandboxService::setRecordingLimit(std::size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->recordingLimit = bytes;
+  impl_->forgetOldest();
+}
+
 int SandboxService::port() const {
   return impl_->port;
 }
@@ -519,7 +554,7 @@ void SandboxService::setUploadSigningKey(const std::string& base64Key) {
 
 std::vector<RecordedRequest> SandboxService::requests() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->received;
+  return {impl_->received.begin(), impl_->received.end()};
 }
 
 std::vector<RecordedRequest> SandboxService::requests(const std::string& path) const {
@@ -534,6 +569,7 @@ std::vector<RecordedRequest> SandboxService::requests(const std::string& path) c
 void SandboxService::clearRequests() {
   std::lock_guard lock(impl_->mutex);
   impl_->received.clear();
+  impl_->receivedSize = 0;
 }
 
 }  // namespace sandbox

@@ -188,9 +188,14 @@ class SandboxService {
   void setUploadSigningKey(const std::string& base64Key);
 
   // Everything received so far, in order of arrival; or only what hit `path`.
+  // The oldest requests are forgotten once the recorded ones take more than
+  // the recording limit (their paths, headers, bodies and parts); the newest
+  // is always kept.
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(const std::string& path) const;
   void clearRequests();
+  // 64 MB until set.
+  void setRecordingLimit(std::size_t bytes);
 
  private:
   struct Impl;

@@ -54,6 +54,25 @@ TEST_F(SandboxServiceTest, RecordsEveryRequest) {
   EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(SandboxServiceTest, ForgetsTheOldestRequestsBeyondTheRecordingLimit) {
+  service.scriptPrefix("POST", "/v4/", {{204, ""}});
+  const std::string body(1000, 'a');
+  // Room for two of these requests, not three.
+  service.setRecordingLimit(2500);
+  for (const char* path : {"/v4/1", "/v4/2", "/v4/3"}) send("POST", path, body);
+  auto recorded = service.requests();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].path, "/v4/2");
+  EXPECT_EQ(recorded[1].path, "/v4/3");
+  // The newest stays, even alone over the limit.
+  service.setRecordingLimit(10);
+  EXPECT_EQ(service.requests().size(), 1u);
+  send("POST", "/v4/4", body);
+  recorded = service.requests();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].body, body);
+}
+
 TEST_F(SandboxServiceTest, ParsesMultipartBodies) {
   service.script("POST", "/upload", {{201}});
   platform::URLRequest request(*platform::URL::fromString(service.baseURL() + "/upload"));
