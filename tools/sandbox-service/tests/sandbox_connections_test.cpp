@@ -88,6 +88,22 @@ class SlowClientsTest : public ::testing::Test {
     service.start();
     // Only stopping may end these clients' connections.
     service.setRequestReadTimeout(60s);
+    service.script("GET", "/v3.6/probe", {{200, "fine"}});
+  }
+
+  // The status of a request from the kit's client; an answer also shows that
+  // the service has accepted every client that connected before.
+  int probe() {
+    platform::URLSessionConfiguration configuration;
+    configuration.timeoutIntervalForRequest = 10s;
+    try {
+      return platform::URLSession(configuration)
+          .data(*platform::URL::fromString(service.baseURL() + "/v3.6/probe"))
+          .second.statusCode;
+    } catch (const platform::URLError& error) {
+      ADD_FAILURE() << "No answer while slow clients are connected: " << error.what();
+      return 0;
+    }
   }
 
   SandboxService service;
@@ -95,29 +111,19 @@ class SlowClientsTest : public ::testing::Test {
 
 TEST_F(SlowClientsTest, KeepNoOneElseWaiting) {
   SlowClients slow(service.port(), 20, dripHeaders);
-  service.script("GET", "/v3.6/probe", {{200, "fine"}});
-  platform::URLSessionConfiguration configuration;
-  configuration.timeoutIntervalForRequest = 10s;
-  platform::URLSession session(configuration);
-  int status = 0;
-  try {
-    status = session.data(*platform::URL::fromString(service.baseURL() + "/v3.6/probe"))
-                 .second.statusCode;
-  } catch (const platform::URLError& error) {
-    ADD_FAILURE() << "No answer while slow clients are connected: " << error.what();
-  }
-  EXPECT_EQ(status, 200);
+  EXPECT_EQ(probe(), 200);
 }
 
 TEST_F(SlowClientsTest, AreDisconnectedWhenTheServiceStops) {
-  SlowClients silent(service.port(), 10, "");
   SlowClients dripping(service.port(), 10, dripHeaders);
+  SlowClients silent(service.port(), 10, "");
+  EXPECT_EQ(probe(), 200);
   const auto started = std::chrono::steady_clock::now();
   service.stop();
   // A guard against waiting for the clients, not a speed goal.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
-  EXPECT_TRUE(silent.allClosedByService(5s));
   EXPECT_TRUE(dripping.allClosedByService(5s));
+  EXPECT_TRUE(silent.allClosedByService(5s));
 }
 
 }  // namespace
