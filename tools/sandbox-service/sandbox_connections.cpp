@@ -214,21 +214,13 @@ class Connection final : public httplib::Stream {
   std::size_t received_ = 0;
 };
 
-// Asked for when the server starts listening. The library's backlog of five
-// makes a burst of clients wait a second for a retried handshake; a
-// listening socket takes a longer one at any time.
-httplib::TaskQueue* connectionQueue(socket_t listening) {
-  ::listen(listening, SOMAXCONN);
-  return new ThreadPerConnection;
-}
-
 // The library's servers with their connection loop replaced. The override
 // of the private hook is how the library lets a server take over an
 // accepted socket.
 class PlainServer final : public httplib::Server {
  public:
   explicit PlainServer(SandboxConnections& connections) : connections_(connections) {
-    new_task_queue = [this] { return connectionQueue(svr_sock_); };
+    new_task_queue = [] { return new ThreadPerConnection; };
   }
 
  private:
@@ -247,7 +239,7 @@ class TLSServer final : public httplib::SSLServer {
   TLSServer(SandboxConnections& connections, const SandboxCertificate& certificate)
       : httplib::SSLServer(certificate.certificateFile.c_str(), certificate.privateKeyFile.c_str()),
         connections_(connections) {
-    new_task_queue = [this] { return connectionQueue(svr_sock_); };
+    new_task_queue = [] { return new ThreadPerConnection; };
   }
 
  private:
@@ -294,6 +286,24 @@ std::unique_ptr<httplib::Server> SandboxConnections::makeServer(
   auto server = std::make_unique<TLSServer>(*this, certificate);
   if (!server->is_valid()) throw std::runtime_error("The sandbox service could not load its key");
   return server;
+}
+
+int SandboxConnections::bind(httplib::Server& server, int port) {
+  int listening = -1;
+  server.set_socket_options([&](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    port = -1;
+  }
+  server.set_socket_options(httplib::default_socket_options);
+  // The library's backlog of five makes a burst of clients wait a second for
+  // a retried handshake; a listening socket takes a longer one at any time.
+  if (port > 0) ::listen(listening, SOMAXCONN);
+  return port;
 }
 
 void SandboxConnections::serve(int socket, SSL_CTX* tls, const ProcessRequest& process) {

@@ -37,6 +37,10 @@ class SandboxConnections {
   std::unique_ptr<httplib::Server> makeServer();
   std::unique_ptr<httplib::Server> makeServer(const SandboxCertificate& certificate);
 
+  // Binds the server to 127.0.0.1 at `port`, or at a free port when 0;
+  // returns the port, or -1.
+  static int bind(httplib::Server& server, int port);
+
   // Runs the requests of one accepted socket until the client leaves, a
   // request misses its deadline or closeAll; closes the socket. `tls` is the
   // context of a TLS server, or null.

@@ -436,11 +436,7 @@ struct SandboxService::Impl {
       stopRequested = false;
     }
     connections.open();
-    if (requestedPort == 0) {
-      port = server->bind_to_any_port("127.0.0.1");
-    } else {
-      port = server->bind_to_port("127.0.0.1", requestedPort) ? requestedPort : -1;
-    }
+    port = SandboxConnections::bind(*server, requestedPort);
     if (port <= 0) throw std::runtime_error("The sandbox service could not bind its port");
     thread = std::thread([this] { server->listen_after_bind(); });
     while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
