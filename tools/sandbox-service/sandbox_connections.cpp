@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <list>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -29,28 +31,33 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Every connection on a thread of its own; each ends at its deadline or
-// when the service closes it, so the threads do not pile up.
+// when the service closes it, so the threads do not pile up. The library
+// calls it from its listening thread only.
 class ThreadPerConnection final : public httplib::TaskQueue {
  public:
   void enqueue(std::function<void()> task) override {
-    std::lock_guard lock(mutex_);
     joinFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    threads_.emplace_back(std::thread([task = std::move(task), finished] {
-                            // A client that goes away must fail a write, not
-                            // end the process; TLS writes cannot ask for that.
-                            sigset_t pipe;
-                            sigemptyset(&pipe);
-                            sigaddset(&pipe, SIGPIPE);
-                            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-                            task();
-                            *finished = true;
-                          }),
-                          finished);
+    auto run = [task, finished] {
+      // A client that goes away must fail a write, not end the process; TLS
+      // writes cannot ask for that.
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      task();
+      *finished = true;
+    };
+    try {
+      threads_.emplace_back(std::thread(run), finished);
+    } catch (const std::system_error&) {
+      // Out of threads: serve the connection here, which holds back the
+      // next ones until it ends.
+      run();
+    }
   }
 
   void shutdown() override {
-    std::lock_guard lock(mutex_);
     for (auto& [thread, finished] : threads_) thread.join();
     threads_.clear();
   }
@@ -64,7 +71,6 @@ class ThreadPerConnection final : public httplib::TaskQueue {
     });
   }
 
-  std::mutex mutex_;
   std::list<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads_;
 };
 
