@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/coding/uuid.h"
 #include "platform/crypto/crypto.h"
 #include "platform/environment/process_info.h"
+#include "tools/sandbox-service/sandbox_connections.h"
 
 namespace sandbox {
 
@@ -136,6 +138,7 @@ bool RecordedRequest::hasHeader(const std::string& name) const {
 }
 
 struct SandboxService::Impl {
+  SandboxConnections connections;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;
@@ -145,11 +148,40 @@ struct SandboxService::Impl {
   std::condition_variable stopping;
   bool stopRequested = false;
   std::vector<Script> scripts;
-  std::vector<RecordedRequest> received;
+  std::deque<RecordedRequest> received;
+  std::size_t receivedSize = 0;
+  std::size_t recordingLimit = std::size_t{64} << 20;
   std::string sdkConfiguration = "{}";
   std::string applicantConsents = "[]";
   std::map<std::string, RunProgress> runs;
   std::optional<platform::Data> signingKey = keyFromEnvironment();
+  std::size_t maxBodySize = std::size_t{64} << 20;
+
+  static std::size_t sizeOf(const RecordedRequest& recorded) {
+    std::size_t size = recorded.method.size() + recorded.path.size() + recorded.body.size();
+    for (const auto& [key, value] : recorded.query) size += key.size() + value.size();
+    for (const auto& [name, value] : recorded.headers) size += name.size() + value.size();
+    for (const auto& part : recorded.parts) {
+      size +=
+          part.name.size() + part.filename.size() + part.contentType.size() + part.content.size();
+    }
+    return size;
+  }
+
+  // Lock held.
+  void record(const RecordedRequest& recorded) {
+    received.push_back(recorded);
+    receivedSize += sizeOf(recorded);
+    forgetOldest();
+  }
+
+  // Keeps the newest requests within the recording limit. Lock held.
+  void forgetOldest() {
+    while (receivedSize > recordingLimit && received.size() > 1) {
+      receivedSize -= sizeOf(received.front());
+      received.pop_front();
+    }
+  }
 
   RecordedRequest recordOf(const httplib::Request& request) const {
     RecordedRequest recorded;
@@ -312,7 +344,7 @@ struct SandboxService::Impl {
         answer = builtIn(request, recorded);
         if (answer) answer->delay = delay;
       }
-      received.push_back(recorded);
+      record(recorded);
     }
     if (!answer) {
       answer = json(404, Json{{"error", "no answer for " + request.method + " " + recorded.path}});
@@ -326,9 +358,60 @@ struct SandboxService::Impl {
     response.set_content(answer->body, answer->contentType);
   }
 
+  // Reads the body itself to hold no more of it than the limit allows, also
+  // when it is chunked or compressed; past the limit the rest is read and
+  // dropped, so that the client gets its answer before the connection ends.
+  void receive(const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader& reader) {
+    const std::size_t limit = [&] {
+      std::lock_guard lock(mutex);
+      return maxBodySize;
+    }();
+    httplib::Request whole = request;
+    std::size_t size = 0;
+    const auto fits = [&](std::size_t length) {
+      size += length;
+      return size <= limit;
+    };
+    bool read = false;
+    if (request.is_multipart_form_data()) {
+      std::string* content = nullptr;
+      read = reader(
+          [&](const httplib::MultipartFormData& part) {
+            const bool kept =
+                fits(part.name.size() + part.filename.size() + part.content_type.size());
+            content = kept ? &whole.files.emplace(part.name, part)->second.content : nullptr;
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            if (fits(length) && content) content->append(data, length);
+            return true;
+          });
+    } else {
+      read = reader([&](const char* data, std::size_t length) {
+        if (fits(length)) whole.body.append(data, length);
+        return true;
+      });
+    }
+    if (size > limit) {
+      response.status = 413;
+      response.set_content(
+          Json{{"error", "a body of more than " + std::to_string(limit) + " bytes"}}.dump(),
+          "application/json");
+    } else if (!read) {
+      response.status = 400;
+    } else {
+      handle(whole, response);
+    }
+  }
+
   int listen(int requestedPort) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       handle(request, response);
+    };
+    auto bodyHandler = [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+      receive(request, response, reader);
     };
     // A request without a length or chunked encoding has no body; answer it
     // before the server waits for one (a PATCH without a body would
@@ -344,19 +427,16 @@ struct SandboxService::Impl {
         });
     const std::string any = R"(/.*)";
     server->Get(any, handler);
-    server->Post(any, handler);
-    server->Put(any, handler);
-    server->Patch(any, handler);
-    server->Delete(any, handler);
+    server->Post(any, bodyHandler);
+    server->Put(any, bodyHandler);
+    server->Patch(any, bodyHandler);
+    server->Delete(any, bodyHandler);
     {
       std::lock_guard lock(mutex);
       stopRequested = false;
     }
-    if (requestedPort == 0) {
-      port = server->bind_to_any_port("127.0.0.1");
-    } else {
-      port = server->bind_to_port("127.0.0.1", requestedPort) ? requestedPort : -1;
-    }
+    connections.open();
+    port = SandboxConnections::bind(*server, requestedPort);
     if (port <= 0) throw std::runtime_error("The sandbox service could not bind its port");
     thread = std::thread([this] { server->listen_after_bind(); });
     while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -371,16 +451,13 @@ SandboxService::~SandboxService() {
 }
 
 int SandboxService::start(int port) {
-  impl_->server = std::make_unique<httplib::Server>();
+  impl_->server = impl_->connections.makeServer();
   impl_->secure = false;
   return impl_->listen(port);
 }
 
 int SandboxService::startTLS(const SandboxCertificate& certificate, int port) {
-  auto server = std::make_unique<httplib::SSLServer>(certificate.certificateFile.c_str(),
-                                                     certificate.privateKeyFile.c_str());
-  if (!server->is_valid()) throw std::runtime_error("The sandbox service could not load its key");
-  impl_->server = std::move(server);
+  impl_->server = impl_->connections.makeServer(certificate);
   impl_->secure = true;
   return impl_->listen(port);
 }
@@ -391,8 +468,25 @@ void SandboxService::stop() {
     impl_->stopRequested = true;
   }
   impl_->stopping.notify_all();
+  // Close the clients' connections first: stopping the server waits for them.
+  impl_->connections.closeAll();
   if (impl_->server) impl_->server->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void SandboxService::setRequestReadTimeout(std::chrono::milliseconds timeout) {
+  impl_->connections.setReadTimeout(timeout);
+}
+
+void SandboxService::setMaxRequestBodySize(std::size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->maxBodySize = bytes;
+}
+
+void SandboxService::setRecordingLimit(std::size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->recordingLimit = bytes;
+  impl_->forgetOldest();
 }
 
 int SandboxService::port() const {
@@ -456,7 +550,7 @@ void SandboxService::setUploadSigningKey(const std::string& base64Key) {
 
 std::vector<RecordedRequest> SandboxService::requests() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->received;
+  return {impl_->received.begin(), impl_->received.end()};
 }
 
 std::vector<RecordedRequest> SandboxService::requests(const std::string& path) const {
@@ -471,6 +565,7 @@ std::vector<RecordedRequest> SandboxService::requests(const std::string& path) c
 void SandboxService::clearRequests() {
   std::lock_guard lock(impl_->mutex);
   impl_->received.clear();
+  impl_->receivedSize = 0;
 }
 
 }  // namespace sandbox

@@ -153,10 +153,20 @@ class SandboxService {
   int start(int port = 0);
   // The same over TLS with the certificate.
   int startTLS(const SandboxCertificate& certificate, int port = 0);
+  // Closes every client connection; does not wait for slow clients.
   void stop();
   int port() const;
   // "http://127.0.0.1:<port>" ("https://" after startTLS).
   std::string baseURL() const;
+
+  // A request must arrive whole within this time of the service starting to
+  // wait for it (after the client connects, or after the previous answer on
+  // the connection); a client that sends nothing, or drips, is disconnected.
+  // 5 s until set.
+  void setRequestReadTimeout(std::chrono::milliseconds timeout);
+  // A request whose body (after decoding it) is larger is answered 413 and
+  // not recorded. 64 MB until set.
+  void setMaxRequestBodySize(std::size_t bytes);
 
   // Answers `method` on `path` (exact, percent-encoding kept) with the
   // responses in turn; the last one repeats. Replaces an earlier script and
@@ -178,9 +188,14 @@ class SandboxService {
   void setUploadSigningKey(const std::string& base64Key);
 
   // Everything received so far, in order of arrival; or only what hit `path`.
+  // The oldest requests are forgotten once the recorded ones take more than
+  // the recording limit (their paths, headers, bodies and parts); the newest
+  // is always kept.
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(const std::string& path) const;
   void clearRequests();
+  // 64 MB until set.
+  void setRecordingLimit(std::size_t bytes);
 
  private:
   struct Impl;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -6,6 +7,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/http/url_session.h"
 #include "tools/sandbox-service/sandbox_service.h"
+#include "tools/sandbox-service/tests/raw_client.h"
 
 namespace sandbox {
 namespace {
@@ -50,6 +52,25 @@ TEST_F(SandboxServiceTest, RecordsEveryRequest) {
   EXPECT_FALSE(requests[0].hasHeader("Authorization"));
   service.clearRequests();
   EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(SandboxServiceTest, ForgetsTheOldestRequestsBeyondTheRecordingLimit) {
+  service.scriptPrefix("POST", "/v4/", {{204, ""}});
+  const std::string body(1000, 'a');
+  // Room for two of these requests, not three.
+  service.setRecordingLimit(2500);
+  for (const char* path : {"/v4/1", "/v4/2", "/v4/3"}) send("POST", path, body);
+  auto recorded = service.requests();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].path, "/v4/2");
+  EXPECT_EQ(recorded[1].path, "/v4/3");
+  // The newest stays, even alone over the limit.
+  service.setRecordingLimit(10);
+  EXPECT_EQ(service.requests().size(), 1u);
+  send("POST", "/v4/4", body);
+  recorded = service.requests();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].body, body);
 }
 
 TEST_F(SandboxServiceTest, ParsesMultipartBodies) {
@@ -205,6 +226,70 @@ TEST_F(SandboxServiceTest, StoppingCutsADelayedAnswerShort) {
   service.stop();
   client.join();
 }
+
+std::string compressed(const std::string& text) {
+  uLongf size = compressBound(text.size());
+  std::string result(size, '\0');
+  compress(reinterpret_cast<Bytef*>(result.data()), &size,
+           reinterpret_cast<const Bytef*>(text.data()), text.size());
+  result.resize(size);
+  return result;
+}
+
+std::string withLength(const std::string& headers, const std::string& body) {
+  return headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string multipart(const std::string& content) {
+  return withLength(
+      "Content-Type: multipart/form-data; boundary=B\r\n",
+      "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f.jpg\"\r\n\r\n" + content +
+          "\r\n--B--\r\n");
+}
+
+struct BodyLimitCase {
+  std::string name;
+  // The request's headers after the request line, and its body.
+  std::string rest;
+  int status;
+};
+
+class BodyLimitTest : public ::testing::TestWithParam<BodyLimitCase> {};
+
+// The limit is 1000 bytes.
+TEST_P(BodyLimitTest, RefusesABodyOverTheLimitAndRecordsOnlyWhatFits) {
+  SandboxService service;
+  service.start();
+  service.setMaxRequestBodySize(1000);
+  service.script("POST", "/v4/sdk/analytics", {{200}});
+  RawClient client(service.port());
+  client.send("POST /v4/sdk/analytics HTTP/1.1\r\nHost: a\r\nConnection: close\r\n" +
+              GetParam().rest);
+  ASSERT_TRUE(client.closedByService(std::chrono::seconds(5)));
+  EXPECT_TRUE(client.received().starts_with("HTTP/1.1 " + std::to_string(GetParam().status)))
+      << client.received();
+  EXPECT_EQ(service.requests().size(), GetParam().status == 200 ? 1u : 0u);
+}
+
+const std::string limit(1000, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, BodyLimitTest,
+    ::testing::Values(
+        BodyLimitCase{"AtTheLimit", withLength("", limit), 200},
+        BodyLimitCase{"OverTheLimit", withLength("", limit + "a"), 413},
+        BodyLimitCase{"InChunksOverTheLimit",
+                      "Transfer-Encoding: chunked\r\n\r\n258\r\n" + std::string(600, 'a') +
+                          "\r\n258\r\n" + std::string(600, 'a') + "\r\n0\r\n\r\n",
+                      413},
+        BodyLimitCase{"CompressedAtTheLimit",
+                      withLength("Content-Encoding: gzip\r\n", compressed(limit)), 200},
+        BodyLimitCase{
+            "CompressedOverTheLimit",
+            withLength("Content-Encoding: gzip\r\n", compressed(std::string(100000, 'a'))), 413},
+        BodyLimitCase{"InAPartOverTheLimit", multipart(limit), 413},
+        BodyLimitCase{"InAPartWithinTheLimit", multipart(std::string(900, 'a')), 200}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace sandbox
