@@ -79,7 +79,8 @@ TEST(JSONAny, ReadsNestedListsAndMaps) {
       Map{{"x", 2.5}},
       List{},
       Map{},
-      List{List{0.5, Map{{"y", JSONNull()}}}},
+      // Value{...} keeps the inner list an element: clang reads List{List{...}} as a copy.
+      List{Value{List{0.5, Map{{"y", JSONNull()}}}}},
   };
   EXPECT_EQ(any.value(), expected);
 }

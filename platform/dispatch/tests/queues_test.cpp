@@ -215,6 +215,9 @@ TEST(ConcurrentQueueTest, GlobalQueueRunsWork) {
 // Whatever a finished closure captured is released outside the queue's lock,
 // so its destructor may queue more work on the same queue.
 struct QueuesAgainOnRelease {
+  // Made by make_shared, which clang 14 cannot do for an aggregate.
+  QueuesAgainOnRelease(DispatchQueue* queue, std::shared_ptr<Continuation<bool>> done)
+      : queue(queue), done(std::move(done)) {}
   DispatchQueue* queue;
   std::shared_ptr<Continuation<bool>> done;
   ~QueuesAgainOnRelease() {
