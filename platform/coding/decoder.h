@@ -31,6 +31,7 @@
 #include "platform/coding/coding_path.h"
 #include "platform/coding/data.h"
 #include "platform/coding/date.h"
+#include "platform/coding/json_parser.h"
 #include "platform/coding/raw_value.h"
 #include "platform/coding/uuid.h"
 
@@ -40,9 +41,9 @@ namespace platform {
 template <class T>
 struct Coding;
 
-using JsonValue = nlohmann::ordered_json;
-
 namespace detail {
+
+class MemberIndex;
 
 // Where a value sits: its parent's path plus, unless it is the parent itself,
 // a member key or a list index. The full path is built only for errors and
