@@ -174,6 +174,7 @@ class KeyedDecodingContainer {
   template <class T>
   std::vector<std::pair<std::string, T>> decodeEachMember() const {
     std::vector<std::pair<std::string, T>> decoded;
+    decoded.reserve(memberCount());
     for (const auto& [key, value] : members()) {
       decoded.emplace_back(
           std::string(key),
@@ -195,12 +196,17 @@ class KeyedDecodingContainer {
   const JsonValue* find(std::string_view key) const;
   const JsonValue& require(std::string_view key) const;
   std::vector<std::pair<std::string_view, const JsonValue*>> members() const;
+  std::size_t memberCount() const;
+  std::string_view keyAt(std::size_t position) const;
+  const JsonValue* valueAt(std::size_t position) const;
 
   const JsonValue* object_;
   CodingPath path_;
   const DecodingOptions* options_;
   // Converted keys, built once per container when the key strategy asks.
   std::shared_ptr<const Index> converted_;
+  // Keys of a wide object, indexed on its first lookup.
+  mutable std::shared_ptr<detail::MemberIndex> index_;
 };
 
 class UnkeyedDecodingContainer {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -87,10 +88,63 @@ TEST_P(RepeatedKeyTest, LastValueWinsInThePlaceOfTheFirst) {
   EXPECT_EQ(object.back().first, "k" + std::to_string(members - 1));
 }
 
+TEST_P(RepeatedKeyTest, KeyedContainersFindEveryMember) {
+  const int members = GetParam().members;
+  JSONDecoder().withRoot(withFirstKeyRepeated(members), [&](const Decoder& decoder) {
+    const auto object = decoder.container();
+    EXPECT_EQ(object.decode<std::string>("k0"), "last");
+    for (int i = 1; i < members; ++i) {
+      EXPECT_EQ(object.decode<int>("k" + std::to_string(i)), i);
+    }
+    EXPECT_FALSE(object.contains("k" + std::to_string(members)));
+  });
+}
+
+TEST_P(RepeatedKeyTest, SnakeCaseKeysThatMeetKeepTheLastMember) {
+  // "k_0" and "k0" convert to one key; the later member wins.
+  const int members = GetParam().members;
+  std::string text = testing::wideObject(members);
+  text.pop_back();
+  text += R"(,"k_1":"converted"})";
+  JSONDecoder decoder;
+  decoder.keyDecodingStrategy = KeyDecodingStrategy::convertFromSnakeCase;
+  decoder.withRoot(text, [&](const Decoder& root) {
+    const auto object = root.container();
+    EXPECT_EQ(object.allKeys().size(), static_cast<std::size_t>(members));
+    EXPECT_EQ(object.decode<std::string>("k1"), "converted");
+    EXPECT_EQ(object.decode<int>("k" + std::to_string(members - 1)), members - 1);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, RepeatedKeyTest,
                          ::testing::Values(RepeatedKeyCase{"narrow", 3},
                                            RepeatedKeyCase{"wide", 200}),
                          [](const auto& info) { return info.param.name; });
+
+// --- Width ------------------------------------------------------------------------
+
+// Linear cost is what keeps this fast: searching members one by one, as
+// nlohmann's ordered_json does on insert and as a scanning keyed container
+// does per key, takes minutes at this width (the parse alone about
+// N^2/2 = 4.5e10 key comparisons); indexed, it takes a fraction of a second.
+// No time is measured: a quadratic regression shows as a test that hangs.
+constexpr int kWideMembers = 300'000;
+
+TEST(WideObject, DecodesIntoAMapAndThroughKeyedLookups) {
+  const std::string text = testing::wideObject(kWideMembers);
+  const auto map = JSONDecoder().decode<std::map<std::string, int>>(text);
+  ASSERT_EQ(map.size(), static_cast<std::size_t>(kWideMembers));
+  EXPECT_EQ(map.at("k299999"), 299999);
+
+  JSONDecoder decoder;
+  decoder.keyDecodingStrategy = KeyDecodingStrategy::convertFromSnakeCase;
+  decoder.withRoot(text, [](const Decoder& root) {
+    const auto object = root.container();
+    long long sum = 0;
+    for (const auto& key : object.allKeys()) sum += object.decode<int>(key);
+    EXPECT_EQ(sum, static_cast<long long>(kWideMembers) * (kWideMembers - 1) / 2);
+  });
+}
 
 }  // namespace
 }  // namespace platform
