@@ -205,11 +205,27 @@ JSON JSON::decode(const platform::Decoder& decoder) {
       return std::nullopt;
     }
   };
-  if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
-  if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+  // Readings that cannot succeed for the value's kind are skipped, not
+  // tried: a failed reading costs an exception, for every member of a wide
+  // object. The order stands.
+  using platform::ValueKind;
+  const ValueKind kind = decoder.valueKind();
+  if (kind == ValueKind::object) {
+    if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
+  }
+  if (kind == ValueKind::array) {
+    if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
+  }
+  if (kind == ValueKind::number) {
+    if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
+  }
+  if (kind == ValueKind::string) {
+    if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
+  }
+  if (kind == ValueKind::boolean) {
+    if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+  }
+  // A date strategy may read any kind.
   if (auto value = attempt([&] { return date(slot.decode<platform::Date>()); })) return *value;
   if (slot.decodeNil()) return JSON();
   throw platform::DecodingError::dataCorrupted(

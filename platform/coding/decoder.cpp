@@ -224,6 +224,27 @@ namespace {
 
 }  // namespace
 
+ValueKind Decoder::valueKind() const {
+  switch (value_->type()) {
+    case JsonValue::value_t::null:
+      return ValueKind::null;
+    case JsonValue::value_t::boolean:
+      return ValueKind::boolean;
+    case JsonValue::value_t::number_integer:
+    case JsonValue::value_t::number_unsigned:
+    case JsonValue::value_t::number_float:
+      return ValueKind::number;
+    case JsonValue::value_t::string:
+      return ValueKind::string;
+    case JsonValue::value_t::array:
+      return ValueKind::array;
+    case JsonValue::value_t::object:
+      return ValueKind::object;
+    default:
+      return ValueKind::other;
+  }
+}
+
 KeyedDecodingContainer Decoder::container() const {
   return KeyedDecodingContainer(
       *value_, path_, *options_,

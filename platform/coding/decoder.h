@@ -114,6 +114,11 @@ class KeyedDecodingContainer;
 class UnkeyedDecodingContainer;
 class SingleValueDecodingContainer;
 
+// The kind of value at a decoder's position ("other" for none that JSON text
+// can hold), so that readers of free-form values skip readings that cannot
+// succeed instead of trying, and failing, one type after another.
+enum class ValueKind { null, boolean, number, string, array, object, other };
+
 class Decoder {
  public:
   Decoder(const JsonValue& value, CodingPath path, const DecodingOptions& options)
@@ -121,6 +126,7 @@ class Decoder {
 
   const CodingPath& codingPath() const { return path_; }
   const DecodingOptions& options() const { return *options_; }
+  ValueKind valueKind() const;
 
   // The value as an object; its keys go through the key strategy.
   KeyedDecodingContainer container() const;
