@@ -211,7 +211,8 @@ class KeyedDecodingContainer {
   const DecodingOptions* options_;
   // Converted keys, built once per container when the key strategy asks.
   std::shared_ptr<const Index> converted_;
-  // Keys of a wide object, indexed on its first lookup.
+  // Keys of a wide object, indexed on its first lookup (a container serves
+  // one thread).
   mutable std::shared_ptr<detail::MemberIndex> index_;
 };
 
