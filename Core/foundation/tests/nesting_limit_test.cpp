@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,17 +20,6 @@ namespace {
 using platform::testing::nestedDocument;
 using platform::testing::Nesting;
 
-struct ReaderCase {
-  std::string name;
-  // Text of `depth` levels in all whose innermost levels have the shape.
-  std::function<std::string(Nesting, int depth)> text;
-  std::function<void(const std::string&)> read;
-};
-
-std::ostream& operator<<(std::ostream& out, const ReaderCase& c) {
-  return out << c.name;
-}
-
 // The untyped readers, as a type that decodes itself.
 struct Untyped {
   static Untyped decode(const platform::Decoder& decoder) {
@@ -45,20 +33,14 @@ struct Untyped {
   }
 };
 
-class CoreNestingTest : public ::testing::TestWithParam<std::tuple<ReaderCase, Nesting>> {
- protected:
-  const ReaderCase& reader() const { return std::get<0>(GetParam()); }
-  Nesting nesting() const { return std::get<1>(GetParam()); }
-};
+class CoreNestingTest : public platform::testing::NestingTest {};
 
 TEST_P(CoreNestingTest, ReadsAtTheLimit) {
-  EXPECT_NO_THROW(reader().read(reader().text(nesting(), platform::kMaxJSONNestingDepth)));
+  expectReadsAtTheLimit();
 }
 
 TEST_P(CoreNestingTest, RefusesHostileDepthAsCorruptedData) {
-  const std::string text = reader().text(nesting(), platform::testing::kHostileDepth);
-  const auto error = platform::testing::decodingErrorOf([&] { reader().read(text); });
-  EXPECT_EQ(error.kind(), platform::DecodingError::Kind::dataCorrupted) << error.what();
+  expectRefusesHostileDepth();
 }
 
 std::string whole(Nesting nesting, int depth) {
@@ -67,30 +49,22 @@ std::string whole(Nesting nesting, int depth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, CoreNestingTest,
-    ::testing::Combine(
-        ::testing::Values(ReaderCase{"json", whole,
-                                     [](const std::string& text) {
-                                       (void)platform::JSONDecoder().decode<JSON>(text);
-                                     }},
-                          // As the network client reads the remote configuration, then
-                          // as the kit reads its sections.
-                          ReaderCase{"remoteConfiguration",
-                                     [](Nesting n, int depth) {
-                                       return R"({"module_overrides":{"m":)" +
-                                              nestedDocument(n, depth - 2) + "}}";
-                                     },
-                                     [](const std::string& text) {
-                                       (void)sdkConfigResponse(snakeDecoder().decode<JSON>(text));
-                                     }},
-                          ReaderCase{"untyped", whole,
-                                     [](const std::string& text) {
-                                       (void)platform::JSONDecoder().decode<Untyped>(text);
-                                     }}),
-        ::testing::Values(Nesting::arrays, Nesting::objects)),
-    [](const auto& info) {
-      return std::get<0>(info.param).name + "_" +
-             platform::testing::toString(std::get<1>(info.param));
-    });
+    platform::testing::everyNesting({
+        {"json", whole,
+         [](const std::string& text) { (void)platform::JSONDecoder().decode<JSON>(text); }},
+        // As the network client reads the remote configuration, then as the
+        // kit reads its sections.
+        {"remoteConfiguration",
+         [](Nesting n, int depth) {
+           return R"({"module_overrides":{"m":)" + nestedDocument(n, depth - 2) + "}}";
+         },
+         [](const std::string& text) {
+           (void)sdkConfigResponse(snakeDecoder().decode<JSON>(text));
+         }},
+        {"untyped", whole,
+         [](const std::string& text) { (void)platform::JSONDecoder().decode<Untyped>(text); }},
+    }),
+    platform::testing::nestingCaseName);
 
 TEST(CoreNesting, JSONIsRefusedAtThePathWhereTheLimitIsCrossed) {
   for (const auto nesting : {Nesting::arrays, Nesting::objects}) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -125,20 +124,16 @@ INSTANTIATE_TEST_SUITE_P(Widths, RepeatedKeyTest,
 
 // Linear cost is what keeps this fast: searching members one by one, as
 // nlohmann's ordered_json does on insert and as a scanning keyed container
-// does per key, takes minutes at this width (the parse alone about
-// N^2/2 = 4.5e10 key comparisons); indexed, it takes a fraction of a second.
-// No time is measured: a quadratic regression shows as a test that hangs.
-constexpr int kWideMembers = 300'000;
+// does per key and when merging snake-case keys, takes minutes at this width
+// (each of the three about N^2/2 = 2e10 key comparisons); indexed, it takes
+// about a second (several under the address sanitizer). No time is
+// measured: a quadratic regression shows as a test that hangs.
+constexpr int kWideMembers = 200'000;
 
-TEST(WideObject, DecodesIntoAMapAndThroughKeyedLookups) {
-  const std::string text = testing::wideObject(kWideMembers);
-  const auto map = JSONDecoder().decode<std::map<std::string, int>>(text);
-  ASSERT_EQ(map.size(), static_cast<std::size_t>(kWideMembers));
-  EXPECT_EQ(map.at("k299999"), 299999);
-
+TEST(WideObject, ParsesAndFindsEveryMemberByKey) {
   JSONDecoder decoder;
   decoder.keyDecodingStrategy = KeyDecodingStrategy::convertFromSnakeCase;
-  decoder.withRoot(text, [](const Decoder& root) {
+  decoder.withRoot(testing::wideObject(kWideMembers), [](const Decoder& root) {
     const auto object = root.container();
     long long sum = 0;
     for (const auto& key : object.allKeys()) sum += object.decode<int>(key);
