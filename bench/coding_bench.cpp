@@ -1,6 +1,9 @@
 // Decoding and re-encoding a realistic payload through the coding layer,
 // against parsing and dumping the same text with plain nlohmann/json.
 // Goal: the coding layer costs at most twice the plain parse and dump.
+//
+// Decoding one wide object (80,000 members, about 850 KB) through the coding
+// layer, against plain nlohmann::json parsing it. Goal: within three times.
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +118,41 @@ void PlainParseDump(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload().size()));
 }
 BENCHMARK(PlainParseDump);
+
+// {"m0":0,"m1":1,...}: short members, as in a large flat server map.
+std::string makeWideObject() {
+  std::string text = "{";
+  for (int i = 0; i < 80'000; ++i) {
+    if (i > 0) text += ',';
+    text += "\"m" + std::to_string(i) + "\":" + std::to_string(i % 10);
+  }
+  return text + "}";
+}
+
+const std::string& wideObject() {
+  static const std::string text = makeWideObject();
+  return text;
+}
+
+void CodingLayerDecodeWideObject(benchmark::State& state) {
+  const platform::JSONDecoder decoder;
+  for (auto _ : state) {
+    auto members = decoder.decode<std::map<std::string, int>>(wideObject());
+    benchmark::DoNotOptimize(members);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wideObject().size()));
+  state.counters["payload_bytes"] = static_cast<double>(wideObject().size());
+}
+BENCHMARK(CodingLayerDecodeWideObject)->Unit(benchmark::kMillisecond);
+
+void PlainParseWideObject(benchmark::State& state) {
+  for (auto _ : state) {
+    auto document = nlohmann::json::parse(wideObject());
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wideObject().size()));
+}
+BENCHMARK(PlainParseWideObject)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,46 +19,41 @@ platform::DecodingError cannotDecode(const platform::CodingPath& path) {
 }
 
 // One attempt of the scalar order; its failure is discarded.
-template <class T, class Read>
-std::optional<Value> attempt(const Read& read) {
+template <class T>
+std::optional<Value> attempt(const platform::Decoder& decoder) {
   try {
-    return Value(read(std::type_identity<T>{}));
+    return Value(decoder.decode<T>());
   } catch (const platform::DecodingError&) {
     return std::nullopt;
   }
 }
 
 // Boolean, then 64-bit integer, then double, then string; null is asked for
-// separately by each caller.
-template <class Read>
-std::optional<Value> readScalar(const Read& read) {
-  if (auto value = attempt<bool>(read)) return value;
-  if (auto value = attempt<std::int64_t>(read)) return value;
-  if (auto value = attempt<double>(read)) return value;
-  if (auto value = attempt<std::string>(read)) return value;
-  return std::nullopt;
-}
-
+// separately by each caller. Readings that cannot succeed for the value's
+// kind are skipped, not tried: a failed reading costs an exception.
 std::optional<Value> readScalarAt(const platform::Decoder& decoder) {
-  return readScalar([&](auto type) { return decoder.decode<typename decltype(type)::type>(); });
+  switch (decoder.valueKind()) {
+    case platform::ValueKind::boolean:
+      return attempt<bool>(decoder);
+    case platform::ValueKind::number:
+      if (auto value = attempt<std::int64_t>(decoder)) return value;
+      return attempt<double>(decoder);
+    case platform::ValueKind::string:
+      return attempt<std::string>(decoder);
+    default:
+      return std::nullopt;
+  }
 }
 
-// Opening a container fails quietly; failures inside it are passed on.
 std::optional<platform::UnkeyedDecodingContainer> openList(const platform::Decoder& decoder) {
-  try {
-    return decoder.unkeyedContainer();
-  } catch (const platform::DecodingError&) {
-    return std::nullopt;
-  }
+  if (decoder.valueKind() != platform::ValueKind::array) return std::nullopt;
+  return decoder.unkeyedContainer();
 }
 
 std::optional<platform::KeyedDecodingContainer> openObject(const platform::Decoder& decoder) {
-  try {
-    // Member names are data, not field names: no key strategy applies.
-    return decoder.containerWithoutKeyConversion();
-  } catch (const platform::DecodingError&) {
-    return std::nullopt;
-  }
+  if (decoder.valueKind() != platform::ValueKind::object) return std::nullopt;
+  // Member names are data, not field names: no key strategy applies.
+  return decoder.containerWithoutKeyConversion();
 }
 
 JSONAny::List readList(platform::UnkeyedDecodingContainer list);
@@ -130,13 +125,9 @@ JSONAny::JSONAny(Value value) : value_(std::make_shared<const Value>(std::move(v
 JSONAny JSONAny::decode(const platform::Decoder& decoder) {
   if (auto list = openList(decoder)) return JSONAny(readList(std::move(*list)));
   if (auto object = openObject(decoder)) return JSONAny(readMap(*object));
-  const auto single = decoder.singleValueContainer();
-  if (auto value =
-          readScalar([&](auto type) { return single.decode<typename decltype(type)::type>(); })) {
-    return JSONAny(std::move(*value));
-  }
-  if (single.decodeNil()) return JSONAny(JSONNull());
-  throw cannotDecode(single.codingPath());
+  if (auto value = readScalarAt(decoder)) return JSONAny(std::move(*value));
+  if (decoder.singleValueContainer().decodeNil()) return JSONAny(JSONNull());
+  throw cannotDecode(decoder.codingPath());
 }
 
 void JSONAny::encode(platform::Encoder& encoder) const {

@@ -56,14 +56,65 @@ bool equalDoubles(double a, double b) {
   return a == b;
 }
 
-// Keys compare as strings do, under canonical equivalence; the exact key is
-// the usual case and is looked up first.
-const JSON* findMember(const JSON::Object& members, const std::string& key) {
-  if (auto found = members.find(key); found != members.end()) return &found->second;
-  for (const auto& [candidate, member] : members) {
-    if (platform::canonicallyEqual(candidate, key)) return &member;
+// An object's members under the canonical forms of their keys, sorted by
+// them. Keys compare as strings do, under canonical equivalence, so one
+// object can hold several members under one canonical key.
+std::vector<std::pair<std::string, const JSON*>> canonicalMembers(const JSON::Object& members) {
+  std::vector<std::pair<std::string, const JSON*>> canonical;
+  canonical.reserve(members.size());
+  for (const auto& [key, member] : members) {
+    canonical.emplace_back(platform::canonicalDecomposition(key), &member);
   }
-  return nullptr;
+  std::sort(canonical.begin(), canonical.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return canonical;
+}
+
+// The values under one canonical key compare as a multiset: each value of
+// `left` pairs off with an equal one of `right`. Hashes rule out unequal
+// pairs before any deep comparison.
+bool equalValueSets(const std::vector<const JSON*>& left, const std::vector<const JSON*>& right) {
+  if (left.size() != right.size()) return false;
+  if (left.size() == 1) return *left.front() == *right.front();
+  std::vector<std::size_t> rightHashes;
+  for (const JSON* value : right) rightHashes.push_back(value->hashValue());
+  std::vector<bool> paired(right.size(), false);
+  for (const JSON* value : left) {
+    const std::size_t hash = value->hashValue();
+    bool found = false;
+    for (std::size_t i = 0; i < right.size() && !found; ++i) {
+      found = !paired[i] && rightHashes[i] == hash && *right[i] == *value;
+      if (found) paired[i] = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// Equal when every canonical key holds equal values on both sides, so the
+// comparison is symmetric whatever keys the objects share byte for byte.
+bool equalObjects(const JSON::Object& a, const JSON::Object& b) {
+  if (a.size() != b.size()) return false;
+  const auto left = canonicalMembers(a);
+  const auto right = canonicalMembers(b);
+  std::vector<const JSON*> leftValues;
+  std::vector<const JSON*> rightValues;
+  for (std::size_t start = 0; start < left.size();) {
+    const std::string& key = left[start].first;
+    leftValues.clear();
+    rightValues.clear();
+    std::size_t end = start;
+    for (; end < left.size() && left[end].first == key; ++end) {
+      if (right[end].first != key) return false;
+      leftValues.push_back(left[end].second);
+      rightValues.push_back(right[end].second);
+    }
+    // Both sides must hold the key exactly as often.
+    if (end < right.size() && right[end].first == key) return false;
+    if (!equalValueSets(leftValues, rightValues)) return false;
+    start = end;
+  }
+  return true;
 }
 
 void hash(const JSON& value, Hasher& hasher) {
@@ -96,14 +147,15 @@ void hash(const JSON& value, Hasher& hasher) {
     }
     case JSON::Kind::object: {
       hasher.combine(static_cast<std::uint64_t>(HashDiscriminator::object));
-      // Members are hashed on their own and combined by exclusive or, so
-      // member order plays no part.
+      // Members are hashed on their own under their canonical keys and
+      // added up, so member order plays no part and members under one
+      // canonical key count as a multiset, as equality takes them.
       std::uint64_t combined = 0;
       for (const auto& [key, member] : *value.asObject()) {
         Hasher memberHasher(hasher.state());
         memberHasher.combine(std::string_view(platform::canonicalDecomposition(key)));
         hash(member, memberHasher);
-        combined ^= memberHasher.finalize();
+        combined += memberHasher.finalize();
       }
       hasher.combine(combined);
       break;
@@ -205,11 +257,27 @@ JSON JSON::decode(const platform::Decoder& decoder) {
       return std::nullopt;
     }
   };
-  if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
-  if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
-  if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+  // Readings that cannot succeed for the value's kind are skipped, not
+  // tried: a failed reading costs an exception, for every member of a wide
+  // object. The order stands.
+  using platform::ValueKind;
+  const ValueKind kind = decoder.valueKind();
+  if (kind == ValueKind::object) {
+    if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
+  }
+  if (kind == ValueKind::array) {
+    if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
+  }
+  if (kind == ValueKind::number) {
+    if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
+  }
+  if (kind == ValueKind::string) {
+    if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
+  }
+  if (kind == ValueKind::boolean) {
+    if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+  }
+  // A date strategy may read any kind.
   if (auto value = attempt([&] { return date(slot.decode<platform::Date>()); })) return *value;
   if (slot.decodeNil()) return JSON();
   throw platform::DecodingError::dataCorrupted(
@@ -266,16 +334,8 @@ bool operator==(const JSON& a, const JSON& b) {
       // No shortcut for a shared payload: NaN inside equals nothing.
       return *a.asArray() == *b.asArray();
     }
-    case JSON::Kind::object: {
-      const auto& left = *a.asObject();
-      const auto& right = *b.asObject();
-      if (left.size() != right.size()) return false;
-      for (const auto& [key, member] : left) {
-        const JSON* other = findMember(right, key);
-        if (other == nullptr || !(*other == member)) return false;
-      }
-      return true;
-    }
+    case JSON::Kind::object:
+      return equalObjects(*a.asObject(), *b.asObject());
     case JSON::Kind::null:
       return true;
   }

@@ -1,5 +1,6 @@
 #include "Core/foundation/jwt_token_decoder.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,41 @@ std::optional<platform::Data> decodeSegment(std::string_view segment) {
   return platform::Data::fromBase64(text);
 }
 
+// The signature is the service's to check; the kit only makes sure it is
+// base64url, since the token travels whole in a header.
+bool isBase64URL(std::string_view segment) {
+  std::size_t padding = 0;
+  while (padding < 2 && padding < segment.size() && segment[segment.size() - 1 - padding] == '=') {
+    ++padding;
+  }
+  segment.remove_suffix(padding);
+  return std::all_of(segment.begin(), segment.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+  });
+}
+
+// The same error without anything read from the body: no parser message (it
+// quotes the text around the fault, a customer user hash included) and, for
+// corrupted data, no description (it may quote a value).
+[[noreturn]] void throwWithoutBodyText(const platform::DecodingError& error) {
+  using Kind = platform::DecodingError::Kind;
+  platform::CodingErrorContext context = error.context();
+  context.underlyingError = nullptr;
+  switch (error.kind()) {
+    case Kind::typeMismatch:
+      throw platform::DecodingError::typeMismatch(error.expectedType(), std::move(context));
+    case Kind::valueNotFound:
+      throw platform::DecodingError::valueNotFound(error.expectedType(), std::move(context));
+    case Kind::keyNotFound:
+      throw platform::DecodingError::keyNotFound(*error.key(), std::move(context));
+    case Kind::dataCorrupted:
+      break;
+  }
+  context.debugDescription = "The token's claims are not readable JSON.";
+  throw platform::DecodingError::dataCorrupted(std::move(context));
+}
+
 }  // namespace
 
 const char* JWTTokenDecoder::JWTError::what() const noexcept {
@@ -60,7 +96,7 @@ const char* JWTTokenDecoder::JWTError::what() const noexcept {
 
 JWTToken JWTTokenDecoder::decode(std::string_view token) {
   const auto parts = splitAtDots(token);
-  if (parts.size() != 3) throw JWTError(JWTError::Code::invalidToken);
+  if (parts.size() != 3 || !isBase64URL(parts[2])) throw JWTError(JWTError::Code::invalidToken);
 
   const auto header = decodeSegment(parts[0]);
   if (!header) throw JWTError(JWTError::Code::invalidToken);
@@ -73,16 +109,20 @@ JWTToken JWTTokenDecoder::decode(std::string_view token) {
   const auto body = decodeSegment(parts[1]);
   if (!body) throw JWTError(JWTError::Code::base64DecodingFailed);
 
-  // Parse errors pass on unchanged; only an object carries claims.
+  // Only an object carries claims.
   std::optional<JWTToken> claims;
-  platform::JSONDecoder().withRoot(body->toString(), [&](const platform::Decoder& root) {
-    try {
-      (void)root.containerWithoutKeyConversion();
-    } catch (const platform::DecodingError&) {
-      throw JWTError(JWTError::Code::unexpectedJSONFormat);
-    }
-    claims.emplace(root.decode<JWTToken>());
-  });
+  try {
+    platform::JSONDecoder().withRoot(body->toString(), [&](const platform::Decoder& root) {
+      try {
+        (void)root.containerWithoutKeyConversion();
+      } catch (const platform::DecodingError&) {
+        throw JWTError(JWTError::Code::unexpectedJSONFormat);
+      }
+      claims.emplace(root.decode<JWTToken>());
+    });
+  } catch (const platform::DecodingError& error) {
+    throwWithoutBodyText(error);
+  }
   return std::move(*claims);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the claims of a token in its compact form (three dot-separated
-// base64url segments). The signature is not checked and the token is not
-// rejected for its age: the verification service does both.
+// base64url segments). The signature is not verified and the token is not
+// rejected for its age: the verification service does both. The signature
+// must still be base64url, since the token is sent whole as a header value.
 
 #include <cstddef>
 #include <functional>
@@ -29,10 +30,11 @@ struct JWTTokenDecoder {
   };
 
   // Throws JWTError: invalidToken (not three parts; a header that is not
-  // base64 or not an object with a string "alg"), base64DecodingFailed (a body
-  // that is not base64), unexpectedJSONFormat (a body that is JSON but not an
-  // object); platform::DecodingError for a body that is not JSON or lacks a
-  // required claim.
+  // base64 or not an object with a string "alg"; a signature that is not
+  // base64url), base64DecodingFailed (a body that is not base64),
+  // unexpectedJSONFormat (a body that is JSON but not an object);
+  // platform::DecodingError for a body that is not JSON or lacks a required
+  // claim, carrying nothing read from the body.
   static JWTToken decode(std::string_view token);
 };
 

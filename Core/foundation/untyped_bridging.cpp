@@ -1,7 +1,5 @@
 #include "Core/foundation/untyped_bridging.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/coding/date_formatter.h"
 #include "platform/coding/json_decoder.h"
 
@@ -83,22 +81,21 @@ std::string dateDescription(platform::Date date) {
 }
 
 std::map<std::string, portica::JSONAny> jsonAnyDictionaryFromJSONText(const std::string& text) {
-  nlohmann::ordered_json document;
-  try {
-    document = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::exception&) {
-    return {};
-  }
-  if (!document.is_object()) return {};
-
-  const platform::JSONDecoder decoder;
   std::map<std::string, portica::JSONAny> result;
-  for (const auto& [key, value] : document.items()) {
-    try {
-      result.insert_or_assign(key, decoder.decode<portica::JSONAny>(value.dump()));
-    } catch (const std::exception&) {
-      // A member that cannot be read back is left out.
-    }
+  try {
+    platform::JSONDecoder().withRoot(text, [&](const platform::Decoder& root) {
+      const auto object = root.containerWithoutKeyConversion();
+      for (const auto& key : object.allKeys()) {
+        try {
+          result.insert_or_assign(key, object.decode<portica::JSONAny>(key));
+        } catch (const std::exception&) {
+          // A member that cannot be read back is left out.
+        }
+      }
+    });
+  } catch (const platform::DecodingError&) {
+    // Not JSON, or not an object.
+    return {};
   }
   return result;
 }

@@ -6,6 +6,7 @@
 #include "Core/foundation/functional.h"
 #include "platform/coding/encoder.h"
 #include "platform/coding/json_encoder.h"
+#include "platform/coding/json_parser.h"
 
 namespace core {
 
@@ -110,32 +111,33 @@ struct UntypedWriter {
   }
 };
 
-UntypedValue fromDocument(const nlohmann::json& document) {
+UntypedValue fromDocument(const platform::JsonValue& document) {
+  using Type = platform::JsonValue::value_t;
   switch (document.type()) {
-    case nlohmann::json::value_t::object: {
+    case Type::object: {
       UntypedMap map;
       for (const auto& [key, member] : document.items()) map[key] = fromDocument(member);
       return map;
     }
-    case nlohmann::json::value_t::array: {
+    case Type::array: {
       UntypedArray array;
       for (const auto& element : document) array.push_back(fromDocument(element));
       return array;
     }
-    case nlohmann::json::value_t::string:
+    case Type::string:
       return document.get<std::string>();
-    case nlohmann::json::value_t::boolean:
+    case Type::boolean:
       return NumberObject::boolean(document.get<bool>());
-    case nlohmann::json::value_t::number_integer:
+    case Type::number_integer:
       return NumberObject::integer(document.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned: {
+    case Type::number_unsigned: {
       const auto number = document.get<std::uint64_t>();
       if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return NumberObject::integer(static_cast<std::int64_t>(number));
       }
       return NumberObject::real(static_cast<double>(number));
     }
-    case nlohmann::json::value_t::number_float:
+    case Type::number_float:
       return NumberObject::real(document.get<double>());
     default:
       return NullObject{};
@@ -166,10 +168,11 @@ platform::Data JSONSerialization::data(const UntypedValue& object, WritingOption
 }
 
 UntypedValue JSONSerialization::jsonObject(const platform::Data& data) {
-  nlohmann::json document;
+  platform::JsonValue document;
   try {
-    document = nlohmann::json::parse(data.bytes.begin(), data.bytes.end());
-  } catch (const nlohmann::json::exception& error) {
+    document = platform::parseJSON(
+        std::string_view(reinterpret_cast<const char*>(data.bytes.data()), data.bytes.size()));
+  } catch (const platform::DecodingError& error) {
     throw JSONSerializationError(std::string("The data is not valid JSON: ") + error.what());
   }
   if (!document.is_object() && !document.is_array()) {

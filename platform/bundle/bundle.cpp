@@ -4,16 +4,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/coding/coding_error.h"
+#include "platform/coding/json_parser.h"
 #include "platform/environment/process_info.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 bool isDirectory(const fs::path& path) {
   std::error_code error;
@@ -21,12 +23,17 @@ bool isDirectory(const fs::path& path) {
 }
 
 // The file's JSON object, or nullopt when it is missing, unreadable or not one.
-std::optional<json> readObject(const fs::path& path) {
+std::optional<JsonValue> readObject(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return std::nullopt;
-  json document = json::parse(stream, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return std::nullopt;
-  return document;
+  const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  try {
+    JsonValue document = parseJSON(text);
+    if (!document.is_object()) return std::nullopt;
+    return document;
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
 }
 
 fs::path thisLibraryFolder() {

@@ -1,8 +1,28 @@
 #include "platform/coding/coding_error.h"
 
+#include <mutex>
 #include <utility>
 
 namespace platform {
+
+namespace detail {
+
+struct LazyText {
+  std::once_flag built;
+  std::string text;
+
+  template <class Build>
+  const char* get(const Build& build) noexcept {
+    try {
+      std::call_once(built, [&] { text = build(); });
+      return text.c_str();
+    } catch (...) {
+      return "coding error";
+    }
+  }
+};
+
+}  // namespace detail
 
 std::string_view toString(DecodingError::Kind kind) {
   switch (kind) {
@@ -23,9 +43,14 @@ DecodingError::DecodingError(Kind kind, std::string expectedType, std::optional<
     : kind_(kind),
       expectedType_(std::move(expectedType)),
       key_(std::move(key)),
-      context_(std::move(context)) {
-  what_ = std::string(toString(kind_)) + " at " + context_.codingPath.description() + ": " +
-          context_.debugDescription;
+      context_(std::move(context)),
+      what_(std::make_shared<detail::LazyText>()) {}
+
+const char* DecodingError::what() const noexcept {
+  return what_->get([&] {
+    return std::string(toString(kind_)) + " at " + context_.codingPath.description() + ": " +
+           context_.debugDescription;
+  });
 }
 
 DecodingError DecodingError::typeMismatch(std::string expectedType, CodingErrorContext context) {
@@ -47,9 +72,15 @@ DecodingError DecodingError::dataCorrupted(CodingErrorContext context) {
 }
 
 EncodingError::EncodingError(std::any value, CodingErrorContext context)
-    : value_(std::move(value)), context_(std::move(context)) {
-  what_ =
-      "invalid value at " + context_.codingPath.description() + ": " + context_.debugDescription;
+    : value_(std::move(value)),
+      context_(std::move(context)),
+      what_(std::make_shared<detail::LazyText>()) {}
+
+const char* EncodingError::what() const noexcept {
+  return what_->get([&] {
+    return "invalid value at " + context_.codingPath.description() + ": " +
+           context_.debugDescription;
+  });
 }
 
 EncodingError EncodingError::invalidValue(std::any value, CodingErrorContext context) {

@@ -4,12 +4,18 @@
 
 #include <any>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/coding/coding_path.h"
 
 namespace platform {
+
+namespace detail {
+// An error's message, built on first use and shared by copies of the error.
+struct LazyText;
+}  // namespace detail
 
 struct CodingErrorContext {
   CodingPath codingPath;
@@ -32,7 +38,8 @@ class DecodingError : public std::exception {
   // The missing key of a key-not-found error.
   const std::optional<CodingKey>& key() const { return key_; }
   const CodingErrorContext& context() const { return context_; }
-  const char* what() const noexcept override { return what_.c_str(); }
+  // "<kind> at <path>: <description>".
+  const char* what() const noexcept override;
 
  private:
   DecodingError(Kind kind, std::string expectedType, std::optional<CodingKey> key,
@@ -41,7 +48,9 @@ class DecodingError : public std::exception {
   std::string expectedType_;
   std::optional<CodingKey> key_;
   CodingErrorContext context_;
-  std::string what_;
+  // Readers that try one type after another throw and drop many errors, and
+  // the path text of a deep value grows with its depth: built only when read.
+  std::shared_ptr<detail::LazyText> what_;
 };
 
 class EncodingError : public std::exception {
@@ -54,13 +63,14 @@ class EncodingError : public std::exception {
   // The offending value.
   const std::any& value() const { return value_; }
   const CodingErrorContext& context() const { return context_; }
-  const char* what() const noexcept override { return what_.c_str(); }
+  // "invalid value at <path>: <description>".
+  const char* what() const noexcept override;
 
  private:
   EncodingError(std::any value, CodingErrorContext context);
   std::any value_;
   CodingErrorContext context_;
-  std::string what_;
+  std::shared_ptr<detail::LazyText> what_;
 };
 
 std::string_view toString(DecodingError::Kind kind);

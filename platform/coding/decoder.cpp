@@ -1,12 +1,12 @@
 #include "platform/coding/decoder.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/coding/key_conversion.h"
+#include "platform/coding/member_index.h"
 
 namespace platform {
 
@@ -224,6 +224,27 @@ namespace {
 
 }  // namespace
 
+ValueKind Decoder::valueKind() const {
+  switch (value_->type()) {
+    case JsonValue::value_t::null:
+      return ValueKind::null;
+    case JsonValue::value_t::boolean:
+      return ValueKind::boolean;
+    case JsonValue::value_t::number_integer:
+    case JsonValue::value_t::number_unsigned:
+    case JsonValue::value_t::number_float:
+      return ValueKind::number;
+    case JsonValue::value_t::string:
+      return ValueKind::string;
+    case JsonValue::value_t::array:
+      return ValueKind::array;
+    case JsonValue::value_t::object:
+      return ValueKind::object;
+    default:
+      return ValueKind::other;
+  }
+}
+
 KeyedDecodingContainer Decoder::container() const {
   return KeyedDecodingContainer(
       *value_, path_, *options_,
@@ -249,34 +270,49 @@ KeyedDecodingContainer::KeyedDecodingContainer(const JsonValue& object, CodingPa
   if (!object.is_object()) throwNotContainer(detail::kObjectType, object, path_);
   if (convertKeys) {
     auto index = std::make_shared<Index>();
-    index->members.reserve(object.size());
+    auto& members = index->members;
+    members.reserve(object.size());
+    detail::MemberIndex positions;
     for (auto it = object.begin(); it != object.end(); ++it) {
       std::string key = convertFromSnakeCase(it.key());
-      auto existing = std::find_if(index->members.begin(), index->members.end(),
-                                   [&](const auto& m) { return m.first == key; });
-      if (existing != index->members.end()) {
-        existing->second = &it.value();
+      const auto existing = positions.find(
+          key, members.size(), [&](std::size_t i) -> std::string_view { return members[i].first; });
+      if (existing) {
+        members[*existing].second = &it.value();
       } else {
-        index->members.emplace_back(std::move(key), &it.value());
+        members.emplace_back(std::move(key), &it.value());
       }
     }
     converted_ = std::move(index);
   }
 }
 
+std::size_t KeyedDecodingContainer::memberCount() const {
+  return converted_ ? converted_->members.size() : object_->size();
+}
+
+// ordered_json keeps its members in a vector, in document order.
+std::string_view KeyedDecodingContainer::keyAt(std::size_t position) const {
+  if (converted_) return converted_->members[position].first;
+  return object_->get_ref<const JsonValue::object_t&>().begin()[position].first;
+}
+
+const JsonValue* KeyedDecodingContainer::valueAt(std::size_t position) const {
+  if (converted_) return converted_->members[position].second;
+  return &object_->get_ref<const JsonValue::object_t&>().begin()[position].second;
+}
+
 const JsonValue* KeyedDecodingContainer::find(std::string_view key) const {
-  if (converted_) {
-    for (const auto& [name, value] : converted_->members) {
-      if (name == key) return value;
-    }
-    return nullptr;
+  const std::size_t count = memberCount();
+  const auto keyOf = [this](std::size_t i) { return keyAt(i); };
+  std::optional<std::size_t> position;
+  if (detail::MemberIndex::isWide(count)) {
+    if (!index_) index_ = std::make_shared<detail::MemberIndex>();
+    position = index_->find(key, count, keyOf);
+  } else {
+    position = detail::MemberIndex::scan(key, count, keyOf);
   }
-  // ordered_json keeps members in a vector: a linear scan, cheap for the
-  // small objects of the kit's payloads.
-  for (auto it = object_->begin(); it != object_->end(); ++it) {
-    if (it.key() == key) return &it.value();
-  }
-  return nullptr;
+  return position ? valueAt(*position) : nullptr;
 }
 
 const JsonValue& KeyedDecodingContainer::require(std::string_view key) const {

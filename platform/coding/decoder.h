@@ -31,6 +31,7 @@
 #include "platform/coding/coding_path.h"
 #include "platform/coding/data.h"
 #include "platform/coding/date.h"
+#include "platform/coding/json_parser.h"
 #include "platform/coding/raw_value.h"
 #include "platform/coding/uuid.h"
 
@@ -40,9 +41,9 @@ namespace platform {
 template <class T>
 struct Coding;
 
-using JsonValue = nlohmann::ordered_json;
-
 namespace detail {
+
+class MemberIndex;
 
 // Where a value sits: its parent's path plus, unless it is the parent itself,
 // a member key or a list index. The full path is built only for errors and
@@ -113,6 +114,11 @@ class KeyedDecodingContainer;
 class UnkeyedDecodingContainer;
 class SingleValueDecodingContainer;
 
+// The kind of value at a decoder's position ("other" for none that JSON text
+// can hold), so that readers of free-form values skip readings that cannot
+// succeed instead of trying, and failing, one type after another.
+enum class ValueKind { null, boolean, number, string, array, object, other };
+
 class Decoder {
  public:
   Decoder(const JsonValue& value, CodingPath path, const DecodingOptions& options)
@@ -120,6 +126,7 @@ class Decoder {
 
   const CodingPath& codingPath() const { return path_; }
   const DecodingOptions& options() const { return *options_; }
+  ValueKind valueKind() const;
 
   // The value as an object; its keys go through the key strategy.
   KeyedDecodingContainer container() const;
@@ -173,6 +180,7 @@ class KeyedDecodingContainer {
   template <class T>
   std::vector<std::pair<std::string, T>> decodeEachMember() const {
     std::vector<std::pair<std::string, T>> decoded;
+    decoded.reserve(memberCount());
     for (const auto& [key, value] : members()) {
       decoded.emplace_back(
           std::string(key),
@@ -194,12 +202,18 @@ class KeyedDecodingContainer {
   const JsonValue* find(std::string_view key) const;
   const JsonValue& require(std::string_view key) const;
   std::vector<std::pair<std::string_view, const JsonValue*>> members() const;
+  std::size_t memberCount() const;
+  std::string_view keyAt(std::size_t position) const;
+  const JsonValue* valueAt(std::size_t position) const;
 
   const JsonValue* object_;
   CodingPath path_;
   const DecodingOptions* options_;
   // Converted keys, built once per container when the key strategy asks.
   std::shared_ptr<const Index> converted_;
+  // Keys of a wide object, indexed on its first lookup (a container serves
+  // one thread).
+  mutable std::shared_ptr<detail::MemberIndex> index_;
 };
 
 class UnkeyedDecodingContainer {

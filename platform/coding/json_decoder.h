@@ -1,7 +1,8 @@
 #pragma once
 // The top-level JSON decoder: parses text and decodes a value from its root.
-// Invalid JSON or invalid UTF-8 is a data-corrupted error; in an object with a
-// repeated key the last value wins.
+// Invalid JSON, invalid UTF-8 or nesting deeper than kMaxJSONNestingDepth is a
+// data-corrupted error; in an object with a repeated key the last value wins
+// (json_parser.h).
 
 #include <functional>
 #include <optional>

@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "Core/foundation/sdk_token.h"
 #include "platform/coding/coding.h"
@@ -190,9 +193,68 @@ INSTANTIATE_TEST_SUITE_P(
             platform::DecodingError::Kind::typeMismatch}),
     [](const auto& info) { return info.param.name; });
 
-TEST(JWTTokenDecoderTest, NeverReadsTheSignature) {
-  EXPECT_NO_THROW(JWTTokenDecoder::decode(header + "." + validBody + ".%%not base64%%"));
-  EXPECT_NO_THROW(JWTTokenDecoder::decode(header + "." + validBody + "."));
+// The signature is not verified, but the token is sent whole as a header
+// value: anything but base64url there is refused.
+struct SignatureCase {
+  std::string name;
+  std::string signature;
+  bool accepted;
+};
+
+class JWTSignatureTest : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(JWTSignatureTest, OnlyBase64URLIsAccepted) {
+  const std::string raw = header + "." + validBody + "." + GetParam().signature;
+  if (GetParam().accepted) {
+    EXPECT_NO_THROW(JWTTokenDecoder::decode(raw));
+    return;
+  }
+  try {
+    (void)JWTTokenDecoder::decode(raw);
+    FAIL() << "accepted";
+  } catch (const JWTError& error) {
+    EXPECT_EQ(error.code(), JWTError::Code::invalidToken);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JWTSignatureTest,
+    testing::Values(
+        SignatureCase{"urlAlphabet", "aZ09-_xY", true}, SignatureCase{"empty", "", true},
+        SignatureCase{"onePad", "abc=", true}, SignatureCase{"twoPads", "ab==", true},
+        SignatureCase{"headerInjection", "sig\r\nX-Injected: yes", false},
+        SignatureCase{"lineFeed", "sig\n", false},
+        SignatureCase{"nul", std::string("sig\0x", 5), false},
+        SignatureCase{"space", "si g", false}, SignatureCase{"standardAlphabet", "ab+/", false},
+        SignatureCase{"percent", "%%not base64%%", false},
+        SignatureCase{"padInside", "ab=c", false}, SignatureCase{"threePads", "a===", false}),
+    [](const auto& info) { return info.param.name; });
+
+// A claim value must not travel inside an error: neither in the error's own
+// text nor in any error it carries.
+TEST(JWTTokenDecoderTest, BodyErrorsCarryNothingReadFromTheBody) {
+  const std::string hash = "secret-hash-7f3a";
+  const std::vector<std::pair<std::string, std::string>> bodies{
+      {"controlCharacterInHash",
+       R"({"urls":{"pralix_api_url":"u"},"payload":{"client_uuid":"c","app":"a",)"
+       R"("customer_user_hash":")" +
+           hash + "" + R"("}})"},
+      {"invalidEscapeInHash",
+       R"({"urls":{"pralix_api_url":"u"},"payload":{"client_uuid":"c","app":"a",)"
+       R"("customer_user_hash":")" +
+           hash + R"(\q"}})"},
+      {"truncatedAfterHash",
+       R"({"urls":{"pralix_api_url":"u"},"payload":{"customer_user_hash":")" + hash + "\""}};
+  for (const auto& [name, body] : bodies) {
+    try {
+      (void)JWTTokenDecoder::decode(header + "." + base64url(body) + ".sig");
+      ADD_FAILURE() << name << ": decoded";
+    } catch (const platform::DecodingError& error) {
+      EXPECT_EQ(std::string(error.what()).find(hash), std::string::npos) << name;
+      EXPECT_EQ(error.context().debugDescription.find(hash), std::string::npos) << name;
+      EXPECT_EQ(error.context().underlyingError, nullptr) << name;
+    }
+  }
 }
 
 TEST(JWTTokenTest, EncodesOnlyPresentOptionalsInItsOwnOrder) {

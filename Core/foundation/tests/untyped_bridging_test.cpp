@@ -6,6 +6,7 @@
 
 #include "Core/foundation/json.h"
 #include "platform/coding/coding.h"
+#include "platform/coding/tests/hostile_documents.h"
 #include "public-api/json_null.h"
 
 namespace core {
@@ -106,6 +107,22 @@ TEST(JSONAnyDictionaryTest, DateBecomesSecondsSinceReferenceDate) {
   const auto result =
       jsonAnyDictionary(JSON::object({{"t", JSON::date(referenceDate.addingTimeInterval(60))}}));
   EXPECT_EQ(std::get<std::int64_t>(result.at("t").value()), 60);
+}
+
+TEST(JSONAnyDictionaryTest, TextNestedBeyondTheLimitGivesTheEmptyMap) {
+  using platform::testing::nestedDocument;
+  for (const auto nesting :
+       {platform::testing::Nesting::arrays, platform::testing::Nesting::objects}) {
+    // One level for the object around the member.
+    auto memberOfDepth = [&](int depth) {
+      return R"({"m":)" + nestedDocument(nesting, depth - 1) + "}";
+    };
+    EXPECT_TRUE(
+        jsonAnyDictionaryFromJSONText(memberOfDepth(platform::testing::kHostileDepth)).empty());
+    EXPECT_EQ(
+        jsonAnyDictionaryFromJSONText(memberOfDepth(platform::kMaxJSONNestingDepth)).count("m"),
+        1u);
+  }
 }
 
 struct EmptyCase {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Core/network/tests/network_test_support.h"
+#include "platform/coding/tests/hostile_documents.h"
 
 namespace core {
 namespace {
@@ -73,6 +74,18 @@ TEST(JSONSerializationTest, ReadsAndWritesUntypedDocuments) {
   EXPECT_THROW(JSONSerialization::jsonObject(platform::Data::fromString("3")),
                JSONSerializationError);
   EXPECT_THROW(sortedKeysData(UntypedValue("text")), JSONSerializationError);
+}
+
+TEST(JSONSerializationTest, RefusesTextNestedBeyondTheLimit) {
+  using platform::testing::nestedDocument;
+  for (const auto nesting :
+       {platform::testing::Nesting::arrays, platform::testing::Nesting::objects}) {
+    EXPECT_THROW(JSONSerialization::jsonObject(platform::Data::fromString(
+                     nestedDocument(nesting, platform::testing::kHostileDepth))),
+                 JSONSerializationError);
+    EXPECT_NO_THROW(JSONSerialization::jsonObject(
+        platform::Data::fromString(nestedDocument(nesting, platform::kMaxJSONNestingDepth))));
+  }
 }
 
 TEST(JSONSerializationTest, OnlyJSONKindsAreValid) {
