@@ -34,8 +34,14 @@ void addValue(platform::URLRequest& request, const std::string& value, const std
 }  // namespace
 
 platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
-  const auto parsed = platform::URL::fromString(host.baseURL() + path);
-  if (!parsed) throw NetworkError::urlCreatingError();
+  // The base alone must name a host: "https://" followed by the path would
+  // make the path's first segment the host.
+  const std::string baseURL = host.baseURL();
+  const auto base = platform::URL::fromString(baseURL);
+  const auto parsed = platform::URL::fromString(baseURL + path);
+  if (!base || !parsed || parsed->host() != base->host() || parsed->port() != base->port()) {
+    throw NetworkError::urlCreatingError();
+  }
   auto components = platform::URLComponents::fromURL(*parsed);
   if (queryItems) components.queryItems = *queryItems;
   const auto url = components.url();
