@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 
@@ -54,32 +56,118 @@ bool isPin(std::string_view pin) {
   return bytes && bytes->size() == 32;
 }
 
+// A method or header name: an HTTP token, so it cannot end the line or the
+// name early.
+bool isToken(std::string_view text) {
+  static constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           kSymbols.find(c) != std::string_view::npos;
+  });
+}
+
+// A line break would start a header (or the body) of the caller's choosing;
+// NUL would cut the value short.
+bool isFieldValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+void checkSendable(const URLRequest& request) {
+  const std::string& address = request.url.absoluteString();
+  if (!isToken(request.httpMethod)) {
+    throw URLError(URLError::Code::invalidRequest, address, "The method is not a token");
+  }
+  for (const auto& [name, value] : request.allHTTPHeaderFields) {
+    if (!isToken(name)) {
+      throw URLError(URLError::Code::invalidRequest, address, "A header name is not a token");
+    }
+    if (!isFieldValue(value)) {
+      throw URLError(URLError::Code::invalidRequest, address,
+                     "The value of header " + name + " holds a line break or NUL");
+    }
+  }
+}
+
+bool isLocationField(std::string_view name) {
+  return name.size() == 8 && std::equal(name.begin(), name.end(), "location", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 struct Transfer {
+  const URLRequest& request;
+  const URLSessionConfiguration& configuration;
+  CURL* handle;
   Data body;
   HTTPHeaderFields headers;
   int statusCode = 0;
+  // Why a callback stopped the transfer.
+  std::optional<URLError> failure;
+
+  size_t fail(URLError::Code code, std::string detail) {
+    failure.emplace(code, request.url.absoluteString(), std::move(detail));
+    return 0;  // any count but the one given aborts the transfer
+  }
+
+  // Checks a redirect before curl follows it: it must stay on the origin.
+  size_t onLocation(std::string_view location, size_t length) {
+    char* current = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &current);
+    const auto base = current != nullptr ? URL::fromString(current) : std::nullopt;
+    const auto target = base ? base->resolving(location) : std::nullopt;
+    if (!target) return fail(URLError::Code::redirectRefused, "Unreadable redirect location");
+    if (target->scheme() != "http" && target->scheme() != "https") {
+      return fail(URLError::Code::unsupportedURL, "Only http and https are allowed");
+    }
+    if (!target->hasSameOrigin(request.url)) {
+      return fail(URLError::Code::redirectRefused,
+                  "Redirect to another origin refused: " + target->absoluteString());
+    }
+    return length;
+  }
 };
 
+bool isFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-  auto& body = static_cast<Transfer*>(user)->body.bytes;
-  body.insert(body.end(), data, data + size * count);
-  return size * count;
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  auto& body = transfer->body.bytes;
+  if (length > transfer->configuration.maximumResponseBodySize - body.size()) {
+    return transfer->fail(URLError::Code::dataLengthExceedsMaximum,
+                          "The response body is larger than " +
+                              std::to_string(transfer->configuration.maximumResponseBodySize) +
+                              " bytes");
+  }
+  body.insert(body.end(), data, data + length);
+  return length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  std::string_view line(data, size * count);
+  const size_t length = size * count;
+  std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
     // A new response head (after a redirect or an interim response).
     transfer->headers.clear();
+    const auto space = line.find(' ');
+    transfer->statusCode = space == std::string_view::npos
+                               ? 0
+                               : std::atoi(std::string(line.substr(space + 1)).c_str());
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    const std::string_view name = line.substr(0, colon);
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
       value.remove_prefix(1);
-    transfer->headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    if (isFollowedRedirect(transfer->statusCode) && isLocationField(name)) {
+      if (transfer->onLocation(value, length) != length) return 0;
+    }
+    transfer->headers.emplace_back(std::string(name), std::string(value));
   }
-  return size * count;
+  return length;
 }
 
 struct EasyDeleter {
@@ -135,6 +223,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   if (request.url.scheme() != "http" && request.url.scheme() != "https") {
     throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
   }
+  checkSendable(request);
   if (stopToken.stop_requested()) {
     throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
   }
@@ -143,7 +232,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) throw URLError(URLError::Code::unknown, address, "Out of resources");
   CURL* handle = easy.get();
-  Transfer transfer;
+  Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
   char errorText[CURL_ERROR_SIZE] = {};
   const long timeout = static_cast<long>(impl_->configuration.timeoutIntervalForRequest.count());
 
@@ -225,6 +314,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   }
   curl_multi_remove_handle(multi.get(), handle);
 
+  if (transfer.failure) throw *transfer.failure;
   if (result != CURLE_OK) {
     const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
     throw URLError(codeFor(result), address, detail);
