@@ -104,6 +104,7 @@ TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
   EXPECT_EQ(errorCodeOf(session, URLRequest(url(server.url("/slow"))), stop.get_token()),
             URLError::Code::cancelled);
   release = true;
+  server.stop();  // before `release` goes
 }
 
 TEST_F(URLSessionTest, IdleConnectionTimesOut) {
@@ -119,6 +120,7 @@ TEST_F(URLSessionTest, IdleConnectionTimesOut) {
   URLSession impatient(configuration);
   EXPECT_EQ(errorCodeOf(impatient, URLRequest(url(server.url("/idle")))), URLError::Code::timedOut);
   release = true;
+  server.stop();  // before `release` goes
 }
 
 TEST_F(URLSessionTest, OnlyHttpAndHttpsAreAllowed) {
