@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -11,6 +12,8 @@
 namespace platform {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void initialiseCurlOnce() {
   static std::once_flag once;
@@ -180,6 +183,41 @@ struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// The easy handle stays in the multi handle only while its request runs.
+class Attachment {
+ public:
+  Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+    attached_ = curl_multi_add_handle(multi, easy) == CURLM_OK;
+  }
+  ~Attachment() {
+    if (attached_) curl_multi_remove_handle(multi_, easy_);
+  }
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+
+  explicit operator bool() const { return attached_; }
+
+ private:
+  CURLM* multi_;
+  CURL* easy_;
+  bool attached_;
+};
+
+// Bytes moved so far in either direction, headers included.
+curl_off_t bytesMoved(CURL* handle) {
+  curl_off_t received = 0, sent = 0;
+  long headerBytes = 0;
+  curl_easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &sent);
+  curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
+  return received + sent + headerBytes;
+}
+
+int waitMilliseconds(Clock::duration wait) {
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  return static_cast<int>(std::clamp<std::int64_t>(milliseconds, 0, INT_MAX));
+}
+
 }  // namespace
 
 struct URLSession::Impl {
@@ -191,10 +229,89 @@ struct URLSession::Impl {
     const auto& hosts = configuration.pinnedHosts;
     return hosts.empty() || std::find(hosts.begin(), hosts.end(), host) != hosts.end();
   }
+
+  void configure(CURL* handle, const URLRequest& request, Transfer& transfer,
+                 char* errorText) const {
+    const auto connectTimeout =
+        std::min(configuration.timeoutIntervalForRequest, configuration.timeoutIntervalForResource);
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    if (const auto& authorities = configuration.trustedCertificateAuthorityFile) {
+      curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
+    }
+    if (pinsHost(request.url.host())) {
+      curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, pinnedKeys.c_str());
+    }
+
+    const std::string& method = request.httpMethod;
+    if (request.httpBody) {
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.httpBody->size()));
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
+      if (method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+      curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+      curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+  }
+
+  // Drives the transfer until it ends; throws when it is cancelled or stalls
+  // or runs out of time.
+  CURLcode run(CURLM* multi, CURL* handle, const std::string& address,
+               const std::stop_token& stopToken) const {
+    const auto idle = configuration.timeoutIntervalForRequest;
+    const auto start = Clock::now();
+    const auto deadline = start + configuration.timeoutIntervalForResource;
+    auto lastProgress = start;
+    curl_off_t moved = 0;
+    for (;;) {
+      int active = 0;
+      if (curl_multi_perform(multi, &active) != CURLM_OK) return CURLE_FAILED_INIT;
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+      }
+      if (stopToken.stop_requested()) {
+        throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+      }
+      const auto now = Clock::now();
+      if (const auto movedNow = bytesMoved(handle); movedNow != moved) {
+        moved = movedNow;
+        lastProgress = now;
+      }
+      if (now - lastProgress >= idle) {
+        throw URLError(URLError::Code::timedOut, address,
+                       "No data moved for " + std::to_string(idle.count()) + " ms");
+      }
+      if (now >= deadline) {
+        throw URLError(URLError::Code::timedOut, address,
+                       "The request took longer than " +
+                           std::to_string(configuration.timeoutIntervalForResource.count()) +
+                           " ms");
+      }
+      curl_multi_poll(multi, nullptr, 0,
+                      waitMilliseconds(std::min(lastProgress + idle, deadline) - now), nullptr);
+    }
+  }
 };
 
-URLSession::URLSession(URLSessionConfiguration configuration) : impl_(std::make_unique<Impl>()) {
+URLSession::URLSession(URLSessionConfiguration configuration) {
   initialiseCurlOnce();
+  impl_ = std::make_unique<Impl>();
   impl_->configuration = std::move(configuration);
   for (const auto& pin : impl_->configuration.pinnedPublicKeyHashes) {
     if (!isPin(pin)) continue;
@@ -234,45 +351,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   CURL* handle = easy.get();
   Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
   char errorText[CURL_ERROR_SIZE] = {};
-  const long timeout = static_cast<long>(impl_->configuration.timeoutIntervalForRequest.count());
-
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
-  // An idle limit: fail when fewer than one byte per second moves for the
-  // whole interval, however long the transfer runs in all.
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
-  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  if (const auto& authorities = impl_->configuration.trustedCertificateAuthorityFile) {
-    curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
-  }
-  if (impl_->pinsHost(request.url.host())) {
-    curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, impl_->pinnedKeys.c_str());
-  }
-
-  const std::string& method = request.httpMethod;
-  if (request.httpBody) {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.httpBody->size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
-    if (method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-  } else if (method == "HEAD") {
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  } else if (method != "GET") {
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-  }
+  impl_->configure(handle, request, transfer, errorText);
 
   curl_slist* rawHeaders = nullptr;
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
@@ -285,34 +364,17 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   if (request.httpBody && !request.value("Content-Type")) {
     rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
   }
-  std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
+  const std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-  curl_multi_add_handle(multi.get(), handle);
-  // Wakes the poll below at once when the caller cancels.
-  std::stop_callback wake(stopToken, [&] { curl_multi_wakeup(multi.get()); });
-  CURLcode result = CURLE_OK;
-  for (bool running = true; running;) {
-    int active = 0;
-    if (curl_multi_perform(multi.get(), &active) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-      if (message->msg == CURLMSG_DONE) {
-        result = message->data.result;
-        running = false;
-      }
-    }
-    if (!running) break;
-    if (stopToken.stop_requested()) {
-      curl_multi_remove_handle(multi.get(), handle);
-      throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
-    }
-    curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+  CURLcode result = CURLE_FAILED_INIT;
+  {
+    const Attachment attachment(multi.get(), handle);
+    if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
+    // Wakes the poll at once when the caller cancels.
+    const std::stop_callback wake(stopToken, [multi = multi.get()] { curl_multi_wakeup(multi); });
+    result = impl_->run(multi.get(), handle, address, stopToken);
   }
-  curl_multi_remove_handle(multi.get(), handle);
 
   if (transfer.failure) throw *transfer.failure;
   if (result != CURLE_OK) {

@@ -20,8 +20,11 @@
 namespace platform {
 
 struct URLSessionConfiguration {
-  // A request fails when no data moves for this long (not a total limit).
-  std::chrono::seconds timeoutIntervalForRequest{60};
+  // A request fails when no byte moves for this long, however long it runs
+  // in all.
+  std::chrono::milliseconds timeoutIntervalForRequest{std::chrono::seconds(60)};
+  // A request fails when it runs longer than this in all, data moving or not.
+  std::chrono::milliseconds timeoutIntervalForResource{std::chrono::minutes(10)};
   // A response body (after decompression) longer than this fails the
   // request as soon as it grows past it.
   std::size_t maximumResponseBodySize = 64 * 1024 * 1024;
