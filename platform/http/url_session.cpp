@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -179,8 +180,100 @@ struct EasyDeleter {
 struct MultiDeleter {
   void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
 };
+struct ShareDeleter {
+  void operator()(CURLSH* handle) const { curl_share_cleanup(handle); }
+};
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// A transfer handle and the multi handle that drives it. The multi handle
+// keeps the connections its transfers opened, so the next request through
+// this pair reuses them.
+struct Handles {
+  std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+  std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+};
+
+// Host names and TLS sessions, shared by every handle of a session so that a
+// second connection to a host resumes the first one's TLS session. Open
+// connections stay with their pair: libcurl does not support sharing them
+// between threads.
+class Share {
+ public:
+  Share() : share_(curl_share_init()) {
+    curl_share_setopt(share_.get(), CURLSHOPT_LOCKFUNC, lock);
+    curl_share_setopt(share_.get(), CURLSHOPT_UNLOCKFUNC, unlock);
+    curl_share_setopt(share_.get(), CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  Share(const Share&) = delete;
+  Share& operator=(const Share&) = delete;
+
+  CURLSH* get() const { return share_.get(); }
+
+ private:
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<Share*>(user)->locks_.at(data).lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<Share*>(user)->locks_.at(data).unlock();
+  }
+
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+  std::unique_ptr<CURLSH, ShareDeleter> share_;
+};
+
+// Idle handle pairs, the most recently used first out, so that requests one
+// after another run on the same connection.
+class HandlePool {
+ public:
+  std::unique_ptr<Handles> take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        auto handles = std::move(idle_.back());
+        idle_.pop_back();
+        return handles;
+      }
+    }
+    auto handles = std::make_unique<Handles>();
+    if (!handles->easy || !handles->multi) return nullptr;
+    return handles;
+  }
+
+  void give(std::unique_ptr<Handles> handles) {
+    // Drops the previous request's options (and its pointers into memory
+    // that is gone); connections and caches stay.
+    curl_easy_reset(handles->easy.get());
+    std::lock_guard lock(mutex_);
+    if (idle_.size() < kMaximumIdle) idle_.push_back(std::move(handles));
+  }
+
+ private:
+  static constexpr std::size_t kMaximumIdle = 8;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Handles>> idle_;
+};
+
+// Puts a borrowed pair back whatever way the request ends.
+class Lease {
+ public:
+  explicit Lease(HandlePool& pool) : pool_(pool), handles_(pool.take()) {}
+  ~Lease() {
+    if (handles_) pool_.give(std::move(handles_));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+
+  explicit operator bool() const { return handles_ != nullptr; }
+  CURL* easy() const { return handles_->easy.get(); }
+  CURLM* multi() const { return handles_->multi.get(); }
+
+ private:
+  HandlePool& pool_;
+  std::unique_ptr<Handles> handles_;
 };
 
 // The easy handle stays in the multi handle only while its request runs.
@@ -223,6 +316,9 @@ int waitMilliseconds(Clock::duration wait) {
 struct URLSession::Impl {
   URLSessionConfiguration configuration;
   std::string pinnedKeys;  // curl's form: "sha256//A;sha256//B"
+  // Declared before the pool: the pool's handles use it until they go.
+  Share share;
+  mutable HandlePool pool;
 
   bool pinsHost(const std::string& host) const {
     if (configuration.pinnedPublicKeyHashes.empty()) return false;
@@ -234,6 +330,7 @@ struct URLSession::Impl {
                  char* errorText) const {
     const auto connectTimeout =
         std::min(configuration.timeoutIntervalForRequest, configuration.timeoutIntervalForResource);
+    curl_easy_setopt(handle, CURLOPT_SHARE, share.get());
     curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -345,10 +442,9 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
     throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
   }
 
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!easy || !multi) throw URLError(URLError::Code::unknown, address, "Out of resources");
-  CURL* handle = easy.get();
+  const Lease lease(impl_->pool);
+  if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
+  CURL* handle = lease.easy();
   Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
   char errorText[CURL_ERROR_SIZE] = {};
   impl_->configure(handle, request, transfer, errorText);
@@ -369,11 +465,11 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
 
   CURLcode result = CURLE_FAILED_INIT;
   {
-    const Attachment attachment(multi.get(), handle);
+    const Attachment attachment(lease.multi(), handle);
     if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
     // Wakes the poll at once when the caller cancels.
-    const std::stop_callback wake(stopToken, [multi = multi.get()] { curl_multi_wakeup(multi); });
-    result = impl_->run(multi.get(), handle, address, stopToken);
+    const std::stop_callback wake(stopToken, [multi = lease.multi()] { curl_multi_wakeup(multi); });
+    result = impl_->run(lease.multi(), handle, address, stopToken);
   }
 
   if (transfer.failure) throw *transfer.failure;

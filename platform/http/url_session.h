@@ -2,7 +2,8 @@
 // The HTTP session: one per process, ephemeral (no cookies, no cache), TLS
 // always verified, only http and https. A request blocks its caller; a stop
 // token cancels it in flight. Redirects are followed only within the
-// request's origin (same scheme, host and port).
+// request's origin (same scheme, host and port). Connections stay open
+// between requests and are reused; concurrent requests each get their own.
 
 #include <chrono>
 #include <cstddef>
