@@ -26,7 +26,6 @@ URLError::Code codeFor(CURLcode result) {
   switch (result) {
     case CURLE_OPERATION_TIMEDOUT:
       return Code::timedOut;
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return Code::unsupportedURL;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -48,6 +47,9 @@ URLError::Code codeFor(CURLcode result) {
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
       return Code::networkConnectionLost;
+    // Every URL reaching curl is http or https, so an unsupported protocol
+    // is an answer in none (no status line, an unknown version).
+    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return Code::badServerResponse;
     default:
