@@ -22,7 +22,7 @@ void NetworkClient::send(const DefaultRequest& request, const ResponseReader& re
       networkOperationExecutor_->execute(operation, request.retryStrategy, stopToken);
 
   if (httpResponse.statusCode < 200 || httpResponse.statusCode > 299) {
-    throw NetworkError::unsuccessfulRequestError(std::move(body));
+    throw NetworkError::unsuccessfulRequestError(body);
   }
   if (!response.readsBody()) return;
   try {

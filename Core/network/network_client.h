@@ -20,7 +20,7 @@ class NetworkClient : public Networking {
 
   using Networking::send;
   // Fails with NetworkError (building the request, status outside 200 to
-  // 299 with the body, undecodable body), MaxRetryAttemptsReachedError, or
+  // 299 with the start of the body, undecodable body), MaxRetryAttemptsReachedError, or
   // the session's URLError when no retry wraps it.
   void send(const DefaultRequest& request, const ResponseReader& response,
             std::stop_token stopToken) const override;

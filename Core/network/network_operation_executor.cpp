@@ -79,7 +79,7 @@ NetworkOperationResult NetworkOperationExecutor::attempt(
   auto result = operation();
   for (const auto& range : errorCodeRanges) {
     if (range.contains(result.second.statusCode)) {
-      throw NetworkError::unsuccessfulRequestError(std::move(result.first));
+      throw NetworkError::unsuccessfulRequestError(result.first);
     }
   }
   return result;

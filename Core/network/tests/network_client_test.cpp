@@ -246,5 +246,23 @@ TEST_F(NetworkClientTest, EveryAttemptSendsTheSameRequest) {
   }
 }
 
+TEST_F(NetworkClientTest, ErrorsKeepOnlyTheStartOfABody) {
+  const std::string large = std::string(1024, 'a') + std::string(64 << 10, 'b');
+  service.script("GET", "/v3.6/probe", {{404, large}});
+  auto error = failureOf([&] { client->send<VoidResponse>(request()); });
+  ASSERT_NE(as<NetworkError>(error), nullptr);
+  EXPECT_EQ(as<NetworkError>(error)->data().toString(), std::string(1024, 'a'));
+
+  service.script("GET", "/v3.6/probe", {{503, large}});
+  error = failureOf([&] { client->send<VoidResponse>(request()); });
+  const auto* limit = as<MaxRetryAttemptsReachedError>(error);
+  ASSERT_NE(limit, nullptr);
+  ASSERT_EQ(limit->encounteredErrors().size(), 4u);
+  for (const auto& each : limit->encounteredErrors()) {
+    ASSERT_NE(as<NetworkError>(each), nullptr);
+    EXPECT_EQ(as<NetworkError>(each)->data().toString(), std::string(1024, 'a'));
+  }
+}
+
 }  // namespace
 }  // namespace core
