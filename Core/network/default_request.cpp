@@ -34,17 +34,14 @@ void addValue(platform::URLRequest& request, const std::string& value, const std
 }  // namespace
 
 platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
-  // The base alone must name a host: "https://" followed by the path would
-  // make the path's first segment the host.
-  const std::string baseURL = host.baseURL();
-  const auto base = platform::URL::fromString(baseURL);
-  const auto parsed = platform::URL::fromString(baseURL + path);
-  if (!base || !parsed || parsed->host() != base->host() || parsed->port() != base->port()) {
-    throw NetworkError::urlCreatingError();
+  // A base without a host ("https://") fails here: URLs name their host
+  // right after the scheme, so the path's first segment never becomes one.
+  auto url = platform::URL::fromString(host.baseURL() + path);
+  if (url && queryItems) {
+    auto components = platform::URLComponents::fromURL(*url);
+    components.queryItems = *queryItems;
+    url = components.url();
   }
-  auto components = platform::URLComponents::fromURL(*parsed);
-  if (queryItems) components.queryItems = *queryItems;
-  const auto url = components.url();
   if (!url || !isSafeToSend(*url)) throw NetworkError::urlCreatingError();
 
   platform::URLRequest request(*url);

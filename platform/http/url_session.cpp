@@ -484,7 +484,9 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   char* effective = nullptr;
   curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
-  auto finalURL = effective != nullptr ? URL::fromString(effective) : std::nullopt;
+  // Parsed only when a redirect moved it.
+  auto finalURL =
+      effective != nullptr && address != effective ? URL::fromString(effective) : std::nullopt;
   HTTPURLResponse response{finalURL.value_or(request.url), static_cast<int>(status),
                            std::move(transfer.headers)};
   return {std::move(transfer.body), std::move(response)};
