@@ -34,11 +34,14 @@ void addValue(platform::URLRequest& request, const std::string& value, const std
 }  // namespace
 
 platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
-  const auto parsed = platform::URL::fromString(host.baseURL() + path);
-  if (!parsed) throw NetworkError::urlCreatingError();
-  auto components = platform::URLComponents::fromURL(*parsed);
-  if (queryItems) components.queryItems = *queryItems;
-  const auto url = components.url();
+  // A base without a host ("https://") fails here: URLs name their host
+  // right after the scheme, so the path's first segment never becomes one.
+  auto url = platform::URL::fromString(host.baseURL() + path);
+  if (url && queryItems) {
+    auto components = platform::URLComponents::fromURL(*url);
+    components.queryItems = *queryItems;
+    url = components.url();
+  }
   if (!url || !isSafeToSend(*url)) throw NetworkError::urlCreatingError();
 
   platform::URLRequest request(*url);

@@ -1,5 +1,7 @@
 #include "Core/network/network_client.h"
 
+#include <exception>
+
 #include "Core/network/network_error.h"
 
 namespace core {
@@ -18,11 +20,21 @@ void NetworkClient::send(const DefaultRequest& request, const ResponseReader& re
   // Built once; every attempt sends the same request.
   const platform::URLRequest urlRequest = request.urlRequest(encoder_);
   auto operation = [&] { return session_->data(urlRequest, stopToken); };
-  auto [body, httpResponse] =
-      networkOperationExecutor_->execute(operation, request.retryStrategy, stopToken);
+  const auto [body, httpResponse] = [&] {
+    try {
+      return networkOperationExecutor_->execute(operation, request.retryStrategy, stopToken);
+    } catch (const platform::URLError& error) {
+      // The API answered with a redirect off its origin: an answer it must
+      // not give. The session's refusal stays inside.
+      if (error.code() == platform::URLError::Code::redirectRefused) {
+        std::throw_with_nested(NetworkError::invalidHTTPResponse());
+      }
+      throw;
+    }
+  }();
 
   if (httpResponse.statusCode < 200 || httpResponse.statusCode > 299) {
-    throw NetworkError::unsuccessfulRequestError(std::move(body));
+    throw NetworkError::unsuccessfulRequestError(body);
   }
   if (!response.readsBody()) return;
   try {

@@ -20,8 +20,10 @@ class NetworkClient : public Networking {
 
   using Networking::send;
   // Fails with NetworkError (building the request, status outside 200 to
-  // 299 with the body, undecodable body), MaxRetryAttemptsReachedError, or
-  // the session's URLError when no retry wraps it.
+  // 299 with the start of the body, undecodable body, invalidHTTPResponse
+  // for a redirect off the API's origin with the session's URLError nested),
+  // MaxRetryAttemptsReachedError, or the session's URLError when no retry
+  // wraps it.
   void send(const DefaultRequest& request, const ResponseReader& response,
             std::stop_token stopToken) const override;
   platform::Data data(const platform::URL& url, std::stop_token stopToken) const override;

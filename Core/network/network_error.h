@@ -1,8 +1,12 @@
 #pragma once
 // Failures of building, sending and reading API requests.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/coding/data.h"
 #include "public-api/kit_error.h"
@@ -20,9 +24,16 @@ class NetworkError : public portica::KitError {
     invalidSDKToken,
   };
 
-  // Carries the body of the failing response.
-  static NetworkError unsuccessfulRequestError(platform::Data data) {
-    return NetworkError(Kind::unsuccessfulRequestError, std::move(data));
+  // An error outlives its request and is copied into retry lists and logs,
+  // so it keeps only the start of a failing response's body.
+  static constexpr std::size_t keptBodyLength = 1024;
+
+  // Carries the first keptBodyLength bytes of the failing response's body.
+  static NetworkError unsuccessfulRequestError(const platform::Data& data) {
+    const auto kept = std::min(data.bytes.size(), keptBodyLength);
+    return NetworkError(
+        Kind::unsuccessfulRequestError,
+        platform::Data(std::vector<std::uint8_t>(data.bytes.begin(), data.bytes.begin() + kept)));
   }
   static NetworkError urlCreatingError() { return NetworkError(Kind::urlCreatingError); }
   static NetworkError bodyEncodingError() { return NetworkError(Kind::bodyEncodingError); }
@@ -31,7 +42,8 @@ class NetworkError : public portica::KitError {
   static NetworkError invalidSDKToken() { return NetworkError(Kind::invalidSDKToken); }
 
   Kind kind() const { return kind_; }
-  // The response body of unsuccessfulRequestError; empty for the others.
+  // The start of the response body of unsuccessfulRequestError; empty for
+  // the others.
   const platform::Data& data() const { return data_; }
 
   std::string_view debugDescription() const;

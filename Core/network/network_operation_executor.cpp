@@ -8,6 +8,7 @@
 #include "Core/network/network_error.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/sleep.h"
+#include "platform/http/url_error.h"
 
 namespace core {
 
@@ -23,6 +24,28 @@ std::chrono::nanoseconds nanosecondsOf(double seconds) {
   constexpr auto longest = std::chrono::nanoseconds::max().count();
   if (nanoseconds >= static_cast<double>(longest)) return std::chrono::nanoseconds::max();
   return std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds));
+}
+
+// Failures another attempt would meet again: the request or the answer is at
+// fault, not the network.
+bool isDeterministic(const std::exception_ptr& error) {
+  using Code = platform::URLError::Code;
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::URLError& urlError) {
+    switch (urlError.code()) {
+      case Code::redirectRefused:
+      case Code::invalidRequest:
+      case Code::dataLengthExceedsMaximum:
+      case Code::badServerResponse:
+      case Code::unsupportedURL:
+        return true;
+      default:
+        return false;
+    }
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -53,7 +76,7 @@ NetworkOperationResult NetworkOperationExecutor::executeWithRetry(
   try {
     return attempt(operation, errorCodeRanges);
   } catch (...) {
-    if (retryDelays.empty()) throw;
+    if (retryDelays.empty() || isDeterministic(std::current_exception())) throw;
     errors.push_back(std::current_exception());
   }
   for (const double delay : retryDelays) {
@@ -68,6 +91,7 @@ NetworkOperationResult NetworkOperationExecutor::executeWithRetry(
     try {
       return attempt(operation, errorCodeRanges);
     } catch (...) {
+      if (isDeterministic(std::current_exception())) throw;
       errors.push_back(std::current_exception());
     }
   }
@@ -79,7 +103,7 @@ NetworkOperationResult NetworkOperationExecutor::attempt(
   auto result = operation();
   for (const auto& range : errorCodeRanges) {
     if (range.contains(result.second.statusCode)) {
-      throw NetworkError::unsuccessfulRequestError(std::move(result.first));
+      throw NetworkError::unsuccessfulRequestError(result.first);
     }
   }
   return result;

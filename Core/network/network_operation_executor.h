@@ -23,7 +23,9 @@ class NetworkOperationExecutor : public NetworkOperationExecuting {
   // retryWithErrorCodes: an attempt fails on a session error or a status in
   // one of the ranges; a failure is retried once per delay; after the last
   // delay fails MaxRetryAttemptsReachedError with every error met. With no
-  // delays the first failure passes unchanged.
+  // delays the first failure passes unchanged, and so does a failure that
+  // another attempt would meet again (a refused redirect or request, an
+  // answer past the size cap or not HTTP at all).
   NetworkOperationResult execute(const NetworkOperation& operation,
                                  const RequestRetryStrategy& retryStrategy,
                                  std::stop_token stopToken) const override;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace platform {
@@ -20,6 +22,16 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which) {
   return text;
 }
 
+// curl's parser guesses where a URL leaves its host out ("https:///v3" reads
+// as host "v3", "http:/h" as host "h"); here an absolute URL names its host
+// right after "scheme://".
+bool hasAuthority(std::string_view text) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || text.substr(colon + 1, 2) != "//") return false;
+  const auto authority = text.substr(colon + 3);
+  return !authority.empty() && authority.find_first_of("/?#") != 0;
+}
+
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';
@@ -28,6 +40,7 @@ bool isUnreserved(unsigned char c) {
 }  // namespace
 
 std::optional<URL> URL::fromString(std::string_view text) {
+  if (!hasAuthority(text)) return std::nullopt;
   std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
   const std::string input(text);
   // No guessing of a scheme: only absolute URLs.
@@ -46,6 +59,33 @@ std::optional<URL> URL::fromString(std::string_view text) {
   url.query_ = part(handle.get(), CURLUPART_QUERY).value_or("");
   url.text_ = part(handle.get(), CURLUPART_URL).value_or(input);
   return url;
+}
+
+std::optional<URL> URL::resolving(std::string_view reference) const {
+  std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
+  const std::string relative(reference);
+  if (curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK ||
+      curl_url_set(handle.get(), CURLUPART_URL, relative.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK) {
+    return std::nullopt;
+  }
+  const auto resolved = part(handle.get(), CURLUPART_URL);
+  return resolved ? fromString(*resolved) : std::nullopt;
+}
+
+bool URL::hasSameOrigin(const URL& other) const {
+  const auto lowercased = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  const auto effectivePort = [](const URL& url) {
+    return url.port().value_or(url.scheme() == "https" ? 443 : 80);
+  };
+  return lowercased(scheme_) == lowercased(other.scheme_) &&
+         lowercased(host_) == lowercased(other.host_) &&
+         effectivePort(*this) == effectivePort(other);
 }
 
 URL URL::appendingPathComponent(std::string_view segment) const {

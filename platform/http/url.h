@@ -10,7 +10,8 @@ namespace platform {
 
 class URL {
  public:
-  // An absolute URL with a scheme and a host; nothing for anything else.
+  // An absolute URL with a scheme and a host ("scheme://host..."); nothing
+  // for anything else.
   static std::optional<URL> fromString(std::string_view text);
 
   const std::string& absoluteString() const { return text_; }
@@ -21,6 +22,13 @@ class URL {
   const std::string& path() const { return path_; }
   // The percent-encoded query without "?", empty when there is none.
   const std::string& query() const { return query_; }
+
+  // A reference (a Location header, say) resolved against this URL, as a
+  // client following it would; nothing when it is no URL.
+  std::optional<URL> resolving(std::string_view reference) const;
+
+  // Same scheme, host (either case) and port (a default one included).
+  bool hasSameOrigin(const URL& other) const;
 
   // The URL with one path segment appended, percent-encoded as a segment.
   URL appendingPathComponent(std::string_view segment) const;

@@ -20,6 +20,12 @@ class URLError : public std::exception {
     // The server's public key matched none of the pins.
     publicKeyPinMismatch,
     badServerResponse,
+    // A redirect to another scheme, host or port.
+    redirectRefused,
+    // The method or a header field cannot be sent as it stands.
+    invalidRequest,
+    // The response body is larger than the session allows.
+    dataLengthExceedsMaximum,
     unknown,
   };
 

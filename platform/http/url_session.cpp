@@ -3,12 +3,18 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 
 namespace platform {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void initialiseCurlOnce() {
   static std::once_flag once;
@@ -20,7 +26,6 @@ URLError::Code codeFor(CURLcode result) {
   switch (result) {
     case CURLE_OPERATION_TIMEDOUT:
       return Code::timedOut;
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return Code::unsupportedURL;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -42,6 +47,9 @@ URLError::Code codeFor(CURLcode result) {
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
       return Code::networkConnectionLost;
+    // Every URL reaching curl is http or https, so an unsupported protocol
+    // is an answer in none (no status line, an unknown version).
+    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
       return Code::badServerResponse;
     default:
@@ -54,32 +62,118 @@ bool isPin(std::string_view pin) {
   return bytes && bytes->size() == 32;
 }
 
+// A method or header name: an HTTP token, so it cannot end the line or the
+// name early.
+bool isToken(std::string_view text) {
+  static constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           kSymbols.find(c) != std::string_view::npos;
+  });
+}
+
+// A line break would start a header (or the body) of the caller's choosing;
+// NUL would cut the value short.
+bool isFieldValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+void checkSendable(const URLRequest& request) {
+  const std::string& address = request.url.absoluteString();
+  if (!isToken(request.httpMethod)) {
+    throw URLError(URLError::Code::invalidRequest, address, "The method is not a token");
+  }
+  for (const auto& [name, value] : request.allHTTPHeaderFields) {
+    if (!isToken(name)) {
+      throw URLError(URLError::Code::invalidRequest, address, "A header name is not a token");
+    }
+    if (!isFieldValue(value)) {
+      throw URLError(URLError::Code::invalidRequest, address,
+                     "The value of header " + name + " holds a line break or NUL");
+    }
+  }
+}
+
+bool isLocationField(std::string_view name) {
+  return name.size() == 8 && std::equal(name.begin(), name.end(), "location", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 struct Transfer {
+  const URLRequest& request;
+  const URLSessionConfiguration& configuration;
+  CURL* handle;
   Data body;
   HTTPHeaderFields headers;
   int statusCode = 0;
+  // Why a callback stopped the transfer.
+  std::optional<URLError> failure;
+
+  size_t fail(URLError::Code code, std::string detail) {
+    failure.emplace(code, request.url.absoluteString(), std::move(detail));
+    return 0;  // any count but the one given aborts the transfer
+  }
+
+  // Checks a redirect before curl follows it: it must stay on the origin.
+  size_t onLocation(std::string_view location, size_t length) {
+    char* current = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &current);
+    const auto base = current != nullptr ? URL::fromString(current) : std::nullopt;
+    const auto target = base ? base->resolving(location) : std::nullopt;
+    if (!target) return fail(URLError::Code::redirectRefused, "Unreadable redirect location");
+    if (target->scheme() != "http" && target->scheme() != "https") {
+      return fail(URLError::Code::unsupportedURL, "Only http and https are allowed");
+    }
+    if (!target->hasSameOrigin(request.url)) {
+      return fail(URLError::Code::redirectRefused,
+                  "Redirect to another origin refused: " + target->absoluteString());
+    }
+    return length;
+  }
 };
 
+bool isFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-  auto& body = static_cast<Transfer*>(user)->body.bytes;
-  body.insert(body.end(), data, data + size * count);
-  return size * count;
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  auto& body = transfer->body.bytes;
+  if (length > transfer->configuration.maximumResponseBodySize - body.size()) {
+    return transfer->fail(URLError::Code::dataLengthExceedsMaximum,
+                          "The response body is larger than " +
+                              std::to_string(transfer->configuration.maximumResponseBodySize) +
+                              " bytes");
+  }
+  body.insert(body.end(), data, data + length);
+  return length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  std::string_view line(data, size * count);
+  const size_t length = size * count;
+  std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
     // A new response head (after a redirect or an interim response).
     transfer->headers.clear();
+    const auto space = line.find(' ');
+    transfer->statusCode = space == std::string_view::npos
+                               ? 0
+                               : std::atoi(std::string(line.substr(space + 1)).c_str());
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    const std::string_view name = line.substr(0, colon);
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
       value.remove_prefix(1);
-    transfer->headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    if (isFollowedRedirect(transfer->statusCode) && isLocationField(name)) {
+      if (transfer->onLocation(value, length) != length) return 0;
+    }
+    transfer->headers.emplace_back(std::string(name), std::string(value));
   }
-  return size * count;
+  return length;
 }
 
 struct EasyDeleter {
@@ -88,25 +182,235 @@ struct EasyDeleter {
 struct MultiDeleter {
   void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
 };
+struct ShareDeleter {
+  void operator()(CURLSH* handle) const { curl_share_cleanup(handle); }
+};
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+
+// A transfer handle and the multi handle that drives it. The multi handle
+// keeps the connections its transfers opened, so the next request through
+// this pair reuses them.
+struct Handles {
+  std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+  std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+};
+
+// Host names and TLS sessions, shared by every handle of a session so that a
+// second connection to a host resumes the first one's TLS session. Open
+// connections stay with their pair: libcurl does not support sharing them
+// between threads.
+class Share {
+ public:
+  Share() : share_(curl_share_init()) {
+    curl_share_setopt(share_.get(), CURLSHOPT_LOCKFUNC, lock);
+    curl_share_setopt(share_.get(), CURLSHOPT_UNLOCKFUNC, unlock);
+    curl_share_setopt(share_.get(), CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  Share(const Share&) = delete;
+  Share& operator=(const Share&) = delete;
+
+  CURLSH* get() const { return share_.get(); }
+
+ private:
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<Share*>(user)->locks_.at(data).lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<Share*>(user)->locks_.at(data).unlock();
+  }
+
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+  std::unique_ptr<CURLSH, ShareDeleter> share_;
+};
+
+// Idle handle pairs, the most recently used first out, so that requests one
+// after another run on the same connection.
+class HandlePool {
+ public:
+  std::unique_ptr<Handles> take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        auto handles = std::move(idle_.back());
+        idle_.pop_back();
+        return handles;
+      }
+    }
+    auto handles = std::make_unique<Handles>();
+    if (!handles->easy || !handles->multi) return nullptr;
+    return handles;
+  }
+
+  void give(std::unique_ptr<Handles> handles) {
+    // Drops the previous request's options (and its pointers into memory
+    // that is gone); connections and caches stay.
+    curl_easy_reset(handles->easy.get());
+    std::lock_guard lock(mutex_);
+    if (idle_.size() < kMaximumIdle) idle_.push_back(std::move(handles));
+  }
+
+ private:
+  static constexpr std::size_t kMaximumIdle = 8;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Handles>> idle_;
+};
+
+// Puts a borrowed pair back whatever way the request ends.
+class Lease {
+ public:
+  explicit Lease(HandlePool& pool) : pool_(pool), handles_(pool.take()) {}
+  ~Lease() {
+    if (handles_) pool_.give(std::move(handles_));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+
+  explicit operator bool() const { return handles_ != nullptr; }
+  CURL* easy() const { return handles_->easy.get(); }
+  CURLM* multi() const { return handles_->multi.get(); }
+
+ private:
+  HandlePool& pool_;
+  std::unique_ptr<Handles> handles_;
+};
+
+// The easy handle stays in the multi handle only while its request runs.
+class Attachment {
+ public:
+  Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+    attached_ = curl_multi_add_handle(multi, easy) == CURLM_OK;
+  }
+  ~Attachment() {
+    if (attached_) curl_multi_remove_handle(multi_, easy_);
+  }
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+
+  explicit operator bool() const { return attached_; }
+
+ private:
+  CURLM* multi_;
+  CURL* easy_;
+  bool attached_;
+};
+
+// Bytes moved so far in either direction, headers included.
+curl_off_t bytesMoved(CURL* handle) {
+  curl_off_t received = 0, sent = 0;
+  long headerBytes = 0;
+  curl_easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &sent);
+  curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
+  return received + sent + headerBytes;
+}
+
+int waitMilliseconds(Clock::duration wait) {
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  return static_cast<int>(std::clamp<std::int64_t>(milliseconds, 0, INT_MAX));
+}
 
 }  // namespace
 
 struct URLSession::Impl {
   URLSessionConfiguration configuration;
   std::string pinnedKeys;  // curl's form: "sha256//A;sha256//B"
+  // Declared before the pool: the pool's handles use it until they go.
+  Share share;
+  mutable HandlePool pool;
 
   bool pinsHost(const std::string& host) const {
     if (configuration.pinnedPublicKeyHashes.empty()) return false;
     const auto& hosts = configuration.pinnedHosts;
     return hosts.empty() || std::find(hosts.begin(), hosts.end(), host) != hosts.end();
   }
+
+  void configure(CURL* handle, const URLRequest& request, Transfer& transfer,
+                 char* errorText) const {
+    const auto connectTimeout =
+        std::min(configuration.timeoutIntervalForRequest, configuration.timeoutIntervalForResource);
+    curl_easy_setopt(handle, CURLOPT_SHARE, share.get());
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    if (const auto& authorities = configuration.trustedCertificateAuthorityFile) {
+      curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
+    }
+    if (pinsHost(request.url.host())) {
+      curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, pinnedKeys.c_str());
+    }
+
+    const std::string& method = request.httpMethod;
+    if (request.httpBody) {
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.httpBody->size()));
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
+      if (method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+      curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+      curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+  }
+
+  // Drives the transfer until it ends; throws when it is cancelled or stalls
+  // or runs out of time.
+  CURLcode run(CURLM* multi, CURL* handle, const std::string& address,
+               const std::stop_token& stopToken) const {
+    const auto idle = configuration.timeoutIntervalForRequest;
+    const auto start = Clock::now();
+    const auto deadline = start + configuration.timeoutIntervalForResource;
+    auto lastProgress = start;
+    curl_off_t moved = 0;
+    for (;;) {
+      int active = 0;
+      if (curl_multi_perform(multi, &active) != CURLM_OK) return CURLE_FAILED_INIT;
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+      }
+      if (stopToken.stop_requested()) {
+        throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+      }
+      const auto now = Clock::now();
+      if (const auto movedNow = bytesMoved(handle); movedNow != moved) {
+        moved = movedNow;
+        lastProgress = now;
+      }
+      if (now - lastProgress >= idle) {
+        throw URLError(URLError::Code::timedOut, address,
+                       "No data moved for " + std::to_string(idle.count()) + " ms");
+      }
+      if (now >= deadline) {
+        throw URLError(URLError::Code::timedOut, address,
+                       "The request took longer than " +
+                           std::to_string(configuration.timeoutIntervalForResource.count()) +
+                           " ms");
+      }
+      curl_multi_poll(multi, nullptr, 0,
+                      waitMilliseconds(std::min(lastProgress + idle, deadline) - now), nullptr);
+    }
+  }
 };
 
-URLSession::URLSession(URLSessionConfiguration configuration) : impl_(std::make_unique<Impl>()) {
+URLSession::URLSession(URLSessionConfiguration configuration) {
   initialiseCurlOnce();
+  impl_ = std::make_unique<Impl>();
   impl_->configuration = std::move(configuration);
   for (const auto& pin : impl_->configuration.pinnedPublicKeyHashes) {
     if (!isPin(pin)) continue;
@@ -135,55 +439,17 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   if (request.url.scheme() != "http" && request.url.scheme() != "https") {
     throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
   }
+  checkSendable(request);
   if (stopToken.stop_requested()) {
     throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
   }
 
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!easy || !multi) throw URLError(URLError::Code::unknown, address, "Out of resources");
-  CURL* handle = easy.get();
-  Transfer transfer;
+  const Lease lease(impl_->pool);
+  if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
+  CURL* handle = lease.easy();
+  Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
   char errorText[CURL_ERROR_SIZE] = {};
-  const long timeout = static_cast<long>(impl_->configuration.timeoutIntervalForRequest.count());
-
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
-  // An idle limit: fail when fewer than one byte per second moves for the
-  // whole interval, however long the transfer runs in all.
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
-  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  if (const auto& authorities = impl_->configuration.trustedCertificateAuthorityFile) {
-    curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
-  }
-  if (impl_->pinsHost(request.url.host())) {
-    curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, impl_->pinnedKeys.c_str());
-  }
-
-  const std::string& method = request.httpMethod;
-  if (request.httpBody) {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.httpBody->size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
-    if (method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-  } else if (method == "HEAD") {
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  } else if (method != "GET") {
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-  }
+  impl_->configure(handle, request, transfer, errorText);
 
   curl_slist* rawHeaders = nullptr;
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
@@ -196,35 +462,19 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   if (request.httpBody && !request.value("Content-Type")) {
     rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
   }
-  std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
+  const std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-  curl_multi_add_handle(multi.get(), handle);
-  // Wakes the poll below at once when the caller cancels.
-  std::stop_callback wake(stopToken, [&] { curl_multi_wakeup(multi.get()); });
-  CURLcode result = CURLE_OK;
-  for (bool running = true; running;) {
-    int active = 0;
-    if (curl_multi_perform(multi.get(), &active) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-      if (message->msg == CURLMSG_DONE) {
-        result = message->data.result;
-        running = false;
-      }
-    }
-    if (!running) break;
-    if (stopToken.stop_requested()) {
-      curl_multi_remove_handle(multi.get(), handle);
-      throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
-    }
-    curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+  CURLcode result = CURLE_FAILED_INIT;
+  {
+    const Attachment attachment(lease.multi(), handle);
+    if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
+    // Wakes the poll at once when the caller cancels.
+    const std::stop_callback wake(stopToken, [multi = lease.multi()] { curl_multi_wakeup(multi); });
+    result = impl_->run(lease.multi(), handle, address, stopToken);
   }
-  curl_multi_remove_handle(multi.get(), handle);
 
+  if (transfer.failure) throw *transfer.failure;
   if (result != CURLE_OK) {
     const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
     throw URLError(codeFor(result), address, detail);
@@ -234,7 +484,9 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   char* effective = nullptr;
   curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
-  auto finalURL = effective != nullptr ? URL::fromString(effective) : std::nullopt;
+  // Parsed only when a redirect moved it.
+  auto finalURL =
+      effective != nullptr && address != effective ? URL::fromString(effective) : std::nullopt;
   HTTPURLResponse response{finalURL.value_or(request.url), static_cast<int>(status),
                            std::move(transfer.headers)};
   return {std::move(transfer.body), std::move(response)};

@@ -1,9 +1,12 @@
 #pragma once
 // The HTTP session: one per process, ephemeral (no cookies, no cache), TLS
 // always verified, only http and https. A request blocks its caller; a stop
-// token cancels it in flight.
+// token cancels it in flight. Redirects are followed only within the
+// request's origin (same scheme, host and port). Connections stay open
+// between requests and are reused; concurrent requests each get their own.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -18,8 +21,14 @@
 namespace platform {
 
 struct URLSessionConfiguration {
-  // A request fails when no data moves for this long (not a total limit).
-  std::chrono::seconds timeoutIntervalForRequest{60};
+  // A request fails when no byte moves for this long, however long it runs
+  // in all.
+  std::chrono::milliseconds timeoutIntervalForRequest{std::chrono::seconds(60)};
+  // A request fails when it runs longer than this in all, data moving or not.
+  std::chrono::milliseconds timeoutIntervalForResource{std::chrono::minutes(10)};
+  // A response body (after decompression) longer than this fails the
+  // request as soon as it grows past it.
+  std::size_t maximumResponseBodySize = 64 * 1024 * 1024;
   // Public-key pins, each the Base64 SHA-256 of a server's public key
   // (SubjectPublicKeyInfo). When set, connections to `pinnedHosts` (all
   // hosts when empty) must present a key that matches one of them.
@@ -42,7 +51,9 @@ class URLSession {
   const URLSessionConfiguration& configuration() const;
 
   // Runs the request; throws URLError on transport failures. Any HTTP status
-  // is a response, not an error.
+  // is a response, not an error. A request whose method or headers could
+  // change the message on the wire (a line break, NUL, a name that is no
+  // token) fails with invalidRequest before anything is sent.
   std::pair<Data, HTTPURLResponse> data(const URLRequest& request,
                                         std::stop_token stopToken = {}) const;
   std::pair<Data, HTTPURLResponse> data(const URL& url, std::stop_token stopToken = {}) const;

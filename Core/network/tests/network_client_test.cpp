@@ -10,6 +10,7 @@
 #include "Core/network/max_retry_attempts_reached_error.h"
 #include "Core/network/network_error.h"
 #include "Core/network/tests/network_test_support.h"
+#include "platform/http/tests/raw_loopback_server.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core {
@@ -243,6 +244,117 @@ TEST_F(NetworkClientTest, EveryAttemptSendsTheSameRequest) {
     EXPECT_EQ(each.body, R"({"k":"v"})");
     EXPECT_EQ(each.header("X-Trace"), "t-1");
     EXPECT_EQ(each.header("Content-Type"), "application/json");
+  }
+}
+
+// The session's error inside a NetworkError, if any.
+std::optional<platform::URLError::Code> nestedURLErrorCode(const NetworkError& error) {
+  try {
+    std::rethrow_if_nested(error);
+  } catch (const platform::URLError& urlError) {
+    return urlError.code();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+TEST_F(NetworkClientTest, ARedirectOffTheOriginIsAnInvalidAnswerAndNotRetried) {
+  sandbox::SandboxService elsewhere;
+  elsewhere.start();
+  sandbox::ScriptedResponse redirect(307, "");
+  redirect.headers = {{"Location", elsewhere.baseURL() + "/v3.6/probe"}};
+  service.script("POST", "/v3.6/probe", {redirect});
+  DefaultRequest post = request();
+  post.method = RequestMethod::post;
+  post.body = RequestBody::encodable(std::map<std::string, std::string>{{"k", "v"}});
+  post.headers = RequestHeaders{{RequestHeader::custom("Authorization"), "Bearer secret"}};
+
+  const auto error = failureOf([&] { client->send<VoidResponse>(post); });
+  const auto* network = as<NetworkError>(error);
+  ASSERT_NE(network, nullptr);
+  EXPECT_EQ(network->kind(), NetworkError::Kind::invalidHTTPResponse);
+  EXPECT_EQ(nestedURLErrorCode(*network), platform::URLError::Code::redirectRefused);
+  EXPECT_EQ(service.requests("/v3.6/probe").size(), 1u);
+  EXPECT_TRUE(sleeper.waits().empty());
+  EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+TEST_F(NetworkClientTest, AMalformedAnswerIsNotRetried) {
+  const platform::testing::RawLoopbackServer server("HTTP/1.1 abc\r\n\r\n");
+  const DefaultRequest malformed{.path = "/v3.6/probe",
+                                 .host = RequestHost::custom(server.url("")),
+                                 .retryStrategy = RequestRetryStrategy::standard()};
+  const auto error = failureOf([&] { client->send<VoidResponse>(malformed); });
+  ASSERT_NE(as<platform::URLError>(error), nullptr);
+  EXPECT_EQ(as<platform::URLError>(error)->code(), platform::URLError::Code::badServerResponse);
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(sleeper.waits().empty());
+}
+
+struct RefusalCase {
+  const char* name;
+  sandbox::ScriptedResponse answer;
+  std::string traceHeader;
+  platform::URLError::Code code;
+  std::size_t attempts;
+};
+
+class RefusalTest : public NetworkClientTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ARequestOrAnswerTheSessionRefusesIsNotRetried) {
+  const auto& c = GetParam();
+  platform::URLSessionConfiguration configuration;
+  configuration.maximumResponseBodySize = 1024;
+  const auto capped =
+      testing::makeNetworkClient(sleeper.sleeper(), testing::apiEncoder(),
+                                 std::make_shared<const platform::URLSession>(configuration));
+  service.script("GET", "/v3.6/probe", {c.answer});
+  DefaultRequest probe = request();
+  probe.headers = RequestHeaders{{RequestHeader::custom("X-Trace"), c.traceHeader}};
+
+  const auto error = failureOf([&] { capped->send<VoidResponse>(probe); });
+  ASSERT_NE(as<platform::URLError>(error), nullptr);
+  EXPECT_EQ(as<platform::URLError>(error)->code(), c.code);
+  EXPECT_EQ(service.requests("/v3.6/probe").size(), c.attempts);
+  EXPECT_TRUE(sleeper.waits().empty());
+}
+
+const std::string k2KB(2048, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    ::testing::Values(RefusalCase{"lineBreakInAHeader",
+                                  {200},
+                                  "t-1\r\nX-Injected: yes",
+                                  platform::URLError::Code::invalidRequest,
+                                  0},
+                      RefusalCase{"answerPastTheCap",
+                                  {200, k2KB},
+                                  "t-1",
+                                  platform::URLError::Code::dataLengthExceedsMaximum,
+                                  1},
+                      RefusalCase{"serverErrorPastTheCap",
+                                  {503, k2KB},
+                                  "t-1",
+                                  platform::URLError::Code::dataLengthExceedsMaximum,
+                                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetworkClientTest, ErrorsKeepOnlyTheStartOfABody) {
+  const std::string large = std::string(1024, 'a') + std::string(64 << 10, 'b');
+  service.script("GET", "/v3.6/probe", {{404, large}});
+  auto error = failureOf([&] { client->send<VoidResponse>(request()); });
+  ASSERT_NE(as<NetworkError>(error), nullptr);
+  EXPECT_EQ(as<NetworkError>(error)->data().toString(), std::string(1024, 'a'));
+
+  service.script("GET", "/v3.6/probe", {{503, large}});
+  error = failureOf([&] { client->send<VoidResponse>(request()); });
+  const auto* limit = as<MaxRetryAttemptsReachedError>(error);
+  ASSERT_NE(limit, nullptr);
+  ASSERT_EQ(limit->encounteredErrors().size(), 4u);
+  for (const auto& each : limit->encounteredErrors()) {
+    ASSERT_NE(as<NetworkError>(each), nullptr);
+    EXPECT_EQ(as<NetworkError>(each)->data().toString(), std::string(1024, 'a'));
   }
 }
 

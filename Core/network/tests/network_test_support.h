@@ -48,14 +48,12 @@ inline platform::JSONEncoder apiEncoder() {
   return encoder;
 }
 
-inline std::shared_ptr<const platform::URLSession> sharedSession() {
-  static const auto session = std::make_shared<const platform::URLSession>();
-  return session;
-}
-
+// A session of the client's own by default: its kept-alive connections close
+// with it, so a service the test stops is not left waiting on them.
 inline std::shared_ptr<NetworkClient> makeNetworkClient(
     const NetworkOperationExecutor::Sleeper& sleeper, platform::JSONEncoder encoder = apiEncoder(),
-    std::shared_ptr<const platform::URLSession> session = sharedSession()) {
+    std::shared_ptr<const platform::URLSession> session =
+        std::make_shared<const platform::URLSession>()) {
   return std::make_shared<NetworkClient>(std::move(session),
                                          std::make_shared<NetworkOperationExecutor>(sleeper),
                                          snakeDecoder(), std::move(encoder));

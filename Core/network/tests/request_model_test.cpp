@@ -199,6 +199,16 @@ TEST(URLRequestBuildingTest, Failures) {
             NetworkError::Kind::urlCreatingError);
 }
 
+TEST(URLRequestBuildingTest, ABaseURLWithoutHostIsRefused) {
+  // Appending the path must never turn its first segment into the host.
+  for (const char* base : {"https://", "https:///", "https:///api.example.test", "https:/h.test",
+                           "http://", "http:///127.0.0.1"}) {
+    EXPECT_EQ(failureOf({.path = "/v3.6/sdk/errors", .host = RequestHost::custom(base)}),
+              NetworkError::Kind::urlCreatingError)
+        << base;
+  }
+}
+
 struct SchemeCase {
   const char* host;
   bool allowed;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/http/tests/loopback_server.h"
+#include "platform/http/tests/raw_loopback_server.h"
 #include "platform/http/url_session.h"
 
 namespace platform {
@@ -104,6 +105,7 @@ TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
   EXPECT_EQ(errorCodeOf(session, URLRequest(url(server.url("/slow"))), stop.get_token()),
             URLError::Code::cancelled);
   release = true;
+  server.stop();  // before `release` goes
 }
 
 TEST_F(URLSessionTest, IdleConnectionTimesOut) {
@@ -119,6 +121,7 @@ TEST_F(URLSessionTest, IdleConnectionTimesOut) {
   URLSession impatient(configuration);
   EXPECT_EQ(errorCodeOf(impatient, URLRequest(url(server.url("/idle")))), URLError::Code::timedOut);
   release = true;
+  server.stop();  // before `release` goes
 }
 
 TEST_F(URLSessionTest, OnlyHttpAndHttpsAreAllowed) {
@@ -140,6 +143,27 @@ TEST_F(URLSessionTest, ClosedPortCannotConnect) {
   EXPECT_EQ(errorCodeOf(session, URLRequest(url("http://127.0.0.1:" + std::to_string(port) + "/"))),
             URLError::Code::cannotConnectToHost);
 }
+
+struct MalformedCase {
+  const char* name;
+  std::string reply;
+};
+
+class MalformedAnswerTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedAnswerTest, IsABadServerResponse) {
+  const testing::RawLoopbackServer server(GetParam().reply);
+  EXPECT_EQ(errorCodeOf(URLSession(), URLRequest(url(server.url("/")))),
+            URLError::Code::badServerResponse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedAnswerTest,
+                         ::testing::Values(MalformedCase{"notHTTP", "garbage\r\n\r\n"},
+                                           MalformedCase{"noStatus", "HTTP/1.1 abc\r\n\r\n"},
+                                           MalformedCase{
+                                               "badContentLength",
+                                               "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EncodingCase {
   std::string segment;

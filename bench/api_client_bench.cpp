@@ -1,0 +1,278 @@
+// One API call through the kit's client (resolve the request, add the default
+// headers, encode the body, send, decode a 2 KB answer) against plain libcurl
+// sending the same bytes on one reused handle and parsing the answer with
+// nlohmann/json; over plain http and over TLS, to the same loopback server.
+// Session: the kit's URL session alone, with the plain client's bytes and
+// parse. Goal: the kit costs under 10% more per call than plain libcurl.
+//
+// "Time" is the wall time of a call; "CPU" is the calling thread's, the
+// client's own cost (the server runs on other threads). The *AgainstPlainCurl
+// runs alternate the two clients call by call and give the ratio of their
+// median times, which holds up best on a busy machine.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Core/foundation/integration_metadata.h"
+#include "Core/network/default_api_headers.h"
+#include "Core/network/pralix_network_client.h"
+#include "Core/network/session_configuration.h"
+#include "Core/network/tests/network_test_support.h"
+#include "platform/http/tests/loopback_server.h"
+#include "platform/http/tests/temporary_certificate.h"
+
+namespace {
+
+using platform::field;
+
+struct Task {
+  std::string id;
+  std::string taskDefId;
+  std::string status;
+  std::int64_t attempt = 0;
+  bool required = false;
+  static constexpr auto codingFields() {
+    return std::tuple{field("id", &Task::id), field("taskDefId", &Task::taskDefId),
+                      field("status", &Task::status), field("attempt", &Task::attempt),
+                      field("required", &Task::required)};
+  }
+};
+
+struct Run {
+  std::string workflowRunId;
+  std::string status;
+  std::vector<Task> tasks;
+  static constexpr auto codingFields() {
+    return std::tuple{field("workflowRunId", &Run::workflowRunId), field("status", &Run::status),
+                      field("tasks", &Run::tasks)};
+  }
+};
+
+struct Outcome {
+  std::string result;
+  std::int64_t score = 0;
+  static constexpr auto codingFields() {
+    return std::tuple{field("result", &Outcome::result), field("score", &Outcome::score)};
+  }
+};
+
+// About 2 KB of JSON.
+std::string answer() {
+  nlohmann::json tasks = nlohmann::json::array();
+  for (int i = 0; i < 18; ++i) {
+    tasks.push_back({{"id", "task-" + std::to_string(i)},
+                     {"task_def_id", "document_capture_" + std::to_string(i)},
+                     {"status", i < 9 ? "completed" : "pending"},
+                     {"attempt", i},
+                     {"required", i % 2 == 0}});
+  }
+  return nlohmann::json{{"workflow_run_id", "run-1"}, {"status", "running"}, {"tasks", tasks}}
+      .dump();
+}
+
+struct Completion : core::PralixRequest {
+  core::PralixPath pralixPath() const override {
+    return core::PralixPath::workflowComplete("run-1", "task-1");
+  }
+  core::RequestMethod method() const override { return core::RequestMethod::post; }
+  std::optional<core::RequestBody> body() const override {
+    return core::RequestBody::encodable(Outcome{"approved", 97});
+  }
+};
+
+struct FixedApplication : core::ApplicationInfoProviding {
+  std::string minimumOSVersion() const override { return "1"; }
+  std::string targetVersion() const override { return "2"; }
+  std::string applicationId() const override { return "com.example.host"; }
+  std::string applicationVersion() const override { return "3"; }
+};
+
+// A loopback server answering the completion, over http or TLS, and the
+// kit's client and the same request as plain bytes for it.
+class Fixture {
+ public:
+  explicit Fixture(bool tls)
+      : server_(tls ? platform::testing::tlsServer(*certificate_)
+                    : std::make_unique<httplib::Server>()),
+        answer_(answer()) {
+    server_.routes().set_keep_alive_max_count(1'000'000);
+    // Without it the server's head and body wait out the client's delayed
+    // acknowledgement, 40 ms a call.
+    server_.routes().set_tcp_nodelay(true);
+    server_.routes().Post("/v3.6/workflow_runs/run-1/tasks/task-1/complete",
+                          [this](const httplib::Request&, httplib::Response& res) {
+                            // A type the server does not compress (its brotli
+                            // would cost more than everything measured here).
+                            res.set_content(answer_, "application/json; charset=utf-8");
+                          });
+    server_.start();
+
+    const std::string base =
+        std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(server_.port());
+    const core::SDKToken token = core::testing::makeToken(base);
+    auto configuration = core::sessionConfiguration();
+    configuration.trustedCertificateAuthorityFile = certificate_->certificateFile;
+    auto headers = std::make_shared<core::DefaultAPIHeaders>(
+        token, std::make_shared<core::IntegrationMetadataProvider>(),
+        std::make_shared<FixedApplication>(), core::testing::apiEncoder());
+    session_ = std::make_shared<const platform::URLSession>(configuration);
+    client_ = std::make_unique<core::PralixNetworkClient>(
+        core::testing::makeNetworkClient(core::NetworkOperationExecutor::defaultSleeper(),
+                                         core::testing::apiEncoder(), session_),
+        token, headers, nullptr);
+
+    // What the kit sends, for plain libcurl to send as it stands.
+    const core::DefaultRequest resolved{.path = "/v3.6/workflow_runs/run-1/tasks/task-1/complete",
+                                        .host = core::RequestHost::custom(base),
+                                        .method = core::RequestMethod::post,
+                                        .body = Completion().body(),
+                                        .headers = headers->headers()};
+    request_ =
+        std::make_unique<platform::URLRequest>(resolved.urlRequest(core::testing::apiEncoder()));
+  }
+
+  const core::PralixNetworkClient& client() const { return *client_; }
+  const platform::URLSession& session() const { return *session_; }
+  const platform::URLRequest& request() const { return *request_; }
+  const std::string& certificateFile() const { return certificate_->certificateFile; }
+
+ private:
+  platform::testing::TemporaryCertificate certificate_;
+  platform::testing::LoopbackServer server_;
+  std::string answer_;
+  std::shared_ptr<const platform::URLSession> session_;
+  std::unique_ptr<core::PralixNetworkClient> client_;
+  std::unique_ptr<platform::URLRequest> request_;
+};
+
+Fixture& fixture(bool tls) {
+  static Fixture plain(false), secure(true);
+  return tls ? secure : plain;
+}
+
+size_t append(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+// One easy handle set up once and reused for every call.
+class PlainCurlClient {
+ public:
+  explicit PlainCurlClient(const Fixture& f) : handle_(curl_easy_init()) {
+    const auto& request = f.request();
+    for (const auto& [name, value] : request.allHTTPHeaderFields) {
+      headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+    }
+    headers_ = curl_slist_append(headers_, "Expect:");
+    curl_easy_setopt(handle_, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.httpBody->size()));
+    curl_easy_setopt(handle_, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle_, CURLOPT_CAINFO, f.certificateFile().c_str());
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
+  }
+  ~PlainCurlClient() {
+    curl_slist_free_all(headers_);
+    curl_easy_cleanup(handle_);
+  }
+  PlainCurlClient(const PlainCurlClient&) = delete;
+  PlainCurlClient& operator=(const PlainCurlClient&) = delete;
+
+  // False when the call failed.
+  bool call() {
+    body_.clear();
+    if (curl_easy_perform(handle_) != CURLE_OK) return false;
+    const auto parsed = nlohmann::json::parse(body_);
+    benchmark::DoNotOptimize(parsed.size());
+    return true;
+  }
+
+ private:
+  CURL* handle_;
+  curl_slist* headers_ = nullptr;
+  std::string body_;
+};
+
+void callKit(const Fixture& f) {
+  const Run run = f.client().send<Run>(Completion());
+  benchmark::DoNotOptimize(run.tasks.size());
+}
+
+// The kit's session alone: the bytes plain libcurl sends, the same parse.
+void callSession(const Fixture& f) {
+  const auto [body, response] = f.session().data(f.request());
+  const auto parsed = nlohmann::json::parse(body.bytes.begin(), body.bytes.end());
+  benchmark::DoNotOptimize(parsed.size());
+}
+
+void Kit(benchmark::State& state) {
+  const Fixture& f = fixture(state.range(0) != 0);
+  for (auto _ : state) callKit(f);
+}
+
+void Session(benchmark::State& state) {
+  const Fixture& f = fixture(state.range(0) != 0);
+  for (auto _ : state) callSession(f);
+}
+
+void PlainCurl(benchmark::State& state) {
+  PlainCurlClient plain(fixture(state.range(0) != 0));
+  for (auto _ : state) {
+    if (!plain.call()) state.SkipWithError("request failed");
+  }
+}
+
+std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// `call` and plain libcurl in turn, call after call, so that the machine's
+// other load weighs on both alike: the medians of both and their ratio.
+void againstPlainCurl(benchmark::State& state, void (*call)(const Fixture&)) {
+  const Fixture& f = fixture(state.range(0) != 0);
+  PlainCurlClient plain(f);
+  std::vector<std::chrono::nanoseconds> ours, curl;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    call(f);
+    const auto between = std::chrono::steady_clock::now();
+    if (!plain.call()) state.SkipWithError("request failed");
+    ours.push_back(between - start);
+    curl.push_back(std::chrono::steady_clock::now() - between);
+  }
+  const auto oursMedian = median(ours), curlMedian = median(curl);
+  state.counters["us"] = static_cast<double>(oursMedian.count()) / 1000;
+  state.counters["curl_us"] = static_cast<double>(curlMedian.count()) / 1000;
+  state.counters["ratio"] =
+      static_cast<double>(oursMedian.count()) / static_cast<double>(curlMedian.count());
+}
+
+void KitAgainstPlainCurl(benchmark::State& state) {
+  againstPlainCurl(state, callKit);
+}
+
+void SessionAgainstPlainCurl(benchmark::State& state) {
+  againstPlainCurl(state, callSession);
+}
+
+BENCHMARK(Kit)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Session)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainCurl)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KitAgainstPlainCurl)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(SessionAgainstPlainCurl)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

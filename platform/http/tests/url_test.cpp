@@ -1,0 +1,62 @@
+#include "platform/http/url.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(URLParsing, AnAbsoluteURLNamesItsHostAfterTheScheme) {
+  // What a lenient parser would read as a host taken from the path.
+  for (const char* text :
+       {"https://", "https:///", "https:///v3.6/sdk", "https:///api.example.test",
+        "http:/127.0.0.1/x", "https:h.test/x", "https://?q", "https://#f"}) {
+    EXPECT_FALSE(URL::fromString(text)) << text;
+  }
+  const auto url = URL::fromString("https://api.example.test:8443/v3.6/sdk?q=1");
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->host(), "api.example.test");
+  EXPECT_EQ(url->port(), 8443);
+  EXPECT_EQ(url->path(), "/v3.6/sdk");
+  EXPECT_EQ(url->query(), "q=1");
+}
+
+struct ResolvingCase {
+  const char* reference;
+  const char* resolved;  // empty: no URL
+};
+
+TEST(URLParsing, ResolvesAReferenceAsAClientFollowingItWould) {
+  const URL base = *URL::fromString("https://h.test:8443/v3/runs/1?x=y");
+  for (const auto& [reference, resolved] : std::vector<ResolvingCase>{
+           {"/final", "https://h.test:8443/final"},
+           {"next", "https://h.test:8443/v3/runs/next"},
+           {"//other.test/p", "https://other.test/p"},
+           {"http://localhost:1/p", "http://localhost:1/p"},
+           {"?page=2", "https://h.test:8443/v3/runs/1?page=2"},
+       }) {
+    const auto url = base.resolving(reference);
+    ASSERT_TRUE(url) << reference;
+    EXPECT_EQ(url->absoluteString(), resolved) << reference;
+  }
+}
+
+struct OriginCase {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+TEST(URLParsing, AnOriginIsSchemeHostAndPort) {
+  for (const auto& [a, b, same] : std::vector<OriginCase>{
+           {"https://h.test/a", "https://H.Test:443/b?q", true},
+           {"http://127.0.0.1:80/", "http://127.0.0.1/x", true},
+           {"https://h.test/", "http://h.test/", false},
+           {"http://h.test:8080/", "http://h.test/", false},
+           {"http://localhost:1/", "http://127.0.0.1:1/", false},
+       }) {
+    EXPECT_EQ(URL::fromString(a)->hasSameOrigin(*URL::fromString(b)), same) << a << " " << b;
+  }
+}
+
+}  // namespace
+}  // namespace platform
