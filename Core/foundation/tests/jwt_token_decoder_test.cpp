@@ -9,6 +9,7 @@
 
 #include "Core/foundation/sdk_token.h"
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JWTBodyEncodingTest,
                                                        while (text.back() == '=') text.pop_back();
                                                        return text;
                                                      }()}),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 TEST(JWTBodyEncodingTest, FixturesExerciseBothAlphabetsAndPadding) {
   const std::string standard = base64(hashClaims);
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             claimsWithout(
                 R"({"urls":{"pralix_api_url":"u"},"payload":{"client_uuid":"c","app":"a","is_sandbox":"yes"}})"),
             platform::DecodingError::Kind::typeMismatch}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(JWTTokenDecoderTest, NeverReadsTheSignature) {
   EXPECT_NO_THROW(JWTTokenDecoder::decode(header + "." + validBody + ".%%not base64%%"));

@@ -7,6 +7,7 @@
 #include "Core/foundation/json.h"
 #include "platform/coding/coding.h"
 #include "public-api/json_null.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   NumberObject::real(0)},
                     NormalizeCase{"stringStays", "true", "true"},
                     NormalizeCase{"nativeBooleanStays", true, true}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(NormalizingBooleansTest, ReplacesSingletonsInMapsAndTheirArrays) {
   const UntypedMap input{{"a", yes},
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EmptyCase{"null", JSON()}, EmptyCase{"number", JSON(1)},
                     EmptyCase{"emptyObject", JSON::emptyObject()},
                     EmptyCase{"objectHoldingNaN", JSON::object({{"a", 1}, {"b", std::nan("")}})}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

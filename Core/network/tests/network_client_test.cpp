@@ -10,6 +10,7 @@
 #include "Core/network/max_retry_attempts_reached_error.h"
 #include "Core/network/network_error.h"
 #include "Core/network/tests/network_test_support.h"
+#include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core {
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1,
                                 {},
                                 Outcome::unsuccessful}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST_F(NetworkClientTest, AnEmptyAnswerSucceedsOnlyWhenNoBodyIsExpected) {
   service.script("GET", "/v3.6/probe", {{204, ""}});
