@@ -14,6 +14,7 @@
 #include "analytics-events/mrz_extraction.h"
 #include "analytics-events/tests/event_json.h"
 #include "platform/coding/coding_error.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
             encoding(MrzExtraction(std::nullopt, std::nullopt, std::nullopt, std::nullopt)), "{}"},
         EncodingCase{"EmptyNfcProperties", encoding(NfcProperties(std::nullopt, std::nullopt)),
                      "{}"}),
-    testing::encodingCaseName);
+    kit::testing::RowName());
 
 TEST(CaptureFeedbackTest, EqualityAndHashCoverEveryFieldAndItsPresence) {
   using Source = CaptureFeedback::Source;

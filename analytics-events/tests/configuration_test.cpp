@@ -8,6 +8,7 @@
 
 #include "analytics-events/configuration.h"
 #include "analytics-events/tests/event_json.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               UIConfiguration::ThemeConfigured::automatic)),
                      R"({"customUI": false, "textCobrand": false, "logoCobrand": false,
                          "hidePralixLogo": false, "themeConfigured": "Automatic"})"}),
-    testing::encodingCaseName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace eventline

@@ -9,6 +9,7 @@
 #include "analytics-events/dynamic_runtime_info.h"
 #include "analytics-events/screen.h"
 #include "analytics-events/tests/event_json.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "timeOfChange": "1970-01-01T00:00:00.000000Z"})"},
         EncodingCase{"NegativeAndLargeSizes", encoding(Size(-1, 9007199254740993)),
                      R"({"width": -1, "height": 9007199254740993})"}),
-    testing::encodingCaseName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace eventline

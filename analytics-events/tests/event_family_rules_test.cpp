@@ -30,6 +30,7 @@
 #include "analytics-events/upload_event.h"
 #include "analytics-events/view_dismissal_event.h"
 #include "analytics-events/welcome_screen_event.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -187,7 +188,7 @@ TEST_P(EventFamilyRulesTest, StampingACloneLeavesTheOriginalAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventFamilyRulesTest, ::testing::ValuesIn(bareEventCases()),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace eventline

@@ -57,8 +57,4 @@ std::function<nlohmann::json()> encoding(T value) {
   return [value = std::move(value)] { return encodeJSON(value); };
 }
 
-inline std::string encodingCaseName(const ::testing::TestParamInfo<EncodingCase>& info) {
-  return info.param.name;
-}
-
 }  // namespace eventline::testing

@@ -12,6 +12,7 @@
 #include "analytics-events/tests/event_json.h"
 #include "platform/coding/coding_error.h"
 #include "platform/coding/json_decoder.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  TimeZone::fixed(0), "2024-05-01T10:20:30.123456Z"},
         DateCase{"WholeSecond", Date::fromTimeIntervalSince1970(1714558830), TimeZone::fixed(0),
                  "2024-05-01T10:20:30.000000Z"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct HeaderDecodeCase {
   std::string name;
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::nullopt, DecodingError::Kind::typeMismatch},
         HeaderDecodeCase{"NotAnObject", R"(["0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"])", std::nullopt,
                          DecodingError::Kind::typeMismatch}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(EventMetadataDecodeTest, WrittenHeaderReadsBack) {
   const EventMetadata header(uuid("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"),

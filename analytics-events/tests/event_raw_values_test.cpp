@@ -32,6 +32,7 @@
 #include "analytics-events/view_dismissal_event.h"
 #include "platform/coding/coding_error.h"
 #include "platform/coding/json_decoder.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -163,7 +164,7 @@ TEST_P(EventRawValueTest, RejectsNearMisses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enumerations, EventRawValueTest, ::testing::ValuesIn(rawValueCases()),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 // A dropped or doubled case would slip past the row tests above.
 TEST(EventRawValueTest, VocabulariesHaveAllTheirCases) {

@@ -9,6 +9,7 @@
 
 #include "analytics-events/sdk_context.h"
 #include "analytics-events/tests/event_json.h"
+#include "tests/support/row_name.h"
 
 namespace eventline {
 namespace {
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                            .at("crossDevice");
                      },
                      "true"}),
-    testing::encodingCaseName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace eventline

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -70,7 +71,7 @@ std::vector<ContractCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(BiometricToken, ContractCoding, ::testing::ValuesIn(cases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(BiometricTokenRetrievalTest, OutputDecodesWithSnakeCaseConversion) {
   platform::JSONDecoder decoder;

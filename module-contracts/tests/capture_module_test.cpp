@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -109,7 +110,7 @@ std::vector<ContractCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(CaptureModule, ContractCoding, ::testing::ValuesIn(cases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace covenary

@@ -79,8 +79,4 @@ inline void PrintTo(const ContractCase& row, std::ostream* os) {
 
 class ContractCoding : public ::testing::TestWithParam<ContractCase> {};
 
-inline std::string caseName(const ::testing::TestParamInfo<ContractCase>& info) {
-  return info.param.name;
-}
-
 }  // namespace covenary::coding_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -71,7 +72,7 @@ std::vector<ContractCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentFeatureFlags, ContractCoding, ::testing::ValuesIn(cases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(DocumentFeatureFlagsTest, IntegerTimeoutDecodesToEqualDouble) {
   const auto flags = platform::JSONDecoder{}.decode<DocumentFeatureFlags>(

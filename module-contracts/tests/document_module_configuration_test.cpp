@@ -6,6 +6,7 @@
 
 #include "module-contracts/document_selection.h"
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -92,7 +93,7 @@ std::vector<ContractCase> configurationCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentModuleConfiguration, ContractCoding,
-                         ::testing::ValuesIn(configurationCases()), coding_test::caseName);
+                         ::testing::ValuesIn(configurationCases()), kit::testing::RowName());
 
 std::vector<ContractCase> selectionCases() {
   return {
@@ -140,7 +141,7 @@ std::vector<ContractCase> selectionCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentSelection, ContractCoding, ::testing::ValuesIn(selectionCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(DocumentModuleConfigurationTest, DecodedValuesReachTheirFields) {
   const auto configuration = platform::JSONDecoder{}.decode<DocumentModuleConfiguration>(

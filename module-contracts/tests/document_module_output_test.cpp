@@ -6,6 +6,7 @@
 
 #include "module-contracts/document_module_input.h"
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -39,7 +40,7 @@ std::vector<ContractCase> inputCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentModuleInput, ContractCoding, ::testing::ValuesIn(inputCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> outputCases() {
   using Output = DocumentModuleOutput;
@@ -103,7 +104,7 @@ std::vector<ContractCase> outputCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentModuleOutput, ContractCoding, ::testing::ValuesIn(outputCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> sideCases() {
   return {
@@ -125,7 +126,7 @@ std::vector<ContractCase> sideCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentSides, ContractCoding, ::testing::ValuesIn(sideCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(DocumentModuleOutputTest, DecodedValuesReachTheirFields) {
   const auto output = platform::JSONDecoder{}.decode<DocumentModuleOutput>(

@@ -12,6 +12,7 @@
 #include "module-contracts/retry_module.h"
 #include "module-contracts/tests/contract_case.h"
 #include "module-contracts/welcome_module.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -51,7 +52,7 @@ std::vector<ContractCase> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyContracts, ContractCoding, ::testing::ValuesIn(cases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace covenary

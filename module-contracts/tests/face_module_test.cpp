@@ -6,6 +6,7 @@
 
 #include "module-contracts/face_video_module.h"
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -43,7 +44,7 @@ std::vector<ContractCase> photoCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FacePhoto, ContractCoding, ::testing::ValuesIn(photoCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> videoCases() {
   return {
@@ -68,7 +69,7 @@ std::vector<ContractCase> videoCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaceVideo, ContractCoding, ::testing::ValuesIn(videoCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace covenary

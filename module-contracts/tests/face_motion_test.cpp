@@ -5,6 +5,7 @@
 #include "module-contracts/face_motion_feature_flags.h"
 #include "module-contracts/face_motion_module.h"
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -68,7 +69,7 @@ std::vector<ContractCase> moduleCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaceMotion, ContractCoding, ::testing::ValuesIn(moduleCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> flagCases() {
   using Flags = FaceMotionFeatureFlags;
@@ -119,7 +120,7 @@ std::vector<ContractCase> flagCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaceMotionFeatureFlags, ContractCoding, ::testing::ValuesIn(flagCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(FaceMotionModuleInputTest, WorkflowInputReachesTheContractThroughSnakeCaseConversion) {
   platform::JSONDecoder decoder;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -68,7 +69,8 @@ std::vector<ContractCase> cases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Nfc, ContractCoding, ::testing::ValuesIn(cases()), coding_test::caseName);
+INSTANTIATE_TEST_SUITE_P(Nfc, ContractCoding, ::testing::ValuesIn(cases()),
+                         kit::testing::RowName());
 
 TEST(NfcNFCModuleInputTest, RequiredFlagAndLengthsReachTheirFields) {
   const auto input = platform::JSONDecoder{}.decode<NfcNFCModuleInput>(

@@ -6,6 +6,7 @@
 #include "module-contracts/proof_of_address_module_input.h"
 #include "module-contracts/proof_of_address_module_output.h"
 #include "module-contracts/tests/contract_case.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -58,7 +59,7 @@ std::vector<ContractCase> configurationCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressConfiguration, ContractCoding,
-                         ::testing::ValuesIn(configurationCases()), coding_test::caseName);
+                         ::testing::ValuesIn(configurationCases()), kit::testing::RowName());
 
 std::vector<ContractCase> selectionCases() {
   return {
@@ -82,7 +83,7 @@ std::vector<ContractCase> selectionCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressSelection, ContractCoding,
-                         ::testing::ValuesIn(selectionCases()), coding_test::caseName);
+                         ::testing::ValuesIn(selectionCases()), kit::testing::RowName());
 
 std::vector<ContractCase> inputCases() {
   using Input = ProofOfAddressModuleInput;
@@ -96,7 +97,7 @@ std::vector<ContractCase> inputCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressInput, ContractCoding, ::testing::ValuesIn(inputCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> outputCases() {
   using Output = ProofOfAddressModuleOutput;
@@ -135,7 +136,7 @@ std::vector<ContractCase> outputCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressOutput, ContractCoding, ::testing::ValuesIn(outputCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(ProofOfAddressTest, V5CTravelsInLowerCase) {
   const auto selection =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module-contracts/covenary.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -118,7 +119,7 @@ const std::vector<RawValueTable> kEnumerations = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Enumerations, RawValues, ::testing::ValuesIn(kEnumerations),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 const std::vector<std::string> kSideKeys = {"back", "back_video", "front", "front_video"};
 const std::vector<std::string> kSideStrangers = {"backVideo", "frontVideo", "Back"};
@@ -167,7 +168,7 @@ const std::vector<RawValueTable> kKeyTables = {
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyTables, RawValues, ::testing::ValuesIn(kKeyTables),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 TEST(KeyTablesTest, KeysNameTheirFields) {
   EXPECT_EQ(platform::fromRawValue<DocumentSides::CodingKeys>("front_video"),

@@ -7,6 +7,7 @@
 #include "module-contracts/retry_module.h"
 #include "module-contracts/tests/contract_case.h"
 #include "module-contracts/welcome_module.h"
+#include "tests/support/row_name.h"
 
 namespace covenary {
 namespace {
@@ -55,7 +56,7 @@ std::vector<ContractCase> retryCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Retry, ContractCoding, ::testing::ValuesIn(retryCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 std::vector<ContractCase> welcomeCases() {
   using Configuration = WelcomeModuleConfiguration;
@@ -88,7 +89,7 @@ std::vector<ContractCase> welcomeCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Welcome, ContractCoding, ::testing::ValuesIn(welcomeCases()),
-                         coding_test::caseName);
+                         kit::testing::RowName());
 
 TEST(RetryModuleConfigurationTest, EmptyTextStaysAText) {
   const auto configuration = platform::JSONDecoder{}.decode<RetryModuleConfiguration>(

@@ -82,7 +82,12 @@ fs::path Bundle::kitResourcesPath() {
       overridden && !overridden->empty()) {
     return *overridden;
   }
-  if (auto installed = thisLibraryFolder() / "resources"; isDirectory(installed)) return installed;
+  // An installed kit keeps them under its prefix's data folder, found from the
+  // library's own folder so that the installed tree can move.
+  if (auto library = thisLibraryFolder(); !library.empty()) {
+    auto installed = (library / KIT_INSTALLED_RESOURCES_PATH).lexically_normal();
+    if (isDirectory(installed)) return installed;
+  }
   return KIT_SOURCE_RESOURCES_PATH;
 }
 

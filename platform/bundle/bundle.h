@@ -6,8 +6,9 @@
 //                          table is <table>.json: an object of key -> text
 // The main bundle is the host application's: its folder is KIT_MAIN_BUNDLE_PATH
 // or the executable's folder, and its resources are the kit's resources folder
-// (KIT_RESOURCES_PATH, else "resources" next to the installed library, else
-// the source tree's resources folder).
+// (KIT_RESOURCES_PATH, else the installed copy, share/identitykit/resources
+// of the prefix the library is installed in, else the source tree's resources
+// folder).
 
 #include <filesystem>
 #include <optional>

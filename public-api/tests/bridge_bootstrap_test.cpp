@@ -4,6 +4,7 @@
 
 #include "public-api/bridge_bootstrap.h"
 #include "public-api/tests/json_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"context": {"configuration": {}, "platform": "ios", "version": "1"},
                     "bootstrap": {}})",
                 Kind::keyNotFound, "context.configuration", "language"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 class ClassicBootstrapFailureTest : public ::testing::TestWithParam<Failure> {};
 
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "talven": {"taskId": 42},
                     "module": {"type": "hosted", "module": "document", "version": "1"}})",
                 Kind::typeMismatch, "talven.taskId"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(ClassicBootstrap, TalvenMembersMayBeMissingOrNull) {
   const auto bootstrap = decoded<ClassicBootstrap>(

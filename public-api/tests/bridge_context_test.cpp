@@ -5,6 +5,7 @@
 
 #include "public-api/bridge_context.h"
 #include "public-api/tests/json_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"platform": "ios", "version": "1", "configuration": {"language": ""},
                     "permission": {"alwaysRequestPermissions": 0}})",
                 Kind::typeMismatch, "permission.alwaysRequestPermissions"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(BridgeEnumerations, RawValues) {
   const auto platforms = platform::allCases<Platform>();

@@ -6,6 +6,7 @@
 #include "public-api/bridge_start.h"
 #include "public-api/capture_sdk_external_link_response.h"
 #include "public-api/tests/json_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Refusing an empty address is the opener's decision.
         LinkCase{"EmptyUrl", R"({"url": "", "extra": 1})", std::nullopt, std::nullopt, "",
                  R"({"url":""})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 class ExternalLinkFailureTest : public ::testing::TestWithParam<Failure> {};
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"WithoutUrl", R"({"target": "browser"})", Kind::keyNotFound, "<root>", "url"},
         Failure{"NullUrl", R"({"url": null})", Kind::valueNotFound, "url"},
         Failure{"UrlNotText", R"({"url": ["u"]})", Kind::typeMismatch, "url"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(LinkTarget, RawValues) {
   EXPECT_EQ(platform::fromRawValue<LinkTarget>("browser"), LinkTarget::browser);
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                               Kind::typeMismatch, "namedArgs.input"},
                       Failure{"NamedArgsNotAnObject", R"({"namedArgs": "input"})",
                               Kind::typeMismatch, "namedArgs"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace portica

@@ -10,6 +10,7 @@
 #include "public-api/face_capture_results.h"
 #include "public-api/face_photo_media_result.h"
 #include "public-api/tests/coding_checks.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"RuntimeIdNotText",
                 R"({"identifier":"x","eventMetadata":{"runtimeId":1,"generatedAt":""}})",
                 Kind::typeMismatch, "eventMetadata.runtimeId"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace portica

@@ -10,6 +10,7 @@
 #include "public-api/face_capture_results.h"
 #include "public-api/proof_of_address_capture_result.h"
 #include "public-api/tests/coding_checks.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapperRow{"WrappedFacePhotoWithOtherInnerType",
                    wrapped("facePhoto", std::string(R"({"type":"x","id":")") + kId + R"("})"),
                    wrapped("x", std::string(R"({"type":"x","id":")") + kId + R"("})")}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(AnyCaptureResultTest, EncodingUsesADefaultInnerCoderWhateverTheOuterSettings) {
   platform::JSONEncoder outer;

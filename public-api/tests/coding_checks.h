@@ -52,10 +52,6 @@ inline std::ostream& operator<<(std::ostream& out, const Failure& failure) {
   return out << failure.name;
 }
 
-inline std::string rowName(const ::testing::TestParamInfo<Failure>& info) {
-  return info.param.name;
-}
-
 template <class T>
 void expectFailure(const Failure& failure) {
   SCOPED_TRACE(failure.name + ": " + failure.json);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "public-api/tests/coding_checks.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     IdvErrorType::geoBlocked},
                       TypeObjectRow{"CaseObjectMembersIgnored", R"({"geoBlocked":{"reason":1}})",
                                     IdvErrorType::geoBlocked}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 class IdvErrorTypeFailureTest : public ::testing::TestWithParam<Failure> {};
 
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"type":{"geoBlocked":{}},"message":1,)"
                 R"("uuid":"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"})",
                 Kind::typeMismatch, "message"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(IdvErrorTypeObjectFailureTest, ExpectedTypeIsTheEnumerationWithNoUnderlyingError) {
   const auto error = checks::decodingErrorOf([] { (void)decoded<IdvErrorType>("{}"); });

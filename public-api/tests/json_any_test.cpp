@@ -11,6 +11,7 @@
 #include "public-api/json_coding_key.h"
 #include "public-api/json_null.h"
 #include "public-api/tests/json_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScalarCase{"True", "true", Value(true)},  //
                       ScalarCase{"False", "false", Value(false)},
                       ScalarCase{"Null", "null", Value(JSONNull())}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(JSONAny, ReadsNestedListsAndMaps) {
   const auto any =
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Wrong type for JSONNull"},
         Failure{"EmptyObject", R"({"b": {}})", Kind::typeMismatch, "b", "Wrong type for JSONNull"},
         Failure{"EmptyList", R"({"b": []})", Kind::typeMismatch, "b", "Wrong type for JSONNull"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(JSONNull, DecodesNullAndWritesNull) {
   EXPECT_NO_THROW(decoded<JSONNull>("null"));

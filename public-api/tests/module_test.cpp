@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "public-api/tests/coding_checks.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"VersionNotText", R"({"type":"hosted","module":"m","version":1})",
                               Kind::typeMismatch, "version"},
                       Failure{"NotAnObject", R"("hosted")", Kind::typeMismatch, "<root>"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace portica

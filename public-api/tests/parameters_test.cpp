@@ -15,6 +15,7 @@
 #include "public-api/talven_parameters.h"
 #include "public-api/tests/coding_checks.h"
 #include "public-api/welcome.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("overrides":{"fr":{"k.title":"Titre"}}},)"
                          R"("navigation":{"navigationBar":"BackOnly"},)"
                          R"("certificatePinning":{"publicKeyHashes":["h1","h2"]}})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 class ConfigurationFailureTest : public ::testing::TestWithParam<Failure> {};
 
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"ThemeNotAnObject", R"({"theme":"dark"})", Kind::typeMismatch, "theme"},
         Failure{"OverrideTextNotText", R"({"localisation":{"overrides":{"fr":{"k":1}}}})",
                 Kind::typeMismatch, "localisation.overrides.fr.k"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(ConfigurationTest, DefaultsAreTheConstants) {
   const Configuration configuration;
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type":"faceVideo","key":"outer","value":")" +
                        base64(R"({"type":"faceVideo","key":"inner"})") + R"("})",
                    isA<FaceVideo>, "inner", "faceVideo"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(StepElementTest, DocumentInFlatFormTakesDefaultOptions) {
   const auto parameters =
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"sdkToken":"t","steps":[{"type":"welcome"},)"
                               R"({"type":"document","options":{"nfcPolicy":"Sometimes"}}]})",
                               Kind::dataCorrupted, "steps[1].options.nfcPolicy"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(StepElementTest, UnknownTagFailsWithOrWithoutValue) {
   const std::vector<std::string> elements = {

@@ -8,6 +8,7 @@
 #include "public-api/fixed_media.h"
 #include "public-api/resources.h"
 #include "public-api/tests/json_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"name": "A", "source": [
                            {"location": {"type": "remote", "uri": "https://f/a.ttf"},
                             "fontFormat": "ttf"}]}]})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(Resources, NamesMapToTokensByRawValue) {
   const auto resources = decoded<Resources>(R"({"icons": {
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "fonts"},
         Failure{"IconsNotAnObject", R"({"icons": []})", Kind::typeMismatch, "icons"},
         Failure{"NotAnObject", R"("resources")", Kind::typeMismatch, "<root>"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(ResourceLocation, CodesTypeAndUri) {
   struct Case {

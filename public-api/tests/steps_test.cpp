@@ -14,6 +14,7 @@
 #include "public-api/proof_of_address.h"
 #include "public-api/tests/coding_checks.h"
 #include "public-api/welcome.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"type":"faceMotion","key":"liveness"})",
                   R"({"type":"faceMotion","options":{"showIntro":true,"recordAudio":false},)"
                   R"("key":"liveness"})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     GivenOptions, StepRoundTripTest,
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("include":[{"proofOfAddressType":"utility_bill"},)"
                   R"({"proofOfAddressType":"council_tax","issuingCountry":"GBR"}]}},)"
                   R"("key":"proofOfAddress"})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct StepFailure {
   Failure failure;

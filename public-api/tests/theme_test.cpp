@@ -6,6 +6,7 @@
 #include "public-api/tests/json_test_support.h"
 #include "public-api/theme.h"
 #include "public-api/theme_colors.h"
+#include "tests/support/row_name.h"
 
 namespace portica {
 namespace {
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EmptyResourcesWriteAllMembers", R"({"resources": {}})",
                     R"({"resources": {"icons": {}, "images": {}, "videos": {}, "animations": {},
                                       "fonts": []}})"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(Theme, DimensionsAreDoubles) {
   const auto theme = decoded<Theme>(R"({"dimensions": {"buttonBorderRadius": 8,
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "uri": "x"}}}}})",
                 Kind::dataCorrupted, "resources.images.hero.location.type"},
         Failure{"NotAnObject", "[]", Kind::typeMismatch, "<root>"}),
-    checks::rowName);
+    kit::testing::RowName());
 
 TEST(ThemeTokens, RawValues) {
   EXPECT_EQ(platform::fromRawValue<ThemeMode>("Light"), ThemeMode::light);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace lingoset {
 namespace {
 
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedList{"ClassInItsNamesake", "root a A\na.b.b.c\n", "class B would be nested"},
         RejectedList{"GetterNamedAsClass", "root a A\na.b.B\n", "getter B is named as its class"},
         RejectedList{"GetterAndClassShareAName", "root a A\na.b.c\na.B\n", "getter B and a class"}),
-    [](const ::testing::TestParamInfo<RejectedList>& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace lingoset

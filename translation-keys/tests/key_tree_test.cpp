@@ -9,6 +9,7 @@
 
 #include "recording_source.h"
 #include "roots.h"
+#include "tests/support/row_name.h"
 
 namespace lingoset {
 namespace {
@@ -371,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{
             "BiometricTokenStorage", "biometricTokenStorage.empty",
             [](const Source& s) { return BiometricTokenStorageTranslations::create(s)->empty(); }}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(KeyRoots, NameTheirSegmentAndHoldTheSourceTheyWereBuiltWith) {
   for (const test::RootCase& root : test::allRoots()) {

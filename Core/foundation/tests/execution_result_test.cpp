@@ -8,6 +8,7 @@
 #include "Core/foundation/json_coders.h"
 #include "Core/foundation/json_mapping.h"
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        platform::DecodingError::Kind::typeMismatch},
                     OptionsFailureCase{"null", R"({"complete": null})",
                                        platform::DecodingError::Kind::valueNotFound}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(ModuleOptionsTest, EncodesTheFlagEvenWhenFalse) {
   EXPECT_EQ(platform::JSONEncoder().encodeToString(ModuleOptions{false}), R"({"complete":false})");
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        Output::data(parse(R"({"a":1})"), {false}), false},
                     OutputEqualityCase{"sameUnsupported", Output::unsupported(JSON("x")),
                                        Output::unsupported(JSON("x")), true}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(ExecutionResultTest, CasesCarryTheirPayloads) {
   const auto exit = ExecutionResult::exit(ExitReason::consentDenied);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LenientDateCase{"isoWithZWithoutFraction", "2024-05-01T10:20:30Z", 1714558830},
         LenientDateCase{"spaceSeparatedWithOffset", "2024-05-01 12:20:30 +0200", 1714558830},
         LenientDateCase{"dateDescriptionForm", "2001-01-01 00:00:00 +0000", 978307200}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(LenientDateTest, TextOfNoExpectedFormFailsQuotingIt) {
   try {

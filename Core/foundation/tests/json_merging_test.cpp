@@ -7,6 +7,7 @@
 #include "Core/foundation/map_keys.h"
 #include "Core/foundation/point_distance.h"
 #include "platform/coding/json_decoder.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 parse(R"({"a":"x"})"), parse(R"({"a":"x"})")},
                     CombineCase{"emptyOtherKeepsSelf", parse(R"({"a":1})"), JSON::emptyObject(),
                                 parse(R"({"a":1})")}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 class AppendingTest : public testing::TestWithParam<CombineCase> {};
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CombineCase{"arrayWithObjectIsSelf", parse("[1]"), parse(R"({"a":1})"), parse("[1]")},
         CombineCase{"stringWithAnythingIsSelf", JSON("x"), parse(R"({"a":1})"), JSON("x")},
         CombineCase{"nullWithArrayIsNull", JSON(), parse("[1]"), JSON()}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct MappingCase {
   std::string name;
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 parse(R"([{"K":{"V":"w"}}])")},
                     MappingCase{"stringUnchanged", JSON("a"), JSON("a")},
                     MappingCase{"arrayOfStringsUnchanged", parse(R"(["a"])"), parse(R"(["a"])")}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(MappingKeysTest, CallsTheTransformOncePerKey) {
   int calls = 0;

@@ -10,6 +10,7 @@
 #include "Core/foundation/json_coders.h"
 #include "Core/foundation/untyped_value.h"
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"nested", R"({"a":[1,true,null,{"b":"c"}],"d":{}})", JSON::Kind::object,
                  JSON::object({{"a", JSON::array({1, true, nullptr, JSON::object({{"b", "c"}})})},
                                {"d", JSON::object({})}})}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(JSONReadTest, NestedBooleansStayBooleans) {
   const JSON value = parse(R"({"flag": true, "list": [false, 0, 1]})");
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     JSON::object({{"a", JSON::object({{"b", JSON::array({false, nullptr, 3})}})},
                                   {"c", "d"}}),
                     JSON::Kind::object}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 // --- Equality and hashing -------------------------------------------------------
 
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         EqualityCase{"arraysKeepOrder", JSON::array({1, 2}), JSON::array({2, 1}), false},
         EqualityCase{"arraysOfDifferentLength", JSON::array({1}), JSON::array({1, 1}), false},
         EqualityCase{"emptyArrayIsNotEmptyObject", JSON::array({}), JSON::object({}), false}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(JSONHashTest, UnorderedObjectsCollapseInASet) {
   std::unordered_set<JSON> set;

@@ -12,6 +12,7 @@
 
 #include "Core/foundation/sdk_token.h"
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JWTBodyEncodingTest,
                                                        while (text.back() == '=') text.pop_back();
                                                        return text;
                                                      }()}),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 TEST(JWTBodyEncodingTest, FixturesExerciseBothAlphabetsAndPadding) {
   const std::string standard = base64(hashClaims);
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
             claimsWithout(
                 R"({"urls":{"pralix_api_url":"u"},"payload":{"client_uuid":"c","app":"a","is_sandbox":"yes"}})"),
             platform::DecodingError::Kind::typeMismatch}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 // The signature is not verified, but the token is sent whole as a header
 // value: anything but base64url there is refused.

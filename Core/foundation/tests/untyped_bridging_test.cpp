@@ -8,6 +8,7 @@
 #include "platform/coding/coding.h"
 #include "platform/coding/tests/hostile_documents.h"
 #include "public-api/json_null.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   NumberObject::real(0)},
                     NormalizeCase{"stringStays", "true", "true"},
                     NormalizeCase{"nativeBooleanStays", true, true}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(NormalizingBooleansTest, ReplacesSingletonsInMapsAndTheirArrays) {
   const UntypedMap input{{"a", yes},
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EmptyCase{"null", JSON()}, EmptyCase{"number", JSON(1)},
                     EmptyCase{"emptyObject", JSON::emptyObject()},
                     EmptyCase{"objectHoldingNaN", JSON::object({{"a", 1}, {"b", std::nan("")}})}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

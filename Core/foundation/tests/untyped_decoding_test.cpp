@@ -4,6 +4,7 @@
 
 #include "Core/foundation/json_coders.h"
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UntypedDecodingFailureTest,
                                          FailureCase{"mapIsArray", R"({"map": [], "array": []})"},
                                          FailureCase{"arrayIsObject",
                                                      R"({"map": {}, "array": {}})"}),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 TEST(UntypedDecodingTest, UnkeyedMapReadsTheNextElementOnly) {
   const auto result = platform::JSONDecoder().decode<FirstOfList>(R"([{"a": 1}, {"b": 2}, "c"])");

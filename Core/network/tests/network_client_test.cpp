@@ -11,6 +11,7 @@
 #include "Core/network/network_error.h"
 #include "Core/network/tests/network_test_support.h"
 #include "platform/http/tests/raw_loopback_server.h"
+#include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core {
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1,
                                 {},
                                 Outcome::unsuccessful}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST_F(NetworkClientTest, AnEmptyAnswerSucceedsOnlyWhenNoBodyIsExpected) {
   service.script("GET", "/v3.6/probe", {{204, ""}});

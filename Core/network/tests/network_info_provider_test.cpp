@@ -2,6 +2,7 @@
 // address of the Wi-Fi interface.
 
 #include "Core/network/network_info_provider.h"
+#include "tests/support/row_name.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{"emptyServices", true, kCellular, Services{}, Type::unknown},
         ConnectionCase{"firstServiceWins", true, kCellular,
                        Services{{"sim2", "Edge"}, {"sim1", "NR"}}, Type::twoG}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST(NetworkInfoProviderTest, ReadsTheFlagsOnceWhenMade) {
   const auto reachability = std::make_shared<FixedReachability>(kWifi);

@@ -21,6 +21,7 @@
 #include "Core/network/upload_parameter_builder.h"
 #include "Core/workflow/workflow_task_id_store.h"
 #include "analytics-events/analytics_json_encoder.h"
+#include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core {
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      false},
                       TaskHeaderCase{"workflowTask", PralixPath::workflowTask("r"), false},
                       TaskHeaderCase{"sdkErrors", PralixPath::sdkErrors(), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST_F(PralixNetworkClientTest, IdentifiersReachTheServiceAsSingleSegments) {
   sandbox::SandboxWorkflowRun run{"a/b", "w", 1, {{"finished", std::nullopt, {}}}};

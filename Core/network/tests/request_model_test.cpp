@@ -11,6 +11,7 @@
 #include "Core/network/pralix_path.h"
 #include "Core/network/pralix_request.h"
 #include "Core/network/request_method.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "workflow_runs/%2E%2E/tasks/%2E/complete"},
         PathCase{"dotsInsideAnIdentifierKept", PralixPath::workflowTask("..a"),
                  "workflow_runs/..a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST(ApiVersionTest, RawValuesAreExactAndRoundTrip) {
   const std::vector<std::pair<ApiVersion, const char*>> table{

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/coding/coding.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {features(true, true, false, false), {}}},
         ConfigurationCase{"array", "[1,2]", kDefault}, ConfigurationCase{"null", "null", kDefault},
         ConfigurationCase{"text", R"("configuration")", kDefault}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST(SDKConfigResponseSectionsTest, RawSectionsFallBackToAnEmptyObject) {
   const JSON configuration =

@@ -12,6 +12,7 @@
 #include "Core/network/upload_signing_key.h"
 #include "platform/crypto/crypto.h"
 #include "public-api/idv_error.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParametersCase{"metadataAddsBeside", std::nullopt, UntypedMap{{"app", "demo"}},
                        withBase({}, R"({"app":"demo","system":{"model":"Model\/1","os":"Linux",)"
                                     R"("os_version":"12"}})")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST(UploadParametersErrorTest, MetadataThatIsNotJSONFailsTheCall) {
   const UploadParameterBuilder builder(deviceDTO);
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                   platform::Data(std::vector<std::uint8_t>(33, 1)).base64EncodedString()}}},
         KeyCase{"notBase64", {{UploadSigningKey::keyVariable, "not*base64"}}},
         KeyCase{"missingFile", {{UploadSigningKey::keyFileVariable, "/nonexistent/key"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kit::testing::RowName());
 
 TEST(UploadSigningKeyTest, ReadsTheKeyFromAFileNamedByTheSetting) {
   const auto path =

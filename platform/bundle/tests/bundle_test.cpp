@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/environment/tests/scoped_environment.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreferenceCase{"DevelopmentRegion", {"de", "en"}, {}, "ja_JP.UTF-8", "en", {"en"}},
         PreferenceCase{"FirstWhenNothingFits", {"es", "fr"}, {}, "ja_JP.UTF-8", {}, {"es"}},
         PreferenceCase{"NoLocalizations", {}, {}, "fr_FR.UTF-8", {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST_F(BundleTest, LocalizedStringsComeFromThePreferredTableThenBase) {
   write("fr.lproj/Localizable.json", R"({"common_exit": "Quitter"})");

@@ -8,6 +8,7 @@
 
 #include "platform/coding/coding.h"
 #include "platform/coding/tests/coding_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,7 @@ using testing::decodingErrorOf;
 using Kind = DecodingError::Kind;
 
 struct SnakeCase {
+  std::string name;
   std::string camel;
   std::string snake;
 };
@@ -26,14 +28,19 @@ TEST_P(ToSnakeCaseTest, Converts) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Keys, ToSnakeCaseTest,
-    ::testing::Values(SnakeCase{"customerUserHash", "customer_user_hash"},
-                      SnakeCase{"clientUUID", "client_uuid"},
-                      SnakeCase{"clientUUIDValue", "client_uuid_value"},
-                      SnakeCase{"URLString", "url_string"}, SnakeCase{"value2Go", "value2_go"},
-                      SnakeCase{"step1", "step1"}, SnakeCase{"a", "a"}, SnakeCase{"", ""},
-                      SnakeCase{"_privateKey", "_private_key"},
-                      SnakeCase{"trailing__", "trailing__"}, SnakeCase{"ALLCAPS", "allcaps"},
-                      SnakeCase{"already_snake", "already_snake"}, SnakeCase{"__", "__"}));
+    ::testing::Values(SnakeCase{"LowerMeetsUpper", "customerUserHash", "customer_user_hash"},
+                      SnakeCase{"TrailingAcronym", "clientUUID", "client_uuid"},
+                      SnakeCase{"AcronymBeforeWord", "clientUUIDValue", "client_uuid_value"},
+                      SnakeCase{"LeadingAcronym", "URLString", "url_string"},
+                      SnakeCase{"DigitMeetsUpper", "value2Go", "value2_go"},
+                      SnakeCase{"TrailingDigit", "step1", "step1"},
+                      SnakeCase{"SingleLetter", "a", "a"}, SnakeCase{"Empty", "", ""},
+                      SnakeCase{"LeadingUnderscoreKept", "_privateKey", "_private_key"},
+                      SnakeCase{"TrailingUnderscoresKept", "trailing__", "trailing__"},
+                      SnakeCase{"AllCapitals", "ALLCAPS", "allcaps"},
+                      SnakeCase{"AlreadySnake", "already_snake", "already_snake"},
+                      SnakeCase{"OnlyUnderscores", "__", "__"}),
+    kit::testing::RowName());
 
 class FromSnakeCaseTest : public ::testing::TestWithParam<SnakeCase> {};
 TEST_P(FromSnakeCaseTest, Converts) {
@@ -41,13 +48,17 @@ TEST_P(FromSnakeCaseTest, Converts) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Keys, FromSnakeCaseTest,
-    ::testing::Values(SnakeCase{"customerUserHash", "customer_user_hash"},
-                      SnakeCase{"clientUuid", "client_uuid"}, SnakeCase{"singleWord", "singleWord"},
-                      SnakeCase{"UPPER", "UPPER"}, SnakeCase{"helloWorld", "HELLO_WORLD"},
-                      SnakeCase{"_leadingKey", "_leading_key"},
-                      SnakeCase{"trailingKey__", "trailing_key__"},
-                      SnakeCase{"doubleGap", "double__gap"}, SnakeCase{"value2Go", "value2_go"},
-                      SnakeCase{"_", "_"}, SnakeCase{"", ""}));
+    ::testing::Values(SnakeCase{"Words", "customerUserHash", "customer_user_hash"},
+                      SnakeCase{"AcronymAsWord", "clientUuid", "client_uuid"},
+                      SnakeCase{"SingleWordUnchanged", "singleWord", "singleWord"},
+                      SnakeCase{"UpperWordUnchanged", "UPPER", "UPPER"},
+                      SnakeCase{"UpperWordsLowered", "helloWorld", "HELLO_WORLD"},
+                      SnakeCase{"LeadingUnderscoreKept", "_leadingKey", "_leading_key"},
+                      SnakeCase{"TrailingUnderscoresKept", "trailingKey__", "trailing_key__"},
+                      SnakeCase{"DoubleUnderscore", "doubleGap", "double__gap"},
+                      SnakeCase{"DigitBeforeUnderscore", "value2Go", "value2_go"},
+                      SnakeCase{"OnlyUnderscore", "_", "_"}, SnakeCase{"Empty", "", ""}),
+    kit::testing::RowName());
 
 #define COLOR_CASES(X) X(red) X(darkBlue, "dark_blue") X(white, "White")
 enum class Color { COLOR_CASES(PLATFORM_ENUM_CASE) };
@@ -136,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         SingleKeyCase{"none", R"({"value":{}})", std::nullopt},
         SingleKeyCase{"two", R"({"value":{"red":{},"White":{}}})", std::nullopt},
         SingleKeyCase{"caseHoldsBoolean", R"({"value":{"red":true}})", std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(SingleKeyObject, EncodesOneMemberWithTheCaseValues) {
   struct Tagged {

@@ -8,6 +8,7 @@
 
 #include "platform/coding/coding.h"
 #include "platform/coding/tests/coding_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Kind::dataCorrupted, "<root>", "The given data was not valid JSON."},
         ErrorCase{"trailingComma", R"({"name":"a","age":1,"addresses":[],})", Kind::dataCorrupted,
                   "<root>", ""}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(Decoding, InvalidJsonCarriesTheParserErrorAsUnderlyingError) {
   auto error = decodingErrorOf([] { JSONDecoder().decode<Person>("nope"); });
@@ -122,6 +123,7 @@ TEST(Decoding, DuplicateKeysKeepTheLastValue) {
 // Integers keep every digit; an integral number in any spelling reads as an
 // integer, nothing else does.
 struct IntegerCase {
+  std::string name;
   std::string json;
   std::optional<std::int64_t> expected;
 };
@@ -137,16 +139,18 @@ TEST_P(IntegerDecodingTest, ReadsOnlyExactIntegers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, IntegerDecodingTest,
-                         ::testing::Values(IntegerCase{"9223372036854775807", INT64_MAX},
-                                           IntegerCase{"-9223372036854775808", INT64_MIN},
-                                           IntegerCase{"9007199254740993", 9007199254740993},
-                                           IntegerCase{"2.0", 2}, IntegerCase{"1e2", 100},
-                                           IntegerCase{"-0", 0}, IntegerCase{"2.5", std::nullopt},
-                                           IntegerCase{"1e300", std::nullopt},
-                                           IntegerCase{"9223372036854775808", std::nullopt},
-                                           IntegerCase{"true", std::nullopt},
-                                           IntegerCase{"\"1\"", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, IntegerDecodingTest,
+    ::testing::Values(
+        IntegerCase{"Largest", "9223372036854775807", INT64_MAX},
+        IntegerCase{"Smallest", "-9223372036854775808", INT64_MIN},
+        IntegerCase{"BeyondDoublePrecision", "9007199254740993", 9007199254740993},
+        IntegerCase{"IntegralFraction", "2.0", 2}, IntegerCase{"IntegralExponent", "1e2", 100},
+        IntegerCase{"NegativeZero", "-0", 0}, IntegerCase{"Fraction", "2.5", std::nullopt},
+        IntegerCase{"TooLargeExponent", "1e300", std::nullopt},
+        IntegerCase{"OneBeyondLargest", "9223372036854775808", std::nullopt},
+        IntegerCase{"Boolean", "true", std::nullopt}, IntegerCase{"Text", "\"1\"", std::nullopt}),
+    kit::testing::RowName());
 
 TEST(Decoding, NarrowIntegersCheckTheirRange) {
   EXPECT_EQ(JSONDecoder().decode<int>("2147483647"), 2147483647);

@@ -10,6 +10,7 @@
 
 #include "platform/coding/coding.h"
 #include "platform/coding/tests/coding_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,7 @@ std::string encoded(double value) {
 }
 
 struct NumberCase {
+  std::string name;
   double value;
   std::string text;
 };
@@ -35,10 +37,14 @@ TEST_P(NumberTextTest, WritesTheShortestExactText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberTextTest,
-    ::testing::Values(NumberCase{2.0, "2"}, NumberCase{-3.0, "-3"}, NumberCase{0.0, "0"},
-                      NumberCase{0.1, "0.1"}, NumberCase{1.5, "1.5"},
-                      NumberCase{1.0 / 3.0, "0.3333333333333333"}, NumberCase{1e300, "1e+300"},
-                      NumberCase{5e-324, "5e-324"}, NumberCase{123456789.125, "123456789.125"}));
+    ::testing::Values(NumberCase{"IntegralPositive", 2.0, "2"},
+                      NumberCase{"IntegralNegative", -3.0, "-3"}, NumberCase{"Zero", 0.0, "0"},
+                      NumberCase{"OneTenth", 0.1, "0.1"}, NumberCase{"ExactFraction", 1.5, "1.5"},
+                      NumberCase{"OneThird", 1.0 / 3.0, "0.3333333333333333"},
+                      NumberCase{"Huge", 1e300, "1e+300"},
+                      NumberCase{"SmallestSubnormal", 5e-324, "5e-324"},
+                      NumberCase{"ManyDigits", 123456789.125, "123456789.125"}),
+    kit::testing::RowName());
 
 TEST(Encoding, IntegersKeepEveryDigit) {
   EXPECT_EQ(JSONEncoder().encodeToString(std::int64_t{9007199254740993}), "9007199254740993");

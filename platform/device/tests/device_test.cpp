@@ -9,6 +9,7 @@
 
 #include "platform/device/screen.h"
 #include "platform/environment/tests/scoped_environment.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         OsReleaseCase{"PrefixIsNotTheKey", "NAMESPACE=x\nVERSION_IDX=9\n", std::nullopt,
                       std::nullopt},
         OsReleaseCase{"NoFile", std::nullopt, std::nullopt, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST(DeviceTest, TheModelIdentifierComesFromTheEnvironment) {
   testing::ScopedEnvironment environment;

@@ -12,6 +12,7 @@
 
 #include "platform/di/di.h"
 #include "platform/dispatch/continuation.h"
+#include "tests/support/row_name.h"
 
 namespace platform::di {
 namespace {
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Scopes, CachedScopeTest,
                          ::testing::Values(CachedScopeCase{"singleton", &Scope::singleton},
                                            CachedScopeCase{"shared", &Scope::shared},
                                            CachedScopeCase{"flow", &flow}),
-                         [](const auto& info) { return info.param.name; });
+                         kit::testing::RowName());
 
 TEST_F(ContainerTest, ParameterFactoriesPassTheArgumentAndCanBeReplaced) {
   EXPECT_EQ(container.withNumber(Scope::unique())(7)->serial, 7);
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         InterruptionCase{"FullReset",
                          [](ContainerManager& manager, const TestContainer&) { manager.reset(); }}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST_F(ContainerTest, AFullResetDropsRegistrationsAndCaches) {
   container.name().registerClosure([] { return std::string("registered"); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dispatch/dispatch.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                               MainQueue::runUntil([] { return false; }, kPatience);
                             },
                             "Fatal error: Uncaught exception on the main queue: boom"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/environment/tests/scoped_environment.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         // LANGUAGE does not count under the C locale.
         LanguageCase{"CLocaleNamesNone", "fr", {}, {}, "C.UTF-8", {}},
         LanguageCase{"PosixNamesNone", {}, "POSIX", {}, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform

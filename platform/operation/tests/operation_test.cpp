@@ -13,6 +13,7 @@
 #include "platform/operation/operation.h"
 #include "platform/operation/operation_queue.h"
 #include "platform/operation/tests/event_log.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "noRoomAtAll",
                           [] { OperationQueue("test.zero").setMaxConcurrentOperationCount(0); },
                           "must be at least 1"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform

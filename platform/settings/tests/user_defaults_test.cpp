@@ -19,6 +19,7 @@
 
 #include "platform/environment/process_info.h"
 #include "platform/environment/tests/scoped_environment.h"
+#include "tests/support/row_name.h"
 
 namespace platform {
 namespace {
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const auto& d) { return !d.template value<std::string>(key); }},
         ConversionCase{"StringIsNotData", [](auto& d) { d.set(key, "eA=="); },
                        [](const auto& d) { return !d.template value<Data>(key); }}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct DamagedFileCase {
   std::string name;

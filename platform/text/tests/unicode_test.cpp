@@ -1,4 +1,5 @@
 #include "platform/text/unicode.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScalarsCase{"truncated", "a\xE2\x82", std::nullopt},
                     ScalarsCase{"strayContinuation", "\x80", std::nullopt},
                     ScalarsCase{"invalidAfterNul", "a\0\xFF"s, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct DecompositionCase {
   std::string name;
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecompositionCase{"superscriptStays", "x\u00b2", "x\u00b2"},
                     DecompositionCase{"aroundNul", "\u00e9\0\u00e9"s, "e\u0301\0e\u0301"s},
                     DecompositionCase{"invalidUnchanged", "caf\xC3\xA9\xFF", "caf\xC3\xA9\xFF"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 struct EqualityCase {
   std::string name;
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xFF"
                                  "e\xCC\x81",
                                  false}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform
