@@ -36,7 +36,10 @@ void addValue(platform::URLRequest& request, const std::string& value, const std
 platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
   // A base without a host ("https://") fails here: URLs name their host
   // right after the scheme, so the path's first segment never becomes one.
-  auto url = platform::URL::fromString(host.baseURL() + path);
+  // A base with a query or fragment would swallow the path appended to it.
+  const std::string base = host.baseURL();
+  auto url = base.find_first_of("?#") == std::string::npos ? platform::URL::fromString(base + path)
+                                                           : std::nullopt;
   if (url && queryItems) {
     auto components = platform::URLComponents::fromURL(*url);
     components.queryItems = *queryItems;

@@ -40,7 +40,8 @@ bool isUnreserved(unsigned char c) {
 }  // namespace
 
 std::optional<URL> URL::fromString(std::string_view text) {
-  if (!hasAuthority(text)) return std::nullopt;
+  // curl reads a C string: whatever follows a NUL would be dropped unseen.
+  if (text.find('\0') != std::string_view::npos || !hasAuthority(text)) return std::nullopt;
   std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
   const std::string input(text);
   // No guessing of a scheme: only absolute URLs.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace platform {
 namespace {
 
@@ -18,6 +20,12 @@ TEST(URLParsing, AnAbsoluteURLNamesItsHostAfterTheScheme) {
   EXPECT_EQ(url->port(), 8443);
   EXPECT_EQ(url->path(), "/v3.6/sdk");
   EXPECT_EQ(url->query(), "q=1");
+}
+
+TEST(URLParsing, TextWithANulByteIsNoURL) {
+  using namespace std::string_view_literals;
+  EXPECT_FALSE(URL::fromString("https://h.test\0/v3.6/sdk"sv));
+  EXPECT_FALSE(URL::fromString("https://h.test/v3.6\0/sdk"sv));
 }
 
 struct ResolvingCase {
