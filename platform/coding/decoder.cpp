@@ -304,15 +304,22 @@ const JsonValue* KeyedDecodingContainer::valueAt(std::size_t position) const {
 
 const JsonValue* KeyedDecodingContainer::find(std::string_view key) const {
   const std::size_t count = memberCount();
-  const auto keyOf = [this](std::size_t i) { return keyAt(i); };
-  std::optional<std::size_t> position;
   if (detail::MemberIndex::isWide(count)) {
     if (!index_) index_ = std::make_shared<detail::MemberIndex>();
-    position = index_->find(key, count, keyOf);
-  } else {
-    position = detail::MemberIndex::scan(key, count, keyOf);
+    const auto position = index_->find(key, count, [this](std::size_t i) { return keyAt(i); });
+    return position ? valueAt(*position) : nullptr;
   }
-  return position ? valueAt(*position) : nullptr;
+  // Narrow objects, the kit's usual payloads, are scanned.
+  if (converted_) {
+    for (const auto& [name, value] : converted_->members) {
+      if (name == key) return value;
+    }
+    return nullptr;
+  }
+  for (const auto& [name, value] : object_->get_ref<const JsonValue::object_t&>()) {
+    if (name == key) return &value;
+  }
+  return nullptr;
 }
 
 const JsonValue& KeyedDecodingContainer::require(std::string_view key) const {

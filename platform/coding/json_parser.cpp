@@ -79,7 +79,7 @@ class DocumentBuilder {
   }
 
   // A repeated key keeps its first place and takes the new value.
-  static JsonValue& storeMember(Level& level, JsonValue value) {
+  static JsonValue& storeMember(Level& level, JsonValue&& value) {
     auto& members = static_cast<JsonValue::object_t::Container&>(
         level.container->get_ref<JsonValue::object_t&>());
     const auto existing =

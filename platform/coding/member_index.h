@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,22 +22,19 @@ class MemberIndex {
   static bool isWide(std::size_t count) { return count > kScannedMembers; }
 
   // The first of the members [0, count) whose key, `keyAt(i)`, is `key`.
-  template <class KeyAt>
-  static std::optional<std::size_t> scan(std::string_view key, std::size_t count,
-                                         const KeyAt& keyAt) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (keyAt(i) == key) return i;
-    }
-    return std::nullopt;
-  }
-
-  // As scan, for members that are only ever appended: members added since
-  // the last search are indexed first.
+  // Members are only ever appended: those added since the last search are
+  // indexed first.
   template <class KeyAt>
   std::optional<std::size_t> find(std::string_view key, std::size_t count, const KeyAt& keyAt) {
-    if (!isWide(count)) return scan(key, count, keyAt);
-    for (; indexed_ < count; ++indexed_) positions_.emplace(keyAt(indexed_), indexed_);
-    if (auto found = positions_.find(key); found != positions_.end()) return found->second;
+    if (!isWide(count)) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (keyAt(i) == key) return i;
+      }
+      return std::nullopt;
+    }
+    if (!positions_) positions_ = std::make_unique<Positions>();
+    for (; indexed_ < count; ++indexed_) positions_->emplace(keyAt(indexed_), indexed_);
+    if (auto found = positions_->find(key); found != positions_->end()) return found->second;
     return std::nullopt;
   }
 
@@ -47,7 +45,9 @@ class MemberIndex {
       return std::hash<std::string_view>{}(key);
     }
   };
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> positions_;
+  using Positions = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
+  // Made once the object is wide: narrow ones, the most, cost nothing here.
+  std::unique_ptr<Positions> positions_;
   std::size_t indexed_ = 0;
 };
 
