@@ -7,14 +7,16 @@
 //
 // "Time" is the wall time of a call; "CPU" is the calling thread's, the
 // client's own cost (the server runs on other threads). The *AgainstPlainCurl
-// runs alternate the two clients call by call and give the ratio of their
-// median times, which holds up best on a busy machine.
+// runs alternate the two clients call by call and give the medians of both,
+// wall ("us") and the calling thread's CPU ("cpu_us"), and their ratios:
+// figures that hold up best on a busy machine.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -238,25 +240,53 @@ std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
   return values[values.size() / 2];
 }
 
+// Wall time and the calling thread's CPU time.
+struct Instant {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  std::chrono::nanoseconds cpu = threadCPUTime();
+
+  static std::chrono::nanoseconds threadCPUTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  }
+};
+
+struct Samples {
+  std::vector<std::chrono::nanoseconds> wall, cpu;
+  void add(const Instant& from, const Instant& to) {
+    wall.push_back(to.wall - from.wall);
+    cpu.push_back(to.cpu - from.cpu);
+  }
+};
+
+double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
+  return static_cast<double>(a.count()) / static_cast<double>(b.count());
+}
+
 // `call` and plain libcurl in turn, call after call, so that the machine's
-// other load weighs on both alike: the medians of both and their ratio.
+// other load weighs on both alike: the medians of both, wall and CPU, and
+// their ratios.
 void againstPlainCurl(benchmark::State& state, void (*call)(const Fixture&)) {
   const Fixture& f = fixture(state.range(0) != 0);
   PlainCurlClient plain(f);
-  std::vector<std::chrono::nanoseconds> ours, curl;
+  Samples ours, curl;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Instant start;
     call(f);
-    const auto between = std::chrono::steady_clock::now();
+    const Instant between;
     if (!plain.call()) state.SkipWithError("request failed");
-    ours.push_back(between - start);
-    curl.push_back(std::chrono::steady_clock::now() - between);
+    ours.add(start, between);
+    curl.add(between, Instant());
   }
-  const auto oursMedian = median(ours), curlMedian = median(curl);
-  state.counters["us"] = static_cast<double>(oursMedian.count()) / 1000;
-  state.counters["curl_us"] = static_cast<double>(curlMedian.count()) / 1000;
-  state.counters["ratio"] =
-      static_cast<double>(oursMedian.count()) / static_cast<double>(curlMedian.count());
+  const auto wall = median(ours.wall), curlWall = median(curl.wall);
+  const auto cpu = median(ours.cpu), curlCPU = median(curl.cpu);
+  state.counters["us"] = static_cast<double>(wall.count()) / 1000;
+  state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
+  state.counters["ratio"] = ratio(wall, curlWall);
+  state.counters["cpu_us"] = static_cast<double>(cpu.count()) / 1000;
+  state.counters["curl_cpu_us"] = static_cast<double>(curlCPU.count()) / 1000;
+  state.counters["cpu_ratio"] = ratio(cpu, curlCPU);
 }
 
 void KitAgainstPlainCurl(benchmark::State& state) {

@@ -133,8 +133,9 @@ struct Transfer {
   }
 };
 
+// curl follows a Location on any 3xx answer, not only on the usual five.
 bool isFollowedRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  return status >= 300 && status <= 399;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {

@@ -22,6 +22,7 @@ struct RedirectCase {
   // for the two servers' ports.
   std::string location;
   std::optional<URLError::Code> failure;  // none: followed
+  int status = 307;
 };
 
 std::string withPorts(std::string text, int first, int second) {
@@ -55,7 +56,7 @@ TEST_P(RedirectTest, FollowsOnlyWithinTheOrigin) {
   serveTarget(first, firstHits);
   serveTarget(second, secondHits);
   first.routes().Post("/start", [&](const httplib::Request&, httplib::Response& res) {
-    res.status = 307;
+    res.status = c.status;
     res.set_header("Location", withPorts(c.location, first.port(), second.port()));
   });
   first.start();
@@ -103,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                      URLError::Code::redirectRefused},
         RedirectCase{"otherScheme", false, "ftp://127.0.0.1:{second}/target",
                      URLError::Code::unsupportedURL},
+        // curl follows a Location on any 3xx answer.
+        RedirectCase{"multipleChoicesElsewhere", false, "http://127.0.0.1:{second}/target",
+                     URLError::Code::redirectRefused, 300},
+        RedirectCase{"unknownRedirectElsewhere", false, "http://127.0.0.1:{second}/target",
+                     URLError::Code::redirectRefused, 399},
         RedirectCase{"relativePath", false, "/target", std::nullopt},
         RedirectCase{"sameOriginHttp", false, "http://127.0.0.1:{first}/target", std::nullopt},
         RedirectCase{"sameOriginHttps", true, "https://LOCALHOST:{first}/target", std::nullopt}),
