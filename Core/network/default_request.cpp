@@ -34,12 +34,13 @@ void addValue(platform::URLRequest& request, const std::string& value, const std
 }  // namespace
 
 platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& encoder) const {
-  // A base without a host ("https://") fails here: URLs name their host
-  // right after the scheme, so the path's first segment never becomes one.
-  // A base with a query or fragment would swallow the path appended to it.
+  // The base must name its host by itself: "https:/" followed by the path
+  // "/v3.6/..." would read as host "v3.6". A base with a query or fragment
+  // would swallow the path appended to it.
   const std::string base = host.baseURL();
-  auto url = base.find_first_of("?#") == std::string::npos ? platform::URL::fromString(base + path)
-                                                           : std::nullopt;
+  const bool usableBase =
+      base.find_first_of("?#") == std::string::npos && platform::URL::fromString(base);
+  auto url = usableBase ? platform::URL::fromString(base + path) : std::nullopt;
   if (url && queryItems) {
     auto components = platform::URLComponents::fromURL(*url);
     components.queryItems = *queryItems;

@@ -203,7 +203,7 @@ TEST(URLRequestBuildingTest, Failures) {
 TEST(URLRequestBuildingTest, ABaseURLWithoutHostOrWithAQueryIsRefused) {
   // Appending the path must never turn its first segment into the host.
   for (const char* base : {"https://", "https:///", "https:///api.example.test", "https:/h.test",
-                           "http://", "http:///127.0.0.1",
+                           "http://", "http:///127.0.0.1", "https:/", "http:",
                            // The path would land in the query or the fragment.
                            "https://h.test/?q=1", "https://h.test#top"}) {
     EXPECT_EQ(failureOf({.path = "/v3.6/sdk/errors", .host = RequestHost::custom(base)}),
