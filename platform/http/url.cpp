@@ -28,8 +28,11 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which) {
 bool hasAuthority(std::string_view text) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || text.substr(colon + 1, 2) != "//") return false;
-  const auto authority = text.substr(colon + 3);
-  return !authority.empty() && authority.find_first_of("/?#") != 0;
+  auto authority = text.substr(colon + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  // A percent-encoded authority names one host as given and another once
+  // curl has normalised it ("1%2E27.01" against "1.27.0.1"): refuse it.
+  return !authority.empty() && authority.find('%') == std::string_view::npos;
 }
 
 bool isUnreserved(unsigned char c) {

@@ -28,6 +28,12 @@ TEST(URLParsing, TextWithANulByteIsNoURL) {
   EXPECT_FALSE(URL::fromString("https://h.test/v3.6\0/sdk"sv));
 }
 
+TEST(URLParsing, APercentEncodedHostIsNoURL) {
+  EXPECT_FALSE(URL::fromString("http://1%2E27.01:8080/v3/"));
+  EXPECT_FALSE(URL::fromString("https://h%2Etest/"));
+  EXPECT_TRUE(URL::fromString("https://h.test/a%2Eb"));
+}
+
 struct ResolvingCase {
   const char* reference;
   const char* resolved;  // empty: no URL
