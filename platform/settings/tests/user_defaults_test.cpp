@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFileCase{"Empty", ""}, DamagedFileCase{"NotJson", "{not json"},
                       DamagedFileCase{"NotAnObject", R"(["key", "value"])"},
                       DamagedFileCase{"NotUtf8", "{\"key\": \"\xff\"}"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST_F(UserDefaultsTest, RemovingAnEntryRemovesItFromTheFile) {
   UserDefaults defaults(file);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedTextCase{"InvalidByte", "entry", "\xff"},
                       RefusedTextCase{"EncodedSurrogate", "entry", "\xed\xa0\x80"},
                       RefusedTextCase{"Key", "caf\xc3", "value"}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   UserDefaults defaults(file);
