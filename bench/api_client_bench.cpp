@@ -105,9 +105,6 @@ class Fixture {
                     : std::make_unique<httplib::Server>()),
         answer_(answer()) {
     server_.routes().set_keep_alive_max_count(1'000'000);
-    // Without it the server's head and body wait out the client's delayed
-    // acknowledgement, 40 ms a call.
-    server_.routes().set_tcp_nodelay(true);
     server_.routes().Post("/v3.6/workflow_runs/run-1/tasks/task-1/complete",
                           [this](const httplib::Request&, httplib::Response& res) {
                             // A type the server does not compress (its brotli

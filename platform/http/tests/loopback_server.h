@@ -14,7 +14,11 @@ class LoopbackServer {
  public:
   explicit LoopbackServer(
       std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
-      : server_(std::move(server)) {}
+      : server_(std::move(server)) {
+    // Else on a kept-alive connection the answer's head and body wait out the
+    // client's delayed acknowledgement, 40 ms a request.
+    server_->set_tcp_nodelay(true);
+  }
   ~LoopbackServer() { stop(); }
 
   httplib::Server& routes() { return *server_; }
