@@ -17,13 +17,14 @@ namespace {
 using nlohmann::json;
 using std::nullopt;
 using testing::encodeJSON;
-using Type = Consent::ConsentType;
+using ConsentType = Consent::ConsentType;
 
 TEST(ConsentStateEventTest, WritesEveryConsentWithBothFlags) {
-  const ConsentStateEvent event(
-      "ConsentState", testing::sampleMetadata(), false, EventType::essential,
-      {Consent(Type::privacyNoticesRead, true, true), Consent(Type::ssnverification, false, false),
-       Consent(Type::phoneNumberVerification, true, false)});
+  const ConsentStateEvent event("ConsentState", testing::sampleMetadata(), false,
+                                EventType::essential,
+                                {Consent(ConsentType::privacyNoticesRead, true, true),
+                                 Consent(ConsentType::ssnverification, false, false),
+                                 Consent(ConsentType::phoneNumberVerification, true, false)});
 
   EXPECT_EQ(testing::withSortedSets(encodeJSON(event), {"/consents"}),
             testing::withSortedSets(json::parse(R"({
@@ -47,14 +48,14 @@ TEST(ConsentTest, SetHoldsEachDistinctConsentOnce) {
     std::size_t entries;
   };
   const Case cases[] = {
-      {"equal", Consent(Type::ssnverification, true, true),
-       Consent(Type::ssnverification, true, true), 1},
-      {"differ in _required", Consent(Type::ssnverification, true, true),
-       Consent(Type::ssnverification, true, false), 2},
-      {"differ in granted", Consent(Type::requestDiatfConsent, false, true),
-       Consent(Type::requestDiatfConsent, true, true), 2},
-      {"differ in type", Consent(Type::privacyNoticesRead, true, true),
-       Consent(Type::phoneNumberVerification, true, true), 2},
+      {"equal", Consent(ConsentType::ssnverification, true, true),
+       Consent(ConsentType::ssnverification, true, true), 1},
+      {"differ in _required", Consent(ConsentType::ssnverification, true, true),
+       Consent(ConsentType::ssnverification, true, false), 2},
+      {"differ in granted", Consent(ConsentType::requestDiatfConsent, false, true),
+       Consent(ConsentType::requestDiatfConsent, true, true), 2},
+      {"differ in type", Consent(ConsentType::privacyNoticesRead, true, true),
+       Consent(ConsentType::phoneNumberVerification, true, true), 2},
   };
   for (const auto& c : cases) {
     const std::unordered_set<Consent> set{c.first, c.second};

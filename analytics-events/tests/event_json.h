@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analytics-events/analytics_json_encoder.h"
+#include "platform/coding/uuid.h"
 
 namespace eventline::testing {
 
@@ -31,6 +32,11 @@ inline nlohmann::json withSortedSets(nlohmann::json json,
     std::sort(array.begin(), array.end());
   }
   return json;
+}
+
+// A UUID from text the test knows to be valid.
+inline platform::UUID uuid(const char* text) {
+  return *platform::UUID::fromString(text);
 }
 
 // True when the document holds a null anywhere.

@@ -23,13 +23,10 @@ using platform::DecodingError;
 using platform::TimeZone;
 using platform::UUID;
 using testing::encodeJSON;
+using testing::uuid;
 
 // 2024-05-01T10:20:30.5Z
 const Date kGeneratedAt = Date::fromTimeIntervalSince1970(1714558830.5);
-
-UUID uuid(const char* text) {
-  return *UUID::fromString(text);
-}
 
 platform::JSONDecoder analyticsDecoder() {
   platform::JSONDecoder decoder;

@@ -40,7 +40,7 @@ std::optional<std::string> readBack(std::string_view text) {
   return written;
 }
 
-struct RawValueCase {
+struct RawTextCase {
   std::string type;
   std::function<std::optional<std::string>(std::string_view)> read;
   std::string text;
@@ -48,16 +48,16 @@ struct RawValueCase {
 };
 
 template <class E>
-RawValueCase accepted(std::string type, std::string text) {
+RawTextCase accepted(std::string type, std::string text) {
   return {std::move(type), readBack<E>, std::move(text), true};
 }
 template <class E>
-RawValueCase rejected(std::string type, std::string text) {
+RawTextCase rejected(std::string type, std::string text) {
   return {std::move(type), readBack<E>, std::move(text), false};
 }
 
 TEST(RawValueTest, TrickyRawValuesAndTheirNearMisses) {
-  const std::vector<RawValueCase> cases = {
+  const std::vector<RawTextCase> cases = {
       accepted<EventType>("EventType", "Essential"),
       rejected<EventType>("EventType", "essential"),
       rejected<EventType>("EventType", "Essential "),

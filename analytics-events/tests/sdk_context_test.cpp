@@ -21,10 +21,7 @@ using platform::UUID;
 using testing::encodeJSON;
 using testing::encoding;
 using testing::EncodingCase;
-
-UUID uuid(const char* text) {
-  return *UUID::fromString(text);
-}
+using testing::uuid;
 
 // 2024-05-01T10:20:30.5Z
 const Date kNow = Date::fromTimeIntervalSince1970(1714558830.5);

@@ -22,7 +22,7 @@ using StorageTokens = std::vector<BiometricTokenStorageEncryptedBiometricToken>;
 constexpr auto kRetrieval = BiometricTokenRetrievalType::encryptedBiometricToken;
 constexpr auto kStorage = BiometricTokenStorageType::encryptedBiometricToken;
 
-std::vector<ContractCase> cases() {
+std::vector<ContractCase> biometricTokenCases() {
   return {
       encodes("storageInputWithTokens",
               BiometricTokenStorageModuleInput{
@@ -70,7 +70,7 @@ std::vector<ContractCase> cases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(BiometricToken, ContractCoding, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(BiometricToken, ContractCoding, ::testing::ValuesIn(biometricTokenCases()),
                          kit::testing::RowName());
 
 TEST(BiometricTokenRetrievalTest, OutputDecodesWithSnakeCaseConversion) {

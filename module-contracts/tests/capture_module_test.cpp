@@ -55,12 +55,12 @@ TEST(CaptureModuleTest, ListsAllModulesInAlphabeticalOrderWithTheirServerNames) 
   }
   EXPECT_EQ(actual, expected);
 
-  const auto cases = platform::allCases<CaptureModule>();
-  ASSERT_EQ(cases.size(), 31u);
-  EXPECT_EQ(cases.front(), CaptureModule::advancedElectronicSignature);
-  EXPECT_EQ(cases.back(), CaptureModule::welcome);
-  EXPECT_EQ(cases[19], CaptureModule::nfc);
-  EXPECT_EQ(cases[18], CaptureModule::microsoftEntraPresentVerifiedCredential);
+  const auto captureModuleCases = platform::allCases<CaptureModule>();
+  ASSERT_EQ(captureModuleCases.size(), 31u);
+  EXPECT_EQ(captureModuleCases.front(), CaptureModule::advancedElectronicSignature);
+  EXPECT_EQ(captureModuleCases.back(), CaptureModule::welcome);
+  EXPECT_EQ(captureModuleCases[19], CaptureModule::nfc);
+  EXPECT_EQ(captureModuleCases[18], CaptureModule::microsoftEntraPresentVerifiedCredential);
 }
 
 struct RawValueRow {
@@ -90,7 +90,7 @@ TEST(CaptureModuleTest, ConstructionFromRawValueIsExact) {
   }
 }
 
-std::vector<ContractCase> cases() {
+std::vector<ContractCase> captureModuleCases() {
   using coding_test::encodes;
   using coding_test::fails;
   using coding_test::roundTrips;
@@ -109,7 +109,7 @@ std::vector<ContractCase> cases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(CaptureModule, ContractCoding, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(CaptureModule, ContractCoding, ::testing::ValuesIn(captureModuleCases()),
                          kit::testing::RowName());
 
 }  // namespace

@@ -17,7 +17,7 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-std::vector<ContractCase> cases() {
+std::vector<ContractCase> featureFlagCases() {
   using Flags = DocumentFeatureFlags;
   return {
       encodes("everyFlag",
@@ -71,8 +71,8 @@ std::vector<ContractCase> cases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentFeatureFlags, ContractCoding, ::testing::ValuesIn(cases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(DocumentFeatureFlags, ContractCoding,
+                         ::testing::ValuesIn(featureFlagCases()), kit::testing::RowName());
 
 TEST(DocumentFeatureFlagsTest, IntegerTimeoutDecodesToEqualDouble) {
   const auto flags = platform::JSONDecoder{}.decode<DocumentFeatureFlags>(

@@ -18,84 +18,87 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-using Configuration = DocumentModuleConfiguration;
-using Selections = std::vector<DocumentSelection>;
+using DocumentConfiguration = DocumentModuleConfiguration;
+using DocumentSelections = std::vector<DocumentSelection>;
 
-std::vector<ContractCase> configurationCases() {
+std::vector<ContractCase> documentConfigurationCases() {
   return {
-      encodes("everyField",
-              Configuration{
-                  true, DocumentCaptureType::video, false,
-                  std::vector<DocumentCustomDocument>{{"GB", "c-1", 2, "Back side", "Club card"}},
-                  DocumentFilter{
-                      Selections{{DocumentTypeEnum::passport, "FR", std::nullopt, std::nullopt}},
-                      std::vector<DocumentFilterExtend>{{"DE", "e-1", 1.5, "Sub", "Title"}},
-                      Selections{{DocumentTypeEnum::drivingLicence, std::nullopt, true, "d-1"}}},
-                  true, DocumentNFCPolicy::nfcPolicyRequired, false},
-              R"({"allowModuleFinishViaBackend":true,"captureType":"video",)"
-              R"("classifyDocument":false,"customDocuments":[{"country":"GB","id":"c-1",)"
-              R"("pages":2,"subTitle":"Back side","title":"Club card"}],"filter":{"exclude":)"
-              R"([{"documentType":"passport","issuingCountry":"FR"}],"extend":[{"country":"DE",)"
-              R"("id":"e-1","pages":1.5,"subTitle":"Sub","title":"Title"}],"include":)"
-              R"([{"documentType":"driving_licence","allCountries":true,"id":"d-1"}]},)"
-              R"("hideCountrySelection":true,"nfcPolicy":"Required","uploadFallback":false})"),
-      encodes("noFieldIsEmptyObject", Configuration{}, "{}"),
-      writesBack<Configuration>("nullsAreAbsent",
-                                R"({"allowModuleFinishViaBackend":null,"captureType":null,)"
-                                R"("customDocuments":null,"filter":null,"nfcPolicy":null})",
-                                "{}"),
-      writesBack<Configuration>("unknownKeyBesideFilterIsDropped",
-                                R"({"filter":{},"theme":"dark"})", R"({"filter":{}})"),
-      roundTrips<Configuration>("nfcPolicyOptional", R"({"nfcPolicy":"Optional"})"),
-      roundTrips<Configuration>("nfcPolicyDisabled", R"({"nfcPolicy":"Disabled"})"),
-      fails<Configuration>("nfcPolicyInLowerCase", R"({"nfcPolicy":"optional"})",
-                           "dataCorrupted nfcPolicy"),
-      fails<Configuration>("captureTypeCapitalised", R"({"captureType":"Video"})",
-                           "dataCorrupted captureType"),
-      fails<Configuration>("captureTypeAsNumber", R"({"captureType":1})",
-                           "typeMismatch captureType"),
-      fails<Configuration>("switchAsString", R"({"uploadFallback":"true"})",
-                           "typeMismatch uploadFallback"),
-      fails<Configuration>("firstFailingFieldIsReported",
-                           R"({"nfcPolicy":"never","captureType":"Video"})",
-                           "dataCorrupted captureType"),
-      roundTrips<Configuration>("emptyIncludeIsKept", R"({"filter":{"include":[]}})"),
-      roundTrips<Configuration>("filterWithoutLists", R"({"filter":{}})"),
-      fails<Configuration>("filterAsArray", R"({"filter":[]})", "typeMismatch filter"),
-      roundTrips<Configuration>("selectionWithOnlyType",
-                                R"({"filter":{"include":[{"documentType":"passport"}]}})"),
-      roundTrips<Configuration>("genericSelection",
-                                R"({"filter":{"include":[{"documentType":"generic_document",)"
-                                R"("id":"g-1"}]}})"),
-      fails<Configuration>("selectionWithoutType",
-                           R"({"filter":{"exclude":[{"issuingCountry":"GB"}]}})",
-                           "keyNotFound filter.exclude[0].documentType"),
-      fails<Configuration>("selectionWithUnknownType",
-                           R"({"filter":{"include":[{"documentType":"passport"},)"
-                           R"({"documentType":"visa"}]}})",
-                           "dataCorrupted filter.include[1].documentType"),
-      roundTrips<Configuration>("pagesAsInteger",
-                                R"({"customDocuments":[{"country":"GB","id":"c","pages":3,)"
-                                R"("subTitle":"","title":"t"}]})"),
-      fails<Configuration>("pagesAsString",
-                           R"({"customDocuments":[{"country":"GB","id":"c","pages":"3",)"
-                           R"("subTitle":"","title":"t"}]})",
-                           "typeMismatch customDocuments[0].pages"),
-      fails<Configuration>("subtitleKeyWithLowerCaseT",
-                           R"({"customDocuments":[{"country":"GB","id":"c","pages":1,)"
-                           R"("subtitle":"s","title":"t"}]})",
-                           "keyNotFound customDocuments[0].subTitle"),
-      fails<Configuration>("extendEntryWithNullTitle",
-                           R"({"filter":{"extend":[{"country":"GB","id":"c","pages":1,)"
-                           R"("subTitle":"s","title":null}]}})",
-                           "valueNotFound filter.extend[0].title"),
+      encodes(
+          "everyField",
+          DocumentConfiguration{
+              true, DocumentCaptureType::video, false,
+              std::vector<DocumentCustomDocument>{{"GB", "c-1", 2, "Back side", "Club card"}},
+              DocumentFilter{DocumentSelections{
+                                 {DocumentTypeEnum::passport, "FR", std::nullopt, std::nullopt}},
+                             std::vector<DocumentFilterExtend>{{"DE", "e-1", 1.5, "Sub", "Title"}},
+                             DocumentSelections{
+                                 {DocumentTypeEnum::drivingLicence, std::nullopt, true, "d-1"}}},
+              true, DocumentNFCPolicy::nfcPolicyRequired, false},
+          R"({"allowModuleFinishViaBackend":true,"captureType":"video",)"
+          R"("classifyDocument":false,"customDocuments":[{"country":"GB","id":"c-1",)"
+          R"("pages":2,"subTitle":"Back side","title":"Club card"}],"filter":{"exclude":)"
+          R"([{"documentType":"passport","issuingCountry":"FR"}],"extend":[{"country":"DE",)"
+          R"("id":"e-1","pages":1.5,"subTitle":"Sub","title":"Title"}],"include":)"
+          R"([{"documentType":"driving_licence","allCountries":true,"id":"d-1"}]},)"
+          R"("hideCountrySelection":true,"nfcPolicy":"Required","uploadFallback":false})"),
+      encodes("noFieldIsEmptyObject", DocumentConfiguration{}, "{}"),
+      writesBack<DocumentConfiguration>("nullsAreAbsent",
+                                        R"({"allowModuleFinishViaBackend":null,"captureType":null,)"
+                                        R"("customDocuments":null,"filter":null,"nfcPolicy":null})",
+                                        "{}"),
+      writesBack<DocumentConfiguration>("unknownKeyBesideFilterIsDropped",
+                                        R"({"filter":{},"theme":"dark"})", R"({"filter":{}})"),
+      roundTrips<DocumentConfiguration>("nfcPolicyOptional", R"({"nfcPolicy":"Optional"})"),
+      roundTrips<DocumentConfiguration>("nfcPolicyDisabled", R"({"nfcPolicy":"Disabled"})"),
+      fails<DocumentConfiguration>("nfcPolicyInLowerCase", R"({"nfcPolicy":"optional"})",
+                                   "dataCorrupted nfcPolicy"),
+      fails<DocumentConfiguration>("captureTypeCapitalised", R"({"captureType":"Video"})",
+                                   "dataCorrupted captureType"),
+      fails<DocumentConfiguration>("captureTypeAsNumber", R"({"captureType":1})",
+                                   "typeMismatch captureType"),
+      fails<DocumentConfiguration>("switchAsString", R"({"uploadFallback":"true"})",
+                                   "typeMismatch uploadFallback"),
+      fails<DocumentConfiguration>("firstFailingFieldIsReported",
+                                   R"({"nfcPolicy":"never","captureType":"Video"})",
+                                   "dataCorrupted captureType"),
+      roundTrips<DocumentConfiguration>("emptyIncludeIsKept", R"({"filter":{"include":[]}})"),
+      roundTrips<DocumentConfiguration>("filterWithoutLists", R"({"filter":{}})"),
+      fails<DocumentConfiguration>("filterAsArray", R"({"filter":[]})", "typeMismatch filter"),
+      roundTrips<DocumentConfiguration>("selectionWithOnlyType",
+                                        R"({"filter":{"include":[{"documentType":"passport"}]}})"),
+      roundTrips<DocumentConfiguration>(
+          "genericSelection", R"({"filter":{"include":[{"documentType":"generic_document",)"
+                              R"("id":"g-1"}]}})"),
+      fails<DocumentConfiguration>("selectionWithoutType",
+                                   R"({"filter":{"exclude":[{"issuingCountry":"GB"}]}})",
+                                   "keyNotFound filter.exclude[0].documentType"),
+      fails<DocumentConfiguration>("selectionWithUnknownType",
+                                   R"({"filter":{"include":[{"documentType":"passport"},)"
+                                   R"({"documentType":"visa"}]}})",
+                                   "dataCorrupted filter.include[1].documentType"),
+      roundTrips<DocumentConfiguration>("pagesAsInteger",
+                                        R"({"customDocuments":[{"country":"GB","id":"c","pages":3,)"
+                                        R"("subTitle":"","title":"t"}]})"),
+      fails<DocumentConfiguration>("pagesAsString",
+                                   R"({"customDocuments":[{"country":"GB","id":"c","pages":"3",)"
+                                   R"("subTitle":"","title":"t"}]})",
+                                   "typeMismatch customDocuments[0].pages"),
+      fails<DocumentConfiguration>("subtitleKeyWithLowerCaseT",
+                                   R"({"customDocuments":[{"country":"GB","id":"c","pages":1,)"
+                                   R"("subtitle":"s","title":"t"}]})",
+                                   "keyNotFound customDocuments[0].subTitle"),
+      fails<DocumentConfiguration>("extendEntryWithNullTitle",
+                                   R"({"filter":{"extend":[{"country":"GB","id":"c","pages":1,)"
+                                   R"("subTitle":"s","title":null}]}})",
+                                   "valueNotFound filter.extend[0].title"),
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentModuleConfiguration, ContractCoding,
-                         ::testing::ValuesIn(configurationCases()), kit::testing::RowName());
+                         ::testing::ValuesIn(documentConfigurationCases()),
+                         kit::testing::RowName());
 
-std::vector<ContractCase> selectionCases() {
+std::vector<ContractCase> documentSelectionCases() {
   return {
       roundTrips<DocumentSelection>("selectionKeepsAnyCombination",
                                     R"({"documentType":"national_identity_card",)"
@@ -126,7 +129,7 @@ std::vector<ContractCase> selectionCases() {
                                       "dataCorrupted documentType"),
       encodes("selectionFilter",
               DocumentSelectionFilter{
-                  Selections{},
+                  DocumentSelections{},
                   std::vector<DocumentSelectionFilterExtend>{{"NL", "s-1", 4, "Sub", "Card"}},
                   std::nullopt},
               R"({"exclude":[],"extend":[{"country":"NL","id":"s-1","pages":4,)"
@@ -140,8 +143,8 @@ std::vector<ContractCase> selectionCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentSelection, ContractCoding, ::testing::ValuesIn(selectionCases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(DocumentSelection, ContractCoding,
+                         ::testing::ValuesIn(documentSelectionCases()), kit::testing::RowName());
 
 TEST(DocumentModuleConfigurationTest, DecodedValuesReachTheirFields) {
   const auto configuration = platform::JSONDecoder{}.decode<DocumentModuleConfiguration>(

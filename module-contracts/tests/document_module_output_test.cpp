@@ -18,7 +18,7 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-std::vector<ContractCase> inputCases() {
+std::vector<ContractCase> documentInputCases() {
   using Input = DocumentModuleInput;
   return {
       encodes("classicInputHasOnlyTaskId", Input{std::nullopt, std::nullopt, ""},
@@ -39,10 +39,10 @@ std::vector<ContractCase> inputCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentModuleInput, ContractCoding, ::testing::ValuesIn(inputCases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(DocumentModuleInput, ContractCoding,
+                         ::testing::ValuesIn(documentInputCases()), kit::testing::RowName());
 
-std::vector<ContractCase> outputCases() {
+std::vector<ContractCase> documentOutputCases() {
   using Output = DocumentModuleOutput;
   return {
       encodes("everyField",
@@ -103,8 +103,8 @@ std::vector<ContractCase> outputCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentModuleOutput, ContractCoding, ::testing::ValuesIn(outputCases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(DocumentModuleOutput, ContractCoding,
+                         ::testing::ValuesIn(documentOutputCases()), kit::testing::RowName());
 
 std::vector<ContractCase> sideCases() {
   return {

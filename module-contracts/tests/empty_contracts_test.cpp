@@ -39,7 +39,7 @@ void addRows(std::vector<ContractCase>& rows, const std::string& contract) {
   }
 }
 
-std::vector<ContractCase> cases() {
+std::vector<ContractCase> emptyContractCases() {
   std::vector<ContractCase> rows;
   addRows<FaceModuleInput>(rows, "faceModuleInput");
   addRows<FaceVideoModuleInput>(rows, "faceVideoModuleInput");
@@ -51,7 +51,7 @@ std::vector<ContractCase> cases() {
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(EmptyContracts, ContractCoding, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(EmptyContracts, ContractCoding, ::testing::ValuesIn(emptyContractCases()),
                          kit::testing::RowName());
 
 }  // namespace

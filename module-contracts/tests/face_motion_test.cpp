@@ -17,41 +17,41 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-using Configuration = FaceMotionModuleConfiguration;
-using Input = FaceMotionModuleInput;
+using MotionConfiguration = FaceMotionModuleConfiguration;
+using MotionInput = FaceMotionModuleInput;
 using Tokens = std::vector<FaceMotionEncryptedBiometricToken>;
 
 std::vector<ContractCase> moduleCases() {
   return {
       encodes("configurationInDeclarationOrder",
-              Configuration{true, FaceMotionLivenessType::twoHeadTurns, false, true, false},
+              MotionConfiguration{true, FaceMotionLivenessType::twoHeadTurns, false, true, false},
               R"({"detectMultipleFaces":true,"livenessType":"two_head_turns",)"
               R"("randomizeChallenge":false,"recordAudio":true,"showIntro":false})"),
       encodes("configurationWithPassiveOnly",
-              Configuration{std::nullopt, FaceMotionLivenessType::passive, std::nullopt,
-                            std::nullopt, std::nullopt},
+              MotionConfiguration{std::nullopt, FaceMotionLivenessType::passive, std::nullopt,
+                                  std::nullopt, std::nullopt},
               R"({"livenessType":"passive"})"),
-      encodes("configurationWithNothing", Configuration{}, "{}"),
-      roundTrips<Configuration>("fourRandomHeadTurns",
-                                R"({"livenessType":"four_random_head_turns"})"),
-      fails<Configuration>("livenessAsCaseName", R"({"livenessType":"fourRandomHeadTurns"})",
-                           "dataCorrupted livenessType"),
-      fails<Configuration>("passiveInUpperCase", R"({"livenessType":"PASSIVE"})",
-                           "dataCorrupted livenessType"),
+      encodes("configurationWithNothing", MotionConfiguration{}, "{}"),
+      roundTrips<MotionConfiguration>("fourRandomHeadTurns",
+                                      R"({"livenessType":"four_random_head_turns"})"),
+      fails<MotionConfiguration>("livenessAsCaseName", R"({"livenessType":"fourRandomHeadTurns"})",
+                                 "dataCorrupted livenessType"),
+      fails<MotionConfiguration>("passiveInUpperCase", R"({"livenessType":"PASSIVE"})",
+                                 "dataCorrupted livenessType"),
       encodes("inputWithOneToken",
-              Input{Tokens{{FaceMotionType::encryptedBiometricToken, "opaque=="}}},
+              MotionInput{Tokens{{FaceMotionType::encryptedBiometricToken, "opaque=="}}},
               R"({"encryptedBiometricToken":[{"type":"encrypted_biometric_token",)"
               R"("value":"opaque=="}]})"),
-      encodes("inputWithoutList", Input{}, "{}"),
-      encodes("inputWithEmptyList", Input{Tokens{}}, R"({"encryptedBiometricToken":[]})"),
-      writesBack<Input>("inputWithNullList", R"({"encryptedBiometricToken":null})", "{}"),
-      fails<Input>("oneBadTokenFailsTheInput",
-                   R"({"encryptedBiometricToken":[{"type":"encrypted_biometric_token",)"
-                   R"("value":"a"},{"type":"encryptedBiometricToken","value":"b"}]})",
-                   "dataCorrupted encryptedBiometricToken[1].type"),
-      fails<Input>("tokenWithoutValue",
-                   R"({"encryptedBiometricToken":[{"type":"encrypted_biometric_token"}]})",
-                   "keyNotFound encryptedBiometricToken[0].value"),
+      encodes("inputWithoutList", MotionInput{}, "{}"),
+      encodes("inputWithEmptyList", MotionInput{Tokens{}}, R"({"encryptedBiometricToken":[]})"),
+      writesBack<MotionInput>("inputWithNullList", R"({"encryptedBiometricToken":null})", "{}"),
+      fails<MotionInput>("oneBadTokenFailsTheInput",
+                         R"({"encryptedBiometricToken":[{"type":"encrypted_biometric_token",)"
+                         R"("value":"a"},{"type":"encryptedBiometricToken","value":"b"}]})",
+                         "dataCorrupted encryptedBiometricToken[1].type"),
+      fails<MotionInput>("tokenWithoutValue",
+                         R"({"encryptedBiometricToken":[{"type":"encrypted_biometric_token"}]})",
+                         "keyNotFound encryptedBiometricToken[0].value"),
       encodes("standaloneTokenType",
               FaceMotionEncryptedBiometricTokenType{FaceMotionType::encryptedBiometricToken, "t"},
               R"({"type":"encrypted_biometric_token","value":"t"})"),

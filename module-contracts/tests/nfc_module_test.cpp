@@ -17,49 +17,50 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-using Input = NfcNFCModuleInput;
+using NfcInput = NfcNFCModuleInput;
 
 constexpr auto kRequiredOnly =
     R"({"documentType":"passport","issuingCountry":"GB","key":"k","required":true})";
 
-std::vector<ContractCase> cases() {
+std::vector<ContractCase> nfcCases() {
   return {
-      encodes("everyFieldInOrder",
-              Input{std::vector<double>{1, 2, 3}, 6, "passport", "2019", true, "GB", "k", 4, false},
-              R"({"aaChallenge":[1,2,3],"canLength":6,"documentType":"passport",)"
-              R"("documentVersion":"2019","hasPin":true,"issuingCountry":"GB","key":"k",)"
-              R"("pinLength":4,"required":false})"),
+      encodes(
+          "everyFieldInOrder",
+          NfcInput{std::vector<double>{1, 2, 3}, 6, "passport", "2019", true, "GB", "k", 4, false},
+          R"({"aaChallenge":[1,2,3],"canLength":6,"documentType":"passport",)"
+          R"("documentVersion":"2019","hasPin":true,"issuingCountry":"GB","key":"k",)"
+          R"("pinLength":4,"required":false})"),
       encodes("requiredWithoutOptionals",
-              Input{std::nullopt, std::nullopt, "passport", std::nullopt, std::nullopt, "GB", "k",
-                    std::nullopt, true},
+              NfcInput{std::nullopt, std::nullopt, "passport", std::nullopt, std::nullopt, "GB",
+                       "k", std::nullopt, true},
               kRequiredOnly),
-      writesBack<Input>("lengthsAsIntegerAndFraction",
-                        R"({"canLength":6,"documentType":"passport","issuingCountry":"GB",)"
-                        R"("key":"k","pinLength":6.0,"required":true})",
-                        R"({"canLength":6,"documentType":"passport","issuingCountry":"GB",)"
-                        R"("key":"k","pinLength":6,"required":true})"),
-      roundTrips<Input>("emptyChallengeIsKept",
-                        R"({"aaChallenge":[],"documentType":"passport","issuingCountry":"GB",)"
-                        R"("key":"k","required":false})"),
-      fails<Input>("flagUnderItsFieldName",
-                   R"({"documentType":"passport","issuingCountry":"GB","key":"k",)"
-                   R"("nfcModuleInputRequired":true})",
-                   "keyNotFound required"),
-      fails<Input>("flagAsString",
-                   R"({"documentType":"passport","issuingCountry":"GB","key":"k",)"
-                   R"("required":"true"})",
-                   "typeMismatch required"),
-      fails<Input>("stringInChallenge",
-                   R"({"aaChallenge":["a"],"documentType":"passport","issuingCountry":"GB",)"
-                   R"("key":"k","required":true})",
-                   "typeMismatch aaChallenge[0]"),
-      fails<Input>("nullKey",
-                   R"({"documentType":"passport","issuingCountry":"GB","key":null,)"
-                   R"("required":true})",
-                   "valueNotFound key"),
-      fails<Input>("withoutIssuingCountry",
-                   R"({"documentType":"passport","key":"k","required":true})",
-                   "keyNotFound issuingCountry"),
+      writesBack<NfcInput>("lengthsAsIntegerAndFraction",
+                           R"({"canLength":6,"documentType":"passport","issuingCountry":"GB",)"
+                           R"("key":"k","pinLength":6.0,"required":true})",
+                           R"({"canLength":6,"documentType":"passport","issuingCountry":"GB",)"
+                           R"("key":"k","pinLength":6,"required":true})"),
+      roundTrips<NfcInput>("emptyChallengeIsKept",
+                           R"({"aaChallenge":[],"documentType":"passport","issuingCountry":"GB",)"
+                           R"("key":"k","required":false})"),
+      fails<NfcInput>("flagUnderItsFieldName",
+                      R"({"documentType":"passport","issuingCountry":"GB","key":"k",)"
+                      R"("nfcModuleInputRequired":true})",
+                      "keyNotFound required"),
+      fails<NfcInput>("flagAsString",
+                      R"({"documentType":"passport","issuingCountry":"GB","key":"k",)"
+                      R"("required":"true"})",
+                      "typeMismatch required"),
+      fails<NfcInput>("stringInChallenge",
+                      R"({"aaChallenge":["a"],"documentType":"passport","issuingCountry":"GB",)"
+                      R"("key":"k","required":true})",
+                      "typeMismatch aaChallenge[0]"),
+      fails<NfcInput>("nullKey",
+                      R"({"documentType":"passport","issuingCountry":"GB","key":null,)"
+                      R"("required":true})",
+                      "valueNotFound key"),
+      fails<NfcInput>("withoutIssuingCountry",
+                      R"({"documentType":"passport","key":"k","required":true})",
+                      "keyNotFound issuingCountry"),
       encodes("output", NfcNFCModuleOutput{"nfc-1"}, R"({"id":"nfc-1"})"),
       writesBack<NfcNFCModuleOutput>("outputWithExtraKeys", R"({"id":"nfc-1","chip":"ok"})",
                                      R"({"id":"nfc-1"})"),
@@ -69,7 +70,7 @@ std::vector<ContractCase> cases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Nfc, ContractCoding, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Nfc, ContractCoding, ::testing::ValuesIn(nfcCases()),
                          kit::testing::RowName());
 
 TEST(NfcNFCModuleInputTest, RequiredFlagAndLengthsReachTheirFields) {

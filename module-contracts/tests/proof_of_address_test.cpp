@@ -18,54 +18,54 @@ using coding_test::fails;
 using coding_test::roundTrips;
 using coding_test::writesBack;
 
-using Configuration = ProofOfAddressModuleConfiguration;
-using Selections = std::vector<ProofOfAddressSelection>;
+using AddressConfiguration = ProofOfAddressModuleConfiguration;
+using AddressSelections = std::vector<ProofOfAddressSelection>;
 
-std::vector<ContractCase> configurationCases() {
+std::vector<ContractCase> addressConfigurationCases() {
   return {
       encodes("classicStepFilter",
-              Configuration{ProofOfAddressFilter{
-                                Selections{{ProofOfAddressType::gasBill, "GB", false},
-                                           {ProofOfAddressType::utilityBill, std::nullopt, true}}},
-                            std::nullopt},
+              AddressConfiguration{ProofOfAddressFilter{AddressSelections{
+                                       {ProofOfAddressType::gasBill, "GB", false},
+                                       {ProofOfAddressType::utilityBill, std::nullopt, true}}},
+                                   std::nullopt},
               R"({"filter":{"include":[{"documentType":"gas_bill","issuingCountry":"GB",)"
               R"("allCountries":false},{"documentType":"utility_bill","allCountries":true}]}})"),
-      encodes("noFilter", Configuration{std::nullopt, true}, R"({"showIntro":true})"),
-      encodes("filterWithoutList", Configuration{ProofOfAddressFilter{}, std::nullopt},
+      encodes("noFilter", AddressConfiguration{std::nullopt, true}, R"({"showIntro":true})"),
+      encodes("filterWithoutList", AddressConfiguration{ProofOfAddressFilter{}, std::nullopt},
               R"({"filter":{}})"),
       encodes("filterWithEmptyList",
-              Configuration{ProofOfAddressFilter{Selections{}}, std::nullopt},
+              AddressConfiguration{ProofOfAddressFilter{AddressSelections{}}, std::nullopt},
               R"({"filter":{"include":[]}})"),
-      roundTrips<Configuration>("emptyConfiguration", "{}"),
-      writesBack<Configuration>("nullFilter", R"({"filter":null,"showIntro":null})", "{}"),
-      roundTrips<Configuration>("selectionWithOnlyType",
-                                R"({"filter":{"include":[{"documentType":"v5c"}]}})"),
-      roundTrips<Configuration>("selectionKeepsCountryAndAllCountries",
-                                R"({"filter":{"include":[{"documentType":"bank_statement",)"
-                                R"("issuingCountry":"GB","allCountries":true}]}})"),
-      fails<Configuration>("selectionWithCaseNameV5C",
-                           R"({"filter":{"include":[{"documentType":"v5C"}]}})",
-                           "dataCorrupted filter.include[0].documentType"),
-      fails<Configuration>("selectionWithUpperCaseV5C",
-                           R"({"filter":{"include":[{"documentType":"gas_bill"},)"
-                           R"({"documentType":"V5C"}]}})",
-                           "dataCorrupted filter.include[1].documentType"),
-      fails<Configuration>("selectionWithoutType",
-                           R"({"filter":{"include":[{"issuingCountry":"GB"}]}})",
-                           "keyNotFound filter.include[0].documentType"),
-      fails<Configuration>("includeAsObject", R"({"filter":{"include":{}}})",
-                           "typeMismatch filter.include"),
+      roundTrips<AddressConfiguration>("emptyConfiguration", "{}"),
+      writesBack<AddressConfiguration>("nullFilter", R"({"filter":null,"showIntro":null})", "{}"),
+      roundTrips<AddressConfiguration>("selectionWithOnlyType",
+                                       R"({"filter":{"include":[{"documentType":"v5c"}]}})"),
+      roundTrips<AddressConfiguration>("selectionKeepsCountryAndAllCountries",
+                                       R"({"filter":{"include":[{"documentType":"bank_statement",)"
+                                       R"("issuingCountry":"GB","allCountries":true}]}})"),
+      fails<AddressConfiguration>("selectionWithCaseNameV5C",
+                                  R"({"filter":{"include":[{"documentType":"v5C"}]}})",
+                                  "dataCorrupted filter.include[0].documentType"),
+      fails<AddressConfiguration>("selectionWithUpperCaseV5C",
+                                  R"({"filter":{"include":[{"documentType":"gas_bill"},)"
+                                  R"({"documentType":"V5C"}]}})",
+                                  "dataCorrupted filter.include[1].documentType"),
+      fails<AddressConfiguration>("selectionWithoutType",
+                                  R"({"filter":{"include":[{"issuingCountry":"GB"}]}})",
+                                  "keyNotFound filter.include[0].documentType"),
+      fails<AddressConfiguration>("includeAsObject", R"({"filter":{"include":{}}})",
+                                  "typeMismatch filter.include"),
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressConfiguration, ContractCoding,
-                         ::testing::ValuesIn(configurationCases()), kit::testing::RowName());
+                         ::testing::ValuesIn(addressConfigurationCases()), kit::testing::RowName());
 
-std::vector<ContractCase> selectionCases() {
+std::vector<ContractCase> addressSelectionCases() {
   return {
       encodes("selectionFilter",
               ProofOfAddressSelectionFilter{
-                  Selections{{ProofOfAddressType::councilTax, std::nullopt, std::nullopt}}},
+                  AddressSelections{{ProofOfAddressType::councilTax, std::nullopt, std::nullopt}}},
               R"({"include":[{"documentType":"council_tax"}]})"),
       encodes("countrySelection",
               ProofOfAddressCountrySelection{ProofOfAddressType::waterBill, "IE"},
@@ -83,9 +83,9 @@ std::vector<ContractCase> selectionCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProofOfAddressSelection, ContractCoding,
-                         ::testing::ValuesIn(selectionCases()), kit::testing::RowName());
+                         ::testing::ValuesIn(addressSelectionCases()), kit::testing::RowName());
 
-std::vector<ContractCase> inputCases() {
+std::vector<ContractCase> addressInputCases() {
   using Input = ProofOfAddressModuleInput;
   return {
       encodes("preferences", Input{"GB", ProofOfAddressType::v5C},
@@ -96,10 +96,10 @@ std::vector<ContractCase> inputCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ProofOfAddressInput, ContractCoding, ::testing::ValuesIn(inputCases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(ProofOfAddressInput, ContractCoding,
+                         ::testing::ValuesIn(addressInputCases()), kit::testing::RowName());
 
-std::vector<ContractCase> outputCases() {
+std::vector<ContractCase> addressOutputCases() {
   using Output = ProofOfAddressModuleOutput;
   return {
       encodes("everySide",
@@ -135,8 +135,8 @@ std::vector<ContractCase> outputCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ProofOfAddressOutput, ContractCoding, ::testing::ValuesIn(outputCases()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(ProofOfAddressOutput, ContractCoding,
+                         ::testing::ValuesIn(addressOutputCases()), kit::testing::RowName());
 
 TEST(ProofOfAddressTest, V5CTravelsInLowerCase) {
   const auto selection =

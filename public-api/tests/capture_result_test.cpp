@@ -15,19 +15,17 @@
 namespace portica {
 namespace {
 
+using checks::base64;
 using checks::decoded;
 using checks::encoded;
 using checks::Failure;
+using checks::kBadCount;
 using checks::Kind;
 
 constexpr auto kId = "6F1C2A9E-3B4D-4E5F-8A7B-1C2D3E4F5A6B";
 constexpr auto kVideo = "00000000-0000-4000-8000-00000000000A";
 const platform::UUID id = *platform::UUID::fromString(kId);
 const platform::UUID video = *platform::UUID::fromString(kVideo);
-
-std::string base64(const std::string& text) {
-  return platform::Data::fromString(text).base64EncodedString();
-}
 
 // The wrapped form as the default encoder writes it (slashes escaped).
 std::string wrapped(const std::string& type, const std::string& inner) {
@@ -115,8 +113,6 @@ class CaptureResultFailureTest : public ::testing::TestWithParam<ResultFailure> 
 TEST_P(CaptureResultFailureTest, Fails) {
   GetParam().expect(GetParam().failure);
 }
-
-constexpr auto kBadCount = "Invalid number of keys found, expected one.";
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, CaptureResultFailureTest,

@@ -37,6 +37,13 @@ platform::DecodingError decodingErrorOf(Body&& body) {
 
 using Kind = platform::DecodingError::Kind;
 
+// The description of a single-key object without exactly one member.
+inline constexpr auto kBadCount = "Invalid number of keys found, expected one.";
+
+inline std::string base64(const std::string& text) {
+  return platform::Data::fromString(text).base64EncodedString();
+}
+
 // An input that must fail: the error's kind, its coding path ("<root>",
 // "steps[0].type") and, when given, the missing key (key not found) or the
 // error's description (other kinds).

@@ -16,6 +16,7 @@ namespace {
 using checks::decoded;
 using checks::encoded;
 using checks::Failure;
+using checks::kBadCount;
 using checks::Kind;
 
 const platform::UUID kUuid = *platform::UUID::fromString("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
@@ -152,8 +153,6 @@ class IdvErrorTypeFailureTest : public ::testing::TestWithParam<Failure> {};
 TEST_P(IdvErrorTypeFailureTest, Fails) {
   checks::expectFailure<IdvError>(GetParam());
 }
-
-constexpr auto kBadCount = "Invalid number of keys found, expected one.";
 
 // Each row is a whole error object whose "type" is the part under test.
 std::string withType(const std::string& type) {

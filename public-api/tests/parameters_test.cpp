@@ -20,6 +20,7 @@
 namespace portica {
 namespace {
 
+using checks::base64;
 using checks::decoded;
 using checks::encoded;
 using checks::Failure;
@@ -27,10 +28,6 @@ using checks::Kind;
 
 constexpr auto kDefaultConfiguration =
     R"({"disableAnalytics":false,"navigation":{"navigationBar":"BackAndExit"}})";
-
-std::string base64(const std::string& text) {
-  return platform::Data::fromString(text).base64EncodedString();
-}
 
 // A step list element in nested form.
 std::string nested(const std::string& tag, const std::string& step) {

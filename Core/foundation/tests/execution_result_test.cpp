@@ -7,6 +7,7 @@
 #include "Core/foundation/empty_payloads.h"
 #include "Core/foundation/json_coders.h"
 #include "Core/foundation/json_mapping.h"
+#include "Core/foundation/tests/json_parsing.h"
 #include "platform/coding/coding.h"
 #include "tests/support/row_name.h"
 
@@ -16,9 +17,7 @@ namespace {
 using Output = ExecutionResult::Output;
 using ExitReason = ExecutionResult::ExitReason;
 
-JSON parse(std::string_view text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
+using test_support::parse;
 
 TEST(ModuleOptionsTest, DecodesCompleteAndIgnoresOtherKeys) {
   const auto options =

@@ -6,15 +6,14 @@
 #include "Core/foundation/json.h"
 #include "Core/foundation/map_keys.h"
 #include "Core/foundation/point_distance.h"
+#include "Core/foundation/tests/json_parsing.h"
 #include "platform/coding/json_decoder.h"
 #include "tests/support/row_name.h"
 
 namespace core {
 namespace {
 
-JSON parse(std::string_view text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
+using test_support::parse;
 
 std::string upperCased(const std::string& text) {
   std::string result = text;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Core/foundation/json_coders.h"
+#include "Core/foundation/tests/json_parsing.h"
 #include "Core/foundation/untyped_value.h"
 #include "platform/coding/coding.h"
 #include "tests/support/row_name.h"
@@ -15,9 +16,7 @@
 namespace core {
 namespace {
 
-JSON parse(std::string_view text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
+using test_support::parse;
 
 std::string write(const JSON& value) {
   return platform::JSONEncoder().encodeToString(value);

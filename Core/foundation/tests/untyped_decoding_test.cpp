@@ -108,12 +108,12 @@ TEST(UntypedDecodingTest, IfPresentFormsGiveAbsentForMissingKeys) {
   EXPECT_EQ(present.array, (UntypedArray{"c"}));
 }
 
-struct FailureCase {
+struct UntypedFailureCase {
   std::string name;
   std::string json;
 };
 
-class UntypedDecodingFailureTest : public testing::TestWithParam<FailureCase> {};
+class UntypedDecodingFailureTest : public testing::TestWithParam<UntypedFailureCase> {};
 
 TEST_P(UntypedDecodingFailureTest, FailsWithThePlatformDecodingError) {
   const auto& json = GetParam().json;
@@ -126,15 +126,15 @@ TEST_P(UntypedDecodingFailureTest, FailsWithThePlatformDecodingError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UntypedDecodingFailureTest,
-                         testing::Values(FailureCase{"mapMissing", R"({"array": []})"},
-                                         FailureCase{"arrayMissing", R"({"map": {}})"},
-                                         FailureCase{"mapNull", R"({"map": null, "array": []})"},
-                                         FailureCase{"arrayNull", R"({"map": {}, "array": null})"},
-                                         FailureCase{"mapIsArray", R"({"map": [], "array": []})"},
-                                         FailureCase{"arrayIsObject",
-                                                     R"({"map": {}, "array": {}})"}),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntypedDecodingFailureTest,
+    testing::Values(UntypedFailureCase{"mapMissing", R"({"array": []})"},
+                    UntypedFailureCase{"arrayMissing", R"({"map": {}})"},
+                    UntypedFailureCase{"mapNull", R"({"map": null, "array": []})"},
+                    UntypedFailureCase{"arrayNull", R"({"map": {}, "array": null})"},
+                    UntypedFailureCase{"mapIsArray", R"({"map": [], "array": []})"},
+                    UntypedFailureCase{"arrayIsObject", R"({"map": {}, "array": {}})"}),
+    kit::testing::RowName());
 
 TEST(UntypedDecodingTest, UnkeyedMapReadsTheNextElementOnly) {
   const auto result = platform::JSONDecoder().decode<FirstOfList>(R"([{"a": 1}, {"b": 2}, "c"])");

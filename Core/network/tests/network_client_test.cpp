@@ -21,10 +21,10 @@ using namespace std::chrono_literals;
 using testing::as;
 using testing::failureOf;
 
-struct Probe {
+struct RunProbe {
   std::string workflowRunId;
   static constexpr auto codingFields() {
-    return std::tuple{platform::field("workflowRunId", &Probe::workflowRunId)};
+    return std::tuple{platform::field("workflowRunId", &RunProbe::workflowRunId)};
   }
 };
 
@@ -60,8 +60,8 @@ class RetryScheduleTest : public NetworkClientTest,
 TEST_P(RetryScheduleTest, TriesAsTheStrategySays) {
   const auto& c = GetParam();
   service.script("GET", "/v3.6/probe", c.answers);
-  std::optional<Probe> probe;
-  const auto error = failureOf([&] { probe = client->send<Probe>(request(c.strategy)); });
+  std::optional<RunProbe> probe;
+  const auto error = failureOf([&] { probe = client->send<RunProbe>(request(c.strategy)); });
 
   EXPECT_EQ(service.requests("/v3.6/probe").size(), c.attempts);
   EXPECT_EQ(sleeper.waits(), c.waits);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NetworkClientTest, AnEmptyAnswerSucceedsOnlyWhenNoBodyIsExpected) {
   service.script("GET", "/v3.6/probe", {{204, ""}});
   EXPECT_NO_THROW(client->send<VoidResponse>(request()));
-  const auto error = failureOf([&] { client->send<Probe>(request()); });
+  const auto error = failureOf([&] { client->send<RunProbe>(request()); });
   ASSERT_NE(as<NetworkError>(error), nullptr);
   EXPECT_EQ(as<NetworkError>(error)->kind(), NetworkError::Kind::responseDecodingError);
   EXPECT_STREQ(as<NetworkError>(error)->what(), "Failed to decode response");
