@@ -113,26 +113,26 @@ class Fixture {
                           });
     server_.start();
 
-    const std::string base =
+    base_ =
         std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(server_.port());
-    const core::SDKToken token = core::testing::makeToken(base);
+    const core::SDKToken token = core::testing::makeToken(base_);
     auto configuration = core::sessionConfiguration();
     configuration.trustedCertificateAuthorityFile = certificate_->certificateFile;
-    auto headers = std::make_shared<core::DefaultAPIHeaders>(
+    headers_ = std::make_shared<core::DefaultAPIHeaders>(
         token, std::make_shared<core::IntegrationMetadataProvider>(),
         std::make_shared<FixedApplication>(), core::testing::apiEncoder());
     session_ = std::make_shared<const platform::URLSession>(configuration);
     client_ = std::make_unique<core::PralixNetworkClient>(
         core::testing::makeNetworkClient(core::NetworkOperationExecutor::defaultSleeper(),
                                          core::testing::apiEncoder(), session_),
-        token, headers, nullptr);
+        token, headers_, nullptr);
 
     // What the kit sends, for plain libcurl to send as it stands.
     const core::DefaultRequest resolved{.path = "/v3.6/workflow_runs/run-1/tasks/task-1/complete",
-                                        .host = core::RequestHost::custom(base),
+                                        .host = core::RequestHost::custom(base_),
                                         .method = core::RequestMethod::post,
                                         .body = Completion().body(),
-                                        .headers = headers->headers()};
+                                        .headers = headers_->headers()};
     request_ =
         std::make_unique<platform::URLRequest>(resolved.urlRequest(core::testing::apiEncoder()));
   }
@@ -140,12 +140,16 @@ class Fixture {
   const core::PralixNetworkClient& client() const { return *client_; }
   const platform::URLSession& session() const { return *session_; }
   const platform::URLRequest& request() const { return *request_; }
+  const std::string& base() const { return base_; }
+  const core::DefaultAPIHeaders& headers() const { return *headers_; }
   const std::string& certificateFile() const { return certificate_->certificateFile; }
 
  private:
   platform::testing::TemporaryCertificate certificate_;
   platform::testing::LoopbackServer server_;
   std::string answer_;
+  std::string base_;
+  std::shared_ptr<core::DefaultAPIHeaders> headers_;
   std::shared_ptr<const platform::URLSession> session_;
   std::unique_ptr<core::PralixNetworkClient> client_;
   std::unique_ptr<platform::URLRequest> request_;
@@ -294,6 +298,35 @@ void SessionAgainstPlainCurl(benchmark::State& state) {
   againstPlainCurl(state, callSession);
 }
 
+// The client's parts alone: decoding the answer into its typed value against
+// parsing it, and resolving and building the request.
+void DecodeAnswer(benchmark::State& state) {
+  const std::string text = answer();
+  const auto decoder = core::snakeDecoder();
+  for (auto _ : state) benchmark::DoNotOptimize(decoder.decode<Run>(text).tasks.size());
+}
+
+void ParseAnswer(benchmark::State& state) {
+  const std::string text = answer();
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text).size());
+}
+
+void BuildRequest(benchmark::State& state) {
+  const Fixture& f = fixture(false);
+  const auto encoder = core::testing::apiEncoder();
+  for (auto _ : state) {
+    const core::DefaultRequest resolved{.path = "/v3.6/workflow_runs/run-1/tasks/task-1/complete",
+                                        .host = core::RequestHost::custom(f.base()),
+                                        .method = core::RequestMethod::post,
+                                        .body = Completion().body(),
+                                        .headers = f.headers().headers()};
+    benchmark::DoNotOptimize(resolved.urlRequest(encoder));
+  }
+}
+
+BENCHMARK(DecodeAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParseAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildRequest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Kit)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Session)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainCurl)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,15 @@ bool isSafeToSend(const platform::URL& url) {
   return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
+// "scheme://authority...": a base that leaves the authority out would take
+// the first segment of the path appended to it for its host.
+bool namesItsHost(std::string_view base) {
+  const std::size_t separator = base.find("://");
+  if (separator == std::string_view::npos || separator == 0) return false;
+  const std::string_view authority = base.substr(separator + 3);
+  return !authority.empty() && authority.front() != '/';
+}
+
 // Adds a value the way repeated header fields combine: a second value for a
 // field already present is appended after a comma.
 void addValue(platform::URLRequest& request, const std::string& value, const std::string& field) {
@@ -38,8 +47,7 @@ platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& enc
   // "/v3.6/..." would read as host "v3.6". A base with a query or fragment
   // would swallow the path appended to it.
   const std::string base = host.baseURL();
-  const bool usableBase =
-      base.find_first_of("?#") == std::string::npos && platform::URL::fromString(base);
+  const bool usableBase = namesItsHost(base) && base.find_first_of("?#") == std::string::npos;
   auto url = usableBase ? platform::URL::fromString(base + path) : std::nullopt;
   if (url && queryItems) {
     auto components = platform::URLComponents::fromURL(*url);

@@ -266,14 +266,17 @@ SingleValueDecodingContainer Decoder::singleValueContainer() const {
 
 KeyedDecodingContainer::KeyedDecodingContainer(const JsonValue& object, CodingPath path,
                                                const DecodingOptions& options, bool convertKeys)
-    : object_(&object), path_(std::move(path)), options_(&options) {
+    : object_(&object), path_(std::move(path)), options_(&options), convertKeys_(convertKeys) {
   if (!object.is_object()) throwNotContainer(detail::kObjectType, object, path_);
-  if (convertKeys) {
+}
+
+const KeyedDecodingContainer::Index& KeyedDecodingContainer::converted() const {
+  if (!converted_) {
     auto index = std::make_shared<Index>();
     auto& members = index->members;
-    members.reserve(object.size());
+    members.reserve(object_->size());
     detail::MemberIndex positions;
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
       std::string key = convertFromSnakeCase(it.key());
       const auto existing = positions.find(
           key, members.size(), [&](std::size_t i) -> std::string_view { return members[i].first; });
@@ -285,38 +288,41 @@ KeyedDecodingContainer::KeyedDecodingContainer(const JsonValue& object, CodingPa
     }
     converted_ = std::move(index);
   }
+  return *converted_;
 }
 
 std::size_t KeyedDecodingContainer::memberCount() const {
-  return converted_ ? converted_->members.size() : object_->size();
+  return convertKeys_ ? converted().members.size() : object_->size();
 }
 
 // ordered_json keeps its members in a vector, in document order.
 std::string_view KeyedDecodingContainer::keyAt(std::size_t position) const {
-  if (converted_) return converted_->members[position].first;
+  if (convertKeys_) return converted().members[position].first;
   return object_->get_ref<const JsonValue::object_t&>().begin()[position].first;
 }
 
 const JsonValue* KeyedDecodingContainer::valueAt(std::size_t position) const {
-  if (converted_) return converted_->members[position].second;
+  if (convertKeys_) return converted().members[position].second;
   return &object_->get_ref<const JsonValue::object_t&>().begin()[position].second;
 }
 
 const JsonValue* KeyedDecodingContainer::find(std::string_view key) const {
-  const std::size_t count = memberCount();
-  if (detail::MemberIndex::isWide(count)) {
+  const auto& raw = object_->get_ref<const JsonValue::object_t&>();
+  if (detail::MemberIndex::isWide(raw.size())) {
+    const std::size_t count = memberCount();
     if (!index_) index_ = std::make_shared<detail::MemberIndex>();
     const auto position = index_->find(key, count, [this](std::size_t i) { return keyAt(i); });
     return position ? valueAt(*position) : nullptr;
   }
-  // Narrow objects, the kit's usual payloads, are scanned.
-  if (converted_) {
-    for (const auto& [name, value] : converted_->members) {
-      if (name == key) return value;
+  // Narrow objects, the kit's usual payloads, are scanned. Of two members
+  // whose keys convert alike the last wins, as in the document.
+  if (convertKeys_) {
+    for (auto it = raw.rbegin(); it != raw.rend(); ++it) {
+      if (convertsFromSnakeCaseTo(it->first, key)) return &it->second;
     }
     return nullptr;
   }
-  for (const auto& [name, value] : object_->get_ref<const JsonValue::object_t&>()) {
+  for (const auto& [name, value] : raw) {
     if (name == key) return &value;
   }
   return nullptr;
@@ -331,9 +337,9 @@ const JsonValue& KeyedDecodingContainer::require(std::string_view key) const {
 
 std::vector<std::pair<std::string_view, const JsonValue*>> KeyedDecodingContainer::members() const {
   std::vector<std::pair<std::string_view, const JsonValue*>> members;
-  if (converted_) {
-    members.reserve(converted_->members.size());
-    for (const auto& [key, value] : converted_->members) members.emplace_back(key, value);
+  if (convertKeys_) {
+    members.reserve(converted().members.size());
+    for (const auto& [key, value] : converted().members) members.emplace_back(key, value);
   } else {
     members.reserve(object_->size());
     for (auto it = object_->begin(); it != object_->end(); ++it) {

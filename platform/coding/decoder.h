@@ -209,8 +209,11 @@ class KeyedDecodingContainer {
   const JsonValue* object_;
   CodingPath path_;
   const DecodingOptions* options_;
-  // Converted keys, built once per container when the key strategy asks.
-  std::shared_ptr<const Index> converted_;
+  bool convertKeys_;
+  // The converted keys, built on first need: lookups in a narrow object
+  // match keys without converting them.
+  const Index& converted() const;
+  mutable std::shared_ptr<const Index> converted_;
   // Keys of a wide object, indexed on its first lookup (a container serves
   // one thread).
   mutable std::shared_ptr<detail::MemberIndex> index_;

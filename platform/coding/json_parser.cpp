@@ -18,6 +18,8 @@ namespace {
 // and finds repeated keys through a per-object index.
 class DocumentBuilder {
  public:
+  static constexpr std::size_t kReservedMembers = 8;
+
   using number_integer_t = JsonValue::number_integer_t;
   using number_unsigned_t = JsonValue::number_unsigned_t;
   using number_float_t = JsonValue::number_float_t;
@@ -105,6 +107,12 @@ class DocumentBuilder {
       return false;
     }
     JsonValue* placed = store(std::move(container));
+    // Most objects have a few members: room for them at once saves the
+    // reallocations that moving members costs.
+    if (placed->is_object()) {
+      static_cast<JsonValue::object_t::Container&>(placed->get_ref<JsonValue::object_t&>())
+          .reserve(kReservedMembers);
+    }
     levels_.push_back(Level{placed, {}, {}});
     return true;
   }

@@ -1,7 +1,6 @@
 #include "platform/coding/key_conversion.h"
 
 #include <cctype>
-#include <vector>
 
 namespace platform {
 
@@ -61,26 +60,59 @@ std::string convertToSnakeCase(std::string_view key) {
   return out;
 }
 
-std::string convertFromSnakeCase(std::string_view key) {
+namespace {
+
+// Hands the characters of `key` converted from snake case to `emit`, which
+// returns false to stop; false when it stopped.
+template <class Emit>
+bool convertingFromSnakeCase(std::string_view key, const Emit& emit) {
   const auto [leading, body, trailing] = splitUnderscores(key);
-  if (body.find('_') == std::string_view::npos) return std::string(key);
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = body.find('_', start);
-    words.push_back(body.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  std::string out(leading);
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    const auto word = words[w];
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      out += (w > 0 && i == 0) ? upper(word[i]) : lower(word[i]);
+  const auto each = [&](std::string_view part) {
+    for (const char c : part) {
+      if (!emit(c)) return false;
     }
+    return true;
+  };
+  if (body.find('_') == std::string_view::npos) return each(key);
+  if (!each(leading)) return false;
+  // A word after the first starts upper-case; every other letter is lower.
+  bool wordStart = false;
+  for (const char c : body) {
+    if (c == '_') {
+      wordStart = true;
+      continue;
+    }
+    if (!emit(wordStart ? upper(c) : lower(c))) return false;
+    wordStart = false;
   }
-  out += trailing;
+  return each(trailing);
+}
+
+}  // namespace
+
+std::string convertFromSnakeCase(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  convertingFromSnakeCase(key, [&](char c) {
+    out += c;
+    return true;
+  });
   return out;
+}
+
+bool convertsFromSnakeCaseTo(std::string_view snake, std::string_view key) {
+  // Converting never lengthens a key and keeps or lowers its first letter:
+  // most keys that differ are told apart here.
+  if (key.size() > snake.size()) return false;
+  if (!snake.empty() && !key.empty() && key[0] != snake[0] && key[0] != lower(snake[0])) {
+    return false;
+  }
+  std::size_t matched = 0;
+  return convertingFromSnakeCase(snake,
+                                 [&](char c) {
+                                   return matched < key.size() && key[matched++] == c;
+                                 }) &&
+         matched == key.size();
 }
 
 }  // namespace platform

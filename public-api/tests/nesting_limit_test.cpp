@@ -24,9 +24,7 @@ void roundTrip(const std::string& text) {
   (void)checks::encoded(checks::decoded<T>(text));
 }
 
-std::string base64(const std::string& text) {
-  return platform::Data::fromString(text).base64EncodedString();
-}
+using checks::base64;
 
 class PayloadNestingTest : public platform::testing::NestingTest {};
 

@@ -187,7 +187,7 @@ TEST(DebounceTaskTest, DelayIsTruncatedToWholeNanoseconds) {
   EXPECT_EQ(DebounceTask(-0.5e-9).delayNanoseconds(), 0u);
 }
 
-using DebounceTaskDeathTest = testing::Test;
+using DebounceTaskDeathTest = ::testing::Test;
 
 TEST(DebounceTaskDeathTest, DelayThatDoesNotFitStopsTheProcess) {
   EXPECT_DEATH(DebounceTask(-1e-9), "");

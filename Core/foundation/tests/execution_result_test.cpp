@@ -31,7 +31,7 @@ struct OptionsFailureCase {
   platform::DecodingError::Kind kind;
 };
 
-class ModuleOptionsFailureTest : public testing::TestWithParam<OptionsFailureCase> {};
+class ModuleOptionsFailureTest : public ::testing::TestWithParam<OptionsFailureCase> {};
 
 TEST_P(ModuleOptionsFailureTest, NothingIsDefaulted) {
   try {
@@ -44,7 +44,7 @@ TEST_P(ModuleOptionsFailureTest, NothingIsDefaulted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleOptionsFailureTest,
-    testing::Values(OptionsFailureCase{"emptyObject", "{}",
+    ::testing::Values(OptionsFailureCase{"emptyObject", "{}",
                                        platform::DecodingError::Kind::keyNotFound},
                     OptionsFailureCase{"numberNotBoolean", R"({"complete": 1})",
                                        platform::DecodingError::Kind::typeMismatch},
@@ -65,7 +65,7 @@ struct OutputEqualityCase {
   bool equal;
 };
 
-class OutputEqualityTest : public testing::TestWithParam<OutputEqualityCase> {};
+class OutputEqualityTest : public ::testing::TestWithParam<OutputEqualityCase> {};
 
 TEST_P(OutputEqualityTest, ComparesCaseDataAndOptions) {
   const auto& c = GetParam();
@@ -75,7 +75,7 @@ TEST_P(OutputEqualityTest, ComparesCaseDataAndOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputEqualityTest,
-    testing::Values(OutputEqualityCase{"sameData", Output::data(parse(R"({"a":1,"b":2})"), {true}),
+    ::testing::Values(OutputEqualityCase{"sameData", Output::data(parse(R"({"a":1,"b":2})"), {true}),
                                        Output::data(parse(R"({"b":2,"a":1})"), {true}), true},
                     OutputEqualityCase{"differentComplete",
                                        Output::data(parse(R"({"a":1})"), {true}),

@@ -54,7 +54,7 @@ struct LenientDateCase {
   double secondsSince1970;
 };
 
-class LenientDateTest : public testing::TestWithParam<LenientDateCase> {};
+class LenientDateTest : public ::testing::TestWithParam<LenientDateCase> {};
 
 TEST_P(LenientDateTest, ReadsEachExpectedForm) {
   const auto& c = GetParam();
@@ -65,7 +65,7 @@ TEST_P(LenientDateTest, ReadsEachExpectedForm) {
 // 2024-05-01T10:20:30Z is 1714558830 seconds after 1970.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LenientDateTest,
-    testing::Values(
+    ::testing::Values(
         LenientDateCase{"isoWithMillisecondsAndZ", "2024-05-01T10:20:30.250Z", 1714558830.25},
         LenientDateCase{"isoWithOffsetWithoutFraction", "2024-05-01T12:20:30+02:00", 1714558830},
         LenientDateCase{"isoWithZWithoutFraction", "2024-05-01T10:20:30Z", 1714558830},

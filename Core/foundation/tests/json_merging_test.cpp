@@ -28,7 +28,7 @@ struct CombineCase {
   JSON expected;
 };
 
-class DeepMergingTest : public testing::TestWithParam<CombineCase> {};
+class DeepMergingTest : public ::testing::TestWithParam<CombineCase> {};
 
 TEST_P(DeepMergingTest, OtherWinsEveryConflictButObjectAgainstObject) {
   const auto& c = GetParam();
@@ -41,7 +41,7 @@ TEST_P(DeepMergingTest, OtherWinsEveryConflictButObjectAgainstObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeepMergingTest,
-    testing::Values(CombineCase{"nestedObjectsMerge", parse(R"({"a":1,"b":{"c":1,"d":2}})"),
+    ::testing::Values(CombineCase{"nestedObjectsMerge", parse(R"({"a":1,"b":{"c":1,"d":2}})"),
                                 parse(R"({"b":{"c":5},"e":3})"),
                                 parse(R"({"a":1,"b":{"c":5,"d":2},"e":3})")},
                     CombineCase{"deeplyNested", parse(R"({"x":{"y":{"z":1,"k":0}}})"),
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 parse(R"({"a":1})")}),
     kit::testing::RowName());
 
-class AppendingTest : public testing::TestWithParam<CombineCase> {};
+class AppendingTest : public ::testing::TestWithParam<CombineCase> {};
 
 TEST_P(AppendingTest, SelfWinsAndOnlyLikeCasesCombine) {
   const auto& c = GetParam();
@@ -70,7 +70,7 @@ TEST_P(AppendingTest, SelfWinsAndOnlyLikeCasesCombine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppendingTest,
-    testing::Values(
+    ::testing::Values(
         CombineCase{"objectsGainMissingKeysWithoutRecursion", parse(R"({"a":1,"b":{"c":1}})"),
                     parse(R"({"a":2,"b":{"d":4},"e":5})"), parse(R"({"a":1,"b":{"c":1},"e":5})")},
         CombineCase{"arraysConcatenate", parse("[1,2]"), parse("[2,3]"), parse("[1,2,2,3]")},
@@ -87,7 +87,7 @@ struct MappingCase {
   JSON expected;
 };
 
-class MappingKeysTest : public testing::TestWithParam<MappingCase> {};
+class MappingKeysTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(MappingKeysTest, TransformsEveryKeyAtEveryDepthAndNoValue) {
   const auto& c = GetParam();
@@ -96,7 +96,7 @@ TEST_P(MappingKeysTest, TransformsEveryKeyAtEveryDepthAndNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MappingKeysTest,
-    testing::Values(MappingCase{"objectsInsideArrays", parse(R"({"a":[{"b":"c"}],"d":1})"),
+    ::testing::Values(MappingCase{"objectsInsideArrays", parse(R"({"a":[{"b":"c"}],"d":1})"),
                                 parse(R"({"A":[{"B":"c"}],"D":1})")},
                     MappingCase{"topLevelArray", parse(R"([{"k":{"v":"w"}}])"),
                                 parse(R"([{"K":{"V":"w"}}])")},

@@ -31,7 +31,7 @@ struct ReadCase {
   JSON expected;
 };
 
-class JSONReadTest : public testing::TestWithParam<ReadCase> {};
+class JSONReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(JSONReadTest, ReadsEachKindIntoItsOwnCase) {
   const auto& c = GetParam();
@@ -42,7 +42,7 @@ TEST_P(JSONReadTest, ReadsEachKindIntoItsOwnCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONReadTest,
-    testing::Values(
+    ::testing::Values(
         ReadCase{"integer", "1", JSON::Kind::number, JSON(1.0)},
         ReadCase{"fraction", "1.5", JSON::Kind::number, JSON(1.5)},
         ReadCase{"trueIsBooleanNotNumber", "true", JSON::Kind::boolean, JSON(true)},
@@ -176,7 +176,7 @@ struct UntypedCase {
   JSON::Kind kind;
 };
 
-class JSONFromUntypedTest : public testing::TestWithParam<UntypedCase> {};
+class JSONFromUntypedTest : public ::testing::TestWithParam<UntypedCase> {};
 
 TEST_P(JSONFromUntypedTest, ConvertsByKind) {
   const auto& c = GetParam();
@@ -190,7 +190,7 @@ const platform::UUID sampleUUID =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONFromUntypedTest,
-    testing::Values(
+    ::testing::Values(
         UntypedCase{"booleanSingletonIsBoolean", NumberObject::boolean(true), JSON(true),
                     JSON::Kind::boolean},
         UntypedCase{"numberObjectHoldingOneIsNumber", NumberObject::integer(1), JSON(1),
@@ -232,7 +232,7 @@ struct EqualityCase {
   bool equal;
 };
 
-class JSONEqualityTest : public testing::TestWithParam<EqualityCase> {};
+class JSONEqualityTest : public ::testing::TestWithParam<EqualityCase> {};
 
 TEST_P(JSONEqualityTest, ComparesAndHashesConsistently) {
   const auto& c = GetParam();
@@ -247,7 +247,7 @@ const double nan = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONEqualityTest,
-    testing::Values(
+    ::testing::Values(
         EqualityCase{"nanNotEqualToItself", JSON(nan), JSON(nan), false},
         EqualityCase{"nanInsideSharedArray", JSON::array({nan}), JSON::array({nan}), false},
         EqualityCase{"zeroEqualsNegativeZero", JSON(0.0), JSON(-0.0), true},

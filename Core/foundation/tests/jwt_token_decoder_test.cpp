@@ -86,7 +86,7 @@ struct SegmentCase {
   std::string body;  // the second segment, as it appears in the token
 };
 
-class JWTBodyEncodingTest : public testing::TestWithParam<SegmentCase> {};
+class JWTBodyEncodingTest : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(JWTBodyEncodingTest, DecodesTheSameClaims) {
   const JWTToken decoded = JWTTokenDecoder::decode(header + "." + GetParam().body + ".sig");
@@ -97,7 +97,7 @@ const std::string hashClaims =
     R"({"urls":{"pralix_api_url":"u"},"payload":{"client_uuid":"c","app":"a","customer_user_hash":"?~?~>>>x"}})";
 
 INSTANTIATE_TEST_SUITE_P(Cases, JWTBodyEncodingTest,
-                         testing::Values(SegmentCase{"urlSafeWithoutPadding",
+                         ::testing::Values(SegmentCase{"urlSafeWithoutPadding",
                                                      base64url(hashClaims)},
                                          SegmentCase{"standardWithPadding", base64(hashClaims)},
                                          SegmentCase{"standardWithoutPadding",
@@ -124,7 +124,7 @@ struct FailureCase {
   Expected expected;
 };
 
-class JWTTokenDecoderFailureTest : public testing::TestWithParam<FailureCase> {};
+class JWTTokenDecoderFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(JWTTokenDecoderFailureTest, FailsWithTheRightError) {
   const auto& c = GetParam();
@@ -148,7 +148,7 @@ std::string claimsWithout(std::string_view json) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JWTTokenDecoderFailureTest,
-    testing::Values(
+    ::testing::Values(
         FailureCase{"twoParts", header + "." + validBody, JWTError::Code::invalidToken},
         FailureCase{"fourParts", header + "." + validBody + ".sig.extra",
                     JWTError::Code::invalidToken},
@@ -202,7 +202,7 @@ struct SignatureCase {
   bool accepted;
 };
 
-class JWTSignatureTest : public testing::TestWithParam<SignatureCase> {};
+class JWTSignatureTest : public ::testing::TestWithParam<SignatureCase> {};
 
 TEST_P(JWTSignatureTest, OnlyBase64URLIsAccepted) {
   const std::string raw = header + "." + validBody + "." + GetParam().signature;
@@ -220,7 +220,7 @@ TEST_P(JWTSignatureTest, OnlyBase64URLIsAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JWTSignatureTest,
-    testing::Values(
+    ::testing::Values(
         SignatureCase{"urlAlphabet", "aZ09-_xY", true}, SignatureCase{"empty", "", true},
         SignatureCase{"onePad", "abc=", true}, SignatureCase{"twoPads", "ab==", true},
         SignatureCase{"headerInjection", "sig\r\nX-Injected: yes", false},

@@ -94,7 +94,7 @@ platform::RuntimeProperty constant(std::string name, std::string value) {
   return {std::move(name), [value](const platform::RuntimeObject&) { return std::any(value); }};
 }
 
-class IntegrationMetadataTest : public testing::Test {
+class IntegrationMetadataTest : public ::testing::Test {
  protected:
   void TearDown() override {
     auto& runtime = platform::ObjectRuntime::shared();

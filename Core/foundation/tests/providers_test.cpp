@@ -61,7 +61,7 @@ TEST(CurrentModuleInfoProviderTest, ReadersAndWritersOnManyThreads) {
 
 // --- Settings ---------------------------------------------------------------------
 
-class FromUserDefaultsTest : public testing::Test {
+class FromUserDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     directory_ =
@@ -123,7 +123,7 @@ TEST_F(FromUserDefaultsTest, OptionalSettingReadsNoneWhenMissingAndRemovesOnNone
 
 // --- Device -----------------------------------------------------------------------
 
-class DeviceInfoTest : public testing::Test {
+class DeviceInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     osRelease_ = std::filesystem::temp_directory_path() /
@@ -204,7 +204,7 @@ class FakeManifest : public ApplicationManifestReading {
   }
 };
 
-class ApplicationInfoProviderTest : public testing::Test {
+class ApplicationInfoProviderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /

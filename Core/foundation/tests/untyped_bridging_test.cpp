@@ -23,7 +23,7 @@ struct NormalizeCase {
   UntypedValue expected;
 };
 
-class NormalizedCFBooleanTest : public testing::TestWithParam<NormalizeCase> {};
+class NormalizedCFBooleanTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizedCFBooleanTest, IdentityNotValueDecides) {
   EXPECT_EQ(normalizedCFBoolean(GetParam().input), GetParam().expected);
@@ -31,7 +31,7 @@ TEST_P(NormalizedCFBooleanTest, IdentityNotValueDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormalizedCFBooleanTest,
-    testing::Values(NormalizeCase{"trueSingleton", yes, true},
+    ::testing::Values(NormalizeCase{"trueSingleton", yes, true},
                     NormalizeCase{"falseSingleton", no, false},
                     NormalizeCase{"numberObjectHoldingOneStays", NumberObject::integer(1),
                                   NumberObject::integer(1)},
@@ -131,7 +131,7 @@ struct EmptyCase {
   JSON value;
 };
 
-class JSONAnyDictionaryEmptyTest : public testing::TestWithParam<EmptyCase> {};
+class JSONAnyDictionaryEmptyTest : public ::testing::TestWithParam<EmptyCase> {};
 
 TEST_P(JSONAnyDictionaryEmptyTest, GivesTheEmptyMap) {
   EXPECT_TRUE(jsonAnyDictionary(GetParam().value).empty());
@@ -139,7 +139,7 @@ TEST_P(JSONAnyDictionaryEmptyTest, GivesTheEmptyMap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONAnyDictionaryEmptyTest,
-    testing::Values(EmptyCase{"array", JSON::array({1, 2})}, EmptyCase{"string", JSON("x")},
+    ::testing::Values(EmptyCase{"array", JSON::array({1, 2})}, EmptyCase{"string", JSON("x")},
                     EmptyCase{"null", JSON()}, EmptyCase{"number", JSON(1)},
                     EmptyCase{"emptyObject", JSON::emptyObject()},
                     EmptyCase{"objectHoldingNaN", JSON::object({{"a", 1}, {"b", std::nan("")}})}),

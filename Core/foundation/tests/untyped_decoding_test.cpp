@@ -113,7 +113,7 @@ struct UntypedFailureCase {
   std::string json;
 };
 
-class UntypedDecodingFailureTest : public testing::TestWithParam<UntypedFailureCase> {};
+class UntypedDecodingFailureTest : public ::testing::TestWithParam<UntypedFailureCase> {};
 
 TEST_P(UntypedDecodingFailureTest, FailsWithThePlatformDecodingError) {
   const auto& json = GetParam().json;
@@ -128,7 +128,7 @@ TEST_P(UntypedDecodingFailureTest, FailsWithThePlatformDecodingError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UntypedDecodingFailureTest,
-    testing::Values(UntypedFailureCase{"mapMissing", R"({"array": []})"},
+    ::testing::Values(UntypedFailureCase{"mapMissing", R"({"array": []})"},
                     UntypedFailureCase{"arrayMissing", R"({"map": {}})"},
                     UntypedFailureCase{"mapNull", R"({"map": null, "array": []})"},
                     UntypedFailureCase{"arrayNull", R"({"map": {}, "array": null})"},

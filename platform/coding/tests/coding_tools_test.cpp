@@ -46,6 +46,17 @@ class FromSnakeCaseTest : public ::testing::TestWithParam<SnakeCase> {};
 TEST_P(FromSnakeCaseTest, Converts) {
   EXPECT_EQ(convertFromSnakeCase(GetParam().snake), GetParam().camel);
 }
+// The match without conversion agrees with the conversion, and a key one
+// character short or long does not match.
+TEST_P(FromSnakeCaseTest, MatchesWithoutConverting) {
+  const auto& [name, camel, snake] = GetParam();
+  EXPECT_TRUE(convertsFromSnakeCaseTo(snake, camel));
+  EXPECT_FALSE(convertsFromSnakeCaseTo(snake, camel + "x"));
+  if (!camel.empty()) {
+    EXPECT_FALSE(convertsFromSnakeCaseTo(snake, camel.substr(1)));
+    EXPECT_FALSE(convertsFromSnakeCaseTo(snake, camel.substr(0, camel.size() - 1)));
+  }
+}
 INSTANTIATE_TEST_SUITE_P(
     Keys, FromSnakeCaseTest,
     ::testing::Values(SnakeCase{"Words", "customerUserHash", "customer_user_hash"},

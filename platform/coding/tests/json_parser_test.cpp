@@ -108,7 +108,11 @@ TEST_P(RepeatedKeyTest, SnakeCaseKeysThatMeetKeepTheLastMember) {
   JSONDecoder decoder;
   decoder.keyDecodingStrategy = KeyDecodingStrategy::convertFromSnakeCase;
   decoder.withRoot(text, [&](const Decoder& root) {
+    // Looked up before and after the keys are listed: a lookup in a narrow
+    // object matches keys without converting them all.
     const auto object = root.container();
+    EXPECT_EQ(object.decode<std::string>("k1"), "converted");
+    EXPECT_FALSE(object.contains("k_1"));
     EXPECT_EQ(object.allKeys().size(), static_cast<std::size_t>(members));
     EXPECT_EQ(object.decode<std::string>("k1"), "converted");
     EXPECT_EQ(object.decode<int>("k" + std::to_string(members - 1)), members - 1);

@@ -17,7 +17,7 @@ struct ScalarsCase {
   std::optional<std::u32string> expected;
 };
 
-class UnicodeScalarsTest : public testing::TestWithParam<ScalarsCase> {};
+class UnicodeScalarsTest : public ::testing::TestWithParam<ScalarsCase> {};
 
 TEST_P(UnicodeScalarsTest, DecodesValidTextOnly) {
   EXPECT_EQ(unicodeScalars(GetParam().text), GetParam().expected);
@@ -25,7 +25,7 @@ TEST_P(UnicodeScalarsTest, DecodesValidTextOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnicodeScalarsTest,
-    testing::Values(ScalarsCase{"empty", "", U""}, ScalarsCase{"ascii", "ab", U"ab"},
+    ::testing::Values(ScalarsCase{"empty", "", U""}, ScalarsCase{"ascii", "ab", U"ab"},
                     ScalarsCase{"everyLength", "a\u00e9\u20ac\U0001F600",
                                 U"a\u00e9\u20ac\U0001F600"},
                     ScalarsCase{"nulIsACharacter", "a\0\u00e9\0"s, U"a\0\u00e9\0"s},
@@ -46,7 +46,7 @@ struct DecompositionCase {
   std::string expected;
 };
 
-class CanonicalDecompositionTest : public testing::TestWithParam<DecompositionCase> {};
+class CanonicalDecompositionTest : public ::testing::TestWithParam<DecompositionCase> {};
 
 TEST_P(CanonicalDecompositionTest, Decomposes) {
   EXPECT_EQ(canonicalDecomposition(GetParam().text), GetParam().expected);
@@ -54,7 +54,7 @@ TEST_P(CanonicalDecompositionTest, Decomposes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanonicalDecompositionTest,
-    testing::Values(DecompositionCase{"asciiUnchanged", "plain text", "plain text"},
+    ::testing::Values(DecompositionCase{"asciiUnchanged", "plain text", "plain text"},
                     DecompositionCase{"empty", "", ""},
                     DecompositionCase{"precomposedLetter", "caf\u00e9", "cafe\u0301"},
                     DecompositionCase{"decomposedStays", "cafe\u0301", "cafe\u0301"},
@@ -76,7 +76,7 @@ struct EqualityCase {
   bool equal;
 };
 
-class CanonicallyEqualTest : public testing::TestWithParam<EqualityCase> {};
+class CanonicallyEqualTest : public ::testing::TestWithParam<EqualityCase> {};
 
 TEST_P(CanonicallyEqualTest, ComparesBothWays) {
   EXPECT_EQ(canonicallyEqual(GetParam().a, GetParam().b), GetParam().equal);
@@ -85,7 +85,7 @@ TEST_P(CanonicallyEqualTest, ComparesBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanonicallyEqualTest,
-    testing::Values(EqualityCase{"sameAscii", "abc", "abc", true},
+    ::testing::Values(EqualityCase{"sameAscii", "abc", "abc", true},
                     EqualityCase{"differentAscii", "abc", "abd", false},
                     EqualityCase{"precomposedAndDecomposed", "caf\u00e9", "cafe\u0301", true},
                     EqualityCase{"accentMatters", "e", "\u00e9", false},
