@@ -113,8 +113,7 @@ class Fixture {
                           });
     server_.start();
 
-    base_ =
-        std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(server_.port());
+    base_ = std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(server_.port());
     const core::SDKToken token = core::testing::makeToken(base_);
     auto configuration = core::sessionConfiguration();
     configuration.trustedCertificateAuthorityFile = certificate_->certificateFile;

@@ -108,10 +108,8 @@ bool convertsFromSnakeCaseTo(std::string_view snake, std::string_view key) {
     return false;
   }
   std::size_t matched = 0;
-  return convertingFromSnakeCase(snake,
-                                 [&](char c) {
-                                   return matched < key.size() && key[matched++] == c;
-                                 }) &&
+  return convertingFromSnakeCase(
+             snake, [&](char c) { return matched < key.size() && key[matched++] == c; }) &&
          matched == key.size();
 }
 

@@ -45,13 +45,13 @@ TEST_P(ModuleOptionsFailureTest, NothingIsDefaulted) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleOptionsFailureTest,
     ::testing::Values(OptionsFailureCase{"emptyObject", "{}",
-                                       platform::DecodingError::Kind::keyNotFound},
-                    OptionsFailureCase{"numberNotBoolean", R"({"complete": 1})",
-                                       platform::DecodingError::Kind::typeMismatch},
-                    OptionsFailureCase{"stringNotBoolean", R"({"complete": "true"})",
-                                       platform::DecodingError::Kind::typeMismatch},
-                    OptionsFailureCase{"null", R"({"complete": null})",
-                                       platform::DecodingError::Kind::valueNotFound}),
+                                         platform::DecodingError::Kind::keyNotFound},
+                      OptionsFailureCase{"numberNotBoolean", R"({"complete": 1})",
+                                         platform::DecodingError::Kind::typeMismatch},
+                      OptionsFailureCase{"stringNotBoolean", R"({"complete": "true"})",
+                                         platform::DecodingError::Kind::typeMismatch},
+                      OptionsFailureCase{"null", R"({"complete": null})",
+                                         platform::DecodingError::Kind::valueNotFound}),
     kit::testing::RowName());
 
 TEST(ModuleOptionsTest, EncodesTheFlagEvenWhenFalse) {
@@ -75,18 +75,17 @@ TEST_P(OutputEqualityTest, ComparesCaseDataAndOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputEqualityTest,
-    ::testing::Values(OutputEqualityCase{"sameData", Output::data(parse(R"({"a":1,"b":2})"), {true}),
-                                       Output::data(parse(R"({"b":2,"a":1})"), {true}), true},
-                    OutputEqualityCase{"differentComplete",
-                                       Output::data(parse(R"({"a":1})"), {true}),
-                                       Output::data(parse(R"({"a":1})"), {false}), false},
-                    OutputEqualityCase{"differentData", Output::data(parse(R"({"a":1})"), {true}),
-                                       Output::data(parse(R"({"a":2})"), {true}), false},
-                    OutputEqualityCase{"unsupportedIsNeverData",
-                                       Output::unsupported(parse(R"({"a":1})")),
-                                       Output::data(parse(R"({"a":1})"), {false}), false},
-                    OutputEqualityCase{"sameUnsupported", Output::unsupported(JSON("x")),
-                                       Output::unsupported(JSON("x")), true}),
+    ::testing::Values(
+        OutputEqualityCase{"sameData", Output::data(parse(R"({"a":1,"b":2})"), {true}),
+                           Output::data(parse(R"({"b":2,"a":1})"), {true}), true},
+        OutputEqualityCase{"differentComplete", Output::data(parse(R"({"a":1})"), {true}),
+                           Output::data(parse(R"({"a":1})"), {false}), false},
+        OutputEqualityCase{"differentData", Output::data(parse(R"({"a":1})"), {true}),
+                           Output::data(parse(R"({"a":2})"), {true}), false},
+        OutputEqualityCase{"unsupportedIsNeverData", Output::unsupported(parse(R"({"a":1})")),
+                           Output::data(parse(R"({"a":1})"), {false}), false},
+        OutputEqualityCase{"sameUnsupported", Output::unsupported(JSON("x")),
+                           Output::unsupported(JSON("x")), true}),
     kit::testing::RowName());
 
 TEST(ExecutionResultTest, CasesCarryTheirPayloads) {

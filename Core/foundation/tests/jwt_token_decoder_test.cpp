@@ -98,14 +98,14 @@ const std::string hashClaims =
 
 INSTANTIATE_TEST_SUITE_P(Cases, JWTBodyEncodingTest,
                          ::testing::Values(SegmentCase{"urlSafeWithoutPadding",
-                                                     base64url(hashClaims)},
-                                         SegmentCase{"standardWithPadding", base64(hashClaims)},
-                                         SegmentCase{"standardWithoutPadding",
-                                                     [] {
-                                                       std::string text = base64(hashClaims);
-                                                       while (text.back() == '=') text.pop_back();
-                                                       return text;
-                                                     }()}),
+                                                       base64url(hashClaims)},
+                                           SegmentCase{"standardWithPadding", base64(hashClaims)},
+                                           SegmentCase{"standardWithoutPadding",
+                                                       [] {
+                                                         std::string text = base64(hashClaims);
+                                                         while (text.back() == '=') text.pop_back();
+                                                         return text;
+                                                       }()}),
                          kit::testing::RowName());
 
 TEST(JWTBodyEncodingTest, FixturesExerciseBothAlphabetsAndPadding) {

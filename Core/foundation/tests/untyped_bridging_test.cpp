@@ -32,13 +32,13 @@ TEST_P(NormalizedCFBooleanTest, IdentityNotValueDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormalizedCFBooleanTest,
     ::testing::Values(NormalizeCase{"trueSingleton", yes, true},
-                    NormalizeCase{"falseSingleton", no, false},
-                    NormalizeCase{"numberObjectHoldingOneStays", NumberObject::integer(1),
-                                  NumberObject::integer(1)},
-                    NormalizeCase{"numberObjectHoldingZeroStays", NumberObject::real(0),
-                                  NumberObject::real(0)},
-                    NormalizeCase{"stringStays", "true", "true"},
-                    NormalizeCase{"nativeBooleanStays", true, true}),
+                      NormalizeCase{"falseSingleton", no, false},
+                      NormalizeCase{"numberObjectHoldingOneStays", NumberObject::integer(1),
+                                    NumberObject::integer(1)},
+                      NormalizeCase{"numberObjectHoldingZeroStays", NumberObject::real(0),
+                                    NumberObject::real(0)},
+                      NormalizeCase{"stringStays", "true", "true"},
+                      NormalizeCase{"nativeBooleanStays", true, true}),
     kit::testing::RowName());
 
 TEST(NormalizingBooleansTest, ReplacesSingletonsInMapsAndTheirArrays) {
@@ -140,9 +140,9 @@ TEST_P(JSONAnyDictionaryEmptyTest, GivesTheEmptyMap) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JSONAnyDictionaryEmptyTest,
     ::testing::Values(EmptyCase{"array", JSON::array({1, 2})}, EmptyCase{"string", JSON("x")},
-                    EmptyCase{"null", JSON()}, EmptyCase{"number", JSON(1)},
-                    EmptyCase{"emptyObject", JSON::emptyObject()},
-                    EmptyCase{"objectHoldingNaN", JSON::object({{"a", 1}, {"b", std::nan("")}})}),
+                      EmptyCase{"null", JSON()}, EmptyCase{"number", JSON(1)},
+                      EmptyCase{"emptyObject", JSON::emptyObject()},
+                      EmptyCase{"objectHoldingNaN", JSON::object({{"a", 1}, {"b", std::nan("")}})}),
     kit::testing::RowName());
 
 }  // namespace

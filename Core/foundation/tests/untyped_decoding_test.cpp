@@ -129,11 +129,11 @@ TEST_P(UntypedDecodingFailureTest, FailsWithThePlatformDecodingError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UntypedDecodingFailureTest,
     ::testing::Values(UntypedFailureCase{"mapMissing", R"({"array": []})"},
-                    UntypedFailureCase{"arrayMissing", R"({"map": {}})"},
-                    UntypedFailureCase{"mapNull", R"({"map": null, "array": []})"},
-                    UntypedFailureCase{"arrayNull", R"({"map": {}, "array": null})"},
-                    UntypedFailureCase{"mapIsArray", R"({"map": [], "array": []})"},
-                    UntypedFailureCase{"arrayIsObject", R"({"map": {}, "array": {}})"}),
+                      UntypedFailureCase{"arrayMissing", R"({"map": {}})"},
+                      UntypedFailureCase{"mapNull", R"({"map": null, "array": []})"},
+                      UntypedFailureCase{"arrayNull", R"({"map": {}, "array": null})"},
+                      UntypedFailureCase{"mapIsArray", R"({"map": [], "array": []})"},
+                      UntypedFailureCase{"arrayIsObject", R"({"map": {}, "array": {}})"}),
     kit::testing::RowName());
 
 TEST(UntypedDecodingTest, UnkeyedMapReadsTheNextElementOnly) {
