@@ -8,8 +8,7 @@ CustomerTokens::CustomerTokens(std::map<portica::ColorTokens, std::string> light
                                std::map<portica::ColorTokens, std::string> darkColors)
     : lightColors_(std::move(lightColors)), darkColors_(std::move(darkColors)) {}
 
-const std::string* CustomerTokens::getToken(std::string_view name,
-                                            portica::ThemeMode mode) const {
+const std::string* CustomerTokens::getToken(std::string_view name, portica::ThemeMode mode) const {
   const auto token = platform::fromRawValue<portica::ColorTokens>(name);
   return token ? getToken(*token, mode) : nullptr;
 }

@@ -60,41 +60,47 @@ struct Place {
 }
 
 const std::set<std::string>& cppKeywords() {
-  static const std::set<std::string> keywords{
-      "alignas",      "alignof",   "and",       "and_eq",        "asm",         "auto",
-      "bitand",       "bitor",     "bool",      "break",         "case",        "catch",
-      "char",         "char8_t",   "char16_t",  "char32_t",      "class",       "compl",
-      "concept",      "const",     "consteval", "constexpr",     "constinit",   "const_cast",
-      "continue",     "co_await",  "co_return", "co_yield",      "decltype",    "default",
-      "delete",       "do",        "double",    "dynamic_cast",  "else",        "enum",
-      "explicit",     "export",    "extern",    "false",         "float",       "for",
-      "friend",       "goto",      "if",        "inline",        "int",         "long",
-      "mutable",      "namespace", "new",       "noexcept",      "not",         "not_eq",
-      "nullptr",      "operator",  "or",        "or_eq",         "private",     "protected",
-      "public",       "register",  "reinterpret_cast", "requires", "return",    "short",
-      "signed",       "sizeof",    "static",    "static_assert", "static_cast", "struct",
-      "switch",       "template",  "this",      "thread_local",  "throw",       "true",
-      "try",          "typedef",   "typeid",    "typename",      "union",       "unsigned",
-      "using",        "virtual",   "void",      "volatile",      "wchar_t",     "while",
-      "xor",          "xor_eq"};
+  static const std::set<std::string> keywords{"alignas",       "alignof",     "and",
+                                              "and_eq",        "asm",         "auto",
+                                              "bitand",        "bitor",       "bool",
+                                              "break",         "case",        "catch",
+                                              "char",          "char8_t",     "char16_t",
+                                              "char32_t",      "class",       "compl",
+                                              "concept",       "const",       "consteval",
+                                              "constexpr",     "constinit",   "const_cast",
+                                              "continue",      "co_await",    "co_return",
+                                              "co_yield",      "decltype",    "default",
+                                              "delete",        "do",          "double",
+                                              "dynamic_cast",  "else",        "enum",
+                                              "explicit",      "export",      "extern",
+                                              "false",         "float",       "for",
+                                              "friend",        "goto",        "if",
+                                              "inline",        "int",         "long",
+                                              "mutable",       "namespace",   "new",
+                                              "noexcept",      "not",         "not_eq",
+                                              "nullptr",       "operator",    "or",
+                                              "or_eq",         "private",     "protected",
+                                              "public",        "register",    "reinterpret_cast",
+                                              "requires",      "return",      "short",
+                                              "signed",        "sizeof",      "static",
+                                              "static_assert", "static_cast", "struct",
+                                              "switch",        "template",    "this",
+                                              "thread_local",  "throw",       "true",
+                                              "try",           "typedef",     "typeid",
+                                              "typename",      "union",       "unsigned",
+                                              "using",         "virtual",     "void",
+                                              "volatile",      "wchar_t",     "while",
+                                              "xor",           "xor_eq"};
   return keywords;
 }
 
-// Types that are written by hand or generated apart from the sets.
-const std::set<std::string>& reservedTypeNames() {
-  static const std::set<std::string> names{
-      "Colors",       "Size",           "BorderRadius",       "BorderWidth", "Light",
-      "Dark",         "FontTokens",     "TokensTheme",        "CustomerTokens",
-      "BorderRadiusTokens"};
-  return names;
-}
-
-// Files of design-tokens/ that a set's files must not replace.
+// Files of design-tokens/, written by hand or generated apart from the sets, that a
+// set's files must not replace.
 const std::set<std::string>& reservedStems() {
   static const std::set<std::string> stems{
-      "colors",         "size",          "border_radius",        "border_width",
-      "light",          "dark",          "font_tokens",          "tokens_theme",
-      "customer_tokens", "hex_color",    "color_function",       "border_radius_tokens"};
+      "colors",          "size",      "border_radius",  "border_width",
+      "light",           "dark",      "font_tokens",    "tokens_theme",
+      "customer_tokens", "hex_color", "color_function", "border_radius_tokens"};
   return stems;
 }
 
@@ -261,7 +267,7 @@ class TableParser {
       } else if (kind == "size" || kind == "radius" || kind == "width") {
         expectFields(fields, 3, place, kind + " <name> <number>");
         expectNumber(fields[2], place);
-        auto& scale = kind == "size" ? tables_.size
+        auto& scale = kind == "size"     ? tables_.size
                       : kind == "radius" ? tables_.radius
                                          : tables_.width;
         scale.push_back({name(fields[1], place), fields[2], place});
@@ -277,7 +283,8 @@ class TableParser {
         expectFields(fields, 3, place, "weight <name> regular|medium|semibold|bold");
         static const std::set<std::string> weights{"regular", "medium", "semibold", "bold"};
         if (weights.count(fields[2]) == 0) {
-          fail(place, "weight " + inQuotes(fields[2]) + " is not regular, medium, semibold or bold");
+          fail(place,
+               "weight " + inQuotes(fields[2]) + " is not regular, medium, semibold or bold");
         }
         tables_.font.push_back({name(fields[1], place), FontKind::weight, fields[2], place});
       } else if (kind == "number") {
@@ -290,8 +297,8 @@ class TableParser {
             {name(fields[1], place), FontKind::alias, name(fields[2], place), place});
       } else if (kind == "set") {
         expectFields(fields, 3, place, "set <TypeName> <getter>");
-        tables_.sets.push_back({name(fields[1], place), name(fields[2], place),
-                                snakeCase(fields[1]), {}, place});
+        tables_.sets.push_back(
+            {name(fields[1], place), name(fields[2], place), snakeCase(fields[1]), {}, place});
         current = &tables_.sets.back();
       } else if (kind == "dimension" || kind == "static" || kind == "color" || kind == "chain") {
         if (current == nullptr) {
@@ -351,7 +358,8 @@ class TableParser {
     }
     for (char c : match[2].str()) {
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
-        fail(place, "text " + inQuotes(match[2].str()) + " holds a character other than printable ASCII");
+        fail(place,
+             "text " + inQuotes(match[2].str()) + " holds a character other than printable ASCII");
       }
     }
     tables_.font.push_back({name(match[1].str(), place), FontKind::text, match[2].str(), place});
@@ -375,11 +383,14 @@ class TableParser {
       expectColor(fields[2], place, "a static colour");
       return {name(fields[1], place), MemberKind::staticColor, fields[2], {}, place};
     }
-    expectFields(fields, 3, place, kind + " <name> <" +
-                                       (kind == "color" ? "semantic name" : "colour function") +
-                                       ">");
-    return {name(fields[1], place), kind == "color" ? MemberKind::color : MemberKind::chain,
-            name(fields[2], place), {}, place};
+    expectFields(
+        fields, 3, place,
+        kind + " <name> <" + (kind == "color" ? "semantic name" : "colour function") + ">");
+    return {name(fields[1], place),
+            kind == "color" ? MemberKind::color : MemberKind::chain,
+            name(fields[2], place),
+            {},
+            place};
   }
 
   Tables tables_;
@@ -451,8 +462,8 @@ class TableChecker {
     std::map<std::string, const TokenSet*> types;
     std::map<std::string, const TokenSet*> getters;
     for (const TokenSet& set : tables_.sets) {
-      if (reservedTypeNames().count(set.typeName) != 0 || cppKeywords().count(set.typeName) != 0) {
-        fail(set.place, "type name " + set.typeName + " is taken");
+      if (cppKeywords().count(set.typeName) != 0) {
+        fail(set.place, "type name " + set.typeName + " is a C++ keyword");
       }
       if (reservedStems().count(set.stem) != 0) {
         fail(set.place, "type name " + set.typeName + " would write over " + set.stem + ".h");
@@ -483,8 +494,8 @@ class TableChecker {
         fail(member.place, "member " + name + " would hide the set's own " + name);
       }
       if (!members.emplace(name, &member).second) {
-        fail(member.place, "member " + name + " of " + set.typeName + " repeats " +
-                               members[name]->place.text());
+        fail(member.place,
+             "member " + name + " of " + set.typeName + " repeats " + members[name]->place.text());
       }
     }
     for (const SetMember& member : set.members) {
@@ -524,9 +535,9 @@ class TableChecker {
                                                : scaleName == "BorderRadius" ? &tables_.radius
                                                : scaleName == "BorderWidth"  ? &tables_.width
                                                                              : nullptr;
-    const NumberConstant* source =
-        scale != nullptr && dot != std::string::npos ? findNumber(*scale, member.source.substr(dot + 1))
-                                                     : nullptr;
+    const NumberConstant* source = scale != nullptr && dot != std::string::npos
+                                       ? findNumber(*scale, member.source.substr(dot + 1))
+                                       : nullptr;
     if (source == nullptr) {
       fail(member.place, "dimension " + member.name + ": " + inQuotes(member.source) +
                              " is no member of Size, BorderRadius or BorderWidth");
@@ -573,8 +584,7 @@ std::string headerStart(const std::vector<std::string>& includes) {
 }
 
 std::string sourceStart(const std::string& stem, const std::vector<std::string>& includes) {
-  std::string text =
-      std::string(kBanner) + "#include \"design-tokens/" + stem + ".h\"\n\n";
+  std::string text = std::string(kBanner) + "#include \"design-tokens/" + stem + ".h\"\n\n";
   for (const std::string& include : includes) {
     text += include.empty() ? "\n" : "#include " + include + "\n";
   }
@@ -586,8 +596,9 @@ const char* const kEnd = "\n}  // namespace tokenry\n";
 // Palette colours: a class of constants only.
 GeneratedFile colorsFile(const std::vector<ColorConstant>& palette) {
   GeneratedFile file{"colors", headerStart({"\"platform/graphics/color.h\""}), {}};
-  file.header += "// The palette, each colour made once from its literal.\nclass Colors {\n public:\n"
-                 "  Colors() = delete;\n\n";
+  file.header +=
+      "// The palette, each colour made once from its literal.\nclass Colors {\n public:\n"
+      "  Colors() = delete;\n\n";
   file.source = sourceStart("colors", {"\"design-tokens/hex_color.h\""});
   for (const ColorConstant& colour : palette) {
     const std::string member = memberName(colour.name);
@@ -621,11 +632,9 @@ GeneratedFile scaleFile(const std::string& typeName, const std::string& purpose,
 GeneratedFile semanticFile(const std::string& typeName, const std::vector<SemanticColor>& colours,
                            bool dark) {
   const std::string stem = snakeCase(typeName);
-  GeneratedFile file{stem,
-                     headerStart({"<string>", "<unordered_map>", "",
-                                  "\"platform/graphics/color.h\""}),
-                     sourceStart(stem, {"\"design-tokens/colors.h\"",
-                                        "\"design-tokens/hex_color.h\""})};
+  GeneratedFile file{
+      stem, headerStart({"<string>", "<unordered_map>", "", "\"platform/graphics/color.h\""}),
+      sourceStart(stem, {"\"design-tokens/colors.h\"", "\"design-tokens/hex_color.h\""})};
   file.header += "// The semantic colours of " + std::string(dark ? "dark" : "light") +
                  " mode, each made once.\nclass " + typeName + " {\n public:\n  " + typeName +
                  "() = delete;\n\n";
@@ -660,8 +669,8 @@ GeneratedFile fontFile(const std::vector<FontMember>& members) {
     const std::string member = memberName(font.name);
     switch (font.kind) {
       case FontKind::text:
-        file.header += "  static std::string_view " + member + "();  // " + inQuotes(font.value) +
-                       "\n";
+        file.header +=
+            "  static std::string_view " + member + "();  // " + inQuotes(font.value) + "\n";
         file.source += "\nstd::string_view FontTokens::" + member + "() { return " +
                        inQuotes(font.value) + "; }\n";
         break;
@@ -689,23 +698,20 @@ GeneratedFile fontFile(const std::vector<FontMember>& members) {
 
 GeneratedFile setFile(const TokenSet& set) {
   const std::string& type = set.typeName;
-  GeneratedFile file{set.stem,
-                     headerStart({"\"design-tokens/customer_tokens.h\"",
-                                  "\"platform/graphics/color.h\"", "\"public-api/theme.h\""}),
-                     sourceStart(set.stem, {"<utility>", "",
-                                            "\"design-tokens/border_radius.h\"",
-                                            "\"design-tokens/border_width.h\"",
-                                            "\"design-tokens/color_function.h\"",
-                                            "\"design-tokens/colors.h\"",
-                                            "\"design-tokens/dark.h\"",
-                                            "\"design-tokens/hex_color.h\"",
-                                            "\"design-tokens/light.h\"",
-                                            "\"design-tokens/size.h\"",
-                                            "\"design-tokens/tokens_theme.h\"",
-                                            "\"platform/coding/raw_value.h\""})};
-  file.header += "// Made by TokensTheme::" + memberName(set.getter) +
-                 "(): fixed dimensions and colours are made once, colour functions resolve "
-                 "the\n// mode's colour anew on every call.\nclass " +
+  GeneratedFile file{
+      set.stem,
+      headerStart({"\"design-tokens/customer_tokens.h\"", "\"platform/graphics/color.h\"",
+                   "\"public-api/theme.h\""}),
+      sourceStart(
+          set.stem,
+          {"<utility>", "", "\"design-tokens/border_radius.h\"", "\"design-tokens/border_width.h\"",
+           "\"design-tokens/color_function.h\"", "\"design-tokens/colors.h\"",
+           "\"design-tokens/dark.h\"", "\"design-tokens/hex_color.h\"", "\"design-tokens/light.h\"",
+           "\"design-tokens/size.h\"", "\"design-tokens/tokens_theme.h\"",
+           "\"platform/coding/raw_value.h\""})};
+  file.header += "// Made anew by TokensTheme::" + memberName(set.getter) +
+                 "(). Dimensions and static colours are made once; colour\n"
+                 "// functions resolve their colour on every call.\nclass " +
                  type + " {\n public:\n  " + type +
                  "(portica::ThemeMode themeMode, CustomerTokens customerTokens);\n\n"
                  "  portica::ThemeMode themeMode() const;\n"
@@ -713,8 +719,12 @@ GeneratedFile setFile(const TokenSet& set) {
   file.source += "\n" + type + "::" + type +
                  "(portica::ThemeMode themeMode, CustomerTokens customerTokens)\n"
                  "    : themeMode_(themeMode), customerTokens_(std::move(customerTokens)) {}\n\n"
-                 "portica::ThemeMode " + type + "::themeMode() const { return themeMode_; }\n\n"
-                 "const CustomerTokens& " + type + "::customerTokens() const { return "
+                 "portica::ThemeMode " +
+                 type +
+                 "::themeMode() const { return themeMode_; }\n\n"
+                 "const CustomerTokens& " +
+                 type +
+                 "::customerTokens() const { return "
                  "customerTokens_; }\n\n" +
                  type + " TokensTheme::" + memberName(set.getter) + "() const { return " + type +
                  "(mode(), customerTokens_); }\n";
@@ -724,10 +734,10 @@ GeneratedFile setFile(const TokenSet& set) {
       case MemberKind::dimension:
         file.header += "  static double " + name + "();  // " + member.value +
                        (member.source.empty() ? "" : ", " + member.source) + "\n";
-        file.source += "\ndouble " + type + "::" + name + "() {\n" +
-                       onceMade("double", member.source.empty() ? member.value
-                                                                : reference(member.source)) +
-                       "}\n";
+        file.source +=
+            "\ndouble " + type + "::" + name + "() {\n" +
+            onceMade("double", member.source.empty() ? member.value : reference(member.source)) +
+            "}\n";
         break;
       case MemberKind::staticColor:
         file.header += "  static const platform::Color& " + name + "();  // " + member.value + "\n";
@@ -740,9 +750,9 @@ GeneratedFile setFile(const TokenSet& set) {
         file.source += "\nplatform::Color " + type + "::" + name +
                        "() const {\n  constexpr auto token = "
                        "platform::fromRawValue<portica::ColorTokens>(" +
-                       inQuotes(member.value) + ");\n  return resolveColor(token, Light::" +
-                       semantic + ", Dark::" + semantic +
-                       ", themeMode_, customerTokens_);\n}\n";
+                       inQuotes(member.value) +
+                       ");\n  return resolveColor(token, Light::" + semantic +
+                       ", Dark::" + semantic + ", themeMode_, customerTokens_);\n}\n";
         break;
       }
       case MemberKind::chain:
@@ -752,8 +762,9 @@ GeneratedFile setFile(const TokenSet& set) {
         break;
     }
   }
-  file.header += "\n private:\n  portica::ThemeMode themeMode_;\n  CustomerTokens customerTokens_;\n};\n" +
-                 std::string(kEnd);
+  file.header +=
+      "\n private:\n  portica::ThemeMode themeMode_;\n  CustomerTokens customerTokens_;\n};\n" +
+      std::string(kEnd);
   file.source += kEnd;
   return file;
 }
@@ -789,17 +800,17 @@ std::string membersHeader() {
 }
 
 std::string membersSource(const std::vector<TokenSet>& sets) {
-  static const std::map<MemberKind, std::string> kinds{
-      {MemberKind::dimension, "dimension"},
-      {MemberKind::staticColor, "staticColor"},
-      {MemberKind::color, "color"},
-      {MemberKind::chain, "chain"}};
+  static const std::map<MemberKind, std::string> kinds{{MemberKind::dimension, "dimension"},
+                                                       {MemberKind::staticColor, "staticColor"},
+                                                       {MemberKind::color, "color"},
+                                                       {MemberKind::chain, "chain"}};
   std::string text = std::string(kBanner) + "#include \"generated_token_members.h\"\n\n";
   for (const TokenSet& set : sets) {
     text += "#include \"design-tokens/" + set.stem + ".h\"\n";
   }
-  text += "\nnamespace tokenry::generated {\n\nconst std::vector<TokenSetMembers>& tokenSets() {\n"
-          "  static const std::vector<TokenSetMembers> sets{\n";
+  text +=
+      "\nnamespace tokenry::generated {\n\nconst std::vector<TokenSetMembers>& tokenSets() {\n"
+      "  static const std::vector<TokenSetMembers> sets{\n";
   for (const TokenSet& set : sets) {
     const std::string getter = memberName(set.getter);
     text += "      {" + inQuotes(getter) + ",\n       " + inQuotes(set.typeName) + ",\n       {\n";
