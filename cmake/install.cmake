@@ -50,7 +50,7 @@ install(TARGETS ${kit_libraries} EXPORT IdentityKitTargets
   INCLUDES DESTINATION ${KIT_INSTALL_INCLUDEDIR})
 
 # Headers: every header of the deliverables' folders outside tests/ (the
-# generated translation-key headers are installed by translation-keys/).
+# generated headers are installed by translation-keys/ and design-tokens/).
 file(GLOB_RECURSE kit_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   platform/*.h public-api/*.h module-contracts/*.h translation-keys/*.h analytics-events/*.h
   design-tokens/*.h Core/*.h entry/*.h)

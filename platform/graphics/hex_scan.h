@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,5 +24,9 @@ std::optional<std::uint64_t> scanHexadecimal(std::string_view text);
 // by zero-width joiners are one each. A byte that starts no valid UTF-8
 // sequence is one character of its own.
 std::size_t userPerceivedLength(std::string_view utf8);
+
+// The same characters as views into `utf8`, in order: "#e\u0301" gives "#"
+// and "e\u0301". Together they are the whole text.
+std::vector<std::string_view> userPerceivedCharacters(std::string_view utf8);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/hex_scan.h"
 #include "tests/support/row_name.h"
@@ -19,6 +21,18 @@ class UserPerceivedLengthTest : public ::testing::TestWithParam<PerceivedLengthR
 
 TEST_P(UserPerceivedLengthTest, CountsGraphemeClusters) {
   EXPECT_EQ(userPerceivedLength(GetParam().text), GetParam().length);
+}
+
+// The characters are the same clusters, and together the whole text.
+TEST_P(UserPerceivedLengthTest, SplitsIntoTheSameClusters) {
+  const std::vector<std::string_view> characters = userPerceivedCharacters(GetParam().text);
+  EXPECT_EQ(characters.size(), GetParam().length);
+  std::string joined;
+  for (const std::string_view character : characters) {
+    EXPECT_FALSE(character.empty());
+    joined += character;
+  }
+  EXPECT_EQ(joined, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         PerceivedLengthRow{"invalid_byte_parts_a_letter_from_its_mark", "e\xFF\u0301", 3},
         PerceivedLengthRow{"encoded_surrogate_counts_each_byte", "\xED\xA0\x80", 3}),
     kit::testing::RowName());
+
+TEST(UserPerceivedCharactersTest, CutsAtClusterBoundaries) {
+  EXPECT_EQ(userPerceivedCharacters("#e\u0301\r\n\xFFx"),
+            (std::vector<std::string_view>{"#", "e\u0301", "\r\n", "\xFF", "x"}));
+}
 
 }  // namespace
 }  // namespace platform
