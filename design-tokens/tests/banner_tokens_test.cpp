@@ -53,7 +53,8 @@ TEST(BannerTokens, SetHasItsMembers) {
 TEST(BannerTokens, ColourMembersFormTheGrid) {
   std::set<std::string> colours = set_reach::memberNames("banner", MemberKind::color);
   const std::set<std::string> statics = set_reach::memberNames("banner", MemberKind::staticColor);
-  std::set<std::string> staticRows = bannerRows({"BorderColor", "IconBackgroundColor"}, {"Primary"});
+  std::set<std::string> staticRows =
+      bannerRows({"BorderColor", "IconBackgroundColor"}, {"Primary"});
   staticRows.merge(bannerRow("IconBackgroundColor", "Secondary"));
   EXPECT_EQ(statics, staticRows);
   colours.insert(statics.begin(), statics.end());
@@ -74,12 +75,14 @@ TEST(BannerTokens, DimensionsCopyTheirScales) {
 
 TEST(BannerTokens, WarningBackgroundWithoutOverrides) {
   // backgroundColorWarningSubtleDefault: colorApricot200, colorApricot800.
-  EXPECT_EQ(colorText(TokensTheme().withMode(ThemeMode::light).banner()
-                          .bannerBackgroundColorPrimaryWarning()),
-            colorText(rgba(0xFF, 0xEC, 0x9D)));
-  EXPECT_EQ(colorText(TokensTheme().withMode(ThemeMode::dark).banner()
-                          .bannerBackgroundColorPrimaryWarning()),
-            colorText(rgba(0x69, 0x35, 0x18)));
+  EXPECT_EQ(
+      colorText(
+          TokensTheme().withMode(ThemeMode::light).banner().bannerBackgroundColorPrimaryWarning()),
+      colorText(rgba(0xFF, 0xEC, 0x9D)));
+  EXPECT_EQ(
+      colorText(
+          TokensTheme().withMode(ThemeMode::dark).banner().bannerBackgroundColorPrimaryWarning()),
+      colorText(rgba(0x69, 0x35, 0x18)));
 }
 
 // Every colour of the banner has a colour token as its semantic name, so a
@@ -145,40 +148,33 @@ TEST_P(BannerOverrideReachTest, ChangesExactlyTheMembersOfItsSemanticName) {
 
 INSTANTIATE_TEST_SUITE_P(
     BannerTokens, BannerOverrideReachTest,
-    ::testing::Values(
-        set_reach::OverrideReach{
-            "SubtleContentInDark",
-            ColorTokens::contentColorSubtle,
-            "#123456",
-            ThemeMode::dark,
-            rgba(0x12, 0x34, 0x56),
-            {"bannerIconContentColorPrimaryNeutral", "bannerIconContentColorSecondaryNeutral"}},
-        set_reach::OverrideReach{
-            "UnparsableSubtleContentInLightGivesWhite",
-            ColorTokens::contentColorSubtle,
-            "#53565",
-            ThemeMode::light,
-            platform::Color::white,
-            {"bannerIconContentColorPrimaryNeutral", "bannerIconContentColorSecondaryNeutral"}},
-        // The primary borders are static and stay transparent.
-        set_reach::OverrideReach{"SeparatorInLightReachesTheSecondaryBorders",
-                                 ColorTokens::borderColorSeparator,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 bannerRow("BorderColor", "Secondary")},
-        set_reach::OverrideReach{"UnparsableBaseContentInLightGivesWhite",
-                                 ColorTokens::contentColorBase,
-                                 "0A0D11",
-                                 ThemeMode::light,
-                                 platform::Color::white,
-                                 bannerRows({"ContentColor"}, {"Primary", "Secondary"})},
-        set_reach::OverrideReach{"PrimarySurfaceInDarkReachesTheSecondaryBackgrounds",
-                                 ColorTokens::backgroundColorSurfacePrimaryDefault,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 bannerRow("BackgroundColor", "Secondary")}),
+    ::testing::Values(set_reach::OverrideReach{"SubtleContentInDark",
+                                               ColorTokens::contentColorSubtle,
+                                               "#123456",
+                                               ThemeMode::dark,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {"bannerIconContentColorPrimaryNeutral",
+                                                "bannerIconContentColorSecondaryNeutral"}},
+                      set_reach::OverrideReach{"UnparsableSubtleContentInLightGivesWhite",
+                                               ColorTokens::contentColorSubtle,
+                                               "#53565",
+                                               ThemeMode::light,
+                                               platform::Color::white,
+                                               {"bannerIconContentColorPrimaryNeutral",
+                                                "bannerIconContentColorSecondaryNeutral"}},
+                      // The primary borders are static and stay transparent.
+                      set_reach::OverrideReach{"SeparatorInLightReachesTheSecondaryBorders",
+                                               ColorTokens::borderColorSeparator, "#123456",
+                                               ThemeMode::light, rgba(0x12, 0x34, 0x56),
+                                               bannerRow("BorderColor", "Secondary")},
+                      set_reach::OverrideReach{
+                          "UnparsableBaseContentInLightGivesWhite", ColorTokens::contentColorBase,
+                          "0A0D11", ThemeMode::light, platform::Color::white,
+                          bannerRows({"ContentColor"}, {"Primary", "Secondary"})},
+                      set_reach::OverrideReach{"PrimarySurfaceInDarkReachesTheSecondaryBackgrounds",
+                                               ColorTokens::backgroundColorSurfacePrimaryDefault,
+                                               "#123456", ThemeMode::dark, rgba(0x12, 0x34, 0x56),
+                                               bannerRow("BackgroundColor", "Secondary")}),
     kit::testing::RowName());
 
 }  // namespace

@@ -54,21 +54,18 @@ TEST(IconButtonTokens, SetsHaveTheirMembers) {
 TEST(IconButtonTokens, ColourMembersFormTheGrid) {
   const std::set<std::string> statics =
       set_reach::memberNames("iconButton", MemberKind::staticColor);
-  std::set<std::string> staticCells =
-      iconButtonCells({"BackgroundColor"},
-                      {"Secondary", "SecondaryDestructive", "Tertiary", "TertiaryDestructive"},
-                      {"Default", "Disabled"});
-  staticCells.merge(iconButtonCells(
-      {"BorderColor"},
-      {"Primary", "PrimaryAlt", "PrimaryDestructive", "Tertiary", "TertiaryDestructive"}));
+  std::set<std::string> staticCells = iconButtonCells(
+      {"BackgroundColor"}, {"Secondary", "SecondaryDestructive", "Tertiary", "TertiaryDestructive"},
+      {"Default", "Disabled"});
+  staticCells.merge(iconButtonCells({"BorderColor"}, {"Primary", "PrimaryAlt", "PrimaryDestructive",
+                                                      "Tertiary", "TertiaryDestructive"}));
   EXPECT_EQ(statics, staticCells);
 
   std::set<std::string> colours = set_reach::memberNames("iconButton", MemberKind::color);
   colours.insert(statics.begin(), statics.end());
   EXPECT_EQ(colours, iconButtonCells({"BackgroundColor", "BorderColor", "ContentColor"},
                                      {"Primary", "PrimaryAlt", "PrimaryDestructive", "Secondary",
-                                      "SecondaryDestructive", "Tertiary",
-                                      "TertiaryDestructive"}));
+                                      "SecondaryDestructive", "Tertiary", "TertiaryDestructive"}));
 }
 
 TEST(IconButtonTokens, DimensionsCopyTheirScales) {
@@ -111,16 +108,13 @@ TEST(IconButtonTokens, ColoursWithoutOverridesAreTheModesDefaults) {
 // Eight icon button colours have semantic names that are no colour token
 // names; every other colour function of both sets can be overridden.
 TEST(IconButtonTokens, EightColoursAreNeverOverridden) {
-  std::set<std::string> neverOverridden =
-      iconButtonCells({"BackgroundColor", "ContentColor"}, {"PrimaryAlt"},
-                      {"Default", "Hover", "Active"});
+  std::set<std::string> neverOverridden = iconButtonCells(
+      {"BackgroundColor", "ContentColor"}, {"PrimaryAlt"}, {"Default", "Hover", "Active"});
   neverOverridden.merge(
       iconButtonCells({"BackgroundColor"}, {"PrimaryDestructive"}, {"Hover", "Active"}));
   ASSERT_EQ(neverOverridden.size(), 8u);
-  EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIconSets, ThemeMode::light),
-            neverOverridden);
-  EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIconSets, ThemeMode::dark),
-            neverOverridden);
+  EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIconSets, ThemeMode::light), neverOverridden);
+  EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIconSets, ThemeMode::dark), neverOverridden);
 
   // backgroundColorNeutralStrongDefault: colorGray900 in light, colorWhite in dark.
   const TokensTheme theme = set_reach::themeOverridingAll("#123456");
@@ -172,59 +166,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  ThemeMode::light,
                                  rgba(0x12, 0x34, 0x56),
                                  {}},
-        set_reach::OverrideReach{
-            "BaseContentInLight",
-            ColorTokens::contentColorBase,
-            "#123456",
-            ThemeMode::light,
-            rgba(0x12, 0x34, 0x56),
-            iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
-                            {"Default", "Hover", "Active"})},
-        set_reach::OverrideReach{
-            "UnparsableBaseContentInLightGivesWhite",
-            ColorTokens::contentColorBase,
-            "0A0D11",
-            ThemeMode::light,
-            platform::Color::white,
-            iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
-                            {"Default", "Hover", "Active"})},
-        set_reach::OverrideReach{
-            "UnparsablePrimarySurfaceHoverInLightGivesWhite",
-            ColorTokens::backgroundColorSurfacePrimaryHover,
-            "#F5F5F",
-            ThemeMode::light,
-            platform::Color::white,
-            iconButtonCells({"BackgroundColor"},
-                            {"Secondary", "SecondaryDestructive", "Tertiary",
-                             "TertiaryDestructive"},
-                            {"Hover"})},
+        set_reach::OverrideReach{"BaseContentInLight", ColorTokens::contentColorBase, "#123456",
+                                 ThemeMode::light, rgba(0x12, 0x34, 0x56),
+                                 iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
+                                                 {"Default", "Hover", "Active"})},
+        set_reach::OverrideReach{"UnparsableBaseContentInLightGivesWhite",
+                                 ColorTokens::contentColorBase, "0A0D11", ThemeMode::light,
+                                 platform::Color::white,
+                                 iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
+                                                 {"Default", "Hover", "Active"})},
+        set_reach::OverrideReach{"UnparsablePrimarySurfaceHoverInLightGivesWhite",
+                                 ColorTokens::backgroundColorSurfacePrimaryHover, "#F5F5F",
+                                 ThemeMode::light, platform::Color::white,
+                                 iconButtonCells({"BackgroundColor"},
+                                                 {"Secondary", "SecondaryDestructive", "Tertiary",
+                                                  "TertiaryDestructive"},
+                                                 {"Hover"})},
         set_reach::OverrideReach{"BrandBackgroundInDark",
                                  ColorTokens::backgroundColorBrandDefault,
                                  "#123456",
                                  ThemeMode::dark,
                                  rgba(0x12, 0x34, 0x56),
                                  {"iconButtonBackgroundColorPrimaryDefault"}},
+        set_reach::OverrideReach{"UnparsableNegativeContentInDarkGivesWhite",
+                                 ColorTokens::contentColorNegativeBaseDefault, "#", ThemeMode::dark,
+                                 platform::Color::white,
+                                 [] {
+                                   std::set<std::string> reached = iconButtonCells(
+                                       {"ContentColor"},
+                                       {"SecondaryDestructive", "TertiaryDestructive"},
+                                       {"Default", "Hover", "Active"});
+                                   reached.insert("iconTileContentColorNegative");
+                                   return reached;
+                                 }()},
         set_reach::OverrideReach{
-            "UnparsableNegativeContentInDarkGivesWhite",
-            ColorTokens::contentColorNegativeBaseDefault,
-            "#",
-            ThemeMode::dark,
-            platform::Color::white,
-            [] {
-              std::set<std::string> reached = iconButtonCells(
-                  {"ContentColor"}, {"SecondaryDestructive", "TertiaryDestructive"},
-                  {"Default", "Hover", "Active"});
-              reached.insert("iconTileContentColorNegative");
-              return reached;
-            }()},
-        set_reach::OverrideReach{"DisabledBackgroundInLight",
-                                 ColorTokens::backgroundColorDisabledDefault,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 iconButtonCells({"BackgroundColor"},
-                                                 {"Primary", "PrimaryAlt", "PrimaryDestructive"},
-                                                 {"Disabled"})}),
+            "DisabledBackgroundInLight", ColorTokens::backgroundColorDisabledDefault, "#123456",
+            ThemeMode::light, rgba(0x12, 0x34, 0x56),
+            iconButtonCells({"BackgroundColor"}, {"Primary", "PrimaryAlt", "PrimaryDestructive"},
+                            {"Disabled"})}),
     kit::testing::RowName());
 
 }  // namespace

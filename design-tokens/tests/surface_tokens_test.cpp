@@ -26,9 +26,9 @@ using portica::ThemeMode;
 using set_reach::colorText;
 using set_reach::rgba;
 
-const std::vector<std::string_view> kSurfaceSets{
-    "container",      "page",           "captureFrame", "captureButton",
-    "navigationBar", "mediaContainer", "bottomSheet",  "separator"};
+const std::vector<std::string_view> kSurfaceSets{"container",     "page",          "captureFrame",
+                                                 "captureButton", "navigationBar", "mediaContainer",
+                                                 "bottomSheet",   "separator"};
 
 TEST(SurfaceTokens, SetsHaveTheirMembers) {
   set_reach::expectMemberCounts({
@@ -66,10 +66,8 @@ TEST(SurfaceTokens, PageColoursWithoutOverrides) {
   const PageTokens dark = TokensTheme().withMode(ThemeMode::dark).page();
 
   // The overlay is the same literal in both modes, alpha 204/255.
-  EXPECT_EQ(colorText(light.pageOverlayBackgroundColor()),
-            colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
-  EXPECT_EQ(colorText(dark.pageOverlayBackgroundColor()),
-            colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
+  EXPECT_EQ(colorText(light.pageOverlayBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
+  EXPECT_EQ(colorText(dark.pageOverlayBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
   // colorGray100 in light, colorGray1000 in dark.
   EXPECT_EQ(colorText(light.pageBackgroundColor()), colorText(rgba(0xF3, 0xF5, 0xF9)));
   EXPECT_EQ(colorText(dark.pageBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11)));
@@ -85,9 +83,8 @@ TEST(SurfaceTokens, MediaContainerIsNeverOverridden) {
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kSurfaceSets, ThemeMode::dark),
             neverOverridden);
 
-  for (const TokensTheme& theme :
-       {TokensTheme(), set_reach::themeOverridingAll("#123456"),
-        set_reach::themeOverridingAll("not a colour")}) {
+  for (const TokensTheme& theme : {TokensTheme(), set_reach::themeOverridingAll("#123456"),
+                                   set_reach::themeOverridingAll("not a colour")}) {
     // colorGray050 in light, colorGray800 in dark.
     EXPECT_EQ(colorText(theme.withMode(ThemeMode::light)
                             .mediaContainer()
@@ -168,69 +165,69 @@ TEST_P(SurfaceOverrideReachTest, ChangesExactlyTheMembersOfItsSemanticName) {
 
 INSTANTIATE_TEST_SUITE_P(
     SurfaceTokens, SurfaceOverrideReachTest,
-    ::testing::Values(
-        set_reach::OverrideReach{"SubtleContentInDarkReachesNoSurface",
-                                 ColorTokens::contentColorSubtle,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {}},
-        set_reach::OverrideReach{
-            "SeparatorInLight",
-            ColorTokens::borderColorSeparator,
-            "#123456",
-            ThemeMode::light,
-            rgba(0x12, 0x34, 0x56),
-            {"containerBorderColor", "navigationBarBorderColor", "separatorBorderColor"}},
-        set_reach::OverrideReach{"UnparsableBaseContentInLightReachesNoSurface",
-                                 ColorTokens::contentColorBase,
-                                 "0A0D11",
-                                 ThemeMode::light,
-                                 platform::Color::white,
-                                 {}},
-        set_reach::OverrideReach{"PrimarySurfaceInDark",
-                                 ColorTokens::backgroundColorSurfacePrimaryDefault,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"containerBackgroundColor", "navigationBarBackgroundColor",
-                                  "bottomSheetBackgroundColor"}},
-        set_reach::OverrideReach{"SecondarySurfaceInLightReachesNoSurface",
-                                 ColorTokens::backgroundColorSurfaceSecondaryDefault,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {}},
-        set_reach::OverrideReach{"SecondarySurfaceInDarkReachesNoSurface",
-                                 ColorTokens::backgroundColorSurfaceSecondaryDefault,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {}},
-        set_reach::OverrideReach{"InputBorderInLight",
-                                 ColorTokens::borderColorInputDefault,
-                                 "#12345678",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56, 0x78),
-                                 {"bottomSheetHandleContentColorDefault"}},
-        set_reach::OverrideReach{"UnparsableActiveInputBorderInDarkGivesWhite",
-                                 ColorTokens::borderColorInputActive,
-                                 "#7A7D8",
-                                 ThemeMode::dark,
-                                 platform::Color::white,
-                                 {"bottomSheetHandleContentColorActive"}},
-        set_reach::OverrideReach{"OverlayInLight",
-                                 ColorTokens::backgroundColorOverlay,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"pageOverlayBackgroundColor"}},
-        set_reach::OverrideReach{"MainBackgroundInDark",
-                                 ColorTokens::backgroundColorMain,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"pageBackgroundColor"}}),
+    ::testing::Values(set_reach::OverrideReach{"SubtleContentInDarkReachesNoSurface",
+                                               ColorTokens::contentColorSubtle,
+                                               "#123456",
+                                               ThemeMode::dark,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {}},
+                      set_reach::OverrideReach{"SeparatorInLight",
+                                               ColorTokens::borderColorSeparator,
+                                               "#123456",
+                                               ThemeMode::light,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {"containerBorderColor", "navigationBarBorderColor",
+                                                "separatorBorderColor"}},
+                      set_reach::OverrideReach{"UnparsableBaseContentInLightReachesNoSurface",
+                                               ColorTokens::contentColorBase,
+                                               "0A0D11",
+                                               ThemeMode::light,
+                                               platform::Color::white,
+                                               {}},
+                      set_reach::OverrideReach{
+                          "PrimarySurfaceInDark",
+                          ColorTokens::backgroundColorSurfacePrimaryDefault,
+                          "#123456",
+                          ThemeMode::dark,
+                          rgba(0x12, 0x34, 0x56),
+                          {"containerBackgroundColor", "navigationBarBackgroundColor",
+                           "bottomSheetBackgroundColor"}},
+                      set_reach::OverrideReach{"SecondarySurfaceInLightReachesNoSurface",
+                                               ColorTokens::backgroundColorSurfaceSecondaryDefault,
+                                               "#123456",
+                                               ThemeMode::light,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {}},
+                      set_reach::OverrideReach{"SecondarySurfaceInDarkReachesNoSurface",
+                                               ColorTokens::backgroundColorSurfaceSecondaryDefault,
+                                               "#123456",
+                                               ThemeMode::dark,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {}},
+                      set_reach::OverrideReach{"InputBorderInLight",
+                                               ColorTokens::borderColorInputDefault,
+                                               "#12345678",
+                                               ThemeMode::light,
+                                               rgba(0x12, 0x34, 0x56, 0x78),
+                                               {"bottomSheetHandleContentColorDefault"}},
+                      set_reach::OverrideReach{"UnparsableActiveInputBorderInDarkGivesWhite",
+                                               ColorTokens::borderColorInputActive,
+                                               "#7A7D8",
+                                               ThemeMode::dark,
+                                               platform::Color::white,
+                                               {"bottomSheetHandleContentColorActive"}},
+                      set_reach::OverrideReach{"OverlayInLight",
+                                               ColorTokens::backgroundColorOverlay,
+                                               "#123456",
+                                               ThemeMode::light,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {"pageOverlayBackgroundColor"}},
+                      set_reach::OverrideReach{"MainBackgroundInDark",
+                                               ColorTokens::backgroundColorMain,
+                                               "#123456",
+                                               ThemeMode::dark,
+                                               rgba(0x12, 0x34, 0x56),
+                                               {"pageBackgroundColor"}}),
     kit::testing::RowName());
 
 }  // namespace

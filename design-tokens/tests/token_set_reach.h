@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -57,9 +58,8 @@ struct MemberCounts {
 };
 
 inline std::string countsText(const MemberCounts& counts) {
-  return std::to_string(counts.dimensions) + " dimensions, " +
-         std::to_string(counts.staticColors) + " static colours, " +
-         std::to_string(counts.colorFunctions) + " colour functions, " +
+  return std::to_string(counts.dimensions) + " dimensions, " + std::to_string(counts.staticColors) +
+         " static colours, " + std::to_string(counts.colorFunctions) + " colour functions, " +
          std::to_string(counts.chains) + " chains";
 }
 
@@ -67,10 +67,18 @@ inline MemberCounts countMembers(const generated::TokenSetMembers& set) {
   MemberCounts counts;
   for (const generated::TokenMember& member : set.members) {
     switch (member.kind) {
-      case generated::MemberKind::dimension: ++counts.dimensions; break;
-      case generated::MemberKind::staticColor: ++counts.staticColors; break;
-      case generated::MemberKind::color: ++counts.colorFunctions; break;
-      case generated::MemberKind::chain: ++counts.chains; break;
+      case generated::MemberKind::dimension:
+        ++counts.dimensions;
+        break;
+      case generated::MemberKind::staticColor:
+        ++counts.staticColors;
+        break;
+      case generated::MemberKind::color:
+        ++counts.colorFunctions;
+        break;
+      case generated::MemberKind::chain:
+        ++counts.chains;
+        break;
     }
   }
   return counts;
@@ -166,6 +174,11 @@ struct OverrideReach {
   platform::Color color;
   std::set<std::string> reached;
 };
+
+// A failing row shows its name, not its bytes.
+inline void PrintTo(const OverrideReach& row, std::ostream* out) {
+  *out << row.name;
+}
 
 // The override changes exactly the reached members of the sets read by
 // `getters`, each to the row's colour, in its mode, and nothing in the other.
