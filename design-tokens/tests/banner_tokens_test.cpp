@@ -95,18 +95,8 @@ TEST(BannerTokens, EveryColourFunctionCanBeOverridden) {
 }
 
 TEST(BannerTokens, StaticColoursAreTransparentWhiteWhateverTheTheme) {
-  const generated::TokenSetMembers* set = set_reach::setNamed("banner");
-  ASSERT_NE(set, nullptr);
-  for (const TokensTheme& theme : {TokensTheme(), set_reach::themeOverridingAll("#123456"),
-                                   set_reach::themeOverridingAll("#GG0000")}) {
-    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-      for (const generated::TokenMember& member : set->members) {
-        if (member.kind != MemberKind::staticColor) continue;
-        EXPECT_EQ(colorText(member.color(theme.withMode(mode))),
-                  colorText(set_reach::kTransparentWhite))
-            << member.name;
-      }
-    }
+  for (const auto& [name, text] : set_reach::staticColorTexts("banner")) {
+    EXPECT_EQ(text, colorText(set_reach::kTransparentWhite)) << name;
   }
   EXPECT_FALSE(BannerTokens::bannerBorderColorPrimaryInfo() == platform::Color::clear);
 }

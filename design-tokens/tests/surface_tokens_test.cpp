@@ -100,60 +100,42 @@ TEST(SurfaceTokens, MediaContainerIsNeverOverridden) {
 // The capture frame and the shutter button are drawn over the camera
 // picture: palette colours, the same in both modes whatever the theme.
 TEST(SurfaceTokens, CaptureColoursArePaletteColoursInBothModes) {
-  const platform::Color gray100 = rgba(0xF3, 0xF5, 0xF9);
-  const platform::Color gray200 = rgba(0xE9, 0xEB, 0xEF);
-  const platform::Color gray600 = rgba(0x63, 0x67, 0x6D);
-  const platform::Color white = rgba(0xFF, 0xFF, 0xFF);
-  const platform::Color green400 = rgba(0x53, 0xAE, 0x2A);
-  const platform::Color red400 = rgba(0xF9, 0x53, 0x4E);
-  const std::map<std::string, platform::Color> expected{
-      {"captureFrameBorderColorDefault", gray600},
-      {"captureFrameBorderColorActive", white},
-      {"captureFrameBorderColorPositive", green400},
-      {"captureFrameBorderColorNegative", red400},
-      {"captureFrameContentColorDefault", gray600},
-      {"captureFrameContentColorActive", white},
-      {"captureFrameContentColorPositive", green400},
-      {"captureFrameContentColorNegative", red400},
-      {"captureButtonBackgroundColorDefault", white},
-      {"captureButtonBackgroundColorHover", gray100},
-      {"captureButtonBackgroundColorActive", gray200},
-      {"captureButtonBackgroundColorDisabled", gray600},
-      {"captureButtonBorderColorDefault", white},
-      {"captureButtonBorderColorHover", gray100},
-      {"captureButtonBorderColorActive", gray200},
-      {"captureButtonBorderColorDisabled", gray600},
-  };
-
-  const TokensTheme overriding = set_reach::themeOverridingAll("#123456");
-  std::set<std::string> read;
-  for (std::string_view getter : {"captureFrame", "captureButton"}) {
-    const generated::TokenSetMembers* set = set_reach::setNamed(getter);
-    ASSERT_NE(set, nullptr) << getter;
-    for (const generated::TokenMember& member : set->members) {
-      if (member.color == nullptr) continue;
-      read.emplace(member.name);
-      const auto found = expected.find(std::string(member.name));
-      ASSERT_NE(found, expected.end()) << member.name;
-      for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        EXPECT_EQ(colorText(member.color(overriding.withMode(mode))), colorText(found->second))
-            << member.name;
-      }
-    }
-  }
-  EXPECT_EQ(read.size(), expected.size());
+  const std::string gray100 = colorText(rgba(0xF3, 0xF5, 0xF9));
+  const std::string gray200 = colorText(rgba(0xE9, 0xEB, 0xEF));
+  const std::string gray600 = colorText(rgba(0x63, 0x67, 0x6D));
+  const std::string white = colorText(rgba(0xFF, 0xFF, 0xFF));
+  const std::string green400 = colorText(rgba(0x53, 0xAE, 0x2A));
+  const std::string red400 = colorText(rgba(0xF9, 0x53, 0x4E));
+  EXPECT_EQ(set_reach::staticColorTexts("captureFrame"),
+            (std::map<std::string, std::string>{
+                {"captureFrameBorderColorDefault", gray600},
+                {"captureFrameBorderColorActive", white},
+                {"captureFrameBorderColorPositive", green400},
+                {"captureFrameBorderColorNegative", red400},
+                {"captureFrameContentColorDefault", gray600},
+                {"captureFrameContentColorActive", white},
+                {"captureFrameContentColorPositive", green400},
+                {"captureFrameContentColorNegative", red400},
+            }));
+  EXPECT_EQ(set_reach::staticColorTexts("captureButton"),
+            (std::map<std::string, std::string>{
+                {"captureButtonBackgroundColorDefault", white},
+                {"captureButtonBackgroundColorHover", gray100},
+                {"captureButtonBackgroundColorActive", gray200},
+                {"captureButtonBackgroundColorDisabled", gray600},
+                {"captureButtonBorderColorDefault", white},
+                {"captureButtonBorderColorHover", gray100},
+                {"captureButtonBorderColorActive", gray200},
+                {"captureButtonBorderColorDisabled", gray600},
+            }));
   // The shutter button's own reader.
-  EXPECT_EQ(colorText(CaptureButtonTokens::captureButtonBackgroundColorDefault()),
-            colorText(white));
+  EXPECT_EQ(colorText(CaptureButtonTokens::captureButtonBackgroundColorDefault()), white);
 }
 
 TEST(SurfaceTokens, BottomSheetBorderIsTransparentWhite) {
-  for (const TokensTheme& theme : {TokensTheme(), set_reach::themeOverridingAll("#123456")}) {
-    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-      EXPECT_EQ(colorText(theme.withMode(mode).bottomSheet().bottomSheetBorderColor()),
-                colorText(set_reach::kTransparentWhite));
-    }
-  }
+  EXPECT_EQ(set_reach::staticColorTexts("bottomSheet"),
+            (std::map<std::string, std::string>{
+                {"bottomSheetBorderColor", colorText(set_reach::kTransparentWhite)}}));
   EXPECT_FALSE(BottomSheetTokens::bottomSheetBorderColor() == platform::Color::clear);
 }
 

@@ -133,6 +133,35 @@ inline TokensTheme themeOverridingAll(const std::string& text) {
   return TokensTheme(theme);
 }
 
+// The static colours of the set read by `getter`, each as the one colour it
+// gives through a theme without overrides, one that overrides every token and
+// one whose every override does not parse, in both modes; a member that gave
+// two colours shows both.
+inline std::map<std::string, std::string> staticColorTexts(std::string_view getter) {
+  std::map<std::string, std::set<std::string>> seen;
+  const generated::TokenSetMembers* set = setNamed(getter);
+  if (set == nullptr) {
+    ADD_FAILURE() << "no set is read by " << getter;
+    return {};
+  }
+  for (const TokensTheme& theme :
+       {TokensTheme(), themeOverridingAll("#123456"), themeOverridingAll("#GG0000")}) {
+    for (portica::ThemeMode mode : {portica::ThemeMode::light, portica::ThemeMode::dark}) {
+      for (const generated::TokenMember& member : set->members) {
+        if (member.kind != generated::MemberKind::staticColor) continue;
+        seen[std::string(member.name)].insert(colorText(member.color(theme.withMode(mode))));
+      }
+    }
+  }
+  std::map<std::string, std::string> texts;
+  for (const auto& [name, colors] : seen) {
+    std::string text;
+    for (const std::string& color : colors) text += (text.empty() ? "" : " or ") + color;
+    texts.emplace(name, text);
+  }
+  return texts;
+}
+
 // The colour members (static or not) of the sets read by `getters` whose
 // colour through `theme` in `mode` differs from the colour without overrides,
 // with the colour they then have.
