@@ -64,13 +64,16 @@ TEST(BannerTokens, ColourMembersFormTheGrid) {
 }
 
 TEST(BannerTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(BannerTokens::bannerIconPadding(), 0);
-  EXPECT_EQ(BannerTokens::bannerIconBorderRadius(), 0);
+  EXPECT_EQ(set_reach::dimensionValues("banner"), (set_reach::Dimensions{
+                                                      {"bannerIconPadding", 0},
+                                                      {"bannerIconBorderRadius", 0},
+                                                      {"bannerGap", 4},
+                                                      {"bannerPadding", 12},
+                                                      {"bannerBorderWidth", 1},
+                                                      {"bannerBorderRadius", 8},
+                                                      {"bannerTextPaddingHorizontal", 4},
+                                                  }));
   EXPECT_EQ(BannerTokens::bannerGap(), 4);
-  EXPECT_EQ(BannerTokens::bannerPadding(), 12);
-  EXPECT_EQ(BannerTokens::bannerBorderWidth(), 1);
-  EXPECT_EQ(BannerTokens::bannerBorderRadius(), 8);
-  EXPECT_EQ(BannerTokens::bannerTextPaddingHorizontal(), 4);
 }
 
 TEST(BannerTokens, WarningBackgroundWithoutOverrides) {

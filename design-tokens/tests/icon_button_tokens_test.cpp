@@ -68,25 +68,25 @@ TEST(IconButtonTokens, ColourMembersFormTheGrid) {
                                       "SecondaryDestructive", "Tertiary", "TertiaryDestructive"}));
 }
 
+// No dimension follows the theme's radii: all are constants.
 TEST(IconButtonTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(IconButtonTokens::iconButtonBorderRadiusNone(), 0);
-  EXPECT_EQ(IconButtonTokens::iconButtonBorderRadiusSoft(), 6);
-  EXPECT_EQ(IconButtonTokens::iconButtonBorderRadiusDefault(), 8);
-  EXPECT_EQ(IconButtonTokens::iconButtonBorderWidth(), 1);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingHorizontalL(), 12);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingHorizontalM(), 6);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingVerticalL(), 12);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingVerticalM(), 6);
-  EXPECT_EQ(IconTileTokens::iconTilePadding(), 16);
-}
-
-// The full radius is the scale's 1000 points, not half a control's height,
-// and the small insets are none at all.
-TEST(IconButtonTokens, CircleRadiusIsAThousandAndSmallInsetsAreZero) {
+  EXPECT_EQ(set_reach::dimensionValues("iconButton"), (set_reach::Dimensions{
+                                                          {"iconButtonBorderRadiusNone", 0},
+                                                          {"iconButtonBorderRadiusSoft", 6},
+                                                          {"iconButtonBorderRadiusDefault", 8},
+                                                          {"iconButtonBorderRadiusCircle", 1000},
+                                                          {"iconButtonBorderWidth", 1},
+                                                          {"iconButtonPaddingHorizontalL", 12},
+                                                          {"iconButtonPaddingHorizontalM", 6},
+                                                          {"iconButtonPaddingHorizontalS", 0},
+                                                          {"iconButtonPaddingVerticalL", 12},
+                                                          {"iconButtonPaddingVerticalM", 6},
+                                                          {"iconButtonPaddingVerticalS", 0},
+                                                      }));
+  EXPECT_EQ(set_reach::dimensionValues("iconTile"),
+            (set_reach::Dimensions{{"iconTilePadding", 16}, {"iconTileBorderRadius", 1000}}));
+  // The full radius is the scale's 1000 points, not half a control's height.
   EXPECT_EQ(IconButtonTokens::iconButtonBorderRadiusCircle(), 1000);
-  EXPECT_EQ(IconTileTokens::iconTileBorderRadius(), 1000);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingHorizontalS(), 0);
-  EXPECT_EQ(IconButtonTokens::iconButtonPaddingVerticalS(), 0);
 }
 
 TEST(IconButtonTokens, ColoursWithoutOverridesAreTheModesDefaults) {

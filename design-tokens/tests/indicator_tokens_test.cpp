@@ -35,17 +35,24 @@ TEST(IndicatorTokens, SetsHaveTheirMembers) {
 }
 
 TEST(IndicatorTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(SpinnerTokens::spinnerGap(), 4);
+  EXPECT_EQ(set_reach::dimensionValues("spinner"), (set_reach::Dimensions{{"spinnerGap", 4}}));
+  // The track has semicircular ends: the full radius of the scale.
+  EXPECT_EQ(set_reach::dimensionValues("progress"),
+            (set_reach::Dimensions{{"progressBorderRadius", 1000}, {"progressGap", 4}}));
+  EXPECT_EQ(set_reach::dimensionValues("tooltip"), (set_reach::Dimensions{
+                                                       {"tooltipGap", 0},
+                                                       {"tooltipPaddingHorizontal", 12},
+                                                       {"tooltipPaddingVertical", 8},
+                                                       {"tooltipBorderRadius", 8},
+                                                   }));
+  EXPECT_EQ(set_reach::dimensionValues("inlineValidation"),
+            (set_reach::Dimensions{
+                {"inlineValidationGap", 4},
+                {"inlineValidationPaddingTop", 4},
+                {"inlineValidationPaddingBottom", 0},
+                {"inlineValidationPaddingHorizontal", 0},
+            }));
   EXPECT_EQ(ProgressTokens::progressBorderRadius(), 1000);
-  EXPECT_EQ(ProgressTokens::progressGap(), 4);
-  EXPECT_EQ(TooltipTokens::tooltipGap(), 0);
-  EXPECT_EQ(TooltipTokens::tooltipPaddingHorizontal(), 12);
-  EXPECT_EQ(TooltipTokens::tooltipPaddingVertical(), 8);
-  EXPECT_EQ(TooltipTokens::tooltipBorderRadius(), 8);
-  EXPECT_EQ(InlineValidationTokens::inlineValidationGap(), 4);
-  EXPECT_EQ(InlineValidationTokens::inlineValidationPaddingTop(), 4);
-  EXPECT_EQ(InlineValidationTokens::inlineValidationPaddingBottom(), 0);
-  EXPECT_EQ(InlineValidationTokens::inlineValidationPaddingHorizontal(), 0);
 }
 
 TEST(IndicatorTokens, ColoursWithoutOverridesAreTheModesDefaults) {

@@ -44,20 +44,27 @@ TEST(SurfaceTokens, SetsHaveTheirMembers) {
 }
 
 TEST(SurfaceTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(ContainerTokens::containerBorderRadius(), 24);
-  EXPECT_EQ(ContainerTokens::containerBorderWidth(), 1);
-  EXPECT_EQ(ContainerTokens::containerContentBlockPaddingHorizontal(), 24);
-  EXPECT_EQ(CaptureButtonTokens::captureButtonSize(), 48);
-  EXPECT_EQ(NavigationBarTokens::navigationBarPaddingHorizontal(), 12);
-  EXPECT_EQ(NavigationBarTokens::navigationBarPaddingVertical(), 8);
-  EXPECT_EQ(NavigationBarTokens::navigationBarBorderWidth(), 1);
-  EXPECT_EQ(BottomSheetTokens::bottomSheetBorderRadius(), 24);
-  EXPECT_EQ(BottomSheetTokens::bottomSheetHandleWidth(), 48);
-  EXPECT_EQ(SeparatorTokens::separatorBorderWidth(), 1);
-}
-
-// The handle's height is a plain number of its own, on no scale.
-TEST(SurfaceTokens, BottomSheetHandleIsThreePointsHigh) {
+  EXPECT_EQ(set_reach::dimensionValues("container"),
+            (set_reach::Dimensions{
+                {"containerBorderRadius", 24},
+                {"containerBorderWidth", 1},
+                {"containerContentBlockPaddingHorizontal", 24},
+            }));
+  EXPECT_EQ(set_reach::dimensionValues("captureButton"),
+            (set_reach::Dimensions{{"captureButtonSize", 48}}));
+  EXPECT_EQ(set_reach::dimensionValues("navigationBar"), (set_reach::Dimensions{
+                                                             {"navigationBarPaddingHorizontal", 12},
+                                                             {"navigationBarPaddingVertical", 8},
+                                                             {"navigationBarBorderWidth", 1},
+                                                         }));
+  // The handle's height is a plain number of its own, on no scale.
+  EXPECT_EQ(set_reach::dimensionValues("bottomSheet"), (set_reach::Dimensions{
+                                                           {"bottomSheetHandleHeight", 3},
+                                                           {"bottomSheetBorderRadius", 24},
+                                                           {"bottomSheetHandleWidth", 48},
+                                                       }));
+  EXPECT_EQ(set_reach::dimensionValues("separator"),
+            (set_reach::Dimensions{{"separatorBorderWidth", 1}}));
   EXPECT_EQ(BottomSheetTokens::bottomSheetHandleHeight(), 3);
 }
 

@@ -108,6 +108,22 @@ inline std::set<std::string> memberNames(std::string_view getter, generated::Mem
   return names;
 }
 
+// Dimensions by name, in points.
+using Dimensions = std::map<std::string, double>;
+
+// Every dimension of the set read by `getter`.
+inline Dimensions dimensionValues(std::string_view getter) {
+  Dimensions values;
+  if (const generated::TokenSetMembers* set = setNamed(getter)) {
+    for (const generated::TokenMember& member : set->members) {
+      if (member.kind == generated::MemberKind::dimension) {
+        values.emplace(member.name, member.dimension());
+      }
+    }
+  }
+  return values;
+}
+
 // A theme whose colours for `mode` hold `text` for `token`, and nothing more.
 inline TokensTheme themeOverriding(portica::ColorTokens token, std::string text,
                                    portica::ThemeMode mode) {
