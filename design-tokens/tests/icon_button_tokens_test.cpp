@@ -10,6 +10,7 @@
 #include "design-tokens/icon_button_tokens.h"
 #include "design-tokens/icon_tile_tokens.h"
 #include "design-tokens/tests/token_set_reach.h"
+#include "design-tokens/tests/token_test_support.h"
 #include "design-tokens/tokens_theme.h"
 #include "tests/support/row_name.h"
 
@@ -19,10 +20,10 @@ namespace {
 using generated::MemberKind;
 using portica::ColorTokens;
 using portica::ThemeMode;
-using set_reach::colorText;
-using set_reach::rgba;
+using set_reach::OverrideReach;
+using testing::rgba;
 
-const std::vector<std::string_view> kIconSets{"iconButton", "iconTile"};
+const std::vector<std::string_view> kIconSets{"IconButtonTokens", "IconTileTokens"};
 
 // "iconButton" + role + variant + state for every role, variant and state
 // given.
@@ -41,19 +42,18 @@ std::set<std::string> iconButtonCells(std::initializer_list<std::string_view> ro
   return names;
 }
 
-TEST(IconButtonTokens, SetsHaveTheirMembers) {
-  set_reach::expectMemberCounts({
-      {"iconButton", {.dimensions = 11, .staticColors = 28, .colorFunctions = 56}},
-      {"iconTile", {.dimensions = 2, .colorFunctions = 10}},
-  });
+TEST(IconButtonTokensTest, SetsHaveTheirGettersAndMembers) {
+  set_reach::expectSetShape("IconButtonTokens", "iconButton",
+                            {.dimensions = 11, .staticColors = 28, .colorFunctions = 56});
+  set_reach::expectSetShape("IconTileTokens", "iconTile", {.dimensions = 2, .colorFunctions = 10});
 }
 
 // All 84 cells of role, variant and state exist: the default and disabled
 // backgrounds of the four variants without a fill and every border of the
 // five variants without one are static, the rest are colour functions.
-TEST(IconButtonTokens, ColourMembersFormTheGrid) {
+TEST(IconButtonTokensTest, ColourMembersFormTheGrid) {
   const std::set<std::string> statics =
-      set_reach::memberNames("iconButton", MemberKind::staticColor);
+      set_reach::memberNames("IconButtonTokens", MemberKind::staticColor);
   std::set<std::string> staticCells = iconButtonCells(
       {"BackgroundColor"}, {"Secondary", "SecondaryDestructive", "Tertiary", "TertiaryDestructive"},
       {"Default", "Disabled"});
@@ -61,7 +61,7 @@ TEST(IconButtonTokens, ColourMembersFormTheGrid) {
                                                       "Tertiary", "TertiaryDestructive"}));
   EXPECT_EQ(statics, staticCells);
 
-  std::set<std::string> colours = set_reach::memberNames("iconButton", MemberKind::color);
+  std::set<std::string> colours = set_reach::memberNames("IconButtonTokens", MemberKind::color);
   colours.insert(statics.begin(), statics.end());
   EXPECT_EQ(colours, iconButtonCells({"BackgroundColor", "BorderColor", "ContentColor"},
                                      {"Primary", "PrimaryAlt", "PrimaryDestructive", "Secondary",
@@ -69,45 +69,42 @@ TEST(IconButtonTokens, ColourMembersFormTheGrid) {
 }
 
 // No dimension follows the theme's radii: all are constants.
-TEST(IconButtonTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(set_reach::dimensionValues("iconButton"), (set_reach::Dimensions{
-                                                          {"iconButtonBorderRadiusNone", 0},
-                                                          {"iconButtonBorderRadiusSoft", 6},
-                                                          {"iconButtonBorderRadiusDefault", 8},
-                                                          {"iconButtonBorderRadiusCircle", 1000},
-                                                          {"iconButtonBorderWidth", 1},
-                                                          {"iconButtonPaddingHorizontalL", 12},
-                                                          {"iconButtonPaddingHorizontalM", 6},
-                                                          {"iconButtonPaddingHorizontalS", 0},
-                                                          {"iconButtonPaddingVerticalL", 12},
-                                                          {"iconButtonPaddingVerticalM", 6},
-                                                          {"iconButtonPaddingVerticalS", 0},
-                                                      }));
-  EXPECT_EQ(set_reach::dimensionValues("iconTile"),
+TEST(IconButtonTokensTest, DimensionsCopyTheirScales) {
+  EXPECT_EQ(set_reach::dimensionValues("IconButtonTokens"),
+            (set_reach::Dimensions{
+                {"iconButtonBorderRadiusNone", 0},
+                {"iconButtonBorderRadiusSoft", 6},
+                {"iconButtonBorderRadiusDefault", 8},
+                {"iconButtonBorderRadiusCircle", 1000},
+                {"iconButtonBorderWidth", 1},
+                {"iconButtonPaddingHorizontalL", 12},
+                {"iconButtonPaddingHorizontalM", 6},
+                {"iconButtonPaddingHorizontalS", 0},
+                {"iconButtonPaddingVerticalL", 12},
+                {"iconButtonPaddingVerticalM", 6},
+                {"iconButtonPaddingVerticalS", 0},
+            }));
+  EXPECT_EQ(set_reach::dimensionValues("IconTileTokens"),
             (set_reach::Dimensions{{"iconTilePadding", 16}, {"iconTileBorderRadius", 1000}}));
   // The full radius is the scale's 1000 points, not half a control's height.
   EXPECT_EQ(IconButtonTokens::iconButtonBorderRadiusCircle(), 1000);
 }
 
-TEST(IconButtonTokens, ColoursWithoutOverridesAreTheModesDefaults) {
+TEST(IconButtonTokensTest, ColoursWithoutOverridesAreTheModesDefaults) {
   const TokensTheme light = TokensTheme().withMode(ThemeMode::light);
   const TokensTheme dark = TokensTheme().withMode(ThemeMode::dark);
 
   // backgroundColorBrandDefault: colorBlue500 in both modes.
-  EXPECT_EQ(colorText(light.iconButton().iconButtonBackgroundColorPrimaryDefault()),
-            colorText(rgba(0x44, 0x62, 0xE4)));
-  EXPECT_EQ(colorText(dark.iconButton().iconButtonBackgroundColorPrimaryDefault()),
-            colorText(rgba(0x44, 0x62, 0xE4)));
+  EXPECT_EQ(light.iconButton().iconButtonBackgroundColorPrimaryDefault(), rgba(0x4462E4FF));
+  EXPECT_EQ(dark.iconButton().iconButtonBackgroundColorPrimaryDefault(), rgba(0x4462E4FF));
   // contentColorSubtle: colorGray700, colorGray300.
-  EXPECT_EQ(colorText(light.iconTile().iconTileContentColorNeutral()),
-            colorText(rgba(0x53, 0x56, 0x5C)));
-  EXPECT_EQ(colorText(dark.iconTile().iconTileContentColorNeutral()),
-            colorText(rgba(0xD6, 0xD8, 0xDB)));
+  EXPECT_EQ(light.iconTile().iconTileContentColorNeutral(), rgba(0x53565CFF));
+  EXPECT_EQ(dark.iconTile().iconTileContentColorNeutral(), rgba(0xD6D8DBFF));
 }
 
 // Eight icon button colours have semantic names that are no colour token
 // names; every other colour function of both sets can be overridden.
-TEST(IconButtonTokens, EightColoursAreNeverOverridden) {
+TEST(IconButtonTokensTest, EightColoursAreNeverOverridden) {
   std::set<std::string> neverOverridden = iconButtonCells(
       {"BackgroundColor", "ContentColor"}, {"PrimaryAlt"}, {"Default", "Hover", "Active"});
   neverOverridden.merge(
@@ -117,81 +114,78 @@ TEST(IconButtonTokens, EightColoursAreNeverOverridden) {
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIconSets, ThemeMode::dark), neverOverridden);
 
   // backgroundColorNeutralStrongDefault: colorGray900 in light, colorWhite in dark.
-  const TokensTheme theme = set_reach::themeOverridingAll("#123456");
-  EXPECT_EQ(colorText(theme.withMode(ThemeMode::light)
-                          .iconButton()
-                          .iconButtonBackgroundColorPrimaryAltDefault()),
-            colorText(rgba(0x22, 0x26, 0x2C)));
-  EXPECT_EQ(colorText(theme.withMode(ThemeMode::dark)
-                          .iconButton()
-                          .iconButtonBackgroundColorPrimaryAltDefault()),
-            colorText(rgba(0xFF, 0xFF, 0xFF)));
-}
-
-TEST(IconButtonTokens, StaticColoursAreTransparentWhiteWhateverTheTheme) {
-  for (const auto& [name, text] : set_reach::staticColorTexts("iconButton")) {
-    EXPECT_EQ(text, colorText(set_reach::kTransparentWhite)) << name;
+  for (const TokensTheme& theme : set_reach::themesOverridingEverything()) {
+    EXPECT_EQ(
+        theme.withMode(ThemeMode::light).iconButton().iconButtonBackgroundColorPrimaryAltDefault(),
+        rgba(0x22262CFF));
+    EXPECT_EQ(
+        theme.withMode(ThemeMode::dark).iconButton().iconButtonBackgroundColorPrimaryAltDefault(),
+        rgba(0xFFFFFFFF));
   }
-  EXPECT_FALSE(IconButtonTokens::iconButtonBorderColorPrimaryDefault() == platform::Color::clear);
 }
 
-class IconOverrideReachTest : public ::testing::TestWithParam<set_reach::OverrideReach> {};
+TEST(IconButtonTokensTest, StaticColoursAreTransparentWhiteWhateverTheTheme) {
+  for (const auto& [name, color] : set_reach::staticColors("IconButtonTokens")) {
+    EXPECT_EQ(color, testing::kTransparentWhite) << name;
+  }
+  EXPECT_NE(IconButtonTokens::iconButtonBorderColorPrimaryDefault(), platform::Color::clear);
+}
+
+class IconOverrideReachTest : public ::testing::TestWithParam<OverrideReach> {};
 
 TEST_P(IconOverrideReachTest, ChangesExactlyTheMembersOfItsSemanticName) {
   set_reach::expectReach(kIconSets, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    IconButtonTokens, IconOverrideReachTest,
+    IconButtonTokensTest, IconOverrideReachTest,
     ::testing::Values(
-        set_reach::OverrideReach{"SubtleContentInDark",
-                                 ColorTokens::contentColorSubtle,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"iconTileContentColorNeutral"}},
-        set_reach::OverrideReach{"SeparatorInLightReachesNoIcon",
-                                 ColorTokens::borderColorSeparator,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {}},
-        set_reach::OverrideReach{"BaseContentInLight", ColorTokens::contentColorBase, "#123456",
-                                 ThemeMode::light, rgba(0x12, 0x34, 0x56),
-                                 iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
-                                                 {"Default", "Hover", "Active"})},
-        set_reach::OverrideReach{"UnparsableBaseContentInLightGivesWhite",
-                                 ColorTokens::contentColorBase, "0A0D11", ThemeMode::light,
-                                 platform::Color::white,
-                                 iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
-                                                 {"Default", "Hover", "Active"})},
-        set_reach::OverrideReach{"UnparsablePrimarySurfaceHoverInLightGivesWhite",
-                                 ColorTokens::backgroundColorSurfacePrimaryHover, "#F5F5F",
-                                 ThemeMode::light, platform::Color::white,
-                                 iconButtonCells({"BackgroundColor"},
-                                                 {"Secondary", "SecondaryDestructive", "Tertiary",
-                                                  "TertiaryDestructive"},
-                                                 {"Hover"})},
-        set_reach::OverrideReach{"BrandBackgroundInDark",
-                                 ColorTokens::backgroundColorBrandDefault,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"iconButtonBackgroundColorPrimaryDefault"}},
-        set_reach::OverrideReach{"UnparsableNegativeContentInDarkGivesWhite",
-                                 ColorTokens::contentColorNegativeBaseDefault, "#", ThemeMode::dark,
-                                 platform::Color::white,
-                                 [] {
-                                   std::set<std::string> reached = iconButtonCells(
-                                       {"ContentColor"},
-                                       {"SecondaryDestructive", "TertiaryDestructive"},
-                                       {"Default", "Hover", "Active"});
-                                   reached.insert("iconTileContentColorNegative");
-                                   return reached;
-                                 }()},
-        set_reach::OverrideReach{
+        OverrideReach{"SubtleContentInDark",
+                      ColorTokens::contentColorSubtle,
+                      "#123456",
+                      ThemeMode::dark,
+                      rgba(0x123456FF),
+                      {"iconTileContentColorNeutral"}},
+        OverrideReach{"SeparatorInLightReachesNoIcon",
+                      ColorTokens::borderColorSeparator,
+                      "#123456",
+                      ThemeMode::light,
+                      rgba(0x123456FF),
+                      {}},
+        OverrideReach{"BaseContentInLight", ColorTokens::contentColorBase, "#123456",
+                      ThemeMode::light, rgba(0x123456FF),
+                      iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
+                                      {"Default", "Hover", "Active"})},
+        OverrideReach{"UnparsableBaseContentInLightGivesWhite", ColorTokens::contentColorBase,
+                      "0A0D11", ThemeMode::light, platform::Color::white,
+                      iconButtonCells({"ContentColor"}, {"Secondary", "Tertiary"},
+                                      {"Default", "Hover", "Active"})},
+        OverrideReach{"UnparsablePrimarySurfaceHoverInLightGivesWhite",
+                      ColorTokens::backgroundColorSurfacePrimaryHover, "#F5F5F", ThemeMode::light,
+                      platform::Color::white,
+                      iconButtonCells({"BackgroundColor"},
+                                      {"Secondary", "SecondaryDestructive", "Tertiary",
+                                       "TertiaryDestructive"},
+                                      {"Hover"})},
+        OverrideReach{"BrandBackgroundInDark",
+                      ColorTokens::backgroundColorBrandDefault,
+                      "#123456",
+                      ThemeMode::dark,
+                      rgba(0x123456FF),
+                      {"iconButtonBackgroundColorPrimaryDefault"}},
+        OverrideReach{"UnparsableNegativeContentInDarkGivesWhite",
+                      ColorTokens::contentColorNegativeBaseDefault, "#", ThemeMode::dark,
+                      platform::Color::white,
+                      [] {
+                        std::set<std::string> reached = iconButtonCells(
+                            {"ContentColor"}, {"SecondaryDestructive", "TertiaryDestructive"},
+                            {"Default", "Hover", "Active"});
+                        reached.insert("iconTileContentColorNegative");
+                        return reached;
+                      }()},
+        OverrideReach{
             "DisabledBackgroundInLight", ColorTokens::backgroundColorDisabledDefault, "#123456",
-            ThemeMode::light, rgba(0x12, 0x34, 0x56),
+            ThemeMode::light, rgba(0x123456FF),
             iconButtonCells({"BackgroundColor"}, {"Primary", "PrimaryAlt", "PrimaryDestructive"},
                             {"Disabled"})}),
     kit::testing::RowName());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "design-tokens/progress_tokens.h"
 #include "design-tokens/spinner_tokens.h"
 #include "design-tokens/tests/token_set_reach.h"
+#include "design-tokens/tests/token_test_support.h"
 #include "design-tokens/tokens_theme.h"
 #include "design-tokens/tooltip_tokens.h"
 #include "tests/support/row_name.h"
@@ -19,34 +19,34 @@ namespace {
 
 using portica::ColorTokens;
 using portica::ThemeMode;
-using set_reach::colorText;
-using set_reach::rgba;
+using set_reach::Dimensions;
+using set_reach::OverrideReach;
+using testing::rgba;
 
-const std::vector<std::string_view> kIndicatorSets{"spinner", "progress", "tooltip",
-                                                   "inlineValidation"};
+const std::vector<std::string_view> kIndicatorSets{"SpinnerTokens", "ProgressTokens",
+                                                   "TooltipTokens", "InlineValidationTokens"};
 
-TEST(IndicatorTokens, SetsHaveTheirMembers) {
-  set_reach::expectMemberCounts({
-      {"spinner", {.dimensions = 1, .colorFunctions = 3}},
-      {"progress", {.dimensions = 2, .colorFunctions = 3}},
-      {"tooltip", {.dimensions = 4, .colorFunctions = 2}},
-      {"inlineValidation", {.dimensions = 4, .colorFunctions = 1}},
-  });
+TEST(IndicatorTokensTest, SetsHaveTheirGettersAndMembers) {
+  set_reach::expectSetShape("SpinnerTokens", "spinner", {.dimensions = 1, .colorFunctions = 3});
+  set_reach::expectSetShape("ProgressTokens", "progress", {.dimensions = 2, .colorFunctions = 3});
+  set_reach::expectSetShape("TooltipTokens", "tooltip", {.dimensions = 4, .colorFunctions = 2});
+  set_reach::expectSetShape("InlineValidationTokens", "inlineValidation",
+                            {.dimensions = 4, .colorFunctions = 1});
 }
 
-TEST(IndicatorTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(set_reach::dimensionValues("spinner"), (set_reach::Dimensions{{"spinnerGap", 4}}));
+TEST(IndicatorTokensTest, DimensionsCopyTheirScales) {
+  EXPECT_EQ(set_reach::dimensionValues("SpinnerTokens"), (Dimensions{{"spinnerGap", 4}}));
   // The track has semicircular ends: the full radius of the scale.
-  EXPECT_EQ(set_reach::dimensionValues("progress"),
-            (set_reach::Dimensions{{"progressBorderRadius", 1000}, {"progressGap", 4}}));
-  EXPECT_EQ(set_reach::dimensionValues("tooltip"), (set_reach::Dimensions{
-                                                       {"tooltipGap", 0},
-                                                       {"tooltipPaddingHorizontal", 12},
-                                                       {"tooltipPaddingVertical", 8},
-                                                       {"tooltipBorderRadius", 8},
-                                                   }));
-  EXPECT_EQ(set_reach::dimensionValues("inlineValidation"),
-            (set_reach::Dimensions{
+  EXPECT_EQ(set_reach::dimensionValues("ProgressTokens"),
+            (Dimensions{{"progressBorderRadius", 1000}, {"progressGap", 4}}));
+  EXPECT_EQ(set_reach::dimensionValues("TooltipTokens"), (Dimensions{
+                                                             {"tooltipGap", 0},
+                                                             {"tooltipPaddingHorizontal", 12},
+                                                             {"tooltipPaddingVertical", 8},
+                                                             {"tooltipBorderRadius", 8},
+                                                         }));
+  EXPECT_EQ(set_reach::dimensionValues("InlineValidationTokens"),
+            (Dimensions{
                 {"inlineValidationGap", 4},
                 {"inlineValidationPaddingTop", 4},
                 {"inlineValidationPaddingBottom", 0},
@@ -55,99 +55,91 @@ TEST(IndicatorTokens, DimensionsCopyTheirScales) {
   EXPECT_EQ(ProgressTokens::progressBorderRadius(), 1000);
 }
 
-TEST(IndicatorTokens, ColoursWithoutOverridesAreTheModesDefaults) {
+TEST(IndicatorTokensTest, ColoursWithoutOverridesAreTheModesDefaults) {
   const TokensTheme light = TokensTheme().withMode(ThemeMode::light);
   const TokensTheme dark = TokensTheme().withMode(ThemeMode::dark);
 
   // backgroundColorBrandDefault: colorBlue500 in both modes.
-  EXPECT_EQ(colorText(light.spinner().spinnerProgressBackgroundColor()),
-            colorText(rgba(0x44, 0x62, 0xE4)));
-  EXPECT_EQ(colorText(dark.progress().progressProgressBackgroundColor()),
-            colorText(rgba(0x44, 0x62, 0xE4)));
+  EXPECT_EQ(light.spinner().spinnerProgressBackgroundColor(), rgba(0x4462E4FF));
+  EXPECT_EQ(dark.progress().progressProgressBackgroundColor(), rgba(0x4462E4FF));
   // backgroundColorNeutralSubtleDefault: colorGray200, colorGray800.
-  EXPECT_EQ(colorText(light.spinner().spinnerTrackBackgroundColor()),
-            colorText(rgba(0xE9, 0xEB, 0xEF)));
-  EXPECT_EQ(colorText(dark.progress().progressTrackBackgroundColor()),
-            colorText(rgba(0x3F, 0x45, 0x4F)));
+  EXPECT_EQ(light.spinner().spinnerTrackBackgroundColor(), rgba(0xE9EBEFFF));
+  EXPECT_EQ(dark.progress().progressTrackBackgroundColor(), rgba(0x3F454FFF));
   // contentColorSubtle: colorGray700, colorGray300.
-  EXPECT_EQ(colorText(light.progress().progressLabelContentColor()),
-            colorText(rgba(0x53, 0x56, 0x5C)));
-  EXPECT_EQ(colorText(dark.spinner().spinnerLabelContentColor()),
-            colorText(rgba(0xD6, 0xD8, 0xDB)));
+  EXPECT_EQ(light.progress().progressLabelContentColor(), rgba(0x53565CFF));
+  EXPECT_EQ(dark.spinner().spinnerLabelContentColor(), rgba(0xD6D8DBFF));
   // contentColorNegativeBaseDefault: colorRed500, colorRed300.
-  EXPECT_EQ(colorText(light.inlineValidation().inlineValidationContentColor()),
-            colorText(rgba(0xD3, 0x11, 0x27)));
-  EXPECT_EQ(colorText(dark.inlineValidation().inlineValidationContentColor()),
-            colorText(rgba(0xFE, 0xC9, 0xC4)));
+  EXPECT_EQ(light.inlineValidation().inlineValidationContentColor(), rgba(0xD31127FF));
+  EXPECT_EQ(dark.inlineValidation().inlineValidationContentColor(), rgba(0xFEC9C4FF));
 }
 
 // The tooltip's semantic names are no colour token names: a theme that
 // overrides every colour token in both modes leaves both tooltip colours at
 // their defaults, and reaches every other indicator colour.
-TEST(IndicatorTokens, TooltipColoursAreNeverOverridden) {
+TEST(IndicatorTokensTest, TooltipColoursAreNeverOverridden) {
   const std::set<std::string> neverOverridden{"tooltipContentColor", "tooltipBackgroundColor"};
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIndicatorSets, ThemeMode::light),
             neverOverridden);
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kIndicatorSets, ThemeMode::dark),
             neverOverridden);
 
-  const TokensTheme theme = set_reach::themeOverridingAll("#123456");
-  const TooltipTokens light = theme.withMode(ThemeMode::light).tooltip();
-  const TooltipTokens dark = theme.withMode(ThemeMode::dark).tooltip();
-  // contentColorBaseInverse: colorWhite, colorGray1000.
-  EXPECT_EQ(colorText(light.tooltipContentColor()), colorText(rgba(0xFF, 0xFF, 0xFF)));
-  EXPECT_EQ(colorText(dark.tooltipContentColor()), colorText(rgba(0x0A, 0x0D, 0x11)));
-  // backgroundColorSurfaceInverse: colorGray900, colorWhite.
-  EXPECT_EQ(colorText(light.tooltipBackgroundColor()), colorText(rgba(0x22, 0x26, 0x2C)));
-  EXPECT_EQ(colorText(dark.tooltipBackgroundColor()), colorText(rgba(0xFF, 0xFF, 0xFF)));
+  for (const TokensTheme& theme : set_reach::themesOverridingEverything()) {
+    const TooltipTokens light = theme.withMode(ThemeMode::light).tooltip();
+    const TooltipTokens dark = theme.withMode(ThemeMode::dark).tooltip();
+    // contentColorBaseInverse: colorWhite, colorGray1000.
+    EXPECT_EQ(light.tooltipContentColor(), rgba(0xFFFFFFFF));
+    EXPECT_EQ(dark.tooltipContentColor(), rgba(0x0A0D11FF));
+    // backgroundColorSurfaceInverse: colorGray900, colorWhite.
+    EXPECT_EQ(light.tooltipBackgroundColor(), rgba(0x22262CFF));
+    EXPECT_EQ(dark.tooltipBackgroundColor(), rgba(0xFFFFFFFF));
+  }
 }
 
-class IndicatorOverrideReachTest : public ::testing::TestWithParam<set_reach::OverrideReach> {};
+class IndicatorOverrideReachTest : public ::testing::TestWithParam<OverrideReach> {};
 
 TEST_P(IndicatorOverrideReachTest, ChangesExactlyTheMembersOfItsSemanticName) {
   set_reach::expectReach(kIndicatorSets, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    IndicatorTokens, IndicatorOverrideReachTest,
+    IndicatorTokensTest, IndicatorOverrideReachTest,
     ::testing::Values(
-        set_reach::OverrideReach{"SubtleContentInDark",
-                                 ColorTokens::contentColorSubtle,
-                                 "#123456",
-                                 ThemeMode::dark,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {"spinnerLabelContentColor", "progressLabelContentColor"}},
-        set_reach::OverrideReach{"SeparatorInLightReachesNoIndicator",
-                                 ColorTokens::borderColorSeparator,
-                                 "#123456",
-                                 ThemeMode::light,
-                                 rgba(0x12, 0x34, 0x56),
-                                 {}},
-        set_reach::OverrideReach{"UnparsableBaseContentInLightReachesNoIndicator",
-                                 ColorTokens::contentColorBase,
-                                 "0A0D11",
-                                 ThemeMode::light,
-                                 platform::Color::white,
-                                 {}},
-        set_reach::OverrideReach{
-            "BrandBackgroundInLight",
-            ColorTokens::backgroundColorBrandDefault,
-            "#123456",
-            ThemeMode::light,
-            rgba(0x12, 0x34, 0x56),
-            {"spinnerProgressBackgroundColor", "progressProgressBackgroundColor"}},
-        set_reach::OverrideReach{"NeutralSubtleBackgroundInDark",
-                                 ColorTokens::backgroundColorNeutralSubtleDefault,
-                                 "#1234",
-                                 ThemeMode::dark,
-                                 rgba(0x11, 0x22, 0x33, 0x44),
-                                 {"spinnerTrackBackgroundColor", "progressTrackBackgroundColor"}},
-        set_reach::OverrideReach{"UnparsableNegativeContentInDarkGivesWhite",
-                                 ColorTokens::contentColorNegativeBaseDefault,
-                                 "#GG0000",
-                                 ThemeMode::dark,
-                                 platform::Color::white,
-                                 {"inlineValidationContentColor"}}),
+        OverrideReach{"SubtleContentInDark",
+                      ColorTokens::contentColorSubtle,
+                      "#123456",
+                      ThemeMode::dark,
+                      rgba(0x123456FF),
+                      {"spinnerLabelContentColor", "progressLabelContentColor"}},
+        OverrideReach{"SeparatorInLightReachesNoIndicator",
+                      ColorTokens::borderColorSeparator,
+                      "#123456",
+                      ThemeMode::light,
+                      rgba(0x123456FF),
+                      {}},
+        OverrideReach{"UnparsableBaseContentInLightReachesNoIndicator",
+                      ColorTokens::contentColorBase,
+                      "0A0D11",
+                      ThemeMode::light,
+                      platform::Color::white,
+                      {}},
+        OverrideReach{"BrandBackgroundInLight",
+                      ColorTokens::backgroundColorBrandDefault,
+                      "#123456",
+                      ThemeMode::light,
+                      rgba(0x123456FF),
+                      {"spinnerProgressBackgroundColor", "progressProgressBackgroundColor"}},
+        OverrideReach{"NeutralSubtleBackgroundInDark",
+                      ColorTokens::backgroundColorNeutralSubtleDefault,
+                      "#1234",
+                      ThemeMode::dark,
+                      rgba(0x11223344),
+                      {"spinnerTrackBackgroundColor", "progressTrackBackgroundColor"}},
+        OverrideReach{"UnparsableNegativeContentInDarkGivesWhite",
+                      ColorTokens::contentColorNegativeBaseDefault,
+                      "#GG0000",
+                      ThemeMode::dark,
+                      platform::Color::white,
+                      {"inlineValidationContentColor"}}),
     kit::testing::RowName());
 
 }  // namespace

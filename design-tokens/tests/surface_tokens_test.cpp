@@ -15,6 +15,7 @@
 #include "design-tokens/page_tokens.h"
 #include "design-tokens/separator_tokens.h"
 #include "design-tokens/tests/token_set_reach.h"
+#include "design-tokens/tests/token_test_support.h"
 #include "design-tokens/tokens_theme.h"
 #include "tests/support/row_name.h"
 
@@ -23,98 +24,99 @@ namespace {
 
 using portica::ColorTokens;
 using portica::ThemeMode;
-using set_reach::colorText;
-using set_reach::rgba;
+using set_reach::Dimensions;
+using set_reach::OverrideReach;
+using testing::rgba;
+using SurfaceColors = std::map<std::string, platform::Color>;
 
-const std::vector<std::string_view> kSurfaceSets{"container",     "page",          "captureFrame",
-                                                 "captureButton", "navigationBar", "mediaContainer",
-                                                 "bottomSheet",   "separator"};
+const std::vector<std::string_view> kSurfaceSets{
+    "ContainerTokens",     "PageTokens",           "CaptureFrameTokens", "CaptureButtonTokens",
+    "NavigationBarTokens", "MediaContainerTokens", "BottomSheetTokens",  "SeparatorTokens"};
 
-TEST(SurfaceTokens, SetsHaveTheirMembers) {
-  set_reach::expectMemberCounts({
-      {"container", {.dimensions = 3, .colorFunctions = 2}},
-      {"page", {.colorFunctions = 2}},
-      {"captureFrame", {.staticColors = 8}},
-      {"captureButton", {.dimensions = 1, .staticColors = 8}},
-      {"navigationBar", {.dimensions = 3, .colorFunctions = 2}},
-      {"mediaContainer", {.colorFunctions = 1}},
-      {"bottomSheet", {.dimensions = 3, .staticColors = 1, .colorFunctions = 3}},
-      {"separator", {.dimensions = 1, .colorFunctions = 1}},
-  });
+TEST(SurfaceTokensTest, SetsHaveTheirGettersAndMembers) {
+  set_reach::expectSetShape("ContainerTokens", "container", {.dimensions = 3, .colorFunctions = 2});
+  set_reach::expectSetShape("PageTokens", "page", {.colorFunctions = 2});
+  set_reach::expectSetShape("CaptureFrameTokens", "captureFrame", {.staticColors = 8});
+  set_reach::expectSetShape("CaptureButtonTokens", "captureButton",
+                            {.dimensions = 1, .staticColors = 8});
+  set_reach::expectSetShape("NavigationBarTokens", "navigationBar",
+                            {.dimensions = 3, .colorFunctions = 2});
+  set_reach::expectSetShape("MediaContainerTokens", "mediaContainer", {.colorFunctions = 1});
+  set_reach::expectSetShape("BottomSheetTokens", "bottomSheet",
+                            {.dimensions = 3, .staticColors = 1, .colorFunctions = 3});
+  set_reach::expectSetShape("SeparatorTokens", "separator", {.dimensions = 1, .colorFunctions = 1});
 }
 
-TEST(SurfaceTokens, DimensionsCopyTheirScales) {
-  EXPECT_EQ(set_reach::dimensionValues("container"),
-            (set_reach::Dimensions{
+TEST(SurfaceTokensTest, DimensionsCopyTheirScales) {
+  EXPECT_EQ(set_reach::dimensionValues("ContainerTokens"),
+            (Dimensions{
                 {"containerBorderRadius", 24},
                 {"containerBorderWidth", 1},
                 {"containerContentBlockPaddingHorizontal", 24},
             }));
-  EXPECT_EQ(set_reach::dimensionValues("captureButton"),
-            (set_reach::Dimensions{{"captureButtonSize", 48}}));
-  EXPECT_EQ(set_reach::dimensionValues("navigationBar"), (set_reach::Dimensions{
-                                                             {"navigationBarPaddingHorizontal", 12},
-                                                             {"navigationBarPaddingVertical", 8},
-                                                             {"navigationBarBorderWidth", 1},
-                                                         }));
+  EXPECT_EQ(set_reach::dimensionValues("CaptureButtonTokens"),
+            (Dimensions{{"captureButtonSize", 48}}));
+  EXPECT_EQ(set_reach::dimensionValues("NavigationBarTokens"),
+            (Dimensions{
+                {"navigationBarPaddingHorizontal", 12},
+                {"navigationBarPaddingVertical", 8},
+                {"navigationBarBorderWidth", 1},
+            }));
   // The handle's height is a plain number of its own, on no scale.
-  EXPECT_EQ(set_reach::dimensionValues("bottomSheet"), (set_reach::Dimensions{
-                                                           {"bottomSheetHandleHeight", 3},
-                                                           {"bottomSheetBorderRadius", 24},
-                                                           {"bottomSheetHandleWidth", 48},
-                                                       }));
-  EXPECT_EQ(set_reach::dimensionValues("separator"),
-            (set_reach::Dimensions{{"separatorBorderWidth", 1}}));
+  EXPECT_EQ(set_reach::dimensionValues("BottomSheetTokens"), (Dimensions{
+                                                                 {"bottomSheetHandleHeight", 3},
+                                                                 {"bottomSheetBorderRadius", 24},
+                                                                 {"bottomSheetHandleWidth", 48},
+                                                             }));
+  EXPECT_EQ(set_reach::dimensionValues("SeparatorTokens"),
+            (Dimensions{{"separatorBorderWidth", 1}}));
   EXPECT_EQ(BottomSheetTokens::bottomSheetHandleHeight(), 3);
 }
 
-TEST(SurfaceTokens, PageColoursWithoutOverrides) {
+TEST(SurfaceTokensTest, PageColoursWithoutOverrides) {
   const PageTokens light = TokensTheme().withMode(ThemeMode::light).page();
   const PageTokens dark = TokensTheme().withMode(ThemeMode::dark).page();
 
   // The overlay is the same literal in both modes, alpha 204/255.
-  EXPECT_EQ(colorText(light.pageOverlayBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
-  EXPECT_EQ(colorText(dark.pageOverlayBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11, 0xCC)));
+  EXPECT_EQ(light.pageOverlayBackgroundColor(), rgba(0x0A0D11CC));
+  EXPECT_EQ(dark.pageOverlayBackgroundColor(), rgba(0x0A0D11CC));
   // colorGray100 in light, colorGray1000 in dark.
-  EXPECT_EQ(colorText(light.pageBackgroundColor()), colorText(rgba(0xF3, 0xF5, 0xF9)));
-  EXPECT_EQ(colorText(dark.pageBackgroundColor()), colorText(rgba(0x0A, 0x0D, 0x11)));
+  EXPECT_EQ(light.pageBackgroundColor(), rgba(0xF3F5F9FF));
+  EXPECT_EQ(dark.pageBackgroundColor(), rgba(0x0A0D11FF));
 }
 
 // The media area's semantic name, backgroundColorSurfaceSecondary, is no
 // colour token name: not even the token backgroundColorSurfaceSecondaryDefault
 // reaches it. It is the only surface colour function no override reaches.
-TEST(SurfaceTokens, MediaContainerIsNeverOverridden) {
+TEST(SurfaceTokensTest, MediaContainerIsNeverOverridden) {
   const std::set<std::string> neverOverridden{"mediaContainerBackgroundColorDefault"};
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kSurfaceSets, ThemeMode::light),
             neverOverridden);
   EXPECT_EQ(set_reach::colorFunctionsNeverOverridden(kSurfaceSets, ThemeMode::dark),
             neverOverridden);
 
-  for (const TokensTheme& theme : {TokensTheme(), set_reach::themeOverridingAll("#123456"),
-                                   set_reach::themeOverridingAll("not a colour")}) {
+  for (const TokensTheme& theme : set_reach::themesOverridingEverything()) {
     // colorGray050 in light, colorGray800 in dark.
-    EXPECT_EQ(colorText(theme.withMode(ThemeMode::light)
-                            .mediaContainer()
-                            .mediaContainerBackgroundColorDefault()),
-              colorText(rgba(0xF9, 0xFA, 0xFC)));
-    EXPECT_EQ(colorText(theme.withMode(ThemeMode::dark)
-                            .mediaContainer()
-                            .mediaContainerBackgroundColorDefault()),
-              colorText(rgba(0x3F, 0x45, 0x4F)));
+    EXPECT_EQ(
+        theme.withMode(ThemeMode::light).mediaContainer().mediaContainerBackgroundColorDefault(),
+        rgba(0xF9FAFCFF));
+    EXPECT_EQ(
+        theme.withMode(ThemeMode::dark).mediaContainer().mediaContainerBackgroundColorDefault(),
+        rgba(0x3F454FFF));
   }
 }
 
 // The capture frame and the shutter button are drawn over the camera
 // picture: palette colours, the same in both modes whatever the theme.
-TEST(SurfaceTokens, CaptureColoursArePaletteColoursInBothModes) {
-  const std::string gray100 = colorText(rgba(0xF3, 0xF5, 0xF9));
-  const std::string gray200 = colorText(rgba(0xE9, 0xEB, 0xEF));
-  const std::string gray600 = colorText(rgba(0x63, 0x67, 0x6D));
-  const std::string white = colorText(rgba(0xFF, 0xFF, 0xFF));
-  const std::string green400 = colorText(rgba(0x53, 0xAE, 0x2A));
-  const std::string red400 = colorText(rgba(0xF9, 0x53, 0x4E));
-  EXPECT_EQ(set_reach::staticColorTexts("captureFrame"),
-            (std::map<std::string, std::string>{
+TEST(SurfaceTokensTest, CaptureColoursArePaletteColoursInBothModes) {
+  const platform::Color gray100 = rgba(0xF3F5F9FF);
+  const platform::Color gray200 = rgba(0xE9EBEFFF);
+  const platform::Color gray600 = rgba(0x63676DFF);
+  const platform::Color white = rgba(0xFFFFFFFF);
+  const platform::Color green400 = rgba(0x53AE2AFF);
+  const platform::Color red400 = rgba(0xF9534EFF);
+  EXPECT_EQ(set_reach::staticColors("CaptureFrameTokens"),
+            (SurfaceColors{
                 {"captureFrameBorderColorDefault", gray600},
                 {"captureFrameBorderColorActive", white},
                 {"captureFrameBorderColorPositive", green400},
@@ -124,8 +126,8 @@ TEST(SurfaceTokens, CaptureColoursArePaletteColoursInBothModes) {
                 {"captureFrameContentColorPositive", green400},
                 {"captureFrameContentColorNegative", red400},
             }));
-  EXPECT_EQ(set_reach::staticColorTexts("captureButton"),
-            (std::map<std::string, std::string>{
+  EXPECT_EQ(set_reach::staticColors("CaptureButtonTokens"),
+            (SurfaceColors{
                 {"captureButtonBackgroundColorDefault", white},
                 {"captureButtonBackgroundColorHover", gray100},
                 {"captureButtonBackgroundColorActive", gray200},
@@ -136,87 +138,85 @@ TEST(SurfaceTokens, CaptureColoursArePaletteColoursInBothModes) {
                 {"captureButtonBorderColorDisabled", gray600},
             }));
   // The shutter button's own reader.
-  EXPECT_EQ(colorText(CaptureButtonTokens::captureButtonBackgroundColorDefault()), white);
+  EXPECT_EQ(CaptureButtonTokens::captureButtonBackgroundColorDefault(), white);
 }
 
-TEST(SurfaceTokens, BottomSheetBorderIsTransparentWhite) {
-  EXPECT_EQ(set_reach::staticColorTexts("bottomSheet"),
-            (std::map<std::string, std::string>{
-                {"bottomSheetBorderColor", colorText(set_reach::kTransparentWhite)}}));
-  EXPECT_FALSE(BottomSheetTokens::bottomSheetBorderColor() == platform::Color::clear);
+TEST(SurfaceTokensTest, BottomSheetBorderIsTransparentWhite) {
+  EXPECT_EQ(set_reach::staticColors("BottomSheetTokens"),
+            (SurfaceColors{{"bottomSheetBorderColor", testing::kTransparentWhite}}));
+  EXPECT_NE(BottomSheetTokens::bottomSheetBorderColor(), platform::Color::clear);
 }
 
-class SurfaceOverrideReachTest : public ::testing::TestWithParam<set_reach::OverrideReach> {};
+class SurfaceOverrideReachTest : public ::testing::TestWithParam<OverrideReach> {};
 
 TEST_P(SurfaceOverrideReachTest, ChangesExactlyTheMembersOfItsSemanticName) {
   set_reach::expectReach(kSurfaceSets, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SurfaceTokens, SurfaceOverrideReachTest,
-    ::testing::Values(set_reach::OverrideReach{"SubtleContentInDarkReachesNoSurface",
-                                               ColorTokens::contentColorSubtle,
-                                               "#123456",
-                                               ThemeMode::dark,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {}},
-                      set_reach::OverrideReach{"SeparatorInLight",
-                                               ColorTokens::borderColorSeparator,
-                                               "#123456",
-                                               ThemeMode::light,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {"containerBorderColor", "navigationBarBorderColor",
-                                                "separatorBorderColor"}},
-                      set_reach::OverrideReach{"UnparsableBaseContentInLightReachesNoSurface",
-                                               ColorTokens::contentColorBase,
-                                               "0A0D11",
-                                               ThemeMode::light,
-                                               platform::Color::white,
-                                               {}},
-                      set_reach::OverrideReach{
-                          "PrimarySurfaceInDark",
-                          ColorTokens::backgroundColorSurfacePrimaryDefault,
-                          "#123456",
-                          ThemeMode::dark,
-                          rgba(0x12, 0x34, 0x56),
-                          {"containerBackgroundColor", "navigationBarBackgroundColor",
-                           "bottomSheetBackgroundColor"}},
-                      set_reach::OverrideReach{"SecondarySurfaceInLightReachesNoSurface",
-                                               ColorTokens::backgroundColorSurfaceSecondaryDefault,
-                                               "#123456",
-                                               ThemeMode::light,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {}},
-                      set_reach::OverrideReach{"SecondarySurfaceInDarkReachesNoSurface",
-                                               ColorTokens::backgroundColorSurfaceSecondaryDefault,
-                                               "#123456",
-                                               ThemeMode::dark,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {}},
-                      set_reach::OverrideReach{"InputBorderInLight",
-                                               ColorTokens::borderColorInputDefault,
-                                               "#12345678",
-                                               ThemeMode::light,
-                                               rgba(0x12, 0x34, 0x56, 0x78),
-                                               {"bottomSheetHandleContentColorDefault"}},
-                      set_reach::OverrideReach{"UnparsableActiveInputBorderInDarkGivesWhite",
-                                               ColorTokens::borderColorInputActive,
-                                               "#7A7D8",
-                                               ThemeMode::dark,
-                                               platform::Color::white,
-                                               {"bottomSheetHandleContentColorActive"}},
-                      set_reach::OverrideReach{"OverlayInLight",
-                                               ColorTokens::backgroundColorOverlay,
-                                               "#123456",
-                                               ThemeMode::light,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {"pageOverlayBackgroundColor"}},
-                      set_reach::OverrideReach{"MainBackgroundInDark",
-                                               ColorTokens::backgroundColorMain,
-                                               "#123456",
-                                               ThemeMode::dark,
-                                               rgba(0x12, 0x34, 0x56),
-                                               {"pageBackgroundColor"}}),
+    SurfaceTokensTest, SurfaceOverrideReachTest,
+    ::testing::Values(OverrideReach{"SubtleContentInDarkReachesNoSurface",
+                                    ColorTokens::contentColorSubtle,
+                                    "#123456",
+                                    ThemeMode::dark,
+                                    rgba(0x123456FF),
+                                    {}},
+                      OverrideReach{"SeparatorInLight",
+                                    ColorTokens::borderColorSeparator,
+                                    "#123456",
+                                    ThemeMode::light,
+                                    rgba(0x123456FF),
+                                    {"containerBorderColor", "navigationBarBorderColor",
+                                     "separatorBorderColor"}},
+                      OverrideReach{"UnparsableBaseContentInLightReachesNoSurface",
+                                    ColorTokens::contentColorBase,
+                                    "0A0D11",
+                                    ThemeMode::light,
+                                    platform::Color::white,
+                                    {}},
+                      OverrideReach{"PrimarySurfaceInDark",
+                                    ColorTokens::backgroundColorSurfacePrimaryDefault,
+                                    "#123456",
+                                    ThemeMode::dark,
+                                    rgba(0x123456FF),
+                                    {"containerBackgroundColor", "navigationBarBackgroundColor",
+                                     "bottomSheetBackgroundColor"}},
+                      OverrideReach{"SecondarySurfaceInLightReachesNoSurface",
+                                    ColorTokens::backgroundColorSurfaceSecondaryDefault,
+                                    "#123456",
+                                    ThemeMode::light,
+                                    rgba(0x123456FF),
+                                    {}},
+                      OverrideReach{"SecondarySurfaceInDarkReachesNoSurface",
+                                    ColorTokens::backgroundColorSurfaceSecondaryDefault,
+                                    "#123456",
+                                    ThemeMode::dark,
+                                    rgba(0x123456FF),
+                                    {}},
+                      OverrideReach{"InputBorderInLight",
+                                    ColorTokens::borderColorInputDefault,
+                                    "#12345678",
+                                    ThemeMode::light,
+                                    rgba(0x12345678),
+                                    {"bottomSheetHandleContentColorDefault"}},
+                      OverrideReach{"UnparsableActiveInputBorderInDarkGivesWhite",
+                                    ColorTokens::borderColorInputActive,
+                                    "#7A7D8",
+                                    ThemeMode::dark,
+                                    platform::Color::white,
+                                    {"bottomSheetHandleContentColorActive"}},
+                      OverrideReach{"OverlayInLight",
+                                    ColorTokens::backgroundColorOverlay,
+                                    "#123456",
+                                    ThemeMode::light,
+                                    rgba(0x123456FF),
+                                    {"pageOverlayBackgroundColor"}},
+                      OverrideReach{"MainBackgroundInDark",
+                                    ColorTokens::backgroundColorMain,
+                                    "#123456",
+                                    ThemeMode::dark,
+                                    rgba(0x123456FF),
+                                    {"pageBackgroundColor"}}),
     kit::testing::RowName());
 
 }  // namespace
