@@ -16,6 +16,7 @@ include(CMakePackageConfigHelpers)
 # The deliverables and what each holds (the pkg-config description).
 set(kit_deliverables
   platform_coding "JSON coding of the kit's platform layer"
+  platform_graphics "Colours, interface style and text scans of the kit's platform layer"
   platform "The kit's platform layer: dispatch, HTTP, settings, bundles and more"
   portica "The public model of the identity-verification kit"
   covenary "Capture-module identifiers and their JSON contracts"
@@ -49,7 +50,7 @@ install(TARGETS ${kit_libraries} EXPORT IdentityKitTargets
   INCLUDES DESTINATION ${KIT_INSTALL_INCLUDEDIR})
 
 # Headers: every header of the deliverables' folders outside tests/ (the
-# generated translation-key headers are installed by translation-keys/).
+# generated headers are installed by translation-keys/ and design-tokens/).
 file(GLOB_RECURSE kit_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   platform/*.h public-api/*.h module-contracts/*.h translation-keys/*.h analytics-events/*.h
   design-tokens/*.h Core/*.h entry/*.h)
@@ -73,7 +74,7 @@ install(FILES ${PROJECT_BINARY_DIR}/IdentityKitConfig.cmake
   DESTINATION ${kit_install_cmakedir})
 
 # pkg-config: Requires lists what a library links publicly, so private
-# dependencies (GLib, libcurl, OpenSSL) never reach a consumer's flags. The
+# dependencies (GLib, libcurl, OpenSSL, utf8proc) never reach a consumer's flags. The
 # prefix is found from the file's own place, so the tree can move.
 file(RELATIVE_PATH kit_pc_prefix
   ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})

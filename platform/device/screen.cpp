@@ -30,8 +30,7 @@ double Screen::nativeScale() const {
 }
 
 UserInterfaceStyle Screen::userInterfaceStyle() const {
-  std::lock_guard lock(mutex_);
-  return style_;
+  return currentUserInterfaceStyle();
 }
 
 void Screen::setBounds(Size bounds, double scale) {
@@ -41,8 +40,7 @@ void Screen::setBounds(Size bounds, double scale) {
 }
 
 void Screen::setUserInterfaceStyle(UserInterfaceStyle style) {
-  std::lock_guard lock(mutex_);
-  style_ = style;
+  setCurrentUserInterfaceStyle(style);
 }
 
 }  // namespace platform

@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 
-namespace platform {
+#include "platform/graphics/user_interface_style.h"
 
-enum class UserInterfaceStyle { unspecified, light, dark };
+namespace platform {
 
 class Screen {
  public:
@@ -28,6 +28,7 @@ class Screen {
   // In pixels: bounds times the native scale.
   Size nativeBounds() const;
   double nativeScale() const;
+  // The process's current style: one for every screen.
   UserInterfaceStyle userInterfaceStyle() const;
 
   void setBounds(Size bounds, double scale);
@@ -37,7 +38,6 @@ class Screen {
   mutable std::mutex mutex_;
   Size bounds_;
   double scale_;
-  UserInterfaceStyle style_ = UserInterfaceStyle::unspecified;
 };
 
 }  // namespace platform

@@ -79,6 +79,7 @@ TEST(DeviceTest, LinuxDefaults) {
 }
 
 TEST(ScreenTest, NativeBoundsArePointsTimesScale) {
+  const ScopedUserInterfaceStyle leaveTheStyleAsFound(currentUserInterfaceStyle());
   Screen screen({320, 568}, 2);
   EXPECT_EQ(screen.nativeBounds(), (Screen::Size{640, 1136}));
   EXPECT_EQ(screen.nativeScale(), 2);
@@ -89,6 +90,15 @@ TEST(ScreenTest, NativeBoundsArePointsTimesScale) {
   EXPECT_EQ(screen.userInterfaceStyle(), UserInterfaceStyle::unspecified);
   screen.setUserInterfaceStyle(UserInterfaceStyle::dark);
   EXPECT_EQ(screen.userInterfaceStyle(), UserInterfaceStyle::dark);
+}
+
+TEST(ScreenTest, EveryScreenSharesTheProcessStyle) {
+  const ScopedUserInterfaceStyle light(UserInterfaceStyle::light);
+  Screen screen({320, 568}, 2);
+  EXPECT_EQ(screen.userInterfaceStyle(), UserInterfaceStyle::light);
+  screen.setUserInterfaceStyle(UserInterfaceStyle::dark);
+  EXPECT_EQ(currentUserInterfaceStyle(), UserInterfaceStyle::dark);
+  EXPECT_EQ(Screen::main()->userInterfaceStyle(), UserInterfaceStyle::dark);
 }
 
 TEST(ScreenTest, TheMainScreenIsOneForTheProcess) {

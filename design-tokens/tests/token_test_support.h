@@ -1,0 +1,75 @@
+#pragma once
+// Helpers the design-token tests share: colours written as #RRGGBBAA numbers,
+// themes with overrides, the generated member lists, and readable colours in
+// failure messages.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "design-tokens/tokens_theme.h"
+#include "generated_token_members.h"
+#include "platform/coding/raw_value.h"
+#include "platform/graphics/color.h"
+#include "public-api/theme.h"
+
+namespace platform {
+
+inline void PrintTo(const Color& color, std::ostream* out) {
+  *out << "Color(" << color.red << ", " << color.green << ", " << color.blue << ", " << color.alpha
+       << ")";
+}
+
+inline void PrintTo(const UIColor& color, std::ostream* out) {
+  *out << "UIColor(" << color.red << ", " << color.green << ", " << color.blue << ", "
+       << color.alpha << ")";
+}
+
+}  // namespace platform
+
+namespace tokenry::testing {
+
+using Overrides = std::map<portica::ColorTokens, std::string>;
+
+// 0xRRGGBBAA as a colour, each channel over 255.
+inline platform::Color rgba(std::uint32_t value) {
+  return {static_cast<double>((value >> 24) & 0xFF) / 255.0,
+          static_cast<double>((value >> 16) & 0xFF) / 255.0,
+          static_cast<double>((value >> 8) & 0xFF) / 255.0,
+          static_cast<double>(value & 0xFF) / 255.0};
+}
+
+// White with alpha 0: what the static "#FFFFFF00" colours are, and not clear.
+inline const platform::Color kTransparentWhite{1, 1, 1, 0};
+
+inline TokensTheme themeWith(Overrides light, Overrides dark,
+                             std::optional<portica::ThemeMode> mode = std::nullopt) {
+  portica::Theme theme;
+  theme.mode = mode;
+  theme.lightColors = std::move(light);
+  theme.darkColors = std::move(dark);
+  return TokensTheme(theme);
+}
+
+// The same text for every colour token.
+inline Overrides everyToken(const std::string& text) {
+  Overrides overrides;
+  for (const portica::ColorTokens token : platform::allCases<portica::ColorTokens>()) {
+    overrides[token] = text;
+  }
+  return overrides;
+}
+
+// The generated member list of the set named `typeName`.
+inline const generated::TokenSetMembers& setMembers(std::string_view typeName) {
+  for (const auto& set : generated::tokenSets()) {
+    if (set.typeName == typeName) return set;
+  }
+  throw std::logic_error("no token set " + std::string(typeName));
+}
+
+}  // namespace tokenry::testing

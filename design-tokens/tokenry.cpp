@@ -1,2 +1,0 @@
-// Sources of this deliverable are added as its parts are built.
-namespace tokenry {}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+
+enum class FontWeight { regular, medium, semibold, bold };
+
+}  // namespace platform
