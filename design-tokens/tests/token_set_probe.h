@@ -1,0 +1,221 @@
+#pragma once
+// Reads groups of token sets through a TokensTheme: the kinds of their members
+// and which colour functions an override reaches. The generated member lists
+// are only walked here, to enumerate; the expected names and values are
+// written in the tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design-tokens/tests/token_test_support.h"
+#include "design-tokens/tokens_theme.h"
+#include "generated_token_members.h"
+#include "platform/coding/raw_value.h"
+#include "platform/graphics/color.h"
+#include "public-api/theme.h"
+
+namespace tokenry::testing {
+
+// Type names of a group of token sets.
+using SetGroup = std::span<const std::string_view>;
+
+// Every colour token overridden in both modes, each with a colour that no
+// default has and no other token shares, so that a colour function's result
+// tells which semantic name it asked for.
+inline TokensTheme themeOverridingEachTokenApart() {
+  Overrides light;
+  Overrides dark;
+  unsigned index = 0;
+  for (const auto token : platform::allCases<portica::ColorTokens>()) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#0101%02XFF", index);
+    light[token] = text;
+    std::snprintf(text, sizeof text, "#0202%02XFF", index);
+    dark[token] = text;
+    ++index;
+  }
+  return themeWith(light, dark);
+}
+
+inline TokensTheme themeOverriding(portica::ColorTokens token, const std::string& text,
+                                   portica::ThemeMode mode) {
+  const Overrides overrides{{token, text}};
+  return mode == portica::ThemeMode::light ? themeWith(overrides, {}) : themeWith({}, overrides);
+}
+
+struct ColorReading {
+  std::string name;
+  platform::Color color;
+};
+
+// Every colour function of the group (static colours left out), read from
+// `theme`, in member order.
+inline std::vector<ColorReading> readColorFunctions(SetGroup group, const TokensTheme& theme) {
+  std::vector<ColorReading> readings;
+  for (const auto typeName : group) {
+    for (const auto& member : setMembers(typeName).members) {
+      if (member.kind == generated::MemberKind::color ||
+          member.kind == generated::MemberKind::chain) {
+        readings.push_back({std::string(member.name), member.color(theme)});
+      }
+    }
+  }
+  return readings;
+}
+
+// The colour functions of the group whose colour read from `changed` differs
+// from the one read from `base`, with their colour from `changed`.
+inline std::vector<ColorReading> differingColorFunctions(SetGroup group, const TokensTheme& base,
+                                                         const TokensTheme& changed) {
+  const auto before = readColorFunctions(group, base);
+  const auto after = readColorFunctions(group, changed);
+  std::vector<ColorReading> differing;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].color != before[i].color) differing.push_back(after[i]);
+  }
+  return differing;
+}
+
+inline std::vector<std::string> namesOf(const std::vector<ColorReading>& readings) {
+  std::vector<std::string> names;
+  for (const auto& reading : readings) names.push_back(reading.name);
+  return names;
+}
+
+// The colour functions of the group that keep their default in `mode` when
+// the integrator overrides every colour token.
+inline std::vector<std::string> colorFunctionsNoOverrideReaches(SetGroup group,
+                                                                portica::ThemeMode mode) {
+  const TokensTheme plain = TokensTheme().withMode(mode);
+  const auto changed = namesOf(
+      differingColorFunctions(group, plain, themeOverridingEachTokenApart().withMode(mode)));
+  std::vector<std::string> kept;
+  for (const auto& reading : readColorFunctions(group, plain)) {
+    if (std::find(changed.begin(), changed.end(), reading.name) == changed.end()) {
+      kept.push_back(reading.name);
+    }
+  }
+  return kept;
+}
+
+// An override of one colour token in one mode, and the colour functions of a
+// group that it changes.
+struct OverrideReachRow {
+  const char* name;
+  portica::ColorTokens token;
+  const char* text;
+  portica::ThemeMode mode;
+  std::vector<std::string> changed;  // in member order
+  platform::Color color;             // what each of them then gives
+};
+
+// Read in the override's mode exactly `changed` differ from the defaults, each
+// giving `color`; read in the other mode nothing does.
+inline void expectOverrideReach(SetGroup group, const OverrideReachRow& row) {
+  const TokensTheme overridden = themeOverriding(row.token, row.text, row.mode);
+  for (const auto mode : {portica::ThemeMode::light, portica::ThemeMode::dark}) {
+    SCOPED_TRACE(::testing::Message() << "read in " << platform::rawValue(mode));
+    const auto differing =
+        differingColorFunctions(group, TokensTheme().withMode(mode), overridden.withMode(mode));
+    if (mode != row.mode) {
+      EXPECT_EQ(namesOf(differing), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(namesOf(differing), row.changed);
+    for (const auto& reading : differing) {
+      EXPECT_EQ(reading.color, row.color) << reading.name;
+    }
+  }
+}
+
+struct MemberCounts {
+  int dimensions = 0;
+  int staticColors = 0;
+  int colorFunctions = 0;
+  int chainedColorFunctions = 0;
+
+  bool operator==(const MemberCounts&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const MemberCounts& counts) {
+    return out << counts.dimensions << " dimensions, " << counts.staticColors << " static colours, "
+               << counts.colorFunctions << " colour functions, " << counts.chainedColorFunctions
+               << " chained colour functions";
+  }
+};
+
+inline MemberCounts countMembers(std::string_view typeName) {
+  MemberCounts counts;
+  for (const auto& member : setMembers(typeName).members) {
+    switch (member.kind) {
+      case generated::MemberKind::dimension:
+        ++counts.dimensions;
+        break;
+      case generated::MemberKind::staticColor:
+        ++counts.staticColors;
+        break;
+      case generated::MemberKind::color:
+        ++counts.colorFunctions;
+        break;
+      case generated::MemberKind::chain:
+        ++counts.chainedColorFunctions;
+        break;
+    }
+  }
+  return counts;
+}
+
+// A set's member counts by kind, and the TokensTheme getter that hands it out.
+struct MemberCountRow {
+  const char* name;
+  const char* typeName;
+  const char* getter;
+  MemberCounts counts;
+};
+
+inline void expectMemberCounts(const MemberCountRow& row) {
+  EXPECT_EQ(countMembers(row.typeName), row.counts);
+  EXPECT_EQ(setMembers(row.typeName).getter, row.getter);
+}
+
+struct DimensionRow {
+  const char* name;
+  double (*read)();
+  double points;
+};
+
+// A colour function's colour in each mode.
+struct ModeColorRow {
+  const char* name;
+  platform::Color (*read)(const TokensTheme&);
+  std::uint32_t light;
+  std::uint32_t dark;
+};
+
+inline void expectModeColors(const ModeColorRow& row, const TokensTheme& theme) {
+  EXPECT_EQ(row.read(theme.withMode(portica::ThemeMode::light)), rgba(row.light)) << "light";
+  EXPECT_EQ(row.read(theme.withMode(portica::ThemeMode::dark)), rgba(row.dark)) << "dark";
+}
+
+// Rows print as their names in failure messages.
+inline void PrintTo(const OverrideReachRow& row, std::ostream* out) {
+  *out << row.name;
+}
+inline void PrintTo(const MemberCountRow& row, std::ostream* out) {
+  *out << row.name;
+}
+inline void PrintTo(const DimensionRow& row, std::ostream* out) {
+  *out << row.name;
+}
+inline void PrintTo(const ModeColorRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+}  // namespace tokenry::testing
