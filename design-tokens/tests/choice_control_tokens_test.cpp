@@ -21,6 +21,11 @@ using platform::UserInterfaceStyle;
 using portica::ColorTokens;
 using portica::ThemeMode;
 using testing::rgba;
+using testing::TokenSetDefaultColorTest;
+using testing::TokenSetDimensionTest;
+using testing::TokenSetMemberCountTest;
+using testing::TokenSetOverrideCoverageTest;
+using testing::TokenSetOverrideReachTest;
 
 // The radio button has no border radius of its own and no border colour for
 // the selected state; the switch has no invalid state.
@@ -45,14 +50,8 @@ static_assert(!SwitchHasInvalidState<SwitchTokens>);
 
 constexpr std::string_view choiceControlSets[] = {"CheckboxTokens", "RadioTokens", "SwitchTokens"};
 
-class ChoiceControlMemberCountTest : public ::testing::TestWithParam<testing::MemberCountRow> {};
-
-TEST_P(ChoiceControlMemberCountTest, HasTheMembersOfItsKinds) {
-  testing::expectMemberCounts(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ChoiceControlTokens, ChoiceControlMemberCountTest,
+    ChoiceControlTokens, TokenSetMemberCountTest,
     ::testing::Values(testing::MemberCountRow{"CheckboxHasSevenDimensionsAnd39ColourFunctions",
                                               "CheckboxTokens",
                                               "checkbox",
@@ -67,14 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                                               {7, 0, 21, 0}}),
     kit::testing::RowName());
 
-class ChoiceControlDimensionTest : public ::testing::TestWithParam<testing::DimensionRow> {};
-
-TEST_P(ChoiceControlDimensionTest, HasItsPoints) {
-  EXPECT_EQ(GetParam().read(), GetParam().points);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ChoiceControlTokens, ChoiceControlDimensionTest,
+    ChoiceControlTokens, TokenSetDimensionTest,
     ::testing::Values(
         testing::DimensionRow{"SwitchBorderRadiusIsTheFullRadius",
                               &SwitchTokens::switchBorderRadius, 1000},
@@ -98,18 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                               12}),
     kit::testing::RowName());
 
-class ChoiceControlOverrideReachTest : public ::testing::TestWithParam<testing::OverrideReachRow> {
-};
-
-TEST_P(ChoiceControlOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
-  testing::expectOverrideReach(choiceControlSets, GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ChoiceControlTokens, ChoiceControlOverrideReachTest,
+    ChoiceControlTokens, TokenSetOverrideReachTest,
     ::testing::Values(
         testing::OverrideReachRow{
             "SeparatorInLightReachesEveryContainerBorder",
+            choiceControlSets,
             ColorTokens::borderColorSeparator,
             "#123456",
             ThemeMode::light,
@@ -120,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x123456FF)},
         testing::OverrideReachRow{
             "SubtleContentInDarkReachesTheDescriptions",
+            choiceControlSets,
             ColorTokens::contentColorSubtle,
             "#123456",
             ThemeMode::dark,
@@ -128,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x123456FF)},
         testing::OverrideReachRow{
             "UnparsableBaseContentInLightGivesWhiteLabels",
+            choiceControlSets,
             ColorTokens::contentColorBase,
             "#GG0000",
             ThemeMode::light,
@@ -136,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
             platform::Color::white},
         testing::OverrideReachRow{
             "InputBackgroundInDarkReachesTheUnselectedBoxes",
+            choiceControlSets,
             ColorTokens::backgroundColorInputDefault,
             "#123456",
             ThemeMode::dark,
@@ -146,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x123456FF)},
         testing::OverrideReachRow{
             "DisabledContentInLightReachesTheRadioDot",
+            choiceControlSets,
             ColorTokens::contentColorDisabledDefault,
             "#123456",
             ThemeMode::light,
@@ -156,90 +147,79 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x123456FF)}),
     kit::testing::RowName());
 
-// The colour functions whose semantic name is no colour token keep their
-// default whatever the integrator overrides.
-TEST(ChoiceControlTokens, OnlyTheTenFunctionsOnNamesThatAreNoTokenIgnoreOverrides) {
-  const std::vector<std::string> kept = {"radioDotBackgroundColorDefault",
-                                         "switchTrackBackgroundColorUnselectedDefault",
-                                         "switchTrackBackgroundColorUnselectedHover",
-                                         "switchTrackBackgroundColorUnselectedActive",
-                                         "switchHandleBackgroundColorDefault",
-                                         "switchHandleBackgroundColorDisabled",
-                                         "switchIconContentColorDefault",
-                                         "switchIconContentColorHover",
-                                         "switchIconContentColorActive",
-                                         "switchIconContentColorDisabled"};
-  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
-    EXPECT_EQ(testing::colorFunctionsNoOverrideReaches(choiceControlSets, mode), kept)
-        << platform::rawValue(mode);
-  }
-}
-
-class ChoiceControlUnreachableColorTest : public ::testing::TestWithParam<testing::ModeColorRow> {};
-
-TEST_P(ChoiceControlUnreachableColorTest, IsTheSemanticDefaultUnderEveryOverride) {
-  testing::expectModeColors(GetParam(), testing::themeOverridingEachTokenApart());
-}
+// Nine semantic names here are no colour token, so the ten colour functions on
+// them keep their default whatever the integrator overrides.
+INSTANTIATE_TEST_SUITE_P(
+    ChoiceControlTokens, TokenSetOverrideCoverageTest,
+    ::testing::Values(testing::OverrideCoverageRow{
+        "OnlyNamesThatAreNoColourTokenIgnoreOverrides",
+        choiceControlSets,
+        {"radioDotBackgroundColorDefault", "switchTrackBackgroundColorUnselectedDefault",
+         "switchTrackBackgroundColorUnselectedHover", "switchTrackBackgroundColorUnselectedActive",
+         "switchHandleBackgroundColorDefault", "switchHandleBackgroundColorDisabled",
+         "switchIconContentColorDefault", "switchIconContentColorHover",
+         "switchIconContentColorActive", "switchIconContentColorDisabled"}}),
+    kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
-    ChoiceControlTokens, ChoiceControlUnreachableColorTest,
+    ChoiceControlTokens, TokenSetDefaultColorTest,
     ::testing::Values(
-        testing::ModeColorRow{
+        testing::DefaultColorRow{"RadioBorderIsTheInputBorder",
+                                 [](const TokensTheme& theme) {
+                                   return theme.radio().radioBorderColorUnselectedDefault();
+                                 },
+                                 0x92959BFF, 0x6F7277FF},
+        testing::DefaultColorRow{
             "RadioDotIsAlwaysLight",
             [](const TokensTheme& theme) { return theme.radio().radioDotBackgroundColorDefault(); },
             0xFFFFFFFF, 0xFFFFFFFF},
-        testing::ModeColorRow{"SwitchHandleIsAlwaysLight",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchHandleBackgroundColorDefault();
-                              },
-                              0xFFFFFFFF, 0xFFFFFFFF},
-        testing::ModeColorRow{"SwitchDisabledHandleIsTheDisabledOnDisabledBackground",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchHandleBackgroundColorDisabled();
-                              },
-                              0x92959BFF, 0x6F7277FF},
-        testing::ModeColorRow{"SwitchDisabledIconIsTheDisabledOnDisabledContent",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchIconContentColorDisabled();
-                              },
-                              0xE9EBEFFF, 0x53565CFF},
-        testing::ModeColorRow{"SwitchIconIsTheBrandContent",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchIconContentColorDefault();
-                              },
-                              0x4462E4FF, 0x4462E4FF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{"SwitchHandleIsAlwaysLight",
+                                 [](const TokensTheme& theme) {
+                                   return theme.switch_().switchHandleBackgroundColorDefault();
+                                 },
+                                 0xFFFFFFFF, 0xFFFFFFFF},
+        testing::DefaultColorRow{"SwitchDisabledHandleIsTheDisabledOnDisabledBackground",
+                                 [](const TokensTheme& theme) {
+                                   return theme.switch_().switchHandleBackgroundColorDisabled();
+                                 },
+                                 0x92959BFF, 0x6F7277FF},
+        testing::DefaultColorRow{"SwitchDisabledIconIsTheDisabledOnDisabledContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.switch_().switchIconContentColorDisabled();
+                                 },
+                                 0xE9EBEFFF, 0x53565CFF},
+        testing::DefaultColorRow{"SwitchIconIsTheBrandContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.switch_().switchIconContentColorDefault();
+                                 },
+                                 0x4462E4FF, 0x4462E4FF},
+        testing::DefaultColorRow{
             "SwitchHoverIconIsTheBrandHoverContent",
             [](const TokensTheme& theme) { return theme.switch_().switchIconContentColorHover(); },
             0x415EDBFF, 0x415EDBFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SwitchActiveIconIsTheBrandActiveContent",
             [](const TokensTheme& theme) { return theme.switch_().switchIconContentColorActive(); },
             0x3F5AD2FF, 0x3F5AD2FF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SwitchUnselectedTrackIsTheNeutralBase",
             [](const TokensTheme& theme) {
               return theme.switch_().switchTrackBackgroundColorUnselectedDefault();
             },
             0x6F7277FF, 0x6F7277FF},
-        testing::ModeColorRow{"SwitchUnselectedHoverTrackIsTheNeutralBaseHover",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchTrackBackgroundColorUnselectedHover();
-                              },
-                              0x6A6D72FF, 0x75787DFF},
-        testing::ModeColorRow{"SwitchUnselectedActiveTrackIsTheNeutralBaseActive",
-                              [](const TokensTheme& theme) {
-                                return theme.switch_().switchTrackBackgroundColorUnselectedActive();
-                              },
-                              0x66696EFF, 0x7A7D82FF}),
+        testing::DefaultColorRow{
+            "SwitchUnselectedHoverTrackIsTheNeutralBaseHover",
+            [](const TokensTheme& theme) {
+              return theme.switch_().switchTrackBackgroundColorUnselectedHover();
+            },
+            0x6A6D72FF, 0x75787DFF},
+        testing::DefaultColorRow{
+            "SwitchUnselectedActiveTrackIsTheNeutralBaseActive",
+            [](const TokensTheme& theme) {
+              return theme.switch_().switchTrackBackgroundColorUnselectedActive();
+            },
+            0x66696EFF, 0x7A7D82FF}),
     kit::testing::RowName());
-
-TEST(ChoiceControlTokens, RadioBorderIsTheInputBorderOfTheMode) {
-  const auto light = TokensTheme().withMode(ThemeMode::light).radio();
-  const auto dark = TokensTheme().withMode(ThemeMode::dark).radio();
-  EXPECT_EQ(light.radioBorderColorUnselectedDefault(), rgba(0x92959BFF));
-  EXPECT_EQ(dark.radioBorderColorUnselectedDefault(), rgba(0x6F7277FF));
-}
 
 // The mode is fixed when the set is made, whatever the device shows later.
 TEST(ChoiceControlTokens, SetMadeForOneModeKeepsItUnderTheOtherAppearance) {

@@ -18,6 +18,11 @@ namespace {
 using portica::ColorTokens;
 using portica::ThemeMode;
 using testing::rgba;
+using testing::TokenSetDefaultColorTest;
+using testing::TokenSetDimensionTest;
+using testing::TokenSetMemberCountTest;
+using testing::TokenSetOverrideCoverageTest;
+using testing::TokenSetOverrideReachTest;
 
 // An option at rest has no background of its own.
 template <class Set>
@@ -29,14 +34,8 @@ static_assert(!OptionListHasRestingItemBackground<OptionListTokens>);
 constexpr std::string_view listSets[] = {"OptionListTokens", "SelectionListTokens",
                                          "ContentListTokens"};
 
-class ListMemberCountTest : public ::testing::TestWithParam<testing::MemberCountRow> {};
-
-TEST_P(ListMemberCountTest, HasTheMembersOfItsKinds) {
-  testing::expectMemberCounts(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ListTokens, ListMemberCountTest,
+    ListTokens, TokenSetMemberCountTest,
     ::testing::Values(
         testing::MemberCountRow{"OptionListHas16DimensionsAnd15ColourFunctions",
                                 "OptionListTokens",
@@ -52,14 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {4, 1, 2, 0}}),
     kit::testing::RowName());
 
-class ListDimensionTest : public ::testing::TestWithParam<testing::DimensionRow> {};
-
-TEST_P(ListDimensionTest, HasItsPoints) {
-  EXPECT_EQ(GetParam().read(), GetParam().points);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ListTokens, ListDimensionTest,
+    ListTokens, TokenSetDimensionTest,
     ::testing::Values(
         testing::DimensionRow{"OptionListItemBorderRadiusIs4",
                               &OptionListTokens::optionListItemBorderRadius, 4},
@@ -87,47 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
                               &ContentListTokens::contentListIconBorderRadius, 0}),
     kit::testing::RowName());
 
-class ListDefaultColorTest : public ::testing::TestWithParam<testing::ModeColorRow> {};
-
-TEST_P(ListDefaultColorTest, IsTheSemanticDefaultOfTheMode) {
-  testing::expectModeColors(GetParam(), TokensTheme());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ListTokens, ListDefaultColorTest,
+    ListTokens, TokenSetDefaultColorTest,
     ::testing::Values(
-        testing::ModeColorRow{"SelectionItemBorderIsTheInputBorder",
-                              [](const TokensTheme& theme) {
-                                return theme.selectionList().selectionListItemBorderColorDefault();
-                              },
-                              0x92959BFF, 0x6F7277FF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
+            "SelectionItemBorderIsTheInputBorder",
+            [](const TokensTheme& theme) {
+              return theme.selectionList().selectionListItemBorderColorDefault();
+            },
+            0x92959BFF, 0x6F7277FF},
+        testing::DefaultColorRow{
             "SelectionItemBackgroundActiveIsThePressedSurface",
             [](const TokensTheme& theme) {
               return theme.selectionList().selectionListItemBackgroundColorActive();
             },
             0xEBEBEBFF, 0x34373DFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "ContentListContentIsTheBaseContent",
             [](const TokensTheme& theme) { return theme.contentList().contentListContentColor(); },
             0x0A0D11FF, 0xFFFFFFFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "OptionListBorderIsTheInputBorder",
             [](const TokensTheme& theme) { return theme.optionList().optionListBorderColor(); },
             0x92959BFF, 0x6F7277FF}),
     kit::testing::RowName());
 
-class ListOverrideReachTest : public ::testing::TestWithParam<testing::OverrideReachRow> {};
-
-TEST_P(ListOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
-  testing::expectOverrideReach(listSets, GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    ListTokens, ListOverrideReachTest,
+    ListTokens, TokenSetOverrideReachTest,
     ::testing::Values(
         testing::OverrideReachRow{
             "SubtleContentInDarkReachesHeadingIconsAndDescriptions",
+            listSets,
             ColorTokens::contentColorSubtle,
             "#123456",
             ThemeMode::dark,
@@ -137,18 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
              "selectionListChevronContentColor", "contentListIconContentColor"},
             rgba(0x123456FF)},
         testing::OverrideReachRow{"HoverInputBorderInLightReachesOnlyTheSelectionItem",
+                                  listSets,
                                   ColorTokens::borderColorInputHover,
                                   "#123456",
                                   ThemeMode::light,
                                   {"selectionListItemBorderColorHover"},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"SeparatorInLightReachesTheOptionSeparator",
+                                  listSets,
                                   ColorTokens::borderColorSeparator,
                                   "#123456",
                                   ThemeMode::light,
                                   {"optionListSeparatorBorderColor"},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"UnparsableBaseContentInLightGivesWhiteLabels",
+                                  listSets,
                                   ColorTokens::contentColorBase,
                                   "# 0A0D11",
                                   ThemeMode::light,
@@ -157,26 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   platform::Color::white}),
     kit::testing::RowName());
 
-// Every semantic name of the lists is a colour token.
-TEST(ListTokens, EveryColourFunctionTakesTheIntegratorsOverride) {
-  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
-    EXPECT_EQ(testing::colorFunctionsNoOverrideReaches(listSets, mode), std::vector<std::string>{})
-        << platform::rawValue(mode);
-  }
-}
+// Every semantic name of these sets is a colour token.
+INSTANTIATE_TEST_SUITE_P(ListTokens, TokenSetOverrideCoverageTest,
+                         ::testing::Values(testing::OverrideCoverageRow{
+                             "EveryColourFunctionTakesOverrides", listSets, {}}),
+                         kit::testing::RowName());
 
 // "#FFFFFF00" is white with alpha 0, not Color::clear; no mode and no
 // override reaches it.
 TEST(ListTokens, StaticColoursAreTransparentWhiteInEveryTheme) {
-  portica::Theme unparsable;
-  unparsable.lightColors.emplace();
-  unparsable.darkColors.emplace();
-  for (const auto token : platform::allCases<ColorTokens>()) {
-    (*unparsable.lightColors)[token] = "#GG";
-    (*unparsable.darkColors)[token] = "#GG";
-  }
   for (const auto& theme :
-       {TokensTheme(), testing::themeOverridingEachTokenApart(), TokensTheme(unparsable)}) {
+       {TokensTheme(), testing::themeOverridingEachTokenApart(),
+        testing::themeWith(testing::everyToken("#GG"), testing::everyToken("#GG"))}) {
     for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
       SCOPED_TRACE(platform::rawValue(mode));
       const auto modeTheme = theme.withMode(mode);

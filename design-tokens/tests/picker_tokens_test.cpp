@@ -21,6 +21,11 @@ namespace {
 using portica::ColorTokens;
 using portica::ThemeMode;
 using testing::rgba;
+using testing::TokenSetDefaultColorTest;
+using testing::TokenSetDimensionTest;
+using testing::TokenSetMemberCountTest;
+using testing::TokenSetOverrideCoverageTest;
+using testing::TokenSetOverrideReachTest;
 
 // The country select colours no icon.
 template <class Set>
@@ -31,14 +36,8 @@ static_assert(!CountrySelectHasIcon<CountrySelectTokens>);
 
 constexpr std::string_view pickerSets[] = {"ComboboxTokens", "SelectTokens", "CountrySelectTokens"};
 
-class PickerMemberCountTest : public ::testing::TestWithParam<testing::MemberCountRow> {};
-
-TEST_P(PickerMemberCountTest, HasTheMembersOfItsKinds) {
-  testing::expectMemberCounts(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    PickerTokens, PickerMemberCountTest,
+    PickerTokens, TokenSetMemberCountTest,
     ::testing::Values(testing::MemberCountRow{"ComboboxHasFiveDimensionsAndFourteenColourFunctions",
                                               "ComboboxTokens",
                                               "combobox",
@@ -54,15 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {5, 0, 16, 0}}),
     kit::testing::RowName());
 
-class PickerDimensionTest : public ::testing::TestWithParam<testing::DimensionRow> {};
-
-TEST_P(PickerDimensionTest, HasItsPoints) {
-  EXPECT_EQ(GetParam().read(), GetParam().points);
-}
-
 // The three pickers share gap 8, paddings 16 and 12, radius 8 and width 1.
 INSTANTIATE_TEST_SUITE_P(
-    PickerTokens, PickerDimensionTest,
+    PickerTokens, TokenSetDimensionTest,
     ::testing::Values(
         testing::DimensionRow{"ComboboxGap", &ComboboxTokens::comboboxGap, 8},
         testing::DimensionRow{"ComboboxPaddingHorizontal",
@@ -88,58 +81,47 @@ INSTANTIATE_TEST_SUITE_P(
                               &CountrySelectTokens::countrySelectBorderWidth, 1}),
     kit::testing::RowName());
 
-class PickerDefaultColorTest : public ::testing::TestWithParam<testing::ModeColorRow> {};
-
-TEST_P(PickerDefaultColorTest, IsTheSemanticDefaultOfTheMode) {
-  testing::expectModeColors(GetParam(), TokensTheme());
-}
-
 // The pickers' default icon is the subtle content (gray 700, gray 300), where
 // the search field's is the placeholder (gray 600, gray 400).
 INSTANTIATE_TEST_SUITE_P(
-    PickerTokens, PickerDefaultColorTest,
+    PickerTokens, TokenSetDefaultColorTest,
     ::testing::Values(
-        testing::ModeColorRow{"ComboboxIconIsTheSubtleContent",
-                              [](const TokensTheme& theme) {
-                                return theme.combobox().comboboxIconContentColorDefault();
-                              },
-                              0x53565CFF, 0xD6D8DBFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{"ComboboxIconIsTheSubtleContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.combobox().comboboxIconContentColorDefault();
+                                 },
+                                 0x53565CFF, 0xD6D8DBFF},
+        testing::DefaultColorRow{
             "SelectIconIsTheSubtleContent",
             [](const TokensTheme& theme) { return theme.select().selectIconContentColorDefault(); },
             0x53565CFF, 0xD6D8DBFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchIconIsThePlaceholder",
             [](const TokensTheme& theme) { return theme.search().searchIconContentColorDefault(); },
             0x63676DFF, 0x92959BFF},
-        testing::ModeColorRow{"ComboboxInvalidIconIsTheNegativeContent",
-                              [](const TokensTheme& theme) {
-                                return theme.combobox().comboboxIconContentColorInvalid();
-                              },
-                              0xD31127FF, 0xFEC9C4FF},
-        testing::ModeColorRow{"SelectDisabledIconIsTheDisabledContent",
-                              [](const TokensTheme& theme) {
-                                return theme.select().selectIconContentColorDisabled();
-                              },
-                              0x92959BFF, 0x6F7277FF},
-        testing::ModeColorRow{"CountrySelectHoverBackgroundIsTheInputBackground",
-                              [](const TokensTheme& theme) {
-                                return theme.countrySelect().countrySelectBackgroundColorHover();
-                              },
-                              0xFFFFFFFF, 0x22262CFF}),
+        testing::DefaultColorRow{"ComboboxInvalidIconIsTheNegativeContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.combobox().comboboxIconContentColorInvalid();
+                                 },
+                                 0xD31127FF, 0xFEC9C4FF},
+        testing::DefaultColorRow{"SelectDisabledIconIsTheDisabledContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.select().selectIconContentColorDisabled();
+                                 },
+                                 0x92959BFF, 0x6F7277FF},
+        testing::DefaultColorRow{"CountrySelectHoverBackgroundIsTheInputBackground",
+                                 [](const TokensTheme& theme) {
+                                   return theme.countrySelect().countrySelectBackgroundColorHover();
+                                 },
+                                 0xFFFFFFFF, 0x22262CFF}),
     kit::testing::RowName());
 
-class PickerOverrideReachTest : public ::testing::TestWithParam<testing::OverrideReachRow> {};
-
-TEST_P(PickerOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
-  testing::expectOverrideReach(pickerSets, GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    PickerTokens, PickerOverrideReachTest,
+    PickerTokens, TokenSetOverrideReachTest,
     ::testing::Values(
         testing::OverrideReachRow{
             "SubtleContentInDarkReachesTheDefaultIcons",
+            pickerSets,
             ColorTokens::contentColorSubtle,
             "#123456",
             ThemeMode::dark,
@@ -147,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x123456FF)},
         testing::OverrideReachRow{
             "SubtleContentInLightReachesTheDefaultIcons",
+            pickerSets,
             ColorTokens::contentColorSubtle,
             "#1A2B",
             ThemeMode::light,
@@ -154,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             rgba(0x11AA22BB)},
         testing::OverrideReachRow{
             "InputBackgroundInDarkReachesEveryEnabledCountryBackground",
+            pickerSets,
             ColorTokens::backgroundColorInputDefault,
             "#123456",
             ThemeMode::dark,
@@ -162,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
              "countrySelectBackgroundColorActive", "countrySelectBackgroundColorInvalid"},
             rgba(0x123456FF)},
         testing::OverrideReachRow{"NegativeContentInLightReachesContentAndIcon",
+                                  pickerSets,
                                   ColorTokens::contentColorNegativeBaseDefault,
                                   "#123456",
                                   ThemeMode::light,
@@ -170,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "countrySelectContentColorInvalid"},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"SeparatorInLightReachesNothing",
+                                  pickerSets,
                                   ColorTokens::borderColorSeparator,
                                   "#123456",
                                   ThemeMode::light,
@@ -177,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{
             "UnparsableBaseContentInLightGivesWhite",
+            pickerSets,
             ColorTokens::contentColorBase,
             "#12345",
             ThemeMode::light,
@@ -186,14 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
             platform::Color::white}),
     kit::testing::RowName());
 
-// Every semantic name of the pickers is a colour token.
-TEST(PickerTokens, EveryColourFunctionTakesTheIntegratorsOverride) {
-  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
-    EXPECT_EQ(testing::colorFunctionsNoOverrideReaches(pickerSets, mode),
-              std::vector<std::string>{})
-        << platform::rawValue(mode);
-  }
-}
+// Every semantic name of these sets is a colour token.
+INSTANTIATE_TEST_SUITE_P(PickerTokens, TokenSetOverrideCoverageTest,
+                         ::testing::Values(testing::OverrideCoverageRow{
+                             "EveryColourFunctionTakesOverrides", pickerSets, {}}),
+                         kit::testing::RowName());
 
 // A set's colour functions keyed by their names less the set's prefix.
 std::map<std::string, platform::Color> pickerColorsByRoleAndState(std::string_view typeName,

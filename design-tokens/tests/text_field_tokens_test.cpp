@@ -20,6 +20,11 @@ namespace {
 using portica::ColorTokens;
 using portica::ThemeMode;
 using testing::rgba;
+using testing::TokenSetDefaultColorTest;
+using testing::TokenSetDimensionTest;
+using testing::TokenSetMemberCountTest;
+using testing::TokenSetOverrideCoverageTest;
+using testing::TokenSetOverrideReachTest;
 
 // The search field has no invalid state at all.
 template <class Set>
@@ -34,14 +39,8 @@ static_assert(!SearchHasInvalidState<SearchTokens>);
 constexpr std::string_view textFieldSets[] = {
     "TextInputTokens", "TextAreaTokens", "FieldLabelTokens", "PhoneInputTokens", "SearchTokens"};
 
-class TextFieldMemberCountTest : public ::testing::TestWithParam<testing::MemberCountRow> {};
-
-TEST_P(TextFieldMemberCountTest, HasTheMembersOfItsKinds) {
-  testing::expectMemberCounts(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    TextFieldTokens, TextFieldMemberCountTest,
+    TextFieldTokens, TokenSetMemberCountTest,
     ::testing::Values(testing::MemberCountRow{"TextInputHasFiveDimensionsAndSixteenColourFunctions",
                                               "TextInputTokens",
                                               "textInput",
@@ -64,14 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                                               {5, 0, 11, 0}}),
     kit::testing::RowName());
 
-class TextFieldDimensionTest : public ::testing::TestWithParam<testing::DimensionRow> {};
-
-TEST_P(TextFieldDimensionTest, HasItsPoints) {
-  EXPECT_EQ(GetParam().read(), GetParam().points);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    TextFieldTokens, TextFieldDimensionTest,
+    TextFieldTokens, TokenSetDimensionTest,
     ::testing::Values(
         testing::DimensionRow{"SearchBorderRadiusIsTheFullRadius",
                               &SearchTokens::searchBorderRadius, 1000},
@@ -92,77 +85,66 @@ INSTANTIATE_TEST_SUITE_P(
         testing::DimensionRow{"SearchBorderWidthIs1", &SearchTokens::searchBorderWidth, 1}),
     kit::testing::RowName());
 
-class TextFieldDefaultColorTest : public ::testing::TestWithParam<testing::ModeColorRow> {};
-
-TEST_P(TextFieldDefaultColorTest, IsTheSemanticDefaultOfTheMode) {
-  testing::expectModeColors(GetParam(), TokensTheme());
-}
-
 // backgroundColorInputDefault is white in light mode and gray 900 in dark.
 INSTANTIATE_TEST_SUITE_P(
-    TextFieldTokens, TextFieldDefaultColorTest,
+    TextFieldTokens, TokenSetDefaultColorTest,
     ::testing::Values(
-        testing::ModeColorRow{"TextInputBackgroundHoverIsTheInputBackground",
-                              [](const TokensTheme& theme) {
-                                return theme.textInput().textInputBackgroundColorHover();
-                              },
-                              0xFFFFFFFF, 0x22262CFF},
-        testing::ModeColorRow{"TextInputBackgroundActiveIsTheInputBackground",
-                              [](const TokensTheme& theme) {
-                                return theme.textInput().textInputBackgroundColorActive();
-                              },
-                              0xFFFFFFFF, 0x22262CFF},
-        testing::ModeColorRow{"TextInputBackgroundInvalidIsTheInputBackground",
-                              [](const TokensTheme& theme) {
-                                return theme.textInput().textInputBackgroundColorInvalid();
-                              },
-                              0xFFFFFFFF, 0x22262CFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{"TextInputBackgroundHoverIsTheInputBackground",
+                                 [](const TokensTheme& theme) {
+                                   return theme.textInput().textInputBackgroundColorHover();
+                                 },
+                                 0xFFFFFFFF, 0x22262CFF},
+        testing::DefaultColorRow{"TextInputBackgroundActiveIsTheInputBackground",
+                                 [](const TokensTheme& theme) {
+                                   return theme.textInput().textInputBackgroundColorActive();
+                                 },
+                                 0xFFFFFFFF, 0x22262CFF},
+        testing::DefaultColorRow{"TextInputBackgroundInvalidIsTheInputBackground",
+                                 [](const TokensTheme& theme) {
+                                   return theme.textInput().textInputBackgroundColorInvalid();
+                                 },
+                                 0xFFFFFFFF, 0x22262CFF},
+        testing::DefaultColorRow{
             "SearchBackgroundIsTheInputBackground",
             [](const TokensTheme& theme) { return theme.search().searchBackgroundColorDefault(); },
             0xFFFFFFFF, 0x22262CFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchBorderIsTheInputBorder",
             [](const TokensTheme& theme) { return theme.search().searchBorderColorDefault(); },
             0x92959BFF, 0x6F7277FF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchContentIsTheBaseContent",
             [](const TokensTheme& theme) { return theme.search().searchContentColorDefault(); },
             0x0A0D11FF, 0xFFFFFFFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchPlaceholderIsThePlaceholder",
             [](const TokensTheme& theme) { return theme.search().searchContentColorPlaceholder(); },
             0x63676DFF, 0x92959BFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchIconIsThePlaceholderNotTheSubtleContent",
             [](const TokensTheme& theme) { return theme.search().searchIconContentColorDefault(); },
             0x63676DFF, 0x92959BFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "SearchActiveBorderIsTheHoverBorder",
             [](const TokensTheme& theme) { return theme.search().searchBorderColorActive(); },
             0x8C8F95FF, 0x75787DFF},
-        testing::ModeColorRow{
+        testing::DefaultColorRow{
             "TextInputActiveBorderIsTheActiveBorder",
             [](const TokensTheme& theme) { return theme.textInput().textInputBorderColorActive(); },
             0x86898FFF, 0x7A7D82FF},
-        testing::ModeColorRow{"FieldLabelHelperIsTheSubtleContent",
-                              [](const TokensTheme& theme) {
-                                return theme.fieldLabel().fieldLabelHelperContentColor();
-                              },
-                              0x53565CFF, 0xD6D8DBFF}),
+        testing::DefaultColorRow{"FieldLabelHelperIsTheSubtleContent",
+                                 [](const TokensTheme& theme) {
+                                   return theme.fieldLabel().fieldLabelHelperContentColor();
+                                 },
+                                 0x53565CFF, 0xD6D8DBFF}),
     kit::testing::RowName());
 
-class TextFieldOverrideReachTest : public ::testing::TestWithParam<testing::OverrideReachRow> {};
-
-TEST_P(TextFieldOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
-  testing::expectOverrideReach(textFieldSets, GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    TextFieldTokens, TextFieldOverrideReachTest,
+    TextFieldTokens, TokenSetOverrideReachTest,
     ::testing::Values(
         testing::OverrideReachRow{
             "InputBackgroundInLight",
+            textFieldSets,
             ColorTokens::backgroundColorInputDefault,
             "#123456",
             ThemeMode::light,
@@ -171,12 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
              "textAreaBackgroundColorDefault", "searchBackgroundColorDefault"},
             rgba(0x123456FF)},
         testing::OverrideReachRow{"ActiveInputBorderInDarkSkipsTheSearchField",
+                                  textFieldSets,
                                   ColorTokens::borderColorInputActive,
                                   "#123456",
                                   ThemeMode::dark,
                                   {"textInputBorderColorActive", "textAreaBorderColorActive"},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"HoverInputBorderInLightReachesTheActiveSearchBorder",
+                                  textFieldSets,
                                   ColorTokens::borderColorInputHover,
                                   "#123456",
                                   ThemeMode::light,
@@ -185,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{
             "PlaceholderInDarkReachesTheSearchIcon",
+            textFieldSets,
             ColorTokens::contentColorPlaceholder,
             "#12345680",
             ThemeMode::dark,
@@ -192,18 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
              "searchContentColorPlaceholder", "searchIconContentColorDefault"},
             rgba(0x12345680)},
         testing::OverrideReachRow{"SubtleContentInDarkReachesOnlyTheHelperText",
+                                  textFieldSets,
                                   ColorTokens::contentColorSubtle,
                                   "#123456",
                                   ThemeMode::dark,
                                   {"fieldLabelHelperContentColor"},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"SeparatorInLightReachesNothing",
+                                  textFieldSets,
                                   ColorTokens::borderColorSeparator,
                                   "#123456",
                                   ThemeMode::light,
                                   {},
                                   rgba(0x123456FF)},
         testing::OverrideReachRow{"UnparsableBaseContentInLightGivesWhite",
+                                  textFieldSets,
                                   ColorTokens::contentColorBase,
                                   "#GG0000",
                                   ThemeMode::light,
@@ -212,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "fieldLabelLabelContentColor", "searchContentColorDefault"},
                                   platform::Color::white},
         testing::OverrideReachRow{"BaseContentWithoutHashInLightGivesWhite",
+                                  textFieldSets,
                                   ColorTokens::contentColorBase,
                                   "0A0D11",
                                   ThemeMode::light,
@@ -221,14 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   platform::Color::white}),
     kit::testing::RowName());
 
-// Every semantic name of the text fields is a colour token.
-TEST(TextFieldTokens, EveryColourFunctionTakesTheIntegratorsOverride) {
-  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
-    EXPECT_EQ(testing::colorFunctionsNoOverrideReaches(textFieldSets, mode),
-              std::vector<std::string>{})
-        << platform::rawValue(mode);
-  }
-}
+// Every semantic name of these sets is a colour token.
+INSTANTIATE_TEST_SUITE_P(TextFieldTokens, TokenSetOverrideCoverageTest,
+                         ::testing::Values(testing::OverrideCoverageRow{
+                             "EveryColourFunctionTakesOverrides", textFieldSets, {}}),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace tokenry

@@ -3,10 +3,12 @@
 // and which colour functions an override reaches. The generated member lists
 // are only walked here, to enumerate; the expected names and values are
 // written in the tests.
+//
+// The rules every set follows are parameterised tests (token_set_rules_test.cpp)
+// whose rows each family of sets gives in its own test file.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -91,26 +93,11 @@ inline std::vector<std::string> namesOf(const std::vector<ColorReading>& reading
   return names;
 }
 
-// The colour functions of the group that keep their default in `mode` when
-// the integrator overrides every colour token.
-inline std::vector<std::string> colorFunctionsNoOverrideReaches(SetGroup group,
-                                                                portica::ThemeMode mode) {
-  const TokensTheme plain = TokensTheme().withMode(mode);
-  const auto changed = namesOf(
-      differingColorFunctions(group, plain, themeOverridingEachTokenApart().withMode(mode)));
-  std::vector<std::string> kept;
-  for (const auto& reading : readColorFunctions(group, plain)) {
-    if (std::find(changed.begin(), changed.end(), reading.name) == changed.end()) {
-      kept.push_back(reading.name);
-    }
-  }
-  return kept;
-}
-
 // An override of one colour token in one mode, and the colour functions of a
-// group that it changes.
+// group of sets that it changes there.
 struct OverrideReachRow {
   const char* name;
+  SetGroup sets;
   portica::ColorTokens token;
   const char* text;
   portica::ThemeMode mode;
@@ -118,24 +105,12 @@ struct OverrideReachRow {
   platform::Color color;             // what each of them then gives
 };
 
-// Read in the override's mode exactly `changed` differ from the defaults, each
-// giving `color`; read in the other mode nothing does.
-inline void expectOverrideReach(SetGroup group, const OverrideReachRow& row) {
-  const TokensTheme overridden = themeOverriding(row.token, row.text, row.mode);
-  for (const auto mode : {portica::ThemeMode::light, portica::ThemeMode::dark}) {
-    SCOPED_TRACE(::testing::Message() << "read in " << platform::rawValue(mode));
-    const auto differing =
-        differingColorFunctions(group, TokensTheme().withMode(mode), overridden.withMode(mode));
-    if (mode != row.mode) {
-      EXPECT_EQ(namesOf(differing), std::vector<std::string>{});
-      continue;
-    }
-    EXPECT_EQ(namesOf(differing), row.changed);
-    for (const auto& reading : differing) {
-      EXPECT_EQ(reading.color, row.color) << reading.name;
-    }
-  }
-}
+// A group of sets and the colour functions in it that no override reaches.
+struct OverrideCoverageRow {
+  const char* name;
+  SetGroup sets;
+  std::vector<std::string> unreached;  // in member order
+};
 
 struct MemberCounts {
   int dimensions = 0;
@@ -180,32 +155,32 @@ struct MemberCountRow {
   MemberCounts counts;
 };
 
-inline void expectMemberCounts(const MemberCountRow& row) {
-  EXPECT_EQ(countMembers(row.typeName), row.counts);
-  EXPECT_EQ(setMembers(row.typeName).getter, row.getter);
-}
-
 struct DimensionRow {
   const char* name;
   double (*read)();
   double points;
 };
 
-// A colour function's colour in each mode.
-struct ModeColorRow {
+// A colour function's colour in each mode when the integrator overrides
+// nothing.
+struct DefaultColorRow {
   const char* name;
   platform::Color (*read)(const TokensTheme&);
   std::uint32_t light;
   std::uint32_t dark;
 };
 
-inline void expectModeColors(const ModeColorRow& row, const TokensTheme& theme) {
-  EXPECT_EQ(row.read(theme.withMode(portica::ThemeMode::light)), rgba(row.light)) << "light";
-  EXPECT_EQ(row.read(theme.withMode(portica::ThemeMode::dark)), rgba(row.dark)) << "dark";
-}
+class TokenSetMemberCountTest : public ::testing::TestWithParam<MemberCountRow> {};
+class TokenSetDimensionTest : public ::testing::TestWithParam<DimensionRow> {};
+class TokenSetDefaultColorTest : public ::testing::TestWithParam<DefaultColorRow> {};
+class TokenSetOverrideReachTest : public ::testing::TestWithParam<OverrideReachRow> {};
+class TokenSetOverrideCoverageTest : public ::testing::TestWithParam<OverrideCoverageRow> {};
 
 // Rows print as their names in failure messages.
 inline void PrintTo(const OverrideReachRow& row, std::ostream* out) {
+  *out << row.name;
+}
+inline void PrintTo(const OverrideCoverageRow& row, std::ostream* out) {
   *out << row.name;
 }
 inline void PrintTo(const MemberCountRow& row, std::ostream* out) {
@@ -214,7 +189,7 @@ inline void PrintTo(const MemberCountRow& row, std::ostream* out) {
 inline void PrintTo(const DimensionRow& row, std::ostream* out) {
   *out << row.name;
 }
-inline void PrintTo(const ModeColorRow& row, std::ostream* out) {
+inline void PrintTo(const DefaultColorRow& row, std::ostream* out) {
   *out << row.name;
 }
 

@@ -1,0 +1,79 @@
+// The rules every token set follows; each family of sets instantiates them
+// with its rows in its own test file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "design-tokens/tests/token_set_probe.h"
+#include "design-tokens/tokens_theme.h"
+#include "platform/coding/raw_value.h"
+#include "public-api/theme.h"
+
+namespace tokenry::testing {
+namespace {
+
+using portica::ThemeMode;
+
+// The colour functions of the group that keep their default in `mode` when
+// the integrator overrides every colour token.
+std::vector<std::string> colorFunctionsNoOverrideReaches(SetGroup group, ThemeMode mode) {
+  const TokensTheme plain = TokensTheme().withMode(mode);
+  const auto changed = namesOf(
+      differingColorFunctions(group, plain, themeOverridingEachTokenApart().withMode(mode)));
+  std::vector<std::string> kept;
+  for (const auto& reading : readColorFunctions(group, plain)) {
+    if (std::find(changed.begin(), changed.end(), reading.name) == changed.end()) {
+      kept.push_back(reading.name);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+TEST_P(TokenSetMemberCountTest, HasTheMembersOfItsKinds) {
+  EXPECT_EQ(countMembers(GetParam().typeName), GetParam().counts);
+  EXPECT_EQ(setMembers(GetParam().typeName).getter, GetParam().getter);
+}
+
+TEST_P(TokenSetDimensionTest, HasItsPoints) {
+  EXPECT_EQ(GetParam().read(), GetParam().points);
+}
+
+TEST_P(TokenSetDefaultColorTest, IsTheSemanticDefaultOfTheMode) {
+  const auto& row = GetParam();
+  EXPECT_EQ(row.read(TokensTheme().withMode(ThemeMode::light)), rgba(row.light)) << "light";
+  EXPECT_EQ(row.read(TokensTheme().withMode(ThemeMode::dark)), rgba(row.dark)) << "dark";
+}
+
+// Read in the override's mode exactly the row's members differ from their
+// defaults, each giving the row's colour; read in the other mode nothing does.
+TEST_P(TokenSetOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
+  const auto& row = GetParam();
+  const TokensTheme overridden = themeOverriding(row.token, row.text, row.mode);
+  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(::testing::Message() << "read in " << platform::rawValue(mode));
+    const auto differing =
+        differingColorFunctions(row.sets, TokensTheme().withMode(mode), overridden.withMode(mode));
+    if (mode != row.mode) {
+      EXPECT_EQ(namesOf(differing), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(namesOf(differing), row.changed);
+    for (const auto& reading : differing) {
+      EXPECT_EQ(reading.color, row.color) << reading.name;
+    }
+  }
+}
+
+TEST_P(TokenSetOverrideCoverageTest, LeavesOnlyNamesThatAreNoColourTokenAtTheirDefault) {
+  for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
+    EXPECT_EQ(colorFunctionsNoOverrideReaches(GetParam().sets, mode), GetParam().unreached)
+        << platform::rawValue(mode);
+  }
+}
+
+}  // namespace tokenry::testing
