@@ -41,11 +41,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/generators/generator_support.h"
+
 namespace {
 
-struct Failure {
-  std::string message;
-};
+using namespace generators;
 
 // Where a line came from, for complaints.
 struct Place {
@@ -57,41 +57,6 @@ struct Place {
 
 [[noreturn]] void fail(const Place& place, const std::string& message) {
   throw Failure{place.text() + ": " + message};
-}
-
-const std::set<std::string>& cppKeywords() {
-  static const std::set<std::string> keywords{"alignas",       "alignof",     "and",
-                                              "and_eq",        "asm",         "auto",
-                                              "bitand",        "bitor",       "bool",
-                                              "break",         "case",        "catch",
-                                              "char",          "char8_t",     "char16_t",
-                                              "char32_t",      "class",       "compl",
-                                              "concept",       "const",       "consteval",
-                                              "constexpr",     "constinit",   "const_cast",
-                                              "continue",      "co_await",    "co_return",
-                                              "co_yield",      "decltype",    "default",
-                                              "delete",        "do",          "double",
-                                              "dynamic_cast",  "else",        "enum",
-                                              "explicit",      "export",      "extern",
-                                              "false",         "float",       "for",
-                                              "friend",        "goto",        "if",
-                                              "inline",        "int",         "long",
-                                              "mutable",       "namespace",   "new",
-                                              "noexcept",      "not",         "not_eq",
-                                              "nullptr",       "operator",    "or",
-                                              "or_eq",         "private",     "protected",
-                                              "public",        "register",    "reinterpret_cast",
-                                              "requires",      "return",      "short",
-                                              "signed",        "sizeof",      "static",
-                                              "static_assert", "static_cast", "struct",
-                                              "switch",        "template",    "this",
-                                              "thread_local",  "throw",       "true",
-                                              "try",           "typedef",     "typeid",
-                                              "typename",      "union",       "unsigned",
-                                              "using",         "virtual",     "void",
-                                              "volatile",      "wchar_t",     "while",
-                                              "xor",           "xor_eq"};
-  return keywords;
 }
 
 // Files of design-tokens/, written by hand or generated apart from the sets, that a
@@ -114,51 +79,6 @@ const std::set<std::string>& reservedGetters() {
 const std::set<std::string>& reservedMemberNames() {
   static const std::set<std::string> names{"themeMode", "customerTokens"};
   return names;
-}
-
-std::string inQuotes(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-bool isIdentifier(const std::string& text) {
-  if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front()))) {
-    return false;
-  }
-  for (char c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
-      return false;
-    }
-  }
-  // Reserved to the implementation.
-  return text.find("__") == std::string::npos &&
-         !(text.size() > 1 && text[0] == '_' && std::isupper(static_cast<unsigned char>(text[1])));
-}
-
-std::string memberName(const std::string& name) {
-  return cppKeywords().count(name) != 0 ? name + "_" : name;
-}
-
-std::string snakeCase(const std::string& typeName) {
-  std::string stem;
-  for (std::size_t i = 0; i < typeName.size(); ++i) {
-    const auto c = static_cast<unsigned char>(typeName[i]);
-    if (i > 0 && std::isupper(c) &&
-        (std::islower(static_cast<unsigned char>(typeName[i - 1])) ||
-         std::isdigit(static_cast<unsigned char>(typeName[i - 1])))) {
-      stem += '_';
-    }
-    stem += static_cast<char>(std::tolower(c));
-  }
-  return stem;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -835,16 +755,6 @@ std::string membersSource(const std::vector<TokenSet>& sets) {
   return text;
 }
 
-void write(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << content;
-  file.close();
-  if (!file) {
-    throw Failure{"cannot write " + path.string()};
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -877,11 +787,12 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path outputDirectory(argv[1]);
     for (const GeneratedFile& file : files) {
-      write(outputDirectory / "include" / "design-tokens" / (file.stem + ".h"), file.header);
-      write(outputDirectory / "src" / (file.stem + ".cpp"), file.source);
+      writeFile(outputDirectory / "include" / "design-tokens" / (file.stem + ".h"), file.header);
+      writeFile(outputDirectory / "src" / (file.stem + ".cpp"), file.source);
     }
-    write(outputDirectory / "tests" / "generated_token_members.h", membersHeader());
-    write(outputDirectory / "tests" / "generated_token_members.cpp", membersSource(tables.sets));
+    writeFile(outputDirectory / "tests" / "generated_token_members.h", membersHeader());
+    writeFile(outputDirectory / "tests" / "generated_token_members.cpp",
+              membersSource(tables.sets));
   } catch (const Failure& failure) {
     std::cerr << "tokenry_generator: " << failure.message << "\n";
     return 1;

@@ -166,22 +166,10 @@ TEST(ButtonTokensTest, StaticColorsAreTransparentWhiteWhateverTheOverrides) {
   EXPECT_EQ(ButtonTokens::buttonBackgroundColorSecondaryDefault(), testing::kTransparentWhite);
 }
 
-// The members of the button sets whose colour changes when `theme` replaces `base`.
-std::set<std::string> changedMembers(const TokensTheme& base, const TokensTheme& theme) {
-  std::set<std::string> changed;
-  for (const char* typeName : {"ButtonTokens", "ButtonDockTokens"}) {
-    for (const TokenMember& member : testing::setMembers(typeName).members) {
-      if (member.color != nullptr && member.color(base) != member.color(theme)) {
-        changed.emplace(member.name);
-      }
-    }
-  }
-  return changed;
-}
-
 // An override of contentColorBase reaches the secondary and tertiary content
 // colours of the states that are not disabled, and their icons, in its mode.
 TEST(ButtonTokensTest, ContentColorBaseOverrideReachesExactlyItsMembers) {
+  const std::vector<std::string_view> buttonSets{"ButtonTokens", "ButtonDockTokens"};
   std::set<std::string> expected;
   for (const char* role : {"buttonContentColor", "buttonIconContentColor"}) {
     for (const char* variant : {"Secondary", "Tertiary"}) {
@@ -199,10 +187,12 @@ TEST(ButtonTokensTest, ContentColorBaseOverrideReachesExactlyItsMembers) {
       const ThemeMode other = mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
       // White, what an unparsable text gives, is dark mode's own contentColorBase.
       const bool unchanged = text == "unparsable" && mode == ThemeMode::dark;
-      EXPECT_EQ(changedMembers(TokensTheme().withMode(mode), theme.withMode(mode)),
-                unchanged ? std::set<std::string>{} : expected);
-      EXPECT_EQ(changedMembers(TokensTheme().withMode(other), theme.withMode(other)),
-                std::set<std::string>{});
+      EXPECT_EQ(
+          testing::changedColors(TokensTheme().withMode(mode), theme.withMode(mode), buttonSets),
+          unchanged ? std::set<std::string>{} : expected);
+      EXPECT_EQ(
+          testing::changedColors(TokensTheme().withMode(other), theme.withMode(other), buttonSets),
+          std::set<std::string>{});
       EXPECT_EQ(theme.withMode(mode).button().buttonContentColorTertiaryHover(),
                 text == "unparsable" ? platform::Color::white : testing::rgba(0x123456FF));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "design-tokens/tests/token_test_support.h"
@@ -18,6 +19,10 @@ struct HexRow {
   std::string text;
   std::optional<platform::Color> color;  // nullopt: no colour
 };
+
+void PrintTo(const HexRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class UIColorFromHexTest : public ::testing::TestWithParam<HexRow> {};
 

@@ -7,9 +7,11 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design-tokens/tokens_theme.h"
 #include "generated_token_members.h"
@@ -70,6 +72,21 @@ inline const generated::TokenSetMembers& setMembers(std::string_view typeName) {
     if (set.typeName == typeName) return set;
   }
   throw std::logic_error("no token set " + std::string(typeName));
+}
+
+// The colour members (static ones too) of the sets named in `typeNames`
+// whose colour under `theme` differs from the one under `base`.
+inline std::set<std::string> changedColors(const TokensTheme& base, const TokensTheme& theme,
+                                           const std::vector<std::string_view>& typeNames) {
+  std::set<std::string> changed;
+  for (const std::string_view typeName : typeNames) {
+    for (const generated::TokenMember& member : setMembers(typeName).members) {
+      if (member.color != nullptr && member.color(base) != member.color(theme)) {
+        changed.emplace(member.name);
+      }
+    }
+  }
+  return changed;
 }
 
 }  // namespace tokenry::testing

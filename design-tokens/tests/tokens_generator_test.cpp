@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 
+#include "tests/support/host_tool_test.h"
 #include "tests/support/row_name.h"
 
 namespace tokenry {
@@ -24,39 +22,14 @@ const char* const kPrimitives =
     "number fontSize200 16\n";
 
 // Runs the build's generator on tables of the test's own.
-class TokensGenerator : public ::testing::Test {
+class TokensGenerator : public kit::testing::HostToolTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tokenry-generator-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
-  // The generator's exit status on the primitives above and `sets`; its
-  // complaint is in errors().
+  // The generator's exit status on the primitives above and `sets`.
   int run(const std::string& sets) {
-    std::ofstream(directory_ / "primitives.tokens") << kPrimitives;
-    std::ofstream(directory_ / "sets.tokens") << sets;
-    const std::string command = "'" TOKENRY_GENERATOR "' '" + (directory_ / "out").string() +
-                                "' '" + (directory_ / "primitives.tokens").string() + "' '" +
-                                (directory_ / "sets.tokens").string() + "' 2> '" +
-                                (directory_ / "errors.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return HostToolTest::run(TOKENRY_GENERATOR, {(directory_ / "out").string(),
+                                                 writeInput("primitives.tokens", kPrimitives),
+                                                 writeInput("sets.tokens", sets)});
   }
-
-  std::string errors() const { return read(directory_ / "errors.txt"); }
-
-  static std::string read(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-  }
-
-  fs::path directory_;
 };
 
 TEST_F(TokensGenerator, WritesOneHeaderAndSourcePerTypeNamedAfterIt) {

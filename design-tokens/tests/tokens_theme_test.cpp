@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "design-tokens/button_tokens.h"
@@ -34,6 +35,10 @@ struct ModeRow {
   UserInterfaceStyle style;
   ThemeMode mode;
 };
+
+void PrintTo(const ModeRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class TokensThemeModeTest : public ::testing::TestWithParam<ModeRow> {};
 
@@ -264,6 +269,10 @@ struct RadiusRow {
   double button;
   double selectionListItem;
 };
+
+void PrintTo(const RadiusRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class BorderRadiusTest : public ::testing::TestWithParam<RadiusRow> {};
 

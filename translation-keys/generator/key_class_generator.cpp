@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/generators/generator_support.h"
+
 namespace {
 
-struct Failure {
-  std::string message;
-};
+using namespace generators;
 
 struct KeyNode {
   std::string segment;
@@ -44,41 +44,6 @@ struct Tree {
   std::string fileStem;
 };
 
-const std::set<std::string>& cppKeywords() {
-  static const std::set<std::string> keywords{"alignas",       "alignof",     "and",
-                                              "and_eq",        "asm",         "auto",
-                                              "bitand",        "bitor",       "bool",
-                                              "break",         "case",        "catch",
-                                              "char",          "char8_t",     "char16_t",
-                                              "char32_t",      "class",       "compl",
-                                              "concept",       "const",       "consteval",
-                                              "constexpr",     "constinit",   "const_cast",
-                                              "continue",      "co_await",    "co_return",
-                                              "co_yield",      "decltype",    "default",
-                                              "delete",        "do",          "double",
-                                              "dynamic_cast",  "else",        "enum",
-                                              "explicit",      "export",      "extern",
-                                              "false",         "float",       "for",
-                                              "friend",        "goto",        "if",
-                                              "inline",        "int",         "long",
-                                              "mutable",       "namespace",   "new",
-                                              "noexcept",      "not",         "not_eq",
-                                              "nullptr",       "operator",    "or",
-                                              "or_eq",         "private",     "protected",
-                                              "public",        "register",    "reinterpret_cast",
-                                              "requires",      "return",      "short",
-                                              "signed",        "sizeof",      "static",
-                                              "static_assert", "static_cast", "struct",
-                                              "switch",        "template",    "this",
-                                              "thread_local",  "throw",       "true",
-                                              "try",           "typedef",     "typeid",
-                                              "typename",      "union",       "unsigned",
-                                              "using",         "virtual",     "void",
-                                              "volatile",      "wchar_t",     "while",
-                                              "xor",           "xor_eq"};
-  return keywords;
-}
-
 // Members that every key class already has through Node, or a root through its own API.
 const std::set<std::string>& reservedMemberNames() {
   static const std::set<std::string> names{
@@ -92,10 +57,6 @@ const std::set<std::string>& reservedMemberNames() {
 const std::set<std::string>& reservedClassNames() {
   static const std::set<std::string> names{"Node", "ModuleTranslationsProtocol"};
   return names;
-}
-
-std::string inQuotes(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -113,24 +74,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-bool isIdentifier(const std::string& text) {
-  if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front()))) {
-    return false;
-  }
-  for (char c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
-      return false;
-    }
-  }
-  // Reserved to the implementation.
-  return text.find("__") == std::string::npos &&
-         !(text.size() > 1 && text[0] == '_' && std::isupper(static_cast<unsigned char>(text[1])));
-}
-
-std::string memberName(const std::string& segment) {
-  return cppKeywords().count(segment) != 0 ? segment + "_" : segment;
-}
-
 std::string upperCamel(const std::string& segment) {
   std::string name;
   for (std::string part : split(segment, '_')) {
@@ -142,29 +85,6 @@ std::string upperCamel(const std::string& segment) {
     name += part;
   }
   return name;
-}
-
-std::string snakeCase(const std::string& className) {
-  std::string stem;
-  for (std::size_t i = 0; i < className.size(); ++i) {
-    const auto c = static_cast<unsigned char>(className[i]);
-    if (i > 0 && std::isupper(c) &&
-        (std::islower(static_cast<unsigned char>(className[i - 1])) ||
-         std::isdigit(static_cast<unsigned char>(className[i - 1])))) {
-      stem += '_';
-    }
-    stem += static_cast<char>(std::tolower(c));
-  }
-  return stem;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
 }
 
 class KeyListParser {
@@ -508,16 +428,6 @@ std::string readsSource(const std::vector<Tree>& trees) {
   return out.str();
 }
 
-void write(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << content;
-  file.close();
-  if (!file) {
-    throw Failure{"cannot write " + path.string()};
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -534,12 +444,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path outputDirectory(argv[2]);
     for (const Tree& tree : trees) {
       TreeWriter writer(tree);
-      write(outputDirectory / "include" / "translation-keys" / (tree.fileStem + ".h"),
-            writer.header());
-      write(outputDirectory / "src" / (tree.fileStem + ".cpp"), writer.source());
+      writeFile(outputDirectory / "include" / "translation-keys" / (tree.fileStem + ".h"),
+                writer.header());
+      writeFile(outputDirectory / "src" / (tree.fileStem + ".cpp"), writer.source());
     }
-    write(outputDirectory / "tests" / "generated_key_reads.h", readsHeader());
-    write(outputDirectory / "tests" / "generated_key_reads.cpp", readsSource(trees));
+    writeFile(outputDirectory / "tests" / "generated_key_reads.h", readsHeader());
+    writeFile(outputDirectory / "tests" / "generated_key_reads.cpp", readsSource(trees));
   } catch (const Failure& failure) {
     std::cerr << "lingoset_keygen: " << failure.message << "\n";
     return 1;

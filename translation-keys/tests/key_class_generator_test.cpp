@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/host_tool_test.h"
 #include "tests/support/row_name.h"
 
 namespace lingoset {
@@ -15,36 +12,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the build's generator on a key list of the test's own.
-class KeyClassGenerator : public ::testing::Test {
+class KeyClassGenerator : public kit::testing::HostToolTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lingoset-keygen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
-  // The generator's exit status; its complaint is in errors().
   int run(const std::string& keyList) {
-    std::ofstream(directory_ / "keys.txt") << keyList;
-    const std::string command = "'" LINGOSET_KEYGEN "' '" + (directory_ / "keys.txt").string() +
-                                "' '" + (directory_ / "out").string() + "' 2> '" +
-                                (directory_ / "errors.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return HostToolTest::run(LINGOSET_KEYGEN,
+                             {writeInput("keys.txt", keyList), (directory_ / "out").string()});
   }
-
-  std::string errors() const { return read(directory_ / "errors.txt"); }
-
-  static std::string read(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-  }
-
-  fs::path directory_;
 };
 
 TEST_F(KeyClassGenerator, WritesOneHeaderAndSourcePerRootNamedAfterItsClass) {

@@ -1,0 +1,111 @@
+// The cost of a design token's colour, against the plain operations it is
+// made of, in one run:
+//   - a colour function on the default path (no override for its name),
+//     against one lookup in a std::unordered_map<std::string, Color>.
+//     Goal: at most twice the lookup;
+//   - the same function with an override, against that lookup plus the hex
+//     parse alone. Goal: at most 1.5 times their sum;
+//   - reading a set from a TokensTheme, with and without overrides.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "design-tokens/button_tokens.h"
+#include "design-tokens/hex_color.h"
+#include "design-tokens/light.h"
+#include "design-tokens/tokens_theme.h"
+#include "platform/graphics/color.h"
+#include "public-api/theme.h"
+
+namespace {
+
+using portica::ColorTokens;
+using portica::ThemeMode;
+
+// A theme as an integrator writes one: a few overrides per mode.
+tokenry::TokensTheme themeWithOverrides() {
+  portica::Theme theme;
+  theme.lightColors =
+      std::map<ColorTokens, std::string>{{ColorTokens::backgroundColorBrandDefault, "#1A2B3C"},
+                                         {ColorTokens::contentColorBase, "#0A0D11"},
+                                         {ColorTokens::borderColorSeparator, "#E9EBEF"},
+                                         {ColorTokens::backgroundColorMain, "#F3F5F9"}};
+  theme.darkColors = theme.lightColors;
+  return tokenry::TokensTheme(theme).withMode(ThemeMode::light);
+}
+
+void BM_PlainMapLookup(benchmark::State& state) {
+  // As many entries as a semantic table, under the same names.
+  std::unordered_map<std::string, platform::Color> table;
+  for (const auto& [name, colour] : tokenry::Light::allColors()) {
+    table.emplace(name, colour);
+  }
+  const std::string name = "backgroundColorBrandDefault";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(table.find(name)->second);
+  }
+}
+BENCHMARK(BM_PlainMapLookup);
+
+void BM_HexParse(benchmark::State& state) {
+  const std::string text = "#1A2B3C";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tokenry::uiColorFromHex(text));
+  }
+}
+BENCHMARK(BM_HexParse);
+
+void BM_ColorFunctionDefault(benchmark::State& state) {
+  const tokenry::ButtonTokens button = tokenry::TokensTheme().withMode(ThemeMode::light).button();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.buttonBackgroundColorPrimaryDefault());
+  }
+}
+BENCHMARK(BM_ColorFunctionDefault);
+
+// The theme lists overrides, none of them for this name.
+void BM_ColorFunctionDefaultAmongOverrides(benchmark::State& state) {
+  const tokenry::ButtonTokens button = themeWithOverrides().button();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.buttonContentColorPrimaryDefault());
+  }
+}
+BENCHMARK(BM_ColorFunctionDefaultAmongOverrides);
+
+void BM_ColorFunctionOverride(benchmark::State& state) {
+  const tokenry::ButtonTokens button = themeWithOverrides().button();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.buttonBackgroundColorPrimaryDefault());
+  }
+}
+BENCHMARK(BM_ColorFunctionOverride);
+
+void BM_ThemeColorDefault(benchmark::State& state) {
+  const tokenry::TokensTheme theme = tokenry::TokensTheme().withMode(ThemeMode::light);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(theme.color(ColorTokens::backgroundColorBrandDefault));
+  }
+}
+BENCHMARK(BM_ThemeColorDefault);
+
+void BM_SetRead(benchmark::State& state) {
+  const tokenry::TokensTheme theme;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(theme.button());
+  }
+}
+BENCHMARK(BM_SetRead);
+
+void BM_SetReadWithOverrides(benchmark::State& state) {
+  const tokenry::TokensTheme theme = themeWithOverrides();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(theme.button());
+  }
+}
+BENCHMARK(BM_SetReadWithOverrides);
+
+}  // namespace
+
+BENCHMARK_MAIN();
