@@ -48,7 +48,7 @@ concept SwitchHasInvalidState = requires {
 };
 static_assert(!SwitchHasInvalidState<SwitchTokens>);
 
-constexpr std::string_view choiceControlSets[] = {"CheckboxTokens", "RadioTokens", "SwitchTokens"};
+const testing::SetGroup choiceControlSets{"CheckboxTokens", "RadioTokens", "SwitchTokens"};
 
 INSTANTIATE_TEST_SUITE_P(
     ChoiceControlTokens, TokenSetMemberCountTest,

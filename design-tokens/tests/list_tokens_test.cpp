@@ -31,8 +31,7 @@ concept OptionListHasRestingItemBackground = requires {
 };
 static_assert(!OptionListHasRestingItemBackground<OptionListTokens>);
 
-constexpr std::string_view listSets[] = {"OptionListTokens", "SelectionListTokens",
-                                         "ContentListTokens"};
+const testing::SetGroup listSets{"OptionListTokens", "SelectionListTokens", "ContentListTokens"};
 
 INSTANTIATE_TEST_SUITE_P(
     ListTokens, TokenSetMemberCountTest,

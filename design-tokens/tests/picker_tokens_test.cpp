@@ -34,7 +34,7 @@ concept CountrySelectHasIcon = requires {
 };
 static_assert(!CountrySelectHasIcon<CountrySelectTokens>);
 
-constexpr std::string_view pickerSets[] = {"ComboboxTokens", "SelectTokens", "CountrySelectTokens"};
+const testing::SetGroup pickerSets{"ComboboxTokens", "SelectTokens", "CountrySelectTokens"};
 
 INSTANTIATE_TEST_SUITE_P(
     PickerTokens, TokenSetMemberCountTest,
@@ -183,9 +183,8 @@ INSTANTIATE_TEST_SUITE_P(PickerTokens, TokenSetOverrideCoverageTest,
 std::map<std::string, platform::Color> pickerColorsByRoleAndState(std::string_view typeName,
                                                                   std::string_view prefix,
                                                                   const TokensTheme& theme) {
-  const std::string_view sets[] = {typeName};
   std::map<std::string, platform::Color> colors;
-  for (auto& reading : testing::readColorFunctions(sets, theme)) {
+  for (auto& reading : testing::readColorFunctions({typeName}, theme)) {
     EXPECT_TRUE(reading.name.starts_with(prefix)) << reading.name;
     colors.emplace(reading.name.substr(prefix.size()), reading.color);
   }

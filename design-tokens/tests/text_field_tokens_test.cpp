@@ -36,8 +36,8 @@ concept SearchHasInvalidState = requires {
 };
 static_assert(!SearchHasInvalidState<SearchTokens>);
 
-constexpr std::string_view textFieldSets[] = {
-    "TextInputTokens", "TextAreaTokens", "FieldLabelTokens", "PhoneInputTokens", "SearchTokens"};
+const testing::SetGroup textFieldSets{"TextInputTokens", "TextAreaTokens", "FieldLabelTokens",
+                                      "PhoneInputTokens", "SearchTokens"};
 
 INSTANTIATE_TEST_SUITE_P(
     TextFieldTokens, TokenSetMemberCountTest,

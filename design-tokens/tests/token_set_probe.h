@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,7 @@
 namespace tokenry::testing {
 
 // Type names of a group of token sets.
-using SetGroup = std::span<const std::string_view>;
+using SetGroup = std::vector<std::string_view>;
 
 // Every colour token overridden in both modes, each with a colour that no
 // default has and no other token shares, so that a colour function's result
@@ -61,7 +60,8 @@ struct ColorReading {
 
 // Every colour function of the group (static colours left out), read from
 // `theme`, in member order.
-inline std::vector<ColorReading> readColorFunctions(SetGroup group, const TokensTheme& theme) {
+inline std::vector<ColorReading> readColorFunctions(const SetGroup& group,
+                                                    const TokensTheme& theme) {
   std::vector<ColorReading> readings;
   for (const auto typeName : group) {
     for (const auto& member : setMembers(typeName).members) {
@@ -74,25 +74,6 @@ inline std::vector<ColorReading> readColorFunctions(SetGroup group, const Tokens
   return readings;
 }
 
-// The colour functions of the group whose colour read from `changed` differs
-// from the one read from `base`, with their colour from `changed`.
-inline std::vector<ColorReading> differingColorFunctions(SetGroup group, const TokensTheme& base,
-                                                         const TokensTheme& changed) {
-  const auto before = readColorFunctions(group, base);
-  const auto after = readColorFunctions(group, changed);
-  std::vector<ColorReading> differing;
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (after[i].color != before[i].color) differing.push_back(after[i]);
-  }
-  return differing;
-}
-
-inline std::vector<std::string> namesOf(const std::vector<ColorReading>& readings) {
-  std::vector<std::string> names;
-  for (const auto& reading : readings) names.push_back(reading.name);
-  return names;
-}
-
 // An override of one colour token in one mode, and the colour functions of a
 // group of sets that it changes there.
 struct OverrideReachRow {
@@ -101,8 +82,8 @@ struct OverrideReachRow {
   portica::ColorTokens token;
   const char* text;
   portica::ThemeMode mode;
-  std::vector<std::string> changed;  // in member order
-  platform::Color color;             // what each of them then gives
+  std::vector<std::string> changed;
+  platform::Color color;  // what each of them then gives
 };
 
 // A group of sets and the colour functions in it that no override reaches.

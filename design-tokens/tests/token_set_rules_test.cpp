@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,15 +19,12 @@ using portica::ThemeMode;
 
 // The colour functions of the group that keep their default in `mode` when
 // the integrator overrides every colour token.
-std::vector<std::string> colorFunctionsNoOverrideReaches(SetGroup group, ThemeMode mode) {
+std::vector<std::string> colorFunctionsNoOverrideReaches(const SetGroup& group, ThemeMode mode) {
   const TokensTheme plain = TokensTheme().withMode(mode);
-  const auto changed = namesOf(
-      differingColorFunctions(group, plain, themeOverridingEachTokenApart().withMode(mode)));
+  const auto changed = changedColors(plain, themeOverridingEachTokenApart().withMode(mode), group);
   std::vector<std::string> kept;
   for (const auto& reading : readColorFunctions(group, plain)) {
-    if (std::find(changed.begin(), changed.end(), reading.name) == changed.end()) {
-      kept.push_back(reading.name);
-    }
+    if (!changed.contains(reading.name)) kept.push_back(reading.name);
   }
   return kept;
 }
@@ -56,15 +53,17 @@ TEST_P(TokenSetOverrideReachTest, ChangesExactlyItsMembersInItsModeOnly) {
   const TokensTheme overridden = themeOverriding(row.token, row.text, row.mode);
   for (const auto mode : {ThemeMode::light, ThemeMode::dark}) {
     SCOPED_TRACE(::testing::Message() << "read in " << platform::rawValue(mode));
-    const auto differing =
-        differingColorFunctions(row.sets, TokensTheme().withMode(mode), overridden.withMode(mode));
+    const auto changed =
+        changedColors(TokensTheme().withMode(mode), overridden.withMode(mode), row.sets);
     if (mode != row.mode) {
-      EXPECT_EQ(namesOf(differing), std::vector<std::string>{});
+      EXPECT_EQ(changed, std::set<std::string>{});
       continue;
     }
-    EXPECT_EQ(namesOf(differing), row.changed);
-    for (const auto& reading : differing) {
-      EXPECT_EQ(reading.color, row.color) << reading.name;
+    EXPECT_EQ(changed, std::set<std::string>(row.changed.begin(), row.changed.end()));
+    for (const auto& reading : readColorFunctions(row.sets, overridden.withMode(mode))) {
+      if (changed.contains(reading.name)) {
+        EXPECT_EQ(reading.color, row.color) << reading.name;
+      }
     }
   }
 }
