@@ -93,41 +93,6 @@ struct OverrideCoverageRow {
   std::vector<std::string> unreached;  // in member order
 };
 
-struct MemberCounts {
-  int dimensions = 0;
-  int staticColors = 0;
-  int colorFunctions = 0;
-  int chainedColorFunctions = 0;
-
-  bool operator==(const MemberCounts&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const MemberCounts& counts) {
-    return out << counts.dimensions << " dimensions, " << counts.staticColors << " static colours, "
-               << counts.colorFunctions << " colour functions, " << counts.chainedColorFunctions
-               << " chained colour functions";
-  }
-};
-
-inline MemberCounts countMembers(std::string_view typeName) {
-  MemberCounts counts;
-  for (const auto& member : setMembers(typeName).members) {
-    switch (member.kind) {
-      case generated::MemberKind::dimension:
-        ++counts.dimensions;
-        break;
-      case generated::MemberKind::staticColor:
-        ++counts.staticColors;
-        break;
-      case generated::MemberKind::color:
-        ++counts.colorFunctions;
-        break;
-      case generated::MemberKind::chain:
-        ++counts.chainedColorFunctions;
-        break;
-    }
-  }
-  return counts;
-}
-
 // A set's member counts by kind, and the TokensTheme getter that hands it out.
 struct MemberCountRow {
   const char* name;

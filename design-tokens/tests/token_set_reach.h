@@ -21,41 +21,8 @@
 
 namespace tokenry::set_reach {
 
-// How many members of each kind a set has.
-struct MemberCounts {
-  int dimensions = 0;
-  int staticColors = 0;
-  int colorFunctions = 0;
-  int chains = 0;
-
-  bool operator==(const MemberCounts&) const = default;
-};
-
-inline void PrintTo(const MemberCounts& counts, std::ostream* out) {
-  *out << counts.dimensions << " dimensions, " << counts.staticColors << " static colours, "
-       << counts.colorFunctions << " colour functions, " << counts.chains << " chains";
-}
-
-inline MemberCounts countMembers(std::string_view typeName) {
-  MemberCounts counts;
-  for (const generated::TokenMember& member : testing::setMembers(typeName).members) {
-    switch (member.kind) {
-      case generated::MemberKind::dimension:
-        ++counts.dimensions;
-        break;
-      case generated::MemberKind::staticColor:
-        ++counts.staticColors;
-        break;
-      case generated::MemberKind::color:
-        ++counts.colorFunctions;
-        break;
-      case generated::MemberKind::chain:
-        ++counts.chains;
-        break;
-    }
-  }
-  return counts;
-}
+using testing::countMembers;
+using testing::MemberCounts;
 
 // The set is read by `getter` and has `counts` members of each kind.
 inline void expectSetShape(std::string_view typeName, std::string_view getter,

@@ -74,6 +74,41 @@ inline const generated::TokenSetMembers& setMembers(std::string_view typeName) {
   throw std::logic_error("no token set " + std::string(typeName));
 }
 
+// How many members of each kind a set has.
+struct MemberCounts {
+  int dimensions = 0;
+  int staticColors = 0;
+  int colorFunctions = 0;
+  int chains = 0;
+
+  bool operator==(const MemberCounts&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const MemberCounts& counts) {
+    return out << counts.dimensions << " dimensions, " << counts.staticColors << " static colours, "
+               << counts.colorFunctions << " colour functions, " << counts.chains << " chains";
+  }
+};
+
+inline MemberCounts countMembers(std::string_view typeName) {
+  MemberCounts counts;
+  for (const generated::TokenMember& member : setMembers(typeName).members) {
+    switch (member.kind) {
+      case generated::MemberKind::dimension:
+        ++counts.dimensions;
+        break;
+      case generated::MemberKind::staticColor:
+        ++counts.staticColors;
+        break;
+      case generated::MemberKind::color:
+        ++counts.colorFunctions;
+        break;
+      case generated::MemberKind::chain:
+        ++counts.chains;
+        break;
+    }
+  }
+  return counts;
+}
+
 // The colour members (static ones too) of the sets named in `typeNames`
 // whose colour under `theme` differs from the one under `base`.
 inline std::set<std::string> changedColors(const TokensTheme& base, const TokensTheme& theme,
