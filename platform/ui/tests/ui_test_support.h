@@ -1,13 +1,18 @@
 #pragma once
-// Helpers the tests of the user interface layer share.
+// Helpers the tests of the user interface layer share: a temporary folder,
+// pixel comparisons.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "platform/ui/render/bitmap.h"
+#include "platform/ui/render/painter.h"
 #include "platform/ui/text/text_style.h"
 
 namespace platform::ui::testing {
@@ -40,6 +45,53 @@ inline TextStyle dejaVuStyle(double size, FontWeight weight = FontWeight::regula
   style.size = size;
   style.weight = weight;
   return style;
+}
+
+inline std::string describe(const Pixel& pixel) {
+  return "(" + std::to_string(pixel.red) + "," + std::to_string(pixel.green) + "," +
+         std::to_string(pixel.blue) + "," + std::to_string(pixel.alpha) + ")";
+}
+
+inline int channelDifference(const Pixel& a, const Pixel& b) {
+  return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue),
+                   std::abs(a.alpha - b.alpha)});
+}
+
+// Passes when every channel is within `tolerance` of the expected one.
+inline ::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected,
+                                            int tolerance = 1) {
+  if (channelDifference(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel " << describe(actual) << ", expected "
+                                       << describe(expected) << " within " << tolerance;
+}
+
+// Compares two images (anything with pixelWidth, pixelHeight and pixel(x, y))
+// channel by channel.
+template <class Actual, class Expected>
+::testing::AssertionResult imagesNear(const Actual& actual, const Expected& expected,
+                                      int tolerance) {
+  if (actual.pixelWidth() != expected.pixelWidth() ||
+      actual.pixelHeight() != expected.pixelHeight()) {
+    return ::testing::AssertionFailure()
+           << "size " << actual.pixelWidth() << "x" << actual.pixelHeight() << ", expected "
+           << expected.pixelWidth() << "x" << expected.pixelHeight();
+  }
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < actual.pixelHeight(); ++y) {
+    for (int x = 0; x < actual.pixelWidth(); ++x) {
+      const Pixel a = actual.pixel(x, y);
+      const Pixel e = expected.pixel(x, y);
+      if (channelDifference(a, e) <= tolerance) continue;
+      if (differing++ == 0) {
+        first = "at (" + std::to_string(x) + "," + std::to_string(y) + ") " + describe(a) +
+                ", expected " + describe(e);
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ by more than " << tolerance << ", first " << first;
 }
 
 }  // namespace platform::ui::testing
