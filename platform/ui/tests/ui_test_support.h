@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the tests of the user interface layer share: a temporary folder,
-// pixel comparisons.
+// pixel comparisons and committed snapshot images.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,6 +92,32 @@ template <class Actual, class Expected>
   if (differing == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << differing << " pixels differ by more than " << tolerance << ", first " << first;
+}
+
+// Compares a painting with the committed snapshot `name`.png. With
+// KIT_UPDATE_SNAPSHOTS=1 in the environment, writes the painting as the new
+// snapshot instead (review the images before committing them).
+inline ::testing::AssertionResult matchesSnapshot(const Painter& painter, const std::string& name,
+                                                  int tolerance = 8) {
+  const std::filesystem::path snapshot =
+      std::filesystem::path(KIT_UI_SNAPSHOTS_PATH) / (name + ".png");
+  const char* update = std::getenv("KIT_UPDATE_SNAPSHOTS");
+  if (update != nullptr && std::string(update) == "1") {
+    painter.writePNG(snapshot);
+    return ::testing::AssertionSuccess() << "rewrote " << snapshot;
+  }
+  const auto expected = Bitmap::readPNG(snapshot);
+  if (!expected) {
+    return ::testing::AssertionFailure()
+           << "no snapshot " << snapshot << " (KIT_UPDATE_SNAPSHOTS=1 writes it)";
+  }
+  auto result = imagesNear(painter, *expected, tolerance);
+  if (!result) {
+    const auto actual = std::filesystem::temp_directory_path() / (name + ".actual.png");
+    painter.writePNG(actual);
+    result << "; this run's image: " << actual;
+  }
+  return result;
 }
 
 }  // namespace platform::ui::testing
