@@ -1,11 +1,6 @@
 #pragma once
-// Helpers the view tests share: a measurer whose numbers follow from the
-// text alone, and a tree on a virtual clock.
-//
-// The measurer: every character advances 0.5 x size, a line is 1.2 x size
-// tall, the first baseline lies 0.95 x size below the top; lines wrap at
-// spaces and a word wider than a line breaks between characters. So "Hello"
-// at 20 points measures 50 x 24 (ASCII text only).
+// Helpers the view tests share: trees on a virtual clock that measure text
+// with the fixed-advance measurer ("Hello" at 20 points: 50 x 24).
 
 #include <gtest/gtest.h>
 
@@ -15,64 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/text/text_measurer.h"
+#include "platform/ui/text/fixed_advance_measurer.h"
 #include "platform/ui/view_tree.h"
 #include "platform/ui/virtual_clock.h"
 
 namespace platform::ui::testing {
 
-class StepMeasurer final : public TextMeasurer {
- public:
-  TextMetrics measure(std::string_view text, const TextStyle& style,
-                      std::optional<double> maxWidth) const override {
-    if (text.empty()) return {};
-    const double advance = 0.5 * style.size;
-    int lines = 0;
-    double widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      measureParagraph(text.substr(start, end - start), advance, maxWidth, lines, widest);
-      start = end + 1;
-    }
-    return {widest, lines * 1.2 * style.size, 0.95 * style.size};
-  }
-
- private:
-  static void measureParagraph(std::string_view paragraph, double advance, std::optional<double> maxWidth,
-                               int& lines, double& widest) {
-    const double limit = maxWidth && std::isfinite(*maxWidth) ? std::max(*maxWidth, 0.0) : INFINITY;
-    double line = -1;  // -1: nothing on the line yet
-    auto newLine = [&] {
-      ++lines;
-      line = -1;
-    };
-    newLine();
-    std::size_t position = 0;
-    while (position <= paragraph.size()) {
-      const std::size_t end = std::min(paragraph.find(' ', position), paragraph.size());
-      double word = static_cast<double>(end - position) * advance;
-      if (line >= 0 && line + advance + word > limit) newLine();
-      if (line < 0) {
-        // A word wider than the line breaks between characters.
-        const double perLine = std::max(advance, std::floor(limit / advance) * advance);
-        while (word > perLine) {
-          widest = std::max(widest, perLine);
-          word -= perLine;
-          newLine();
-        }
-        line = word;
-      } else {
-        line += advance + word;
-      }
-      widest = std::max(widest, line);
-      position = end + 1;
-    }
-  }
-};
-
-inline std::shared_ptr<StepMeasurer> stepMeasurer() {
-  return std::make_shared<StepMeasurer>();
+inline std::shared_ptr<FixedAdvanceMeasurer> stepMeasurer() {
+  return std::make_shared<FixedAdvanceMeasurer>();
 }
 
 // A tree of the given size on a virtual clock, with no safe-area insets.

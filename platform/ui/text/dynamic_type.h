@@ -1,5 +1,7 @@
 #pragma once
-// Dynamic type: text styles and the user's preferred text size.
+// Dynamic type: the text styles a screen names instead of point sizes, and
+// the size each has at each of the user's preferred text sizes (the common
+// mobile table; body is 17 points at the default, `large`).
 
 #include "platform/graphics/font_weight.h"
 
@@ -19,6 +21,7 @@ enum class FontTextStyle {
   caption2,
 };
 
+// The user's preferred text size, smallest first; `large` is the default.
 enum class DynamicTypeSize {
   xSmall,
   small,
@@ -34,7 +37,10 @@ enum class DynamicTypeSize {
   accessibility5,
 };
 
+// The point size of `style` at `size`.
 double pointSize(FontTextStyle style, DynamicTypeSize size);
+
+// The weight a style is set in: semibold for `headline`, regular otherwise.
 FontWeight fontWeight(FontTextStyle style);
 
 }  // namespace platform::ui
