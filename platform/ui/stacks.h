@@ -18,16 +18,16 @@ constexpr double kDefaultStackSpacing = 8;
 
 struct HStackOptions {
   VerticalAlignment alignment = VerticalAlignment::center;
-  std::optional<double> spacing;
+  std::optional<double> spacing = {};
 };
 
 struct VStackOptions {
   HorizontalAlignment alignment = HorizontalAlignment::center;
-  std::optional<double> spacing;
+  std::optional<double> spacing = {};
 };
 
 struct ZStackOptions {
-  Alignment alignment;
+  Alignment alignment = {};
 };
 
 View HStack(std::vector<View> children);

@@ -37,9 +37,9 @@
 #include "platform/ui/alignment.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/environment_values.h"
+#include "platform/ui/font.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/id_text.h"
-#include "platform/ui/font.h"
 #include "platform/ui/text/text_style.h"
 
 namespace platform::ui {
@@ -65,13 +65,13 @@ std::string readableTypeName(const std::type_info& type);
 
 // A flexible frame's limits; absent ones do not constrain.
 struct FrameLimits {
-  std::optional<double> minWidth;
-  std::optional<double> idealWidth;
-  std::optional<double> maxWidth;
-  std::optional<double> minHeight;
-  std::optional<double> idealHeight;
-  std::optional<double> maxHeight;
-  Alignment alignment;
+  std::optional<double> minWidth = {};
+  std::optional<double> idealWidth = {};
+  std::optional<double> maxWidth = {};
+  std::optional<double> minHeight = {};
+  std::optional<double> idealHeight = {};
+  std::optional<double> maxHeight = {};
+  Alignment alignment = {};
 };
 
 enum class ContentMode { fit, fill };
@@ -123,8 +123,9 @@ class View {
   View(const Color& color);  // NOLINT: implicit on purpose
   template <Component V>
   View(V component)  // NOLINT: implicit on purpose
-      : View(detail::makeComponentView(typeid(V), detail::readableTypeName(typeid(V)),
-                                       [component = std::move(component)] { return View(component.body()); })) {}
+      : View(detail::makeComponentView(
+            typeid(V), detail::readableTypeName(typeid(V)),
+            [component = std::move(component)] { return View(component.body()); })) {}
 
   const ViewImpl& impl() const { return *impl_; }
   const std::shared_ptr<const ViewImpl>& shared() const { return impl_; }
@@ -184,13 +185,14 @@ class View {
   // one of the previous evaluation.
   template <class T>
   View onChange(T value, std::function<void(const T& oldValue, const T& newValue)> action) const {
-    return onChangeView(std::any(std::move(value)),
-                        [](const std::any& a, const std::any& b) {
-                          return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
-                        },
-                        [action = std::move(action)](const std::any& a, const std::any& b) {
-                          action(std::any_cast<const T&>(a), std::any_cast<const T&>(b));
-                        });
+    return onChangeView(
+        std::any(std::move(value)),
+        [](const std::any& a, const std::any& b) {
+          return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
+        },
+        [action = std::move(action)](const std::any& a, const std::any& b) {
+          action(std::any_cast<const T&>(a), std::any_cast<const T&>(b));
+        });
   }
   template <PreferenceKey K>
   View preference(typename K::Value value) const {
@@ -198,9 +200,10 @@ class View {
   }
   template <PreferenceKey K>
   View onPreferenceChange(std::function<void(const typename K::Value&)> action) const {
-    return onPreferenceChangeView(preferenceKeyInfo<K>(), [action = std::move(action)](const std::any& value) {
-      action(std::any_cast<const typename K::Value&>(value));
-    });
+    return onPreferenceChangeView(preferenceKeyInfo<K>(),
+                                  [action = std::move(action)](const std::any& value) {
+                                    action(std::any_cast<const typename K::Value&>(value));
+                                  });
   }
   // Starts the body on its own thread when the view appears; its stop token
   // is triggered when the view disappears.
@@ -211,9 +214,10 @@ class View {
   // value differs from the one of the previous evaluation.
   template <class T>
   View animation(const Animation& animation, T value) const {
-    return animationView(animation, std::any(std::move(value)), [](const std::any& a, const std::any& b) {
-      return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
-    });
+    return animationView(animation, std::any(std::move(value)),
+                         [](const std::any& a, const std::any& b) {
+                           return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
+                         });
   }
 
   // Gestures.

@@ -5,6 +5,7 @@
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/evaluation.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/preference_modifiers.h"
@@ -92,6 +93,11 @@ void ViewTree::setSafeAreaInsets(EdgeInsets insets) {
 void ViewTree::setEnvironment(EnvironmentValues environment) {
   environment_ = std::move(environment);
   rootChanged_ = true;
+  scheduleUpdate();
+}
+
+void ViewTree::setNeedsLayout() {
+  layoutNeeded_ = true;
   scheduleUpdate();
 }
 
@@ -184,7 +190,8 @@ void ViewTree::runRound() {
   invalidations_.clear();
   std::vector<std::pair<std::size_t, Invalidation*>> ordered;
   for (auto& invalidation : invalidations) {
-    if (invalidation.link->node) ordered.emplace_back(depth(*invalidation.link->node), &invalidation);
+    if (invalidation.link->node)
+      ordered.emplace_back(depth(*invalidation.link->node), &invalidation);
   }
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -197,13 +204,15 @@ void ViewTree::runRound() {
           completion == nullptr) {
         completions.push_back(completion);
         auto shared = invalidation->completion;
-        recordAnimation(*invalidation->animation, shared ? std::function<void()>([shared] { (*shared)(); })
-                                                         : std::function<void()>());
+        recordAnimation(
+            *invalidation->animation,
+            shared ? std::function<void()>([shared] { (*shared)(); }) : std::function<void()>());
       }
     }
     // A node evaluated in this round already (below an invalidated one) or
     // gone meanwhile is not evaluated again.
-    if (node == nullptr || invalidation->link->node == nullptr || node->evaluatedPass == pass_) continue;
+    if (node == nullptr || invalidation->link->node == nullptr || node->evaluatedPass == pass_)
+      continue;
     evaluation.animation = invalidation->animation;
     evaluation.evaluate(*node);
     evaluation.animation.reset();
@@ -221,19 +230,21 @@ void ViewTree::runRound() {
   for (const auto& link : appeared) {
     if (link->node) link->node->impl().appear(*link->node);
   }
+  applyAccessibilityFocusBindings(*this);
 }
 
 void ViewTree::layout(Evaluation& evaluation) {
   layoutNeeded_ = false;
   if (!root_) return;
   LayoutContext context(*this, *measurer_, ++layoutGeneration_, evaluation);
-  const Rect safe{finiteLength(safeAreaInsets_.leading), finiteLength(safeAreaInsets_.top),
-                  std::max(0.0, finiteLength(size_.width) - finiteLength(safeAreaInsets_.horizontal())),
-                  std::max(0.0, finiteLength(size_.height) - finiteLength(safeAreaInsets_.vertical()))};
+  const Rect safe{
+      finiteLength(safeAreaInsets_.leading), finiteLength(safeAreaInsets_.top),
+      std::max(0.0, finiteLength(size_.width) - finiteLength(safeAreaInsets_.horizontal())),
+      std::max(0.0, finiteLength(size_.height) - finiteLength(safeAreaInsets_.vertical()))};
   const Size rootSize = root_->sizeThatFits(ProposedSize::of(safe.size()), context);
   // The root is centred in the safe area.
-  const Rect frame{safe.x + (safe.width - rootSize.width) / 2, safe.y + (safe.height - rootSize.height) / 2,
-                   rootSize.width, rootSize.height};
+  const Rect frame{safe.x + (safe.width - rootSize.width) / 2,
+                   safe.y + (safe.height - rootSize.height) / 2, rootSize.width, rootSize.height};
   const EdgeInsets outside{
       frame.minY() <= safe.minY() + 0.5 ? safeAreaInsets_.top : 0,
       frame.minX() <= safe.minX() + 0.5 ? safeAreaInsets_.leading : 0,
@@ -266,8 +277,9 @@ void ViewTree::recordAnimation(const Animation& animation, std::function<void()>
   const auto now = clock_->now();
   const auto total = animation.totalDuration();
   const std::uint64_t id = nextAnimationId_++;
-  animations_.push_back(
-      {id, {animation, now, total ? std::optional(now + *total) : std::nullopt}, std::move(completion)});
+  animations_.push_back({id,
+                         {animation, now, total ? std::optional(now + *total) : std::nullopt},
+                         std::move(completion)});
   if (!total) return;
   clock_->schedule(*total, [weak = weak_from_this(), id] {
     if (auto tree = weak.lock()) tree->endAnimation(id);

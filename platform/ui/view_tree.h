@@ -72,6 +72,11 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   void setSize(Size size);
   void setSafeAreaInsets(EdgeInsets insets);
   void setEnvironment(EnvironmentValues environment);
+  // Where the screen reader's focus is (see accessibility.h); nullptr: nowhere.
+  const Node* accessibilityFocus() const { return focus_ ? focus_->node : nullptr; }
+  void setAccessibilityFocus(const Node* node) { focus_ = node ? node->link() : nullptr; }
+  // Lays out again at the next update (after a scroll, say).
+  void setNeedsLayout();
   // Removes every view: their disappear handlers run and their tasks stop.
   void clear();
 
@@ -92,7 +97,8 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   void mounted(Node& node);
   // A task cancelled when its view disappeared; joined later, off the
   // evaluation, so that a body still finishing never blocks it.
-  void retire(std::unique_ptr<platform::Task<void>> task, std::shared_ptr<std::atomic<bool>> finished);
+  void retire(std::unique_ptr<platform::Task<void>> task,
+              std::shared_ptr<std::atomic<bool>> finished);
   // Records an animation of the current update; `completion` runs when it ends.
   void recordAnimation(const Animation& animation, std::function<void()> completion);
   std::uint64_t layoutGeneration() const { return layoutGeneration_; }
@@ -131,6 +137,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   std::shared_ptr<const TextMeasurer> measurer_;
   std::shared_ptr<Clock> clock_;
 
+  std::shared_ptr<NodeLink> focus_;
   std::vector<Invalidation> invalidations_;
   std::vector<std::function<void()>> afterUpdate_;
   std::vector<std::shared_ptr<NodeLink>> appeared_;
