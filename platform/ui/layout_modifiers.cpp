@@ -49,12 +49,12 @@ class PaddingModifier final : public Modifier {
   }
   std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
                                       LayoutContext& context) const override {
-    auto value = Modifier::explicitGuide(node, guide, inner(size), context);
+    auto value = SingleChildViewImpl::explicitGuide(node, guide, inner(size), context);
     return value ? std::optional(*value + insets_.leading) : std::nullopt;
   }
   std::optional<double> explicitGuide(Node& node, VerticalAlignment guide, Size size,
                                       LayoutContext& context) const override {
-    auto value = Modifier::explicitGuide(node, guide, inner(size), context);
+    auto value = SingleChildViewImpl::explicitGuide(node, guide, inner(size), context);
     return value ? std::optional(*value + insets_.top) : std::nullopt;
   }
 
@@ -254,12 +254,12 @@ class AlignmentGuideModifier final : public Modifier {
   std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
                                       LayoutContext& context) const override {
     if (horizontal_ == guide) return value_(dimensions(node, size, context));
-    return Modifier::explicitGuide(node, guide, size, context);
+    return SingleChildViewImpl::explicitGuide(node, guide, size, context);
   }
   std::optional<double> explicitGuide(Node& node, VerticalAlignment guide, Size size,
                                       LayoutContext& context) const override {
     if (vertical_ == guide) return value_(dimensions(node, size, context));
-    return Modifier::explicitGuide(node, guide, size, context);
+    return SingleChildViewImpl::explicitGuide(node, guide, size, context);
   }
 
  private:

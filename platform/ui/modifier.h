@@ -11,23 +11,13 @@
 
 namespace platform::ui {
 
-class Modifier : public ViewImpl {
+class Modifier : public SingleChildViewImpl {
  public:
   explicit Modifier(View content) : content_(std::move(content)) {}
 
   const View& content() const { return content_; }
   void evaluate(Node& node, Evaluation& evaluation) const override {
     evaluation.setChild(node, content_);
-  }
-  std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
-                                      LayoutContext& context) const override {
-    Node* child = node.child(0);
-    return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
-  }
-  std::optional<double> explicitGuide(Node& node, VerticalAlignment guide, Size size,
-                                      LayoutContext& context) const override {
-    Node* child = node.child(0);
-    return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
   }
   bool isSpacer() const override { return content_.impl().isSpacer(); }
   double spacerMinLength() const override { return content_.impl().spacerMinLength(); }

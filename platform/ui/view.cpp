@@ -19,7 +19,7 @@ class EmptyViewImpl final : public ViewImpl {
   bool expands() const override { return true; }
 };
 
-class ComponentViewImpl final : public ViewImpl {
+class ComponentViewImpl final : public SingleChildViewImpl {
  public:
   ComponentViewImpl(std::type_index type, std::string typeName, std::function<View()> body)
       : type_(type), typeName_(std::move(typeName)), body_(std::move(body)) {}
@@ -29,16 +29,6 @@ class ComponentViewImpl final : public ViewImpl {
   void evaluate(Node& node, Evaluation& evaluation) const override {
     View body = detail::evaluateBody(node, body_);
     evaluation.setChild(node, body);
-  }
-  std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
-                                      LayoutContext& context) const override {
-    Node* child = node.child(0);
-    return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
-  }
-  std::optional<double> explicitGuide(Node& node, VerticalAlignment guide, Size size,
-                                      LayoutContext& context) const override {
-    Node* child = node.child(0);
-    return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
   }
 
  private:
@@ -90,6 +80,18 @@ Size ViewImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& co
 
 void ViewImpl::place(Node& node, LayoutContext& context) const {
   for (const auto& child : node.children()) node.placeChild(*child, node.frame(), context);
+}
+
+std::optional<double> SingleChildViewImpl::explicitGuide(Node& node, HorizontalAlignment guide,
+                                                         Size size, LayoutContext& context) const {
+  Node* child = node.child(0);
+  return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
+}
+
+std::optional<double> SingleChildViewImpl::explicitGuide(Node& node, VerticalAlignment guide,
+                                                         Size size, LayoutContext& context) const {
+  Node* child = node.child(0);
+  return child ? child->impl().explicitGuide(*child, guide, size, context) : std::nullopt;
 }
 
 double ViewImpl::firstBaseline(Node& node, Size size, LayoutContext& context) const {

@@ -74,4 +74,13 @@ class ViewImpl {
   virtual double spacerMinLength() const { return 0; }
 };
 
+// A view with one child standing for it: guides the child sets itself pass up.
+class SingleChildViewImpl : public ViewImpl {
+ public:
+  std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
+                                      LayoutContext& context) const override;
+  std::optional<double> explicitGuide(Node& node, VerticalAlignment guide, Size size,
+                                      LayoutContext& context) const override;
+};
+
 }  // namespace platform::ui
