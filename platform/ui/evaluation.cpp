@@ -89,13 +89,25 @@ void Evaluation::setKeyedChildren(Node& node, std::vector<KeyedView> views) {
   }
 }
 
+Node& Evaluation::insertChild(Node& node, std::size_t index, KeyedView view) {
+  auto& children = node.mutableChildren();
+  index = std::min(index, children.size());
+  auto child = std::make_unique<Node>(std::move(view.key), std::move(view.view), &node, tree_);
+  Node& inserted = *child;
+  children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  tree_.mounted(inserted);
+  evaluate(inserted);
+  return inserted;
+}
+
 void Evaluation::removeChildren(Node& node) {
   auto& children = node.mutableChildren();
   for (auto& child : children) unmount(std::move(child));
   children.clear();
 }
 
-std::vector<KeyedView> expandChildren(const std::vector<View>& views, const std::string& keyPrefix) {
+std::vector<KeyedView> expandChildren(const std::vector<View>& views,
+                                      const std::string& keyPrefix) {
   std::vector<KeyedView> out;
   out.reserve(views.size());
   for (std::size_t i = 0; i < views.size(); ++i) {

@@ -34,6 +34,9 @@ class Evaluation {
   // Children with keys of their own.
   void setKeyedChildren(Node& node, std::vector<KeyedView> views);
   void removeChildren(Node& node);
+  // Adds one child at `index` among the node's children, evaluating only it
+  // (lazy containers make their rows one by one).
+  Node& insertChild(Node& node, std::size_t index, KeyedView view);
 
   // The animation changes of this evaluation are recorded with, if any.
   std::optional<Animation> animation;
@@ -44,6 +47,7 @@ class Evaluation {
 };
 
 // Expands groups, for-each and empty views among `views` into keyed children.
-std::vector<KeyedView> expandChildren(const std::vector<View>& views, const std::string& keyPrefix = "");
+std::vector<KeyedView> expandChildren(const std::vector<View>& views,
+                                      const std::string& keyPrefix = "");
 
 }  // namespace platform::ui
