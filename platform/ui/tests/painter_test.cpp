@@ -75,56 +75,75 @@ TEST(PainterAlpha, ClampsChannelsOutOfRange) {
   EXPECT_EQ(painter.pixel(1, 1), kRedPixel);
 }
 
-TEST(PainterShapes, RoundsCornersAndCentresCircles) {
-  Painter painter(40, 40);
-  painter.fill(Path::roundedRect({0, 0, 40, 40}, 10), kPainterRed);
-  EXPECT_EQ(painter.pixel(1, 1), kEmptyPixel);
-  EXPECT_EQ(painter.pixel(38, 38), kEmptyPixel);
-  EXPECT_EQ(painter.pixel(10, 1), kRedPixel);
-  EXPECT_EQ(painter.pixel(1, 20), kRedPixel);
-  EXPECT_EQ(painter.pixel(5, 5), kRedPixel);
+// A shape filled in red on a transparent canvas, probed at device pixels
+// that must be red and pixels that must stay empty.
+struct ShapeProbeRow {
+  std::string name;
+  Size canvas;
+  Path shape;
+  std::vector<Point> filled;
+  std::vector<Point> empty;
+};
 
-  Painter circle(40, 20);
-  circle.fill(Path::circle({0, 0, 40, 20}), kPainterRed);
-  EXPECT_EQ(circle.pixel(20, 10), kRedPixel);
-  EXPECT_EQ(circle.pixel(12, 10), kRedPixel);
-  EXPECT_EQ(circle.pixel(8, 10), kEmptyPixel);
-  EXPECT_EQ(circle.pixel(31, 10), kEmptyPixel);
+class PainterShapeTest : public ::testing::TestWithParam<ShapeProbeRow> {};
 
-  Painter ellipse(40, 20);
-  ellipse.fill(Path::ellipse({0, 0, 40, 20}), kPainterRed);
-  EXPECT_EQ(ellipse.pixel(2, 10), kRedPixel);
-  EXPECT_EQ(ellipse.pixel(3, 2), kEmptyPixel);
+TEST_P(PainterShapeTest, FillsExactlyItsInside) {
+  const auto& row = GetParam();
+  Painter painter(row.canvas.width, row.canvas.height);
+  painter.fill(row.shape, kPainterRed);
+  for (const Point& at : row.filled) {
+    EXPECT_EQ(painter.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), kRedPixel)
+        << at.x << "," << at.y;
+  }
+  for (const Point& at : row.empty) {
+    EXPECT_EQ(painter.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), kEmptyPixel)
+        << at.x << "," << at.y;
+  }
 }
 
-TEST(PainterShapes, ClampsTheCornerRadius) {
-  Painter painter(40, 20);
-  // A radius past half the height makes a capsule, not a bulging shape.
-  painter.fill(Path::roundedRect({0, 0, 40, 20}, 100), kPainterRed);
-  EXPECT_EQ(painter.pixel(20, 10), kRedPixel);
-  EXPECT_EQ(painter.pixel(20, 1), kRedPixel);
-  EXPECT_EQ(painter.pixel(1, 1), kEmptyPixel);
-  EXPECT_EQ(painter.pixel(10, 10), kRedPixel);
-}
-
-TEST(PainterShapes, DrawsCurvesOfCustomPaths) {
-  Path path;
-  path.move({0, 20});
-  path.addQuadCurve({40, 20}, {20, -20});
-  path.closeSubpath();
-  Painter painter(40, 20);
-  painter.fill(path, kPainterRed);
+std::vector<ShapeProbeRow> shapeProbeRows() {
+  Path quad;
+  quad.move({0, 20});
   // The quadratic's top lies halfway to its control point: at y = 0.
-  EXPECT_EQ(painter.pixel(20, 2), kRedPixel);
-  EXPECT_EQ(painter.pixel(3, 2), kEmptyPixel);
-
+  quad.addQuadCurve({40, 20}, {20, -20});
+  quad.closeSubpath();
   Path cubic;
   cubic.move({0, 20});
   cubic.addCurve({40, 20}, {0, -6.67}, {40, -6.67});
-  Painter second(40, 20);
-  second.fill(cubic, kPainterRed);
-  EXPECT_EQ(second.pixel(20, 2), kRedPixel);
+  return {
+      {"rounded_corners_leave_the_corner_pixels",
+       {40, 40},
+       Path::roundedRect({0, 0, 40, 40}, 10),
+       {{10, 1}, {1, 20}, {5, 5}, {20, 20}},
+       {{1, 1}, {38, 38}}},
+      // A radius past half the height makes a capsule, not a bulging shape.
+      {"corner_radius_is_clamped",
+       {40, 20},
+       Path::roundedRect({0, 0, 40, 20}, 100),
+       {{20, 10}, {20, 1}, {10, 10}},
+       {{1, 1}, {38, 18}}},
+      {"negative_size_spans_the_same_rectangle",
+       {20, 20},
+       Path::rect({15, 15, -10, -10}),
+       {{5, 5}, {14, 14}},
+       {{4, 10}, {15, 10}}},
+      {"circle_is_centred_in_a_wide_frame",
+       {40, 20},
+       Path::circle({0, 0, 40, 20}),
+       {{20, 10}, {12, 10}},
+       {{8, 10}, {31, 10}}},
+      {"ellipse_fills_its_frame",
+       {40, 20},
+       Path::ellipse({0, 0, 40, 20}),
+       {{2, 10}, {37, 10}},
+       {{3, 2}}},
+      {"quadratic_curve", {40, 20}, quad, {{20, 2}}, {{3, 2}}},
+      {"cubic_curve", {40, 20}, cubic, {{20, 2}}, {{3, 2}}},
+  };
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PainterShapeTest, ::testing::ValuesIn(shapeProbeRows()),
+                         kit::testing::RowName());
 
 TEST(PainterStroke, CentresTheLineOnThePath) {
   Painter painter(20, 20);

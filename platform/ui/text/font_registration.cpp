@@ -29,8 +29,8 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
   }
   const std::string path = file.string();
 
-  // Reading the faces first tells a font from any other file and names its
-  // families; fontconfig itself would also accept a file with no face.
+  // Reading the faces first names the families the file adds; a file with
+  // none is refused before fontconfig keeps anything of it.
   std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(FcFontSetCreate(),
                                                                 FcFontSetDestroy);
   if (FcFreeTypeQueryAll(fcText(path), -1, nullptr, nullptr, faces.get()) == 0) {
