@@ -90,6 +90,28 @@ void pangoMeasuresTheSameStrings(benchmark::State& state) {
 }
 BENCHMARK(pangoMeasuresTheSameStrings)->Unit(benchmark::kMicrosecond);
 
+void evaluateAndLayOutWithPango(benchmark::State& state) {
+  auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
+  for (auto _ : state) {
+    tree->setRoot(EmptyView());
+    tree->update();
+    tree->setRoot(screen());
+    tree->update();
+    benchmark::DoNotOptimize(tree->root()->frame());
+  }
+}
+BENCHMARK(evaluateAndLayOutWithPango)->Unit(benchmark::kMicrosecond);
+
+void paintOnly(benchmark::State& state) {
+  auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
+  for (auto _ : state) {
+    Painter painter(390, 844, 1);
+    paintTree(*tree->root(), painter);
+    benchmark::DoNotOptimize(painter.pixel(0, 0));
+  }
+}
+BENCHMARK(paintOnly)->Unit(benchmark::kMicrosecond);
+
 void wholeFrame(benchmark::State& state) {
   auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
   for (auto _ : state) {

@@ -40,17 +40,20 @@ std::string interpolate(const std::string& format, const std::vector<std::string
     std::size_t j = i + 1;
     std::optional<std::size_t> position;
     std::size_t digits = j;
-    while (digits < format.size() && std::isdigit(static_cast<unsigned char>(format[digits]))) ++digits;
+    while (digits < format.size() && std::isdigit(static_cast<unsigned char>(format[digits])))
+      ++digits;
     if (digits > j && digits < format.size() && format[digits] == '$') {
       position = std::stoul(format.substr(j, digits - j));
       j = digits + 1;
     }
     while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q')) ++j;
-    if (j >= format.size() || std::string_view("@dDiuUxXfeEgGsc").find(format[j]) == std::string_view::npos) {
+    if (j >= format.size() ||
+        std::string_view("@dDiuUxXfeEgGsc").find(format[j]) == std::string_view::npos) {
       out += format[i];
       continue;
     }
-    const std::size_t index = position ? (*position == 0 ? arguments.size() : *position - 1) : next++;
+    const std::size_t index =
+        position ? (*position == 0 ? arguments.size() : *position - 1) : next++;
     if (index < arguments.size()) out += arguments[index];
     i = j;
   }
@@ -63,15 +66,17 @@ TextViewImpl::TextViewImpl(std::string verbatim, std::optional<LocalizedStringKe
 void TextViewImpl::evaluate(Node& node, Evaluation& evaluation) const {
   auto& state = node.retained<TextState>();
   const auto& environment = node.environment();
-  state.text = key_ ? interpolate(environment.get<LocalizerKey>()(key_->key, key_->table), key_->arguments)
-                    : verbatim_;
+  state.text =
+      key_ ? interpolate(environment.get<LocalizerKey>()(key_->key, key_->table), key_->arguments)
+           : verbatim_;
   state.style = environment.get<FontKey>().textStyle(environment.get<DynamicTypeSizeKey>());
   state.style.alignment = environment.get<MultilineTextAlignmentKey>();
   state.metrics.clear();
   ViewImpl::evaluate(node, evaluation);
 }
 
-TextMetrics TextViewImpl::metrics(Node& node, std::optional<double> maxWidth, LayoutContext& context) {
+TextMetrics TextViewImpl::metrics(Node& node, std::optional<double> maxWidth,
+                                  LayoutContext& context) {
   if (maxWidth && !std::isfinite(*maxWidth)) maxWidth.reset();
   auto& state = node.retained<TextState>();
   for (const auto& [width, metrics] : state.metrics) {
@@ -85,6 +90,13 @@ TextMetrics TextViewImpl::metrics(Node& node, std::optional<double> maxWidth, La
 }
 
 Size TextViewImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const {
+  // Offered no width (a stack asking how far the text can shrink), it
+  // shrinks to nothing across and keeps its unwrapped height. Wrapping at
+  // zero width would set one character per line, which costs the text
+  // engine far more than the answer is worth.
+  if (proposal.width && *proposal.width <= 0) {
+    return {0, metrics(node, std::nullopt, context).height};
+  }
   const TextMetrics measured = metrics(node, proposal.width, context);
   return {measured.width, measured.height};
 }

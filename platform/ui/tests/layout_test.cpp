@@ -15,6 +15,8 @@
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text/fixed_advance_measurer.h"
+#include "platform/ui/virtual_clock.h"
 #include "tests/support/row_name.h"
 
 namespace platform::ui {
@@ -218,6 +220,32 @@ TEST(Layout, ScrollingMovesTheContentWithinItsRange) {
   tree.tree->update();
   EXPECT_EQ(ScrollViewImpl::offset(*scroll), (Point{0, 60}));
   EXPECT_EQ(testing::findAll(tree.root(), "Color")[1]->frame(), (Rect{75, 20, 50, 80}));
+}
+
+// Counts the widths the layout asks the text engine for.
+class LayoutCountingMeasurer final : public TextMeasurer {
+ public:
+  TextMetrics measure(std::string_view text, const TextStyle& style,
+                      std::optional<double> maxWidth) const override {
+    widths.push_back(maxWidth);
+    return inner.measure(text, style, maxWidth);
+  }
+  FixedAdvanceMeasurer inner;
+  mutable std::vector<std::optional<double>> widths;
+};
+
+TEST(Layout, AStackProbingATextNeverHasItWrappedAtZeroWidth) {
+  auto measurer = std::make_shared<LayoutCountingMeasurer>();
+  ViewTree::Options options;
+  options.size = {200, 100};
+  options.measurer = measurer;
+  options.clock = std::make_shared<VirtualClock>();
+  auto tree = ViewTree::make(
+      HStack({colorBox(24, 24), Text("passport or identity card").font(Font::system(20))}),
+      std::move(options));
+  for (const auto& width : measurer->widths) EXPECT_NE(width, std::optional<double>(0.0));
+  // The circle first, then the text the rest (168): it wraps to two lines.
+  EXPECT_EQ(testing::findFirst(*tree->root(), "Text")->frame(), (Rect{51, 26, 130, 48}));
 }
 
 }  // namespace
