@@ -43,7 +43,13 @@ std::string interpolate(const std::string& format, const std::vector<std::string
     while (digits < format.size() && std::isdigit(static_cast<unsigned char>(format[digits])))
       ++digits;
     if (digits > j && digits < format.size() && format[digits] == '$') {
-      position = std::stoul(format.substr(j, digits - j));
+      // Positions past any argument, however many digits, name none.
+      std::size_t value = 0;
+      for (std::size_t k = j; k < digits; ++k) {
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(format[k] - '0'),
+                                      arguments.size() + 1);
+      }
+      position = value;
       j = digits + 1;
     }
     while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q')) ++j;

@@ -84,8 +84,9 @@ struct StateRowList {
     auto rows = useState(std::vector<std::string>{"a", "b", "c"});
     *names = rows;
     auto* out = handles;
-    return VStack(
-        {ForEach(rows.get(), [out](const std::string& name) { return StateRow{name, out}; })});
+    return VStack({ForEach(rows.get(), [out](const std::string& name) {
+      return StateRow{name, out};
+    })});
   }
 };
 
@@ -158,7 +159,8 @@ TEST(ObservedObject, NotifiesBeforeTheChangeAndReevaluatesOnlyItsObservers) {
   auto token = model->observeWillChange([&] { seenWhenNotified.push_back(model->value.get()); });
   int observerEvaluations = 0;
   int bystanderEvaluations = 0;
-  TestTree tree(VStack({StateObserver{model, &observerEvaluations}, StateBystander{&bystanderEvaluations}}));
+  TestTree tree(
+      VStack({StateObserver{model, &observerEvaluations}, StateBystander{&bystanderEvaluations}}));
   EXPECT_EQ(observerEvaluations, 1);
   EXPECT_EQ(bystanderEvaluations, 1);
 
@@ -249,14 +251,18 @@ TEST(Text, LocalisedKeysAreLookedUpAndInterpolated) {
   options.measurer = testing::stepMeasurer();
   options.clock = std::make_shared<VirtualClock>();
   options.environment = environment;
-  auto tree = ViewTree::make(VStack({Text(LocalizedStringKey{"greeting", {"Ada", "3"}}), Text("greeting")}),
-                             std::move(options));
+  auto tree =
+      ViewTree::make(VStack({Text(LocalizedStringKey{"greeting", {"Ada", "3"}}), Text("greeting")}),
+                     std::move(options));
   auto texts = testing::findAll(*tree->root(), "Text");
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(textContent(*texts[0]), "Hello Ada, you have 3 items");
   EXPECT_EQ(textContent(*texts[1]), "greeting");
   EXPECT_EQ(interpolate("%2$@ before %1$@, 100%%", {"a", "b"}), "b before a, 100%");
   EXPECT_EQ(interpolate("missing %@", {}), "missing ");
+  // Translations come from outside: a position too large for any number is
+  // an argument that is not there, not a crash.
+  EXPECT_EQ(interpolate("big %99999999999999999999999$@ end", {"a"}), "big  end");
 }
 
 }  // namespace
