@@ -8,6 +8,7 @@
 #include "Core/foundation/json.h"
 #include "platform/bundle/bundle.h"
 #include "platform/coding/json_decoder.h"
+#include "platform/graphics/hex_scan.h"
 #include "public-api/talven_parameters.h"
 #include "translation-keys/common_translations.h"
 #include "translation-keys/module_translations_protocol.h"
@@ -38,6 +39,10 @@ int main() {
   const auto spinner =
       lingoset::CommonTranslations::create(std::make_shared<KeySource>())->loading()->spinner();
   if (spinner != "common.loading.spinner") return fail("unexpected key " + spinner);
+
+  // Grapheme clusters come from a private dependency of platform_graphics.
+  if (platform::userPerceivedLength("#e\u0301") != 2) return fail("the character count is wrong");
+  if (platform::scanHexadecimal("0x1F") != 0x1F) return fail("the hexadecimal scan is wrong");
 
   std::cout << "resources: " << platform::Bundle::kitResourcesPath().string() << "\n";
   std::cout << "OK\n";
