@@ -1,0 +1,109 @@
+#include "platform/ui/controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/environment_keys.h"
+#include "platform/ui/evaluation.h"
+#include "platform/ui/interaction_modifiers.h"
+#include "platform/ui/layout_context.h"
+#include "platform/ui/node.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+
+ButtonStyle ButtonStyle::automatic() {
+  return {[](const ButtonStyleConfiguration& configuration) {
+    const Color tint = configuration.isEnabled ? accentColor(configuration.colorScheme)
+                                               : Color{0.56, 0.56, 0.58, 1};
+    return configuration.label.foregroundColor(tint).opacity(configuration.isPressed ? 0.25 : 1);
+  }};
+}
+
+ButtonStyle ButtonStyle::plain() {
+  return {[](const ButtonStyleConfiguration& configuration) {
+    return configuration.label.opacity(configuration.isPressed ? 0.5 : 1);
+  }};
+}
+
+View Button(std::function<void()> action, View label) {
+  return View(std::make_shared<const ButtonImpl>(std::move(action), std::move(label)));
+}
+
+View Button(std::string title, std::function<void()> action) {
+  return Button(std::move(action), Text(std::move(title)));
+}
+
+void ButtonImpl::evaluate(Node& node, Evaluation& evaluation) const {
+  const auto& environment = node.environment();
+  ButtonStyleConfiguration configuration{label_, node.retained<Pressed>().pressed,
+                                         environment.get<IsEnabledKey>(),
+                                         environment.get<ColorSchemeKey>()};
+  evaluation.setChild(node, environment.get<ButtonStyleKey>().makeBody(configuration));
+}
+
+View TextField(std::string placeholder, Binding<std::string> text) {
+  return View(std::make_shared<const TextFieldImpl>(std::move(placeholder), std::move(text)));
+}
+
+void TextFieldImpl::evaluate(Node& node, Evaluation& evaluation) const {
+  const std::string value = text_.get();
+  // The placeholder is grey; the text takes the foreground colour.
+  View shown =
+      value.empty() ? Text(placeholder_).foregroundColor(Color{0.56, 0.56, 0.58, 1}) : Text(value);
+  evaluation.setChild(node, shown);
+}
+
+Size TextFieldImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const {
+  Node* child = node.child(0);
+  const Size text = child ? child->sizeThatFits({std::nullopt, proposal.height}, context) : Size{};
+  // One line high even when empty.
+  const auto& environment = node.environment();
+  const TextStyle style =
+      environment.get<FontKey>().textStyle(environment.get<DynamicTypeSizeKey>());
+  const double lineHeight = context.measurer().measure("X", style, std::nullopt).height;
+  const double width =
+      proposal.width && std::isfinite(*proposal.width) ? *proposal.width : text.width;
+  return {width, std::max(text.height, lineHeight)};
+}
+
+void TextFieldImpl::place(Node& node, LayoutContext& context) const {
+  Node* child = node.child(0);
+  if (!child) return;
+  const Rect frame = node.frame();
+  const Size size = child->sizeThatFits({std::nullopt, frame.height}, context);
+  node.placeChild(*child,
+                  {frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height},
+                  context);
+}
+
+View View::onTapGesture(std::function<void()> action) const {
+  return modified<GestureModifier>(*this, std::move(action), std::nullopt);
+}
+
+View View::simultaneousGesture(const DragGesture& gesture) const {
+  return modified<GestureModifier>(*this, std::function<void()>(), gesture);
+}
+
+View View::allowsHitTesting(bool enabled) const {
+  return modified<HitTestingModifier>(*this, HitTestingModifier::Kind::allowsHitTesting, enabled,
+                                      std::nullopt);
+}
+
+View View::contentShape(const Shape& shape) const {
+  return modified<HitTestingModifier>(*this, HitTestingModifier::Kind::contentShape, true, shape);
+}
+
+View View::clipShape(const Shape& shape) const {
+  return modified<HitTestingModifier>(*this, HitTestingModifier::Kind::clip, true, shape);
+}
+
+View View::clipped() const {
+  return clipShape(Rectangle());
+}
+
+View View::buttonStyle(const ButtonStyle& style) const {
+  return environment<ButtonStyleKey>(style);
+}
+
+}  // namespace platform::ui

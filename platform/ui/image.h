@@ -1,0 +1,72 @@
+#pragma once
+// Images: a PNG resource of the kit by name, one of our system symbols, or a
+// bitmap. An image keeps its own size unless made resizable; a template
+// image is painted in the foreground colour (only its alpha counts).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/render/bitmap.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_impl.h"
+
+namespace platform::ui {
+
+enum class TemplateRenderingMode { original, template_ };
+
+class Image {
+ public:
+  enum class Kind { named, system, bitmap };
+
+  // "<name>.png" among the kit's resources (the main bundle's).
+  static Image named(std::string name);
+  // A system symbol we draw ourselves (system_symbols.h); it takes the size
+  // of the font around it.
+  static Image system(std::string name);
+  // Pixels at `scale` pixels per point.
+  static Image bitmap(Bitmap bitmap, double scale = 1);
+
+  Image renderingMode(TemplateRenderingMode mode) const;
+  // Takes the size it is offered instead of its own.
+  Image resizable() const;
+  operator View() const;  // NOLINT: implicit on purpose
+
+  Kind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  TemplateRenderingMode mode() const { return mode_; }
+  bool isResizable() const { return resizable_; }
+  // The decoded pixels: named images are read on first use; nullptr for a
+  // symbol or a resource that cannot be read.
+  std::shared_ptr<const Bitmap> pixels() const;
+  double scale() const { return scale_; }
+
+  // Images are equal when they show the same: kind, name (bitmaps: the same
+  // pixels), rendering mode and resizability.
+  bool operator==(const Image& other) const;
+
+ private:
+  Image(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+
+  Kind kind_;
+  std::string name_;
+  std::shared_ptr<const Bitmap> bitmap_;
+  double scale_ = 1;
+  TemplateRenderingMode mode_ = TemplateRenderingMode::original;
+  bool resizable_ = false;
+};
+
+class ImageViewImpl final : public ViewImpl {
+ public:
+  explicit ImageViewImpl(Image image) : image_(std::move(image)) {}
+  std::string typeName() const override { return "Image"; }
+  Size sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const override;
+  const Image& image() const { return image_; }
+  // The image's own size in points (symbols: the font size around them).
+  Size intrinsicSize(const Node& node) const;
+
+ private:
+  Image image_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,110 @@
+#pragma once
+// A node: one evaluated view in a ViewTree. Nodes are kept across
+// evaluations while their identity holds (the same key among their siblings
+// and the same view type), and carry what must outlive one evaluation: view
+// state, the retained data of their view kind, the environment they see and
+// their laid-out frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/environment_values.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+class ViewTree;
+class LayoutContext;
+class Node;
+
+// A handle that outlives its node: state and observers reach the node through
+// it, and find nothing once the node is gone.
+struct NodeLink {
+  Node* node = nullptr;
+};
+
+class Node {
+ public:
+  Node(std::string key, View view, Node* parent, ViewTree& tree);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const View& view() const { return view_; }
+  const ViewImpl& impl() const { return view_.impl(); }
+  // "Text", "VStack", the component's type name, ...
+  std::string typeName() const;
+  const std::string& key() const { return key_; }
+  // The keys from the root to this node: its structural identity.
+  std::string identity() const;
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  ViewTree& tree() const { return tree_; }
+  const std::shared_ptr<NodeLink>& link() const { return link_; }
+
+  // What this node sees, and what its children see.
+  const EnvironmentValues& environment() const { return environment_; }
+  const EnvironmentValues& childEnvironment() const { return childEnvironment_; }
+
+  // The laid-out frame in the tree's coordinates.
+  const Rect& frame() const { return frame_; }
+  // How far the region outside the safe area reaches into this frame's
+  // edges (zero where the frame does not touch it).
+  const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
+
+  // Layout, for view implementations. Sizes are cached per layout pass.
+  Size sizeThatFits(ProposedSize proposal, LayoutContext& context);
+  void place(Rect frame, EdgeInsets safeAreaInsets, LayoutContext& context);
+  // Places a child: it reaches into the safe-area insets of this node on the
+  // edges it touches.
+  void placeChild(Node& child, Rect frame, LayoutContext& context) const;
+  double guide(HorizontalAlignment guide, Size size, LayoutContext& context);
+  double guide(VerticalAlignment guide, Size size, LayoutContext& context);
+
+  // Data of the view kind that outlives an evaluation (a button's pressed
+  // state, a scroll offset). One type per view kind.
+  template <class T>
+  T& retained() {
+    if (!retained_) retained_ = std::make_shared<T>();
+    return *static_cast<T*>(retained_.get());
+  }
+  bool hasRetained() const { return retained_ != nullptr; }
+
+  // For the evaluation.
+  void setView(View view) { view_ = std::move(view); }
+  void setEnvironment(EnvironmentValues environment);
+  std::vector<std::unique_ptr<Node>>& mutableChildren() { return children_; }
+  Node* child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+  }
+  // The slots of a component's hooks, in call order.
+  struct Hook {
+    const std::type_info* type;
+    std::shared_ptr<void> value;
+  };
+  std::vector<Hook>& hooks() { return hooks_; }
+  std::uint64_t evaluatedPass = 0;
+
+ private:
+  std::string key_;
+  View view_;
+  Node* parent_;
+  ViewTree& tree_;
+  std::shared_ptr<NodeLink> link_;
+  EnvironmentValues environment_;
+  EnvironmentValues childEnvironment_;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<Hook> hooks_;
+  std::shared_ptr<void> retained_;
+
+  Rect frame_;
+  EdgeInsets safeAreaInsets_;
+  std::uint64_t cacheGeneration_ = 0;
+  std::vector<std::pair<ProposedSize, Size>> sizeCache_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,52 @@
+// Painting a laid-out tree: pixel probes at known points.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/shape.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/tests/view_test_support.h"
+#include "platform/ui/text.h"
+#include "platform/ui/tree_painter.h"
+
+namespace platform::ui {
+namespace {
+
+TEST(TreePainter, PaintsBackgroundsShapesAndOpacityWhereTheLayoutPutThem) {
+  const Color blue{0, 0, 1, 1};
+  testing::TestTree tree(
+      Circle()
+          .fill(Color::white)
+          .frame({.minWidth = 44, .minHeight = 44})
+          .overlay(Rectangle().fill(blue).frame(10, 10).opacity(0.5), Alignment::topLeading())
+          .background(Color::black),
+      {100, 60});
+  Painter painter(100, 60, 1);
+  paintTree(tree.root(), painter);
+  // The circle of diameter 60 is centred: white in the middle, black beyond
+  // its edge at the frame's side.
+  EXPECT_EQ(painter.pixel(50, 30), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(painter.pixel(95, 30), (Pixel{0, 0, 0, 255}));
+  // Half-transparent blue over black at the top leading corner.
+  const Pixel corner = painter.pixel(2, 2);
+  EXPECT_EQ(corner.red, 0);
+  EXPECT_NEAR(corner.blue, 128, 2);
+}
+
+TEST(TreePainter, TextTakesTheForegroundColourOfTheScheme) {
+  testing::TestTree tree(
+      Text("W").font(Font::system(40)).foregroundColor(Color{1, 0, 0, 1}).background(Color::white),
+      {40, 48});
+  Painter painter(40, 48, 1);
+  paintTree(tree.root(), painter);
+  bool red = false;
+  for (int y = 0; y < 48 && !red; ++y) {
+    for (int x = 0; x < 40 && !red; ++x) {
+      const Pixel pixel = painter.pixel(x, y);
+      red = pixel.red > 200 && pixel.green < 80 && pixel.blue < 80;
+    }
+  }
+  EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace platform::ui
