@@ -46,6 +46,27 @@ void HostingController::loadView() {
   options.environment = treeEnvironment();
   tree_ = ViewTree::make(rootView_, std::move(options));
   setView(std::make_shared<HostingView>(tree_, frame));
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (const auto& child : waiting) adoptChild(child);
+}
+
+void HostingController::adoptChild(const std::shared_ptr<ViewController>& child) {
+  if (!isViewLoaded()) {
+    waiting_.push_back(child);
+    return;
+  }
+  addChild(child);
+  view()->addSubview(child->view());
+  child->didMove(shared_from_this());
+}
+
+void HostingController::releaseChild(const std::shared_ptr<ViewController>& child) {
+  std::erase(waiting_, child);
+  if (child->parent().get() != this) return;
+  child->willMove(nullptr);
+  if (child->isViewLoaded()) child->view()->removeFromSuperview();
+  child->removeFromParent();
 }
 
 void HostingController::traitsChanged() {
@@ -63,6 +84,8 @@ std::optional<ColorScheme> HostingController::overriddenScheme() const {
 
 EnvironmentValues HostingController::treeEnvironment() {
   EnvironmentValues environment = environment_;
+  environment.set<detail::HostingControllerKey>(
+      std::static_pointer_cast<HostingController>(shared_from_this()));
   scheme_ = overriddenScheme();
   shownTraits_ = traitCollection();
   if (scheme_) environment.set<ColorSchemeKey>(*scheme_);

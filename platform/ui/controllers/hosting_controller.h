@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/ui/controllers/view.h"
 #include "platform/ui/controllers/view_controller.h"
@@ -17,6 +18,17 @@
 #include "platform/ui/view_tree.h"
 
 namespace platform::ui::controllers {
+
+class HostingController;
+
+namespace detail {
+class ViewControllerWrapperImpl;
+// The hosting controller whose tree a view is in (for wrapped controllers).
+struct HostingControllerKey {
+  using Value = std::weak_ptr<HostingController>;
+  static Value defaultValue() { return {}; }
+};
+}  // namespace detail
 
 // The view of a hosting controller.
 class HostingView final : public View {
@@ -52,6 +64,12 @@ class HostingController : public ViewController {
   void loadView() override;
 
  private:
+  friend class detail::ViewControllerWrapperImpl;
+
+  // A controller wrapped in the tree joins as a child (once the view is
+  // there) and leaves with its node.
+  void adoptChild(const std::shared_ptr<ViewController>& child);
+  void releaseChild(const std::shared_ptr<ViewController>& child);
   void traitsChanged() override;
   // The colour scheme the tree is given; none when it follows the current style.
   std::optional<ColorScheme> overriddenScheme() const;
@@ -60,6 +78,7 @@ class HostingController : public ViewController {
   ui::View rootView_;
   EnvironmentValues environment_;
   std::shared_ptr<ViewTree> tree_;
+  std::vector<std::shared_ptr<ViewController>> waiting_;
   std::optional<ColorScheme> scheme_;
   TraitCollection shownTraits_;
 };

@@ -6,7 +6,10 @@
 #include "platform/graphics/user_interface_style.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/controllers/transition_coordinator.h"
+#include "platform/ui/controllers/view_controller_wrapper.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/font.h"
 #include "platform/ui/observable_object.h"
@@ -32,6 +35,34 @@ struct HostedLines {
         {.spacing = 0},
         {ForEach(count->lines.get(), [](long) { return Text("Line").font(Font::system(20)); })});
   }
+};
+
+// Runs its action when the transition that shows it ends (at once without
+// one), as a screen that waits for its push to finish would.
+class TransitionEndObserver final : public LoggingController {
+ public:
+  using LoggingController::LoggingController;
+
+ protected:
+  void viewWillAppear(bool animated) override {
+    LoggingController::viewWillAppear(animated);
+    auto self = std::static_pointer_cast<TransitionEndObserver>(shared_from_this());
+    if (auto coordinator = transitionCoordinator()) {
+      coordinator->animateAlongsideTransition(
+          {}, [self](const TransitionCoordinator&) { self->note("transition ended"); });
+    } else {
+      note("no transition");
+    }
+  }
+};
+
+struct WrappedObserver {
+  std::shared_ptr<Log> log;
+  std::shared_ptr<int> updates;
+  std::shared_ptr<ViewController> makeViewController() const {
+    return std::make_shared<TransitionEndObserver>("observer", log);
+  }
+  void updateViewController(ViewController& /*controller*/) const { ++*updates; }
 };
 
 class Hosting : public ControllerTest {
@@ -98,6 +129,38 @@ TEST_F(Hosting, AnOverriddenStyleBecomesTheTreesColourSchemeAndFollowsChanges) {
   EXPECT_EQ(child->tree()->environment().get<ColorSchemeKey>(), ColorScheme::dark);
   parent->setOverrideUserInterfaceStyle(UserInterfaceStyle::unspecified);
   EXPECT_FALSE(child->tree()->environment().contains<ColorSchemeKey>());
+}
+
+TEST_F(Hosting, AWrappedControllerJoinsTheHostingControllerAndSeesItsTransitions) {
+  auto log = std::make_shared<Log>();
+  auto updates = std::make_shared<int>(0);
+  auto screen = std::make_shared<HostingController>(
+      ZStack({Text("Screen").font(Font::system(20)),
+              ViewControllerWrapper(WrappedObserver{log, updates})}));
+  auto navigation = std::make_shared<NavigationController>();
+  navigation->setViewControllers({std::make_shared<ViewController>()}, false);
+  auto window = show(navigation);
+
+  navigation->pushViewController(screen, true);
+  ASSERT_EQ(screen->children().size(), 1u);
+  auto observer = screen->children().front();
+  EXPECT_EQ(observer->view()->superview(), screen->view());
+  EXPECT_EQ(*updates, 1);
+  EXPECT_EQ(*log, (Log{"observer didLoad", "observer willMove", "observer didMove",
+                       "observer willAppear"}));
+  advance(0.35);
+  EXPECT_EQ(log->back(), "observer transition ended");
+  // It takes the space it is offered: the whole screen.
+  EXPECT_EQ(observer->view()->frame(), (Rect{0, 0, 390, 844}));
+  log->clear();
+
+  // Gone from the tree, gone from the controller.
+  screen->setRootView(Text("Screen"));
+  screen->tree()->update();
+  EXPECT_TRUE(screen->children().empty());
+  EXPECT_EQ(observer->view()->superview(), nullptr);
+  EXPECT_EQ(*log, (Log{"observer willMove(none)", "observer willDisappear", "observer didDisappear",
+                       "observer didMove(none)"}));
 }
 
 }  // namespace
