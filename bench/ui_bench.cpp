@@ -62,14 +62,24 @@ std::shared_ptr<ViewTree> makeTree(std::shared_ptr<const TextMeasurer> measurer)
   return ViewTree::make(screen(), std::move(options));
 }
 
-// A fresh screen each time: every body runs, every text is measured anew.
+// A fresh screen: every body runs, every text is measured anew.
+void rebuild(ViewTree& tree) {
+  tree.setRoot(EmptyView());
+  tree.update();
+  tree.setRoot(screen());
+  tree.update();
+}
+
+void paint(const ViewTree& tree) {
+  Painter painter(390, 844, 1);
+  paintTree(*tree.root(), painter);
+  benchmark::DoNotOptimize(painter.pixel(0, 0));
+}
+
 void evaluateAndLayOut(benchmark::State& state) {
   auto tree = makeTree(std::make_shared<FixedAdvanceMeasurer>());
   for (auto _ : state) {
-    tree->setRoot(EmptyView());
-    tree->update();
-    tree->setRoot(screen());
-    tree->update();
+    rebuild(*tree);
     benchmark::DoNotOptimize(tree->root()->frame());
   }
 }
@@ -93,10 +103,7 @@ BENCHMARK(pangoMeasuresTheSameStrings)->Unit(benchmark::kMicrosecond);
 void evaluateAndLayOutWithPango(benchmark::State& state) {
   auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
   for (auto _ : state) {
-    tree->setRoot(EmptyView());
-    tree->update();
-    tree->setRoot(screen());
-    tree->update();
+    rebuild(*tree);
     benchmark::DoNotOptimize(tree->root()->frame());
   }
 }
@@ -105,9 +112,7 @@ BENCHMARK(evaluateAndLayOutWithPango)->Unit(benchmark::kMicrosecond);
 void paintOnly(benchmark::State& state) {
   auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
   for (auto _ : state) {
-    Painter painter(390, 844, 1);
-    paintTree(*tree->root(), painter);
-    benchmark::DoNotOptimize(painter.pixel(0, 0));
+    paint(*tree);
   }
 }
 BENCHMARK(paintOnly)->Unit(benchmark::kMicrosecond);
@@ -115,13 +120,8 @@ BENCHMARK(paintOnly)->Unit(benchmark::kMicrosecond);
 void wholeFrame(benchmark::State& state) {
   auto tree = makeTree(std::make_shared<PangoTextMeasurer>());
   for (auto _ : state) {
-    tree->setRoot(EmptyView());
-    tree->update();
-    tree->setRoot(screen());
-    tree->update();
-    Painter painter(390, 844, 1);
-    paintTree(*tree->root(), painter);
-    benchmark::DoNotOptimize(painter.pixel(0, 0));
+    rebuild(*tree);
+    paint(*tree);
   }
 }
 BENCHMARK(wholeFrame)->Unit(benchmark::kMicrosecond);

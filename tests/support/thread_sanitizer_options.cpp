@@ -1,7 +1,11 @@
 // GLib is not built with the thread sanitizer, so the locks inside its main
 // context are invisible to it: handing work to the main loop from another
 // thread then looks like a race in GLib's own allocations and wake-up file
-// descriptor. Only reports raised from inside GLib are silenced.
+// descriptor. fontconfig and Pango, likewise uninstrumented, load fonts on
+// threads of their own under their own locks. Only reports raised from
+// inside these libraries are silenced.
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libglib-2.0.so\n";
+  return "called_from_lib:libglib-2.0.so\n"
+         "called_from_lib:libfontconfig.so\n"
+         "called_from_lib:libpangoft2-1.0.so\n";
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/main_queue.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
@@ -58,6 +59,17 @@ TEST(DynamicType, TextStylesScaleWithTheEnvironmentsTextSize) {
   EXPECT_EQ(normalTexts[0]->frame().height, 17 * 1.2);
   EXPECT_GT(largeTexts[0]->frame().height, normalTexts[0]->frame().height);
   EXPECT_EQ(largeTexts[1]->frame().height, normalTexts[1]->frame().height);
+}
+
+TEST(MainLoopClock, RunsScheduledWorkOnTheMainQueuesLoopUnlessCancelled) {
+  auto clock = mainLoopClock();
+  bool ran = false;
+  bool cancelledRan = false;
+  clock->schedule(std::chrono::milliseconds(1), [&] { ran = true; });
+  clock->schedule(std::chrono::milliseconds(1), [&] { cancelledRan = true; })->cancel();
+  EXPECT_TRUE(MainQueue::runUntil([&] { return ran; }, std::chrono::seconds(10)));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_FALSE(cancelledRan);
 }
 
 TEST(Lifecycle, ClearingATreeRunsEveryDisappearHandler) {
