@@ -198,35 +198,17 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
   presented_ = controller;
   controller->presenting_ = self;
   controller->presentationController_ = presentation;
-  controller->phase_ = Phase::presenting;
-  transitioning_ = true;
-  controller->transitioning_ = true;
   controller->updateTraits();
-
   presentation->makeContainer(view_);
-  const auto& container = presentation->containerView();
-  container->layoutIfNeeded();
+  presentation->containerView()->layoutIfNeeded();
   const bool covers = presentation->shouldRemovePresentersView();
 
-  std::shared_ptr<AnimatedTransitioning> animator;
-  if (animated && delegate)
-    animator = delegate->animationControllerForPresented(controller, self, self);
-  if (!animator)
-    animator =
-        std::make_shared<detail::SlideAnimator>(detail::SlideAnimator::Direction::up, animated);
-  detail::TransitionPlan plan;
-  if (animated && delegate)
-    plan.interaction = delegate->interactionControllerForPresentation(animator);
-  plan.animator = animator;
-  plan.setup.containerView = container;
+  auto plan = presentationPlan(controller, true, animated, std::move(completion));
   plan.setup.from = self;
   plan.setup.to = controller;
   plan.setup.fromView = covers ? view_ : nullptr;
   plan.setup.toView = presentation->presentedView();
-  if (view_) plan.setup.initialFrames[this] = plan.setup.finalFrames[this] = view_->frame();
   plan.setup.finalFrames[controller.get()] = presentation->frameOfPresentedViewInContainerView();
-  plan.setup.animated = animated;
-  plan.participants = {self, controller};
   plan.begin = [self, controller, presentation, animated, covers] {
     presentation->presentationTransitionWillBegin();
     controller->beginAppearanceTransition(true, animated);
@@ -241,19 +223,7 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
     controller->endAppearanceTransition();
     self->endAppearanceTransition();
     presentation->presentationTransitionDidEnd(completed);
-    if (!completed) {
-      if (const auto& view = controller->view_) view->removeFromSuperview();
-      presentation->container_->removeFromSuperview();
-      self->presented_.reset();
-      controller->presenting_.reset();
-      controller->presentationController_.reset();
-    }
-  };
-  plan.after = [self, controller, completion = std::move(completion)](bool completed) {
-    self->transitioning_ = false;
-    controller->transitioning_ = false;
-    controller->phase_ = Phase::none;
-    if (completed) runLater(completion);
+    if (!completed) self->unlinkPresented();
   };
   detail::Transition::run(std::move(plan));
 }
@@ -279,61 +249,76 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
   }
   controller->tearDownPresentations();
   auto presentation = controller->presentationController_;
-  auto delegate = controller->transitioningDelegate();
   const bool covers = presentation->shouldRemovePresentersView();
 
-  transitioning_ = true;
-  controller->transitioning_ = true;
-  controller->phase_ = Phase::dismissing;
-
-  std::shared_ptr<AnimatedTransitioning> animator;
-  if (animated && delegate) animator = delegate->animationControllerForDismissed(controller);
-  if (!animator)
-    animator =
-        std::make_shared<detail::SlideAnimator>(detail::SlideAnimator::Direction::down, animated);
-  detail::TransitionPlan plan;
-  if (animated && delegate)
-    plan.interaction = delegate->interactionControllerForDismissal(animator);
-  plan.animator = animator;
-  plan.setup.containerView = presentation->containerView();
+  auto plan = presentationPlan(controller, false, animated, std::move(completion));
   plan.setup.from = controller;
   plan.setup.to = self;
   plan.setup.fromView = presentation->presentedView();
   plan.setup.toView = covers ? view_ : nullptr;
   if (plan.setup.fromView)
     plan.setup.initialFrames[controller.get()] = plan.setup.fromView->frame();
-  if (view_) plan.setup.initialFrames[this] = plan.setup.finalFrames[this] = view_->frame();
-  plan.setup.animated = animated;
-  plan.participants = {self, controller};
   plan.begin = [self, controller, presentation, animated, covers] {
     presentation->dismissalTransitionWillBegin();
     controller->beginAppearanceTransition(false, animated);
     if (covers) self->beginAppearanceTransition(true, animated);
   };
   plan.end = [self, controller, presentation](bool completed) {
-    if (completed) {
-      if (const auto& view = controller->view_) view->removeFromSuperview();
-    } else {
+    if (!completed) {
       controller->beginAppearanceTransition(true, false);
       if (self->appearance_ == Appearance::appearing) self->beginAppearanceTransition(false, false);
     }
     controller->endAppearanceTransition();
     self->endAppearanceTransition();
     presentation->dismissalTransitionDidEnd(completed);
-    if (completed) {
-      presentation->container_->removeFromSuperview();
-      self->presented_.reset();
-      controller->presenting_.reset();
-      controller->presentationController_.reset();
-    }
+    if (completed) self->unlinkPresented();
   };
+  detail::Transition::run(std::move(plan));
+}
+
+detail::TransitionPlan ViewController::presentationPlan(
+    const std::shared_ptr<ViewController>& controller, bool presenting, bool animated,
+    std::function<void()> completion) {
+  auto self = shared_from_this();
+  auto delegate = controller->transitioningDelegate();
+  detail::TransitionPlan plan;
+  if (animated && delegate) {
+    plan.animator = presenting ? delegate->animationControllerForPresented(controller, self, self)
+                               : delegate->animationControllerForDismissed(controller);
+  }
+  if (!plan.animator) {
+    plan.animator = std::make_shared<detail::SlideAnimator>(
+        presenting ? detail::SlideAnimator::Direction::up : detail::SlideAnimator::Direction::down,
+        animated);
+  }
+  if (animated && delegate) {
+    plan.interaction = presenting ? delegate->interactionControllerForPresentation(plan.animator)
+                                  : delegate->interactionControllerForDismissal(plan.animator);
+  }
+  plan.setup.containerView = controller->presentationController_->containerView();
+  plan.setup.animated = animated;
+  if (view_) plan.setup.initialFrames[this] = plan.setup.finalFrames[this] = view_->frame();
+  plan.participants = {self, controller};
+
+  transitioning_ = true;
+  controller->transitioning_ = true;
+  controller->phase_ = presenting ? Phase::presenting : Phase::dismissing;
   plan.after = [self, controller, completion = std::move(completion)](bool completed) {
     self->transitioning_ = false;
     controller->transitioning_ = false;
     controller->phase_ = Phase::none;
     if (completed) runLater(completion);
   };
-  detail::Transition::run(std::move(plan));
+  return plan;
+}
+
+void ViewController::unlinkPresented() {
+  auto controller = std::move(presented_);
+  presented_.reset();
+  if (const auto& view = controller->view_) view->removeFromSuperview();
+  controller->presentationController_->container_->removeFromSuperview();
+  controller->presenting_.reset();
+  controller->presentationController_.reset();
 }
 
 void ViewController::tearDownPresentations() {
@@ -343,13 +328,9 @@ void ViewController::tearDownPresentations() {
   auto presentation = upper->presentationController_;
   presentation->dismissalTransitionWillBegin();
   upper->beginAppearanceTransition(false, false);
-  if (const auto& view = upper->view_) view->removeFromSuperview();
-  presentation->container_->removeFromSuperview();
-  presentation->dismissalTransitionDidEnd(true);
-  presented_.reset();
-  upper->presenting_.reset();
-  upper->presentationController_.reset();
   upper->endAppearanceTransition();
+  presentation->dismissalTransitionDidEnd(true);
+  unlinkPresented();
 }
 
 std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() const {

@@ -33,7 +33,8 @@ class View;
 
 namespace detail {
 class Transition;
-}
+struct TransitionPlan;
+}  // namespace detail
 
 enum class ModalPresentationStyle {
   automatic,
@@ -211,6 +212,14 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::optional<UserInterfaceStyle> inheritedStyleOverride() const;
   bool refusesPresentation(const ViewController& controller) const;
   void dismissPresented(bool animated, std::function<void()> completion);
+  // What a presentation and a dismissal share: the delegate's animator and
+  // interaction (the platform's slide otherwise), and freeing both
+  // controllers and queueing the completion at the end.
+  detail::TransitionPlan presentationPlan(const std::shared_ptr<ViewController>& controller,
+                                          bool presenting, bool animated,
+                                          std::function<void()> completion);
+  // On the presenter: takes the presented controller off screen and forgets it.
+  void unlinkPresented();
   // Ends what the presented controller presents itself, at once.
   void tearDownPresentations();
 
