@@ -1,8 +1,7 @@
 #pragma once
 // Tap and pan recognisers. They recognise nothing themselves: the desktop
 // window (and tests) feed them what the user did, and they call their action
-// with their state, location, translation and velocity, as a touch screen's
-// recognisers would.
+// with their state, location, translation and velocity.
 
 #include <functional>
 #include <memory>
