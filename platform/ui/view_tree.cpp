@@ -72,6 +72,16 @@ ViewTree::~ViewTree() {
   afterUpdate_.clear();
 }
 
+Size ViewTree::sizeThatFits(ProposedSize proposal) {
+  update();
+  if (!root_) return {};
+  // A pass and a generation of its own: sizes cached by the last layout are
+  // for other offers, and the next layout measures afresh.
+  Evaluation evaluation(*this, ++pass_);
+  LayoutContext context(*this, *measurer_, ++layoutGeneration_, evaluation);
+  return root_->sizeThatFits(proposal, context);
+}
+
 void ViewTree::setRoot(View root) {
   rootView_ = std::move(root);
   rootChanged_ = true;

@@ -68,6 +68,10 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   bool needsUpdate() const;
   bool hitRoundLimit() const { return hitRoundLimit_; }
 
+  // The size the root takes for the offer, after an update; the tree's own
+  // layout does not change (a hosting controller's fitting size).
+  Size sizeThatFits(ProposedSize proposal);
+
   void setRoot(View root);
   void setSize(Size size);
   void setSafeAreaInsets(EdgeInsets insets);

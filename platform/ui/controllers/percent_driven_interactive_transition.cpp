@@ -1,0 +1,51 @@
+#include "platform/ui/controllers/percent_driven_interactive_transition.h"
+
+#include <chrono>
+
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/transition_context.h"
+
+namespace platform::ui::controllers {
+
+void PercentDrivenInteractiveTransition::startInteractiveTransition(
+    const std::shared_ptr<TransitionContext>& context, AnimatedTransitioning& animator) {
+  context_ = context;
+  detail::AnimationHold hold;
+  animator.animateTransition(context);
+  held_ = hold.take();
+}
+
+void PercentDrivenInteractiveTransition::update(double percent) {
+  if (context_) context_->updateInteractiveTransition(percent);
+}
+
+void PercentDrivenInteractiveTransition::finish() {
+  if (!context_ || !context_->isInteractive()) return;
+  context_->finishInteractiveTransition();
+  release(1 - context_->percentComplete());
+}
+
+void PercentDrivenInteractiveTransition::cancel() {
+  if (!context_ || !context_->isInteractive()) return;
+  context_->cancelInteractiveTransition();
+  release(context_->percentComplete());
+}
+
+double PercentDrivenInteractiveTransition::percentComplete() const {
+  return context_ ? context_->percentComplete() : 0;
+}
+
+void PercentDrivenInteractiveTransition::release(double fraction) {
+  auto held = std::move(held_);
+  held_.clear();
+  context_.reset();
+  auto& clock = *Application::shared().clock();
+  for (auto& animation : held) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double, std::nano>(static_cast<double>(animation.duration.count()) *
+                                                 fraction));
+    clock.schedule(left, std::move(animation.end));
+  }
+}
+
+}  // namespace platform::ui::controllers

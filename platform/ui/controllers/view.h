@@ -1,0 +1,129 @@
+#pragma once
+// A view of the controller layer: a rectangle in its superview with a
+// background, children drawn back to front, gesture recognisers and a place
+// in a window. Headless: the window of the desktop draws and feeds it later.
+// Views are shared objects (make them with std::make_shared); a view holds
+// its subviews, and its superview and controller only weakly. Main thread
+// only.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/color.h"
+#include "platform/ui/controllers/responder.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::ui::controllers {
+
+class GestureRecognizer;
+class ViewController;
+class Window;
+
+class View : public Responder, public std::enable_shared_from_this<View> {
+ public:
+  explicit View(Rect frame = {});
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // The frame is in the superview's coordinates; the bounds are the view's
+  // own (origin zero unless set). Setting one sets the other's size; a new
+  // bounds size keeps the frame's centre.
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame);
+  Rect bounds() const { return bounds_; }
+  void setBounds(Rect bounds);
+  // From this view's coordinates into `view`'s (nullptr: the topmost
+  // superview's).
+  Point convert(Point point, const View* view) const;
+  Rect convert(Rect rect, const View* view) const;
+
+  const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<UIColor> color) { backgroundColor_ = color; }
+  // From 0 to 1; other values are clamped, NaN counts as 1.
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  // Hides the view and everything in it from the screen reader.
+  bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
+  void setAccessibilityElementsHidden(bool hidden) { accessibilityElementsHidden_ = hidden; }
+
+  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  // Back to front.
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // Adds on top; a view in another superview moves. A view cannot hold
+  // itself or one of its ancestors: such a call does nothing.
+  void addSubview(std::shared_ptr<View> view);
+  // An index past the end adds on top.
+  void insertSubview(std::shared_ptr<View> view, std::size_t index);
+  void removeFromSuperview();
+  // True for the view itself too.
+  bool isDescendant(const View& ancestor) const;
+  std::shared_ptr<Window> window() const;
+
+  // Keeps the frame equal to the superview's bounds from now on (at once,
+  // and at each layout of the superview).
+  void pinToSuperviewEdges();
+  bool isPinnedToSuperviewEdges() const { return pinned_; }
+
+  // Layout runs when the window (or a test) asks: layoutIfNeeded lays out
+  // this view if it needs it, then its subviews. A new size, new subviews and
+  // an invalidated intrinsic size of a subview mark a view.
+  void setNeedsLayout() { needsLayout_ = true; }
+  bool needsLayout() const { return needsLayout_; }
+  void layoutIfNeeded();
+  // None by default.
+  virtual std::optional<Size> intrinsicContentSize() const { return std::nullopt; }
+  void invalidateIntrinsicContentSize();
+  // The size the view needs when its width is exactly `width`: by default the
+  // tallest view pinned to its edges, else its intrinsic height, else zero.
+  virtual Size fittingSize(double width) const;
+  // How far the area the window keeps clear (its safe-area insets) reaches
+  // into this view, plus what its controller adds.
+  virtual EdgeInsets safeAreaInsets() const;
+
+  void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+    return recognizers_;
+  }
+
+  std::shared_ptr<Responder> nextResponder() const override;
+
+ protected:
+  // Places the subviews; by default the pinned ones fill the bounds.
+  virtual void layoutSubviews();
+  // The view entered a window or left it.
+  virtual void didMoveToWindow() {}
+
+ private:
+  friend class ViewController;
+
+  void attach(std::shared_ptr<View> view, std::size_t index);
+  void detach(const View& view);
+  void windowChanged();
+  Point originInTopmost() const;
+
+  Rect frame_;
+  Rect bounds_;
+  std::optional<UIColor> backgroundColor_;
+  double alpha_ = 1;
+  bool hidden_ = false;
+  bool clipsToBounds_ = false;
+  bool accessibilityElementsHidden_ = false;
+  bool pinned_ = false;
+  bool needsLayout_ = true;
+  std::weak_ptr<View> superview_;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+  // Set by the controller whose view this is.
+  std::weak_ptr<ViewController> controller_;
+  EdgeInsets additionalSafeAreaInsets_;
+};
+
+}  // namespace platform::ui::controllers

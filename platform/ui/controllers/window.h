@@ -1,0 +1,38 @@
+#pragma once
+// A window: the top of a view hierarchy, the size of its screen, with the
+// safe-area insets the desktop gives it and one root controller whose view
+// fills it. Views entering a window appear; the desktop window of a later
+// layer shows it and feeds it input.
+
+#include <memory>
+
+#include "platform/device/screen.h"
+#include "platform/ui/controllers/view.h"
+
+namespace platform::ui::controllers {
+
+class Window : public View {
+ public:
+  explicit Window(std::shared_ptr<Screen> screen = Screen::main());
+
+  const std::shared_ptr<Screen>& screen() const { return screen_; }
+
+  const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+  // The old root's view leaves the window; the new one's fills it.
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+
+  EdgeInsets safeAreaInsets() const override { return insets_; }
+  void setSafeAreaInsets(EdgeInsets insets);
+
+  // The desktop's style changed: controllers that follow it hear of it.
+  void updateTraits();
+
+  std::shared_ptr<Responder> nextResponder() const override { return nullptr; }
+
+ private:
+  std::shared_ptr<Screen> screen_;
+  std::shared_ptr<ViewController> root_;
+  EdgeInsets insets_;
+};
+
+}  // namespace platform::ui::controllers
