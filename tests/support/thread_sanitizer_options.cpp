@@ -2,6 +2,12 @@
 // context are invisible to it: handing work to the main loop from another
 // thread then looks like a race in GLib's own allocations and wake-up file
 // descriptor. Only reports raised from inside GLib are silenced.
+//
+// Neither is the standard library: the reference count of an exception
+// shared through std::exception_ptr is atomic there, but the sanitizer sees
+// the last release on one thread destroy the exception another thread read
+// earlier (log records carry their error to the log and upload queues).
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libglib-2.0.so\n";
+  return "called_from_lib:libglib-2.0.so\n"
+         "race:std::__exception_ptr::exception_ptr::_M_release\n";
 }
