@@ -17,6 +17,8 @@
 #include "Core/foundation/uuid_provider.h"
 #include "analytics-events/analytics_json_encoder.h"
 #include "analytics-events/sdk_context.h"
+#include "platform/coding/coding.h"
+#include "platform/coding/json_decoder.h"
 
 namespace core::testing {
 
@@ -105,6 +107,22 @@ inline eventline::SdkContext sampleContext() {
       {DynamicRuntimeInfo(DynamicRuntimeInfo::DeviceTheme::light,
                           DynamicRuntimeInfo::DisplayedTheme::light,
                           Network(Network::ConnectionType::wifi), std::nullopt, kFixedNow)});
+}
+
+// A decoding failure: the required key "count" is missing.
+inline std::exception_ptr missingKeyFailure() {
+  struct Counted {
+    int count = 0;
+    static constexpr auto codingFields() {
+      return std::tuple{platform::field("count", &Counted::count)};
+    }
+  };
+  try {
+    platform::JSONDecoder().decode<Counted>("{}");
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 // The value written by the analytics encoder one hour east of UTC, parsed.

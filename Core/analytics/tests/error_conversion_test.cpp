@@ -10,10 +10,9 @@
 #include "Core/analytics/error_type_name.h"
 #include "Core/analytics/handled_error_type.h"
 #include "Core/analytics/idv_error_conversion.h"
+#include "Core/analytics/tests/analytics_test_support.h"
 #include "Core/network/network_error.h"
 #include "Core/runtime/sdk_error.h"
-#include "platform/coding/coding.h"
-#include "platform/coding/json_decoder.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 
@@ -34,22 +33,6 @@ class NamedError : public portica::KitError, public SDKError {
  private:
   std::string name_;
 };
-
-struct KeyProbe {
-  int count = 0;
-  static constexpr auto codingFields() {
-    return std::tuple{platform::field("count", &KeyProbe::count)};
-  }
-};
-
-std::exception_ptr missingCount() {
-  try {
-    platform::JSONDecoder().decode<KeyProbe>("{}");
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
 
 struct ConversionCase {
   std::string name;
@@ -81,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"kitError",
                        [] { return std::make_exception_ptr(NetworkError::invalidSDKToken()); },
                        "NetworkError. Invalid SDK token", "NetworkError", "Core", std::nullopt},
-        ConversionCase{"decodingErrorGivesCaseAndSentence", missingCount,
+        ConversionCase{"decodingErrorGivesCaseAndSentence", testing::missingKeyFailure,
                        R"(DecodingError. keyNotFound. No value associated with key "count".)",
                        "DecodingError", "platform", std::nullopt},
         ConversionCase{

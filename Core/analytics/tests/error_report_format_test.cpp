@@ -11,8 +11,6 @@
 #include "Core/analytics/tests/analytics_test_support.h"
 #include "Core/network/network_error.h"
 #include "Core/runtime/sdk_error.h"
-#include "platform/coding/coding.h"
-#include "platform/coding/json_decoder.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 
@@ -32,22 +30,6 @@ class CameraSetupError : public portica::KitError, public SDKError {
                              platform::UUID());
   }
 };
-
-struct RawValueProbe {
-  std::string rawValue;
-  static constexpr auto codingFields() {
-    return std::tuple{platform::field("rawValue", &RawValueProbe::rawValue)};
-  }
-};
-
-std::exception_ptr missingKeyError() {
-  try {
-    platform::JSONDecoder().decode<RawValueProbe>("{}");
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
 
 PrintableLog logRecord(Level level, std::vector<LoggerLabel> labels, std::string message,
                        std::exception_ptr error = nullptr,
@@ -146,11 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                           false, "CameraNotDetected")},
         ReportCase{
             "platformDecodingErrorHasNoHandledType",
-            [] { return logRecord(Level::error, {LoggerLabel::decoding}, "", missingKeyError()); },
+            [] {
+              return logRecord(Level::error, {LoggerLabel::decoding}, "",
+                               testing::missingKeyFailure());
+            },
             report(
                 information(
                     "DecodingError", "platform",
-                    R"(keyNotFound(rawValue, debugDescription: "No value associated with key "rawValue"."))",
+                    R"(keyNotFound(count, debugDescription: "No value associated with key "count"."))",
                     "Core"),
                 true)},
         ReportCase{"webViewLabelAndKitErrorAreBothCore",
@@ -183,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorReportFormatTest, NoFrameHasAddressesAndNoAbsentValueIsNull) {
   const ErrorPayloadMapper mapper;
-  const json written =
-      testing::writtenJSON(mapper.map(logRecord(Level::error, {}, "x", missingKeyError())));
+  const json written = testing::writtenJSON(
+      mapper.map(logRecord(Level::error, {}, "x", testing::missingKeyFailure())));
   const auto& frameJSON = written.at("errorInformation").at("stackTrace").at("frames").at(0);
   for (const char* key : {"image_addr", "instruction_addr", "symbol_addr"}) {
     EXPECT_FALSE(frameJSON.contains(key)) << key;

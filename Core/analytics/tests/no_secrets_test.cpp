@@ -16,20 +16,12 @@
 namespace core {
 namespace {
 
+using core::testing::failureOf;
+
 struct ConfigurationProbe : PralixRequest {
   PralixPath pralixPath() const override { return PralixPath::configurationService(); }
   RequestMethod method() const override { return RequestMethod::post; }
 };
-
-template <class F>
-std::exception_ptr failureOf(F&& body) {
-  try {
-    body();
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
 
 TEST(NoSecretsTest, NoBodyTheServiceReceivedHoldsTheTokenOrTheSigningKey) {
   sandbox::SandboxService service;

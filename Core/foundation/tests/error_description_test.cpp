@@ -16,6 +16,7 @@
 
 #include "Core/foundation/jwt_token_decoder.h"
 #include "Core/network/network_error.h"
+#include "Core/network/tests/network_test_support.h"
 #include "platform/coding/coding.h"
 #include "platform/coding/json_decoder.h"
 #include "platform/coding/json_encoder.h"
@@ -40,17 +41,8 @@ struct Outer {
   }
 };
 
-std::exception_ptr caught(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
-
 std::exception_ptr decodingFailure(const char* json) {
-  return caught([&] { platform::JSONDecoder().decode<Outer>(json); });
+  return testing::failureOf([&] { platform::JSONDecoder().decode<Outer>(json); });
 }
 
 struct DescriptionCase {
@@ -116,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     kit::testing::RowName());
 
 TEST(ErrorDescriptionTest, EncodingErrorsReadAsInvalidValueWithTheirSentence) {
-  const auto error = caught([] {
+  const auto error = testing::failureOf([] {
     platform::JSONEncoder().encodeToString(
         std::vector<double>{std::numeric_limits<double>::quiet_NaN()});
   });
