@@ -4,8 +4,15 @@
 // descriptor. fontconfig and Pango, likewise uninstrumented, load fonts on
 // threads of their own under their own locks. Only reports raised from
 // inside these libraries are silenced.
+// descriptor. Only reports raised from inside GLib are silenced.
+//
+// Neither is the standard library: the reference count of an exception
+// shared through std::exception_ptr is atomic there, but the sanitizer sees
+// the last release on one thread destroy the exception another thread read
+// earlier (log records carry their error to the log and upload queues).
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libglib-2.0.so\n"
          "called_from_lib:libfontconfig.so\n"
-         "called_from_lib:libpangoft2-1.0.so\n";
+         "called_from_lib:libpangoft2-1.0.so\n"
+         "race:std::__exception_ptr::exception_ptr::_M_release\n";
 }
