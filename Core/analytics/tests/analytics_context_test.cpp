@@ -8,7 +8,7 @@
 #include "Core/analytics/dynamic_runtime_info_mapper.h"
 #include "Core/analytics/event_error.h"
 #include "Core/analytics/orchestration_config_helper.h"
-#include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/analytics/tests/tracking_test_support.h"
 #include "Core/network/network_info_provider.h"
 #include "platform/graphics/user_interface_style.h"
 

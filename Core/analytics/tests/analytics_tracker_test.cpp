@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/analytics/tests/tracking_test_support.h"
 
 namespace core {
 namespace {

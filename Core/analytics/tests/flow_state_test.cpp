@@ -10,7 +10,7 @@
 #include "Core/analytics/app_lifecycle_observer.h"
 #include "Core/analytics/flow_state_events.h"
 #include "Core/analytics/flow_state_reason.h"
-#include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/analytics/tests/tracking_test_support.h"
 #include "platform/notifications/application_notifications.h"
 
 namespace core {

@@ -12,7 +12,7 @@
 
 #include "Core/analytics/event_error.h"
 #include "Core/analytics/identifier_provider.h"
-#include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/analytics/tests/tracking_test_support.h"
 
 namespace core {
 namespace {

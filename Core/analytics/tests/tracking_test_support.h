@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the analytics tests: a fixed clock and identifiers, user
-// defaults in a temporary folder, fixed sources for the context, and trackers
-// wired like the kit's own against the local service on loopback.
+// Shared pieces of the analytics tracking tests: a fixed clock and
+// identifiers, user defaults in a temporary folder, fixed sources for the
+// context, and trackers wired like the kit's own against the local service on
+// loopback.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
