@@ -11,6 +11,7 @@
 #include "Core/analytics/device_mapper.h"
 #include "Core/analytics/dynamic_runtime_info_mapper.h"
 #include "Core/analytics/runtime_info_mapper.h"
+#include "Core/analytics/sdk_context_providing.h"
 #include "Core/analytics/sdk_info_mapper.h"
 #include "Core/foundation/json.h"
 #include "analytics-events/analytics_event.h"
@@ -28,12 +29,6 @@ class AnalyticsEventMapping {
   virtual AnalyticsPayload map(const eventline::AnalyticsEvent& event) const = 0;
   // One event, or none when absent.
   virtual AnalyticsPayload map(const std::optional<JSON>& event) const = 0;
-};
-
-class SdkContextProviding {
- public:
-  virtual ~SdkContextProviding() = default;
-  virtual eventline::SdkContext sdkContext() const = 0;
 };
 
 class AnalyticsEventMapper : public AnalyticsEventMapping, public SdkContextProviding {

@@ -20,7 +20,7 @@ class EventError : public portica::KitError {
   const char* what() const noexcept override {
     return kind_ == Kind::invalidClientUUID ? "invalidClientUUID" : "invalidApplicantID";
   }
-  std::string_view typeName() const override { return "EventError"; }
+  std::string_view typeName() const override { return "Core.EventError"; }
 
  private:
   explicit EventError(Kind kind) : kind_(kind) {}
