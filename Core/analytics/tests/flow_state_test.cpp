@@ -8,9 +8,11 @@
 
 #include "Core/analytics/analytics_app_state_observer.h"
 #include "Core/analytics/app_lifecycle_observer.h"
+#include "Core/analytics/error_info_conversion.h"
 #include "Core/analytics/flow_state_events.h"
 #include "Core/analytics/flow_state_reason.h"
 #include "Core/analytics/tests/tracking_test_support.h"
+#include "Core/runtime/sdk_error.h"
 #include "platform/notifications/application_notifications.h"
 
 namespace core {
@@ -106,6 +108,45 @@ TEST(FlowStateEventTest, FromAStateAndAReasonIsEssentialUnstampedAndNotCustomerF
       "identifier": "FlowStateEvent", "customerFacing": false, "eventType": "Essential",
       "state": "Exited", "stateReason": "ConsentDenied"})"));
 }
+
+// An internal error that presents itself as a public one.
+class PresentableError : public portica::KitError, public SDKError {
+ public:
+  const char* what() const noexcept override { return "camera gone"; }
+  std::string_view typeName() const override { return "Core.PresentableError"; }
+  portica::IdvError idvError() const override {
+    return portica::IdvError(portica::IdvErrorType::cameraNotDetected, std::nullopt,
+                             platform::UUID());
+  }
+};
+
+struct ErrorInfoCase {
+  const char* name;
+  std::exception_ptr error;
+  const char* expected;
+};
+
+class ErrorInfoConversionTest : public ::testing::TestWithParam<ErrorInfoCase> {};
+
+TEST_P(ErrorInfoConversionTest, NamesThePublicErrorOrFallsBackToGeneric) {
+  EXPECT_EQ(json::parse(eventEncoder().encodeToString(makeErrorInfo(GetParam().error))),
+            json::parse(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorInfoConversionTest,
+    ::testing::Values(
+        ErrorInfoCase{
+            "PublicError",
+            std::make_exception_ptr(portica::IdvError(portica::IdvErrorType::networkException,
+                                                      "offline", platform::UUID())),
+            R"({"runtimeErrorId": "networkException", "message": "offline"})"},
+        ErrorInfoCase{"InternalErrorPresentedAsPublic", std::make_exception_ptr(PresentableError()),
+                      R"({"runtimeErrorId": "cameraNotDetected",
+                          "message": "Flow error due to camera not found"})"},
+        ErrorInfoCase{"AnyOtherError", std::make_exception_ptr(std::runtime_error("disk full")),
+                      R"({"runtimeErrorId": "genericException", "message": "disk full"})"}),
+    kit::testing::RowName());
 
 // --- The application's life cycle ----------------------------------------------------
 
