@@ -153,8 +153,8 @@ TEST(AnalyticsContextTest, ATokenClaimThatIsNoUUIDBuildsNoContextAndAsksNothingE
   AnalyticsHarness harness;
   harness.token = testing::analyticsToken(harness.service.baseURL(), std::nullopt, "client-1");
   const auto mapper = harness.mapper();
-  const auto* error =
-      testing::as<EventError>(testing::failureOf([&] { (void)mapper->sdkContext(); }));
+  const auto failure = testing::failureOf([&] { (void)mapper->sdkContext(); });
+  const auto* error = testing::as<EventError>(failure);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->kind(), EventError::Kind::invalidClientUUID);
   EXPECT_EQ(harness.nfc->asked, 0);

@@ -207,8 +207,8 @@ TEST_F(IdentifierProviderTest, AnApplicantThatIsNoUUIDFailsAfterTheSessionWasRea
 TEST_F(IdentifierProviderTest, AClientThatIsNoUUIDFails) {
   const auto token = testing::analyticsToken("https://api.example", std::nullopt, "client-1",
                                              testing::kApplicantId);
-  const auto* error =
-      testing::as<EventError>(testing::failureOf([&] { provider(token).client(); }));
+  const auto failure = testing::failureOf([&] { provider(token).client(); });
+  const auto* error = testing::as<EventError>(failure);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->kind(), EventError::Kind::invalidClientUUID);
 }
