@@ -18,12 +18,11 @@ namespace core {
 
 namespace {
 
-std::string demangled(const std::type_info* type) {
-  if (!type) return "unknown";
+std::string demangled(const std::type_info& type) {
   int status = 0;
   const std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 // "std::filesystem::__cxx11::filesystem_error" -> "std.filesystem.filesystem_error"
@@ -68,6 +67,10 @@ std::string caseDescription(std::string_view caseName, const platform::CodingPat
 
 }  // namespace
 
+std::string qualifiedTypeName(const std::type_info& type) {
+  return dotted(demangled(type));
+}
+
 std::string qualifiedTypeName(const std::exception_ptr& error) {
   if (!error) return {};
   try {
@@ -75,7 +78,8 @@ std::string qualifiedTypeName(const std::exception_ptr& error) {
   } catch (const portica::KitError& kitError) {
     return std::string(kitError.typeName());
   } catch (...) {
-    return dotted(demangled(abi::__cxa_current_exception_type()));
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return type ? qualifiedTypeName(*type) : "unknown";
   }
 }
 
@@ -91,8 +95,8 @@ std::string errorDescription(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const platform::DecodingError& decoding) {
     const auto& context = decoding.context();
-    const auto path = decoding.key() ? context.codingPath.appending(*decoding.key())
-                                     : context.codingPath;
+    const auto path =
+        decoding.key() ? context.codingPath.appending(*decoding.key()) : context.codingPath;
     return caseDescription(decodingKindName(decoding.kind()), path, context.debugDescription);
   } catch (const platform::EncodingError& encoding) {
     return caseDescription("invalidValue", encoding.context().codingPath,

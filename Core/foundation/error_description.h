@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "Core/foundation/untyped_value.h"
 
@@ -21,6 +22,9 @@ namespace core {
 // ABI tags and inline namespaces such as "__cxx11" are left out. Empty for a
 // null pointer.
 std::string qualifiedTypeName(const std::exception_ptr& error);
+
+// A C++ type's name in that form: "platform.DecodingError".
+std::string qualifiedTypeName(const std::type_info& type);
 
 // The last piece of the qualified name: "NetworkError", "DecodingError".
 std::string unqualifiedTypeName(const std::exception_ptr& error);

@@ -23,7 +23,11 @@ struct ConcurrentQueue::State {
   std::string name;  // "queue <label>", for messages
   std::size_t workerCount = 2;
   std::mutex mutex;
-  std::condition_variable changed;
+  // Workers wait for closures they can start; one wakes per closure queued,
+  // all when a barrier ends or the queue closes. Inline readers wait on
+  // `barrierEnded`.
+  std::condition_variable workReady;
+  std::condition_variable barrierEnded;
   std::deque<Item> items;
   std::size_t running = 0;  // queued closures and inline readers in progress
   bool barrierRunning = false;
@@ -50,7 +54,7 @@ thread_local bool currentIsBarrier = false;
 void ConcurrentQueue::State::work() {
   std::unique_lock lock(mutex);
   while (true) {
-    changed.wait(lock, [this] { return (closing && items.empty()) || canStartFront(); });
+    workReady.wait(lock, [this] { return (closing && items.empty()) || canStartFront(); });
     if (items.empty()) return;
     Item item = std::move(items.front());
     items.pop_front();
@@ -70,8 +74,11 @@ void ConcurrentQueue::State::work() {
     if (item.barrier) {
       barrierRunning = false;
       ++barriersFinished;
+      workReady.notify_all();
+      barrierEnded.notify_all();
+    } else if (running == 0 && !items.empty() && items.front().barrier) {
+      workReady.notify_one();
     }
-    changed.notify_all();
   }
 }
 
@@ -88,7 +95,7 @@ void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item ite
       workers.emplace_back([self] { self->work(); });
     }
   }
-  changed.notify_all();
+  workReady.notify_one();
 }
 
 ConcurrentQueue::ConcurrentQueue(std::string label, std::size_t workerCount)
@@ -106,7 +113,7 @@ ConcurrentQueue::~ConcurrentQueue() {
     state_->closing = true;
     workers.swap(state_->workers);
   }
-  state_->changed.notify_all();
+  state_->workReady.notify_all();
   const bool onOwnWorker = currentQueue == state_.get();
   for (auto& worker : workers) {
     if (onOwnWorker) {
@@ -140,7 +147,7 @@ void ConcurrentQueue::runSync(const std::function<void()>& work) {
   {
     std::unique_lock lock(state_->mutex);
     const auto barriersBefore = state_->barriersSubmitted;
-    state_->changed.wait(lock, [&] {
+    state_->barrierEnded.wait(lock, [&] {
       return state_->barriersFinished >= barriersBefore && !state_->barrierRunning;
     });
     ++state_->running;
@@ -150,11 +157,10 @@ void ConcurrentQueue::runSync(const std::function<void()>& work) {
   work();
   currentQueue = outerQueue;
   currentIsBarrier = outerIsBarrier;
-  {
-    std::lock_guard lock(state_->mutex);
-    --state_->running;
-  }
-  state_->changed.notify_all();
+  std::lock_guard lock(state_->mutex);
+  --state_->running;
+  // A barrier queued meanwhile may start now.
+  if (state_->running == 0) state_->workReady.notify_one();
 }
 
 const std::shared_ptr<ConcurrentQueue>& globalQueue() {

@@ -177,6 +177,51 @@ TEST(ConcurrentQueueTest, BarrierWaitsForEarlierReadersAndHoldsBackLaterOnes) {
   EXPECT_FALSE(readerSawBarrier);
 }
 
+// Workers are woken one per closure; a barrier that waits for an inline
+// read, or for a busy worker, must still be started when they end.
+TEST(ConcurrentQueueTest, ABarrierStartsWhenTheReadOrClosureBeforeItEnds) {
+  ConcurrentQueue queue("test.concurrent.wake", 3);
+  Continuation<void> started[3];
+  // Fails whatever is still waiting once the patience runs out.
+  std::jthread guard([&](std::stop_token stop) {
+    try {
+      sleepFor(kPatience, stop);
+    } catch (const CancellationError&) {
+      return;
+    }
+    for (auto& each : started) each.resume(std::make_exception_ptr(std::runtime_error("hang")));
+  });
+
+  Continuation<void> readerInside;
+  Continuation<void> releaseReader;
+  std::thread reader([&] {
+    queue.sync([&] {
+      readerInside.resume();
+      releaseReader.wait();
+    });
+  });
+  readerInside.wait();
+  queue.asyncBarrier([&] { started[0].resume(); });
+  EXPECT_FALSE(started[0].isResumed());
+  releaseReader.resume();
+  reader.join();
+  EXPECT_NO_THROW(started[0].wait());
+
+  Continuation<void> closureInside;
+  Continuation<void> releaseClosure;
+  queue.async([&] {
+    closureInside.resume();
+    releaseClosure.wait();
+  });
+  closureInside.wait();
+  queue.asyncBarrier([&] { started[1].resume(); });
+  queue.async([&] { started[2].resume(); });
+  EXPECT_FALSE(started[1].isResumed());
+  releaseClosure.resume();
+  EXPECT_NO_THROW(started[1].wait());
+  EXPECT_NO_THROW(started[2].wait());
+}
+
 TEST(ConcurrentQueueTest, ReadAfterABarrierWriteSeesIt) {
   // The registry pattern: writes as barrier closures, reads as sync closures.
   ConcurrentQueue queue("test.concurrent.registry");
