@@ -5,8 +5,7 @@
 namespace core {
 
 AnalyticsSQSApiService::AnalyticsSQSApiService(
-    std::shared_ptr<const PralixNetworking> networkClient,
-    std::shared_ptr<platform::CancellableQueue> uploadQueue)
+    std::shared_ptr<const PralixNetworking> networkClient, std::shared_ptr<UploadQueue> uploadQueue)
     : networkClient_(std::move(networkClient)), uploadQueue_(std::move(uploadQueue)) {}
 
 void AnalyticsSQSApiService::track(AnalyticsSQSEvent event) const {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "Core/analytics/analytics_sqs_event.h"
+#include "Core/analytics/upload_queue.h"
 #include "Core/network/pralix_networking.h"
-#include "platform/dispatch/cancellable_queue.h"
 
 namespace core {
 
@@ -20,15 +20,16 @@ class AnalyticsSQSApiServicing {
 
 class AnalyticsSQSApiService : public AnalyticsSQSApiServicing {
  public:
-  // Uploads run on `uploadQueue`; releasing the queue cancels those in flight.
+  // Uploads run on `uploadQueue` (the kit's shared one); shutting it down
+  // cancels those in flight.
   AnalyticsSQSApiService(std::shared_ptr<const PralixNetworking> networkClient,
-                         std::shared_ptr<platform::CancellableQueue> uploadQueue);
+                         std::shared_ptr<UploadQueue> uploadQueue);
 
   void track(AnalyticsSQSEvent event) const override;
 
  private:
   std::shared_ptr<const PralixNetworking> networkClient_;
-  std::shared_ptr<platform::CancellableQueue> uploadQueue_;
+  std::shared_ptr<UploadQueue> uploadQueue_;
 };
 
 }  // namespace core

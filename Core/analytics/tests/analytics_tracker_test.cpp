@@ -36,18 +36,10 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Uploads run one at a time, so once a marker tracked afterwards has arrived,
-// an upload started before it would have arrived too.
-std::vector<std::string> identifiersUpToMarker(const AnalyticsHarness& harness) {
-  offMainThread([&] { harness.tracker()->track(ProbeEvent("Marker", EventType::essential)); });
-  const auto deadline = std::chrono::steady_clock::now() + testing::kAnalyticsPatience;
-  while (!contains(uploadedIdentifiers(harness.received()), "Marker") &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  const auto identifiers = uploadedIdentifiers(harness.received());
-  EXPECT_TRUE(contains(identifiers, "Marker")) << "the marker did not arrive";
-  return identifiers;
+// The events uploaded once every upload started so far has finished.
+std::vector<std::string> settledIdentifiers(const AnalyticsHarness& harness) {
+  harness.uploads->waitForSubmittedTasks();
+  return uploadedIdentifiers(harness.received());
 }
 
 // --- The gate --------------------------------------------------------------------------
@@ -76,7 +68,7 @@ TEST_P(AnalyticsGateTest, DecidesByTheEventTypeAndTheSwitches) {
 
   offMainThread([&] { tracker->track(ProbeEvent("Probe", row.eventType)); });
 
-  EXPECT_EQ(contains(identifiersUpToMarker(harness), "Probe"), row.tracked);
+  EXPECT_EQ(contains(settledIdentifiers(harness), "Probe"), row.tracked);
   EXPECT_EQ(integrator.events().size(), row.tracked ? 1u : 0u);
 }
 
@@ -164,15 +156,13 @@ TEST(AnalyticsTrackerTest,
 TEST(AnalyticsTrackerTest, AnEventWhoseContextCannotBeBuiltIsDroppedWithoutCallback) {
   AnalyticsHarness harness;
   IntegratorRecorder integrator;
-  const SDKToken good = harness.token;
   harness.token = testing::analyticsToken(harness.service.baseURL(), std::nullopt,
                                           testing::kClientId, "applicant-1");
   const auto tracker = harness.tracker(integrator.callback());
-  harness.token = good;
 
   offMainThread([&] { tracker->track(ProbeEvent("Probe", EventType::essential)); });
 
-  EXPECT_FALSE(contains(identifiersUpToMarker(harness), "Probe"));
+  EXPECT_FALSE(contains(settledIdentifiers(harness), "Probe"));
   EXPECT_TRUE(integrator.events().empty());
 }
 
@@ -326,7 +316,7 @@ TEST_P(MalformedWebEventTest, IsDroppedWithoutUploadOrCallback) {
 
   offMainThread([&] { tracker->track(GetParam().event, UntypedMap{{"page", "intro"}}); });
 
-  EXPECT_FALSE(contains(identifiersUpToMarker(harness), "Page"));
+  EXPECT_FALSE(contains(settledIdentifiers(harness), "Page"));
   EXPECT_TRUE(integrator.events().empty());
 }
 
@@ -393,7 +383,7 @@ TEST(AnalyticsTrackerTest, TheWebEventTheMalformedOnesChangeIsTracked) {
 
   offMainThread([&] { tracker->track(webEventWith("screen", "intro"), UntypedMap{}); });
 
-  EXPECT_TRUE(contains(identifiersUpToMarker(harness), "Page"));
+  EXPECT_TRUE(contains(settledIdentifiers(harness), "Page"));
   ASSERT_EQ(integrator.events().size(), 1u);
   EXPECT_EQ(integrator.events()[0].eventMetadata.generatedAt, "2024-03-05T14:07:09.000000Z");
 }

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The application's life cycle ----------------------------------------------------
 
-struct RecordingDelegate : AppLifecycleObserverDelegate {
+struct RecordingLifecycleDelegate : AppLifecycleObserverDelegate {
   std::vector<std::string> calls;
   void appWillResignActive() override { calls.push_back("willResignActive"); }
   void appDidEnterBackground() override { calls.push_back("didEnterBackground"); }
@@ -171,7 +171,7 @@ void postAllFive(platform::NotificationCenter& center) {
 TEST(AppLifecycleObserverTest, HandsEachNotificationToItsDelegateWhileObserving) {
   auto center = std::make_shared<platform::NotificationCenter>();
   AppLifecycleObserver observer(center);
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingLifecycleDelegate>();
   observer.setDelegate(delegate);
   postAllFive(*center);
   EXPECT_TRUE(delegate->calls.empty()) << "not observing yet";
@@ -189,7 +189,7 @@ TEST(AppLifecycleObserverTest, HandsEachNotificationToItsDelegateWhileObserving)
 
 TEST(AppLifecycleObserverTest, AReleasedDelegateOrObserverHearsNothing) {
   auto center = std::make_shared<platform::NotificationCenter>();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingLifecycleDelegate>();
   {
     AppLifecycleObserver observer(center);
     observer.setDelegate(delegate);
@@ -199,7 +199,7 @@ TEST(AppLifecycleObserverTest, AReleasedDelegateOrObserverHearsNothing) {
   EXPECT_TRUE(delegate->calls.empty());
 
   AppLifecycleObserver observer(center);
-  auto shortLived = std::make_shared<RecordingDelegate>();
+  auto shortLived = std::make_shared<RecordingLifecycleDelegate>();
   observer.setDelegate(shortLived);
   observer.startObserving();
   shortLived.reset();

@@ -32,7 +32,6 @@
 #include "Core/workflow/workflow_task_id_store.h"
 #include "analytics-events/analytics_event_base.h"
 #include "platform/coding/encoder.h"
-#include "platform/dispatch/cancellable_queue.h"
 #include "platform/dispatch/main_queue.h"
 #include "public-api/step.h"
 #include "tests/support/row_name.h"
@@ -220,8 +219,7 @@ struct RunSetup {
 class AnalyticsHarness {
  public:
   explicit AnalyticsHarness(std::size_t uploadWorkers = 1)
-      : uploads(
-            std::make_shared<platform::CancellableQueue>("test.analytics.uploads", uploadWorkers)) {
+      : uploads(std::make_shared<UploadQueue>(uploadWorkers)) {
     service.start();
     token = analyticsToken(service.baseURL());
   }
@@ -309,7 +307,7 @@ class AnalyticsHarness {
       std::make_shared<platform::Screen>(platform::Screen::Size{390, 844}, 3);
   platform::TimeZone zone = platform::TimeZone::fixed(3600);
   mutable RecordingSleeper sleeper;
-  std::shared_ptr<platform::CancellableQueue> uploads;
+  std::shared_ptr<UploadQueue> uploads;
 };
 
 // Runs `body` on a thread of its own and waits for it: tracking called off the
