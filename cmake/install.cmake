@@ -18,7 +18,7 @@ set(kit_deliverables
   platform_coding "JSON coding of the kit's platform layer"
   platform_graphics "Colours, interface style and text scans of the kit's platform layer"
   platform "The kit's platform layer: dispatch, HTTP, settings, bundles and more"
-  platform_media "The kit's media layer: cameras, microphones, images and recordings"
+  platform_media "Capture, images and recording of the kit's platform layer"
   portica "The public model of the identity-verification kit"
   covenary "Capture-module identifiers and their JSON contracts"
   lingoset "The translation key tree of the identity-verification kit"
