@@ -46,7 +46,11 @@ MediaTime combine(const MediaTime& a, const MediaTime& b, int sign) {
 
 }  // namespace
 
-MediaTime operator+(const MediaTime& a, const MediaTime& b) { return combine(a, b, 1); }
-MediaTime operator-(const MediaTime& a, const MediaTime& b) { return combine(a, b, -1); }
+MediaTime operator+(const MediaTime& a, const MediaTime& b) {
+  return combine(a, b, 1);
+}
+MediaTime operator-(const MediaTime& a, const MediaTime& b) {
+  return combine(a, b, -1);
+}
 
 }  // namespace platform

@@ -28,8 +28,8 @@ TEST(MediaTimeTest, AddsInACommonTimescale) {
 }
 
 TEST(SampleBufferTest, AudioDurationFollowsFromSamplesAndRate) {
-  const auto buffer = SampleBuffer::audio({44100, 2}, std::vector<std::int16_t>(882 * 2),
-                                          MediaTime::make(7, 1));
+  const auto buffer =
+      SampleBuffer::audio({44100, 2}, std::vector<std::int16_t>(882 * 2), MediaTime::make(7, 1));
   EXPECT_EQ(buffer->mediaType(), CaptureMediaType::audio);
   EXPECT_EQ(buffer->numSamples(), 882);
   EXPECT_EQ(buffer->duration(), MediaTime::make(1, 50));
