@@ -18,6 +18,7 @@ set(kit_deliverables
   platform_coding "JSON coding of the kit's platform layer"
   platform_graphics "Colours, interface style and text scans of the kit's platform layer"
   platform "The kit's platform layer: dispatch, HTTP, settings, bundles and more"
+  platform_ui "The kit's declarative user interface layer: views, layout, text and painting"
   platform_media "Capture, images and recording of the kit's platform layer"
   portica "The public model of the identity-verification kit"
   covenary "Capture-module identifiers and their JSON contracts"
@@ -50,12 +51,13 @@ install(TARGETS ${kit_libraries} EXPORT IdentityKitTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${KIT_INSTALL_INCLUDEDIR})
 
-# Headers: every header of the deliverables' folders outside tests/ (the
+# Headers: every header of the deliverables' folders outside tests/ and
+# internal/ (headers that name the libraries behind a deliverable; the
 # generated headers are installed by translation-keys/ and design-tokens/).
 file(GLOB_RECURSE kit_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   platform/*.h public-api/*.h module-contracts/*.h translation-keys/*.h analytics-events/*.h
   design-tokens/*.h Core/*.h entry/*.h)
-list(FILTER kit_headers EXCLUDE REGEX "(^|/)(tests|generator)/")
+list(FILTER kit_headers EXCLUDE REGEX "(^|/)(tests|generator|internal)/")
 foreach(header IN LISTS kit_headers)
   cmake_path(GET header PARENT_PATH folder)
   install(FILES ${header} DESTINATION ${KIT_INSTALL_INCLUDEDIR}/${folder})
@@ -75,8 +77,9 @@ install(FILES ${PROJECT_BINARY_DIR}/IdentityKitConfig.cmake
   DESTINATION ${kit_install_cmakedir})
 
 # pkg-config: Requires lists what a library links publicly, so private
-# dependencies (GLib, libcurl, OpenSSL, utf8proc) never reach a consumer's flags. The
-# prefix is found from the file's own place, so the tree can move.
+# dependencies (GLib, libcurl, OpenSSL, utf8proc, Cairo, Pango) never reach a
+# consumer's flags. The prefix is found from the file's own place, so the tree
+# can move.
 file(RELATIVE_PATH kit_pc_prefix
   ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" kit_pc_prefix "\${pcfiledir}/${kit_pc_prefix}")

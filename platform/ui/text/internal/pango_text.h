@@ -1,0 +1,39 @@
+#pragma once
+// What the Pango measurer and the painter share, so that text is drawn
+// exactly as it was measured: one font map, one set of font options and one
+// way to set up a layout.
+
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/ui/text/text_measurer.h"
+
+namespace platform::ui::internal {
+
+struct GObjectUnref {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// The process's one font map over fontconfig; fonts registered at run time
+// reach it. Pango font maps are not thread-safe: text is measured and
+// painted on one thread (the main thread).
+PangoFontMap* fontMap();
+
+// A context on `fontMap()` that lays out text in points, unhinted and with
+// unrounded glyph positions, so a text measures the same at every scale.
+GObjectPtr<PangoContext> newContext();
+
+// Sets `layout` to `text` in `style`, wrapping at `wrapWidth` when given
+// (see internal::wrapWidth). Invalid UTF-8 becomes U+FFFD.
+void setUpLayout(PangoLayout* layout, std::string_view text, const TextStyle& style,
+                 std::optional<double> wrapWidth);
+
+// The size of the first `lineLimit` lines of `layout` (all when nullopt).
+TextMetrics layoutMetrics(PangoLayout* layout, std::optional<int> lineLimit);
+
+}  // namespace platform::ui::internal
