@@ -13,9 +13,9 @@
 
 #include "platform/media/capture_device_format.h"
 #include "platform/media/capture_media_type.h"
-#include "platform/media/geometry.h"
 #include "platform/media/media_time.h"
 #include "platform/media/sample_buffer.h"
+#include "platform/ui/geometry.h"
 
 namespace platform {
 
@@ -77,9 +77,9 @@ struct CaptureDeviceSettings {
   MediaTime activeVideoMaxFrameDuration;
   TorchMode torchMode = TorchMode::off;
   FocusMode focusMode = FocusMode::locked;
-  Point focusPointOfInterest{0.5, 0.5};
+  ui::Point focusPointOfInterest{0.5, 0.5};
   ExposureMode exposureMode = ExposureMode::locked;
-  Point exposurePointOfInterest{0.5, 0.5};
+  ui::Point exposurePointOfInterest{0.5, 0.5};
   WhiteBalanceMode whiteBalanceMode = WhiteBalanceMode::locked;
   double videoZoomFactor = 1.0;
 };
@@ -143,15 +143,15 @@ class CaptureDevice : public std::enable_shared_from_this<CaptureDevice> {
   FocusMode focusMode() const;
   void setFocusMode(FocusMode mode);
   bool isFocusPointOfInterestSupported() const;
-  Point focusPointOfInterest() const;
-  void setFocusPointOfInterest(Point point);
+  ui::Point focusPointOfInterest() const;
+  void setFocusPointOfInterest(ui::Point point);
 
   bool isExposureModeSupported(ExposureMode mode) const;
   ExposureMode exposureMode() const;
   void setExposureMode(ExposureMode mode);
   bool isExposurePointOfInterestSupported() const;
-  Point exposurePointOfInterest() const;
-  void setExposurePointOfInterest(Point point);
+  ui::Point exposurePointOfInterest() const;
+  void setExposurePointOfInterest(ui::Point point);
 
   bool isWhiteBalanceModeSupported(WhiteBalanceMode mode) const;
   WhiteBalanceMode whiteBalanceMode() const;

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/media/geometry.h"
+#include "platform/ui/geometry.h"
 
 namespace platform {
 
@@ -15,20 +15,23 @@ class Layer {
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
 
-  Rect frame() const {
+  ui::Rect frame() const {
     std::lock_guard lock(mutex_);
     return frame_;
   }
-  void setFrame(Rect frame) {
+  void setFrame(ui::Rect frame) {
     std::lock_guard lock(mutex_);
     frame_ = frame;
   }
   // The layer's own coordinates: its frame's size at the origin.
-  Rect bounds() const { return {{}, frame().size}; }
+  ui::Rect bounds() const {
+    const auto whole = frame();
+    return {0, 0, whole.width, whole.height};
+  }
 
  private:
   mutable std::mutex mutex_;
-  Rect frame_;
+  ui::Rect frame_;
 };
 
 }  // namespace platform

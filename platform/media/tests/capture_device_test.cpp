@@ -27,7 +27,7 @@ TEST(CaptureDeviceTest, SettingsChangeOnlyUnderTheConfigurationLock) {
   camera->unlockForConfiguration();
 
   EXPECT_EQ(camera->torchMode(), TorchMode::on);
-  EXPECT_EQ(camera->focusPointOfInterest(), (Point{0.25, 0.75}));
+  EXPECT_EQ(camera->focusPointOfInterest(), (ui::Point{0.25, 0.75}));
   EXPECT_EQ(camera->focusMode(), FocusMode::locked);
   EXPECT_EQ(camera->exposureMode(), ExposureMode::locked);
   EXPECT_EQ(camera->whiteBalanceMode(), WhiteBalanceMode::locked);
@@ -118,13 +118,11 @@ std::vector<std::string> ids(const std::vector<std::shared_ptr<CaptureDevice>>& 
 TEST(CaptureDeviceDiscoveryTest, DevicesWithoutAPositionAreFoundAtEveryPosition) {
   using enum CaptureDevicePosition;
   using enum CaptureDeviceType;
-  ScopedSources sources({SyntheticCaptureDevice::camera(cameraAt("ultra-back", back,
-                                                                 builtInUltraWideCamera)),
-                         SyntheticCaptureDevice::camera(cameraAt("usb", unspecified,
-                                                                 builtInWideAngleCamera)),
-                         SyntheticCaptureDevice::camera(cameraAt("front", front,
-                                                                 builtInWideAngleCamera)),
-                         SyntheticCaptureDevice::microphone("mic")});
+  ScopedSources sources(
+      {SyntheticCaptureDevice::camera(cameraAt("ultra-back", back, builtInUltraWideCamera)),
+       SyntheticCaptureDevice::camera(cameraAt("usb", unspecified, builtInWideAngleCamera)),
+       SyntheticCaptureDevice::camera(cameraAt("front", front, builtInWideAngleCamera)),
+       SyntheticCaptureDevice::microphone("mic")});
   const std::vector types{builtInWideAngleCamera, builtInUltraWideCamera};
   EXPECT_EQ(ids(CaptureDeviceDiscoverySession(types, CaptureMediaType::video, front).devices()),
             (std::vector<std::string>{"usb", "front"}));
