@@ -18,11 +18,17 @@ AssetWriter::AssetWriter(std::filesystem::path outputURL, AssetFileType)
   state_ = std::make_shared<AssetWriterState>(outputURL_);
 }
 
-AssetWriter::~AssetWriter() { state_->abandon(); }
+AssetWriter::~AssetWriter() {
+  state_->abandon();
+}
 
-AssetWriterStatus AssetWriter::status() const { return state_->status(); }
+AssetWriterStatus AssetWriter::status() const {
+  return state_->status();
+}
 
-std::shared_ptr<const MediaError> AssetWriter::error() const { return state_->error(); }
+std::shared_ptr<const MediaError> AssetWriter::error() const {
+  return state_->error();
+}
 
 bool AssetWriter::canAdd(const AssetWriterInput& input) const {
   if (state_->status() != AssetWriterStatus::unknown || state_->hasTrack(input.mediaType())) {
@@ -39,21 +45,28 @@ void AssetWriter::add(const std::shared_ptr<AssetWriterInput>& input) {
   track.video = input->videoSettings();
   track.audio = input->audioSettings();
   track.transform = input->transform;
-  track.capacity = track.mediaType == AssetMediaType::video ? AssetWriterInput::videoQueueCapacity
-                                                            : AssetWriterInput::audioQueueCapacity;
+  track.capacity = track.mediaType == CaptureMediaType::video
+                       ? AssetWriterInput::videoQueueCapacity
+                       : AssetWriterInput::audioQueueCapacity;
   const int index = state_->addTrack(std::move(track));
   std::lock_guard lock(input->mutex_);
   input->link_ = {state_, index};
 }
 
-bool AssetWriter::startWriting() { return state_->startWriting(); }
+bool AssetWriter::startWriting() {
+  return state_->startWriting();
+}
 
-void AssetWriter::startSession(MediaTime sourceTime) { state_->startSession(sourceTime); }
+void AssetWriter::startSession(MediaTime sourceTime) {
+  state_->startSession(sourceTime);
+}
 
 void AssetWriter::finishWriting(std::function<void()> completionHandler) {
   state_->finishWriting(std::move(completionHandler));
 }
 
-void AssetWriter::cancelWriting() { state_->cancelWriting(); }
+void AssetWriter::cancelWriting() {
+  state_->cancelWriting();
+}
 
 }  // namespace platform

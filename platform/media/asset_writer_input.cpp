@@ -10,8 +10,8 @@ AssetWriterInput::AssetWriterInput(AudioOutputSettings settings) : audio_(settin
 
 AssetWriterInput::~AssetWriterInput() = default;
 
-AssetMediaType AssetWriterInput::mediaType() const {
-  return video_ ? AssetMediaType::video : AssetMediaType::audio;
+CaptureMediaType AssetWriterInput::mediaType() const {
+  return video_ ? CaptureMediaType::video : CaptureMediaType::audio;
 }
 
 AssetWriterInput::Link AssetWriterInput::link() const {
@@ -24,7 +24,7 @@ bool AssetWriterInput::isReadyForMoreMediaData() const {
   return writer && writer->isReady(track);
 }
 
-bool AssetWriterInput::append(const SampleBuffer& sample) {
+bool AssetWriterInput::append(const std::shared_ptr<const SampleBuffer>& sample) {
   const auto [writer, track] = link();
   return writer && writer->append(track, sample);
 }
@@ -32,6 +32,32 @@ bool AssetWriterInput::append(const SampleBuffer& sample) {
 void AssetWriterInput::markAsFinished() {
   const auto [writer, track] = link();
   if (writer) writer->markAsFinished(track);
+}
+
+std::optional<std::string> sampleBufferProblem(const SampleBuffer* sample,
+                                               CaptureMediaType mediaType) {
+  constexpr int maxSide = 8192;
+  if (!sample) return "no sample buffer";
+  if (sample->mediaType() != mediaType) {
+    return mediaType == CaptureMediaType::video ? "not a video sample" : "not an audio sample";
+  }
+  if (mediaType == CaptureMediaType::video) {
+    const PixelBuffer* image = sample->imageBuffer().get();
+    if (!image) return "no image buffer";
+    if (image->pixelFormat() != kPixelFormat32BGRA) {
+      return "unexpected pixel format " + fourCharCodeText(image->pixelFormat());
+    }
+    if (image->width() > maxSide || image->height() > maxSide) {
+      return "unexpected image size " + std::to_string(image->width()) + "x" +
+             std::to_string(image->height());
+    }
+    return std::nullopt;
+  }
+  const auto& format = sample->audioFormat();
+  if (!format || format->channelCount > 8 || format->sampleRate > 192000) {
+    return "unexpected audio format";
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/media/asset_writer_settings.h"
@@ -32,7 +33,7 @@ class AssetWriterInput {
   AssetWriterInput(const AssetWriterInput&) = delete;
   AssetWriterInput& operator=(const AssetWriterInput&) = delete;
 
-  AssetMediaType mediaType() const;
+  CaptureMediaType mediaType() const;
   const std::optional<VideoOutputSettings>& videoSettings() const { return video_; }
   const std::optional<AudioOutputSettings>& audioSettings() const { return audio_; }
 
@@ -43,10 +44,10 @@ class AssetWriterInput {
   bool isReadyForMoreMediaData() const;
   // Queues the sample; false, with nothing written and the writer still
   // writing, when the input is not ready, when the writer is not writing or
-  // has no session yet, when the sample is not of this input's kind or its
-  // sizes are out of range (sampleBufferProblem), or when its time is invalid,
-  // earlier than the session's start, or not later than the last sample's.
-  bool append(const SampleBuffer& sample);
+  // has no session yet, when sampleBufferProblem finds one, or when the
+  // sample's time is invalid, earlier than the session's start, or not
+  // later than the last sample's.
+  bool append(const std::shared_ptr<const SampleBuffer>& sample);
   // No more samples: later appends are refused.
   void markAsFinished();
 
@@ -63,5 +64,11 @@ class AssetWriterInput {
   mutable std::mutex mutex_;
   Link link_{nullptr, -1};
 };
+
+// Why an input of the media type cannot write the buffer: none, another
+// kind of media, no image, an image other than BGRA or above 8192 pixels a
+// side, more than 8 channels or a rate above 192 kHz. Nothing when it can.
+std::optional<std::string> sampleBufferProblem(const SampleBuffer* sample,
+                                               CaptureMediaType mediaType);
 
 }  // namespace platform

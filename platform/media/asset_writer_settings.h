@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace platform {
+#include "platform/media/capture_media_type.h"
 
-enum class AssetMediaType { video, audio };
+namespace platform {
 
 // x' = a x + c y + tx, y' = b x + d y + ty.
 struct AffineTransform {
@@ -41,10 +41,10 @@ struct VideoOutputSettings {
   bool operator==(const VideoOutputSettings&) const = default;
 };
 
-enum class AudioFormat { mpeg4AAC };
+enum class AudioFormatID { mpeg4AAC };
 
 struct AudioOutputSettings {
-  AudioFormat format = AudioFormat::mpeg4AAC;
+  AudioFormatID formatID = AudioFormatID::mpeg4AAC;
   int numberOfChannels = 0;
   int sampleRate = 0;
   bool operator==(const AudioOutputSettings&) const = default;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/media/asset_writer_input.h"
 #include "platform/media/mp4_recorder.h"
 
 extern "C" {
@@ -40,7 +41,9 @@ std::shared_ptr<const MediaError> AssetWriterState::error() const {
   return error_;
 }
 
-bool AssetWriterState::writing() const { return status() == AssetWriterStatus::writing; }
+bool AssetWriterState::writing() const {
+  return status() == AssetWriterStatus::writing;
+}
 
 int AssetWriterState::addTrack(Track track) {
   std::lock_guard lock(mutex_);
@@ -48,7 +51,7 @@ int AssetWriterState::addTrack(Track track) {
   return static_cast<int>(tracks_.size()) - 1;
 }
 
-bool AssetWriterState::hasTrack(AssetMediaType mediaType) const {
+bool AssetWriterState::hasTrack(CaptureMediaType mediaType) const {
   std::lock_guard lock(mutex_);
   for (const Track& track : tracks_) {
     if (track.mediaType == mediaType) return true;
@@ -110,14 +113,14 @@ bool AssetWriterState::isReady(int track) const {
   return readyLocked(track);
 }
 
-bool AssetWriterState::append(int track, const SampleBuffer& sample) {
-  const MediaTime time = sample.presentationTimeStamp;
-  if (!time.isValid()) return false;
+bool AssetWriterState::append(int track, const std::shared_ptr<const SampleBuffer>& sample) {
+  if (!sample || !sample->presentationTimeStamp().isValid()) return false;
+  const MediaTime time = sample->presentationTimeStamp();
   std::lock_guard lock(mutex_);
-  if (!readyLocked(track) || !sessionStart_ || compare(time, *sessionStart_) < 0) return false;
+  if (!readyLocked(track) || !sessionStart_ || time < *sessionStart_) return false;
   Track& target = tracks_[track];
-  if (sampleBufferProblem(sample, target.mediaType == AssetMediaType::video)) return false;
-  if (target.last && compare(time, *target.last) <= 0) return false;
+  if (sampleBufferProblem(sample.get(), target.mediaType)) return false;
+  if (target.last && time <= *target.last) return false;
   target.last = time;
   ++target.queued;
   queue_.push_back({track, sample});
@@ -204,15 +207,15 @@ void AssetWriterState::run() {
     Item item = std::move(queue_.front());
     queue_.pop_front();
     --tracks_[item.track].queued;
-    const bool video = tracks_[item.track].mediaType == AssetMediaType::video;
+    const bool video = tracks_[item.track].mediaType == CaptureMediaType::video;
     const std::int64_t at =
-        microseconds(item.sample.presentationTimeStamp) - microseconds(*sessionStart_);
+        microseconds(item.sample->presentationTimeStamp()) - microseconds(*sessionStart_);
     lock.unlock();
     try {
       if (video) {
-        recorder_->appendVideo(*item.sample.imageBuffer, at);
+        recorder_->appendVideo(*item.sample->imageBuffer(), at);
       } else {
-        recorder_->appendAudio(*item.sample.audioBuffer, at);
+        recorder_->appendAudio(*item.sample->audioFormat(), item.sample->audioSamples(), at);
       }
     } catch (const MediaError& error) {
       failWith(std::make_shared<const MediaError>(error));

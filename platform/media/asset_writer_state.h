@@ -26,7 +26,7 @@ class Mp4Recorder;
 
 struct AssetWriterState : std::enable_shared_from_this<AssetWriterState> {
   struct Track {
-    AssetMediaType mediaType = AssetMediaType::video;
+    CaptureMediaType mediaType = CaptureMediaType::video;
     std::optional<VideoOutputSettings> video;
     std::optional<AudioOutputSettings> audio;
     AffineTransform transform;
@@ -43,7 +43,7 @@ struct AssetWriterState : std::enable_shared_from_this<AssetWriterState> {
   std::shared_ptr<const MediaError> error() const;
   bool writing() const;
   int addTrack(Track track);
-  bool hasTrack(AssetMediaType mediaType) const;
+  bool hasTrack(CaptureMediaType mediaType) const;
 
   bool startWriting();
   void startSession(MediaTime sourceTime);
@@ -54,13 +54,13 @@ struct AssetWriterState : std::enable_shared_from_this<AssetWriterState> {
   void abandon();
 
   bool isReady(int track) const;
-  bool append(int track, const SampleBuffer& sample);
+  bool append(int track, const std::shared_ptr<const SampleBuffer>& sample);
   void markAsFinished(int track);
 
  private:
   struct Item {
     int track;
-    SampleBuffer sample;
+    std::shared_ptr<const SampleBuffer> sample;
   };
 
   bool readyLocked(int track) const;

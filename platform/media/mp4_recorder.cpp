@@ -129,9 +129,7 @@ class OutputFile {
 // centred, on even coordinates (the chroma planes have half the size).
 struct Placement {
   int x = 0, y = 0, width = 0, height = 0;
-  bool fills(int outWidth, int outHeight) const {
-    return width == outWidth && height == outHeight;
-  }
+  bool fills(int outWidth, int outHeight) const { return width == outWidth && height == outHeight; }
 };
 
 Placement placement(int width, int height, int outWidth, int outHeight) {
@@ -199,8 +197,8 @@ struct Mp4Recorder::Impl {
 
   AVStream* addStream(AVCodecContext* encoder, const char* what) {
     AVStream* stream = allocated(avformat_new_stream(format.get(), nullptr), what);
-    check(avcodec_parameters_from_context(stream->codecpar, encoder), MediaError::cannotSetUpEncoder,
-          what);
+    check(avcodec_parameters_from_context(stream->codecpar, encoder),
+          MediaError::cannotSetUpEncoder, what);
     stream->time_base = encoder->time_base;
     return stream;
   }
@@ -232,8 +230,9 @@ struct Mp4Recorder::Impl {
     allocated(matrix, "display matrix");
     const AffineTransform& t = settings.transform;
     const auto fixed16 = [](double value) { return std::int32_t(std::lround(value * 65536)); };
-    const std::int32_t values[9] = {fixed16(t.a),  fixed16(t.b),  0, fixed16(t.c), fixed16(t.d),
-                                    0,             fixed16(t.tx), fixed16(t.ty), 1 << 30};
+    const std::int32_t values[9] = {fixed16(t.a),  fixed16(t.b),  0,
+                                    fixed16(t.c),  fixed16(t.d),  0,
+                                    fixed16(t.tx), fixed16(t.ty), 1 << 30};
     std::copy(std::begin(values), std::end(values), matrix);
     track.frame.reset(allocated(av_frame_alloc(), "video frame"));
     track.frame->format = encoder->pix_fmt;
@@ -284,15 +283,15 @@ struct Mp4Recorder::Impl {
     if (!video) return;
     VideoTrack& track = *video;
     AVCodecContext* encoder = track.encoder.get();
-    if (!track.scaler || image.width != track.sourceWidth || image.height != track.sourceHeight) {
-      track.place = placement(image.width, image.height, encoder->width, encoder->height);
+    const int width = image.width(), height = image.height();
+    if (!track.scaler || width != track.sourceWidth || height != track.sourceHeight) {
+      track.place = placement(width, height, encoder->width, encoder->height);
       track.scaler.reset(allocated(
-          sws_getContext(image.width, image.height, AV_PIX_FMT_BGRA, track.place.width,
-                         track.place.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                         nullptr),
+          sws_getContext(width, height, AV_PIX_FMT_BGRA, track.place.width, track.place.height,
+                         AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr),
           "scaler"));
-      track.sourceWidth = image.width;
-      track.sourceHeight = image.height;
+      track.sourceWidth = width;
+      track.sourceHeight = height;
     }
     AVFrame* frame = track.frame.get();
     check(av_frame_make_writable(frame), MediaError::encodingFailed, "video frame");
@@ -307,33 +306,35 @@ struct Mp4Recorder::Impl {
                       plane == 0 ? 16 : 128);
         }
       }
-      planes[plane] = frame->data[plane] + (place.y >> shift) * frame->linesize[plane] +
-                      (place.x >> shift);
+      planes[plane] =
+          frame->data[plane] + (place.y >> shift) * frame->linesize[plane] + (place.x >> shift);
     }
-    const std::uint8_t* source[1] = {image.bytes.data()};
-    const int sourceStride[1] = {static_cast<int>(image.bytesPerRow)};
-    sws_scale(track.scaler.get(), source, sourceStride, 0, image.height, planes, frame->linesize);
+    const std::uint8_t* source[1] = {image.baseAddress()};
+    const int sourceStride[1] = {static_cast<int>(image.bytesPerRow())};
+    sws_scale(track.scaler.get(), source, sourceStride, 0, height, planes, frame->linesize);
     frame->pts = av_rescale_q(at, microseconds, encoder->time_base);
     encode(encoder, track.stream, frame);
   }
 
-  void appendAudio(const AudioBuffer& samples, std::int64_t at) {
-    if (!audio || samples.frameCount() == 0) return;
+  void appendAudio(const AudioFormat& format, std::span<const std::int16_t> samples,
+                   std::int64_t at) {
+    const int inCount = static_cast<int>(samples.size() / format.channelCount);
+    if (!audio || inCount == 0) return;
     AudioTrack& track = *audio;
     AVCodecContext* encoder = track.encoder.get();
-    if (!track.resampler || samples.sampleRate != track.sourceRate ||
-        samples.channels != track.sourceChannels) {
+    if (!track.resampler || format.sampleRate != track.sourceRate ||
+        format.channelCount != track.sourceChannels) {
       AVChannelLayout layout;
-      av_channel_layout_default(&layout, samples.channels);
+      av_channel_layout_default(&layout, format.channelCount);
       SwrContext* resampler = nullptr;
       check(swr_alloc_set_opts2(&resampler, &encoder->ch_layout, encoder->sample_fmt,
-                                encoder->sample_rate, &layout, AV_SAMPLE_FMT_S16,
-                                samples.sampleRate, 0, nullptr),
+                                encoder->sample_rate, &layout, AV_SAMPLE_FMT_S16, format.sampleRate,
+                                0, nullptr),
             MediaError::cannotSetUpEncoder, "resampler");
       track.resampler.reset(resampler);
       check(swr_init(resampler), MediaError::cannotSetUpEncoder, "resampler");
-      track.sourceRate = samples.sampleRate;
-      track.sourceChannels = samples.channels;
+      track.sourceRate = format.sampleRate;
+      track.sourceChannels = format.channelCount;
     }
     // Output samples are counted from the first buffer's time; a buffer
     // that starts later than the count has reached is preceded by silence,
@@ -350,11 +351,10 @@ struct Mp4Recorder::Impl {
       check(av_audio_fifo_write(track.fifo.get(), planes, static_cast<int>(silence.size())),
             MediaError::encodingFailed, "audio buffer");
     }
-    const int inCount = static_cast<int>(samples.frameCount());
     const int outCount = swr_get_out_samples(track.resampler.get(), inCount);
     std::vector<float> converted(std::max(outCount, 0));
     std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(converted.data())};
-    const std::uint8_t* in[1] = {reinterpret_cast<const std::uint8_t*>(samples.samples.data())};
+    const std::uint8_t* in[1] = {reinterpret_cast<const std::uint8_t*>(samples.data())};
     const int made = swr_convert(track.resampler.get(), out, outCount, in, inCount);
     check(made, MediaError::encodingFailed, "resampling");
     void* planes[1] = {converted.data()};
@@ -409,9 +409,7 @@ struct Mp4Recorder::Impl {
   }
 
   int heldByResampler() const {
-    return static_cast<int>(
-               swr_get_delay(audio->resampler.get(), audio->encoder->sample_rate)) +
-           1;
+    return static_cast<int>(swr_get_delay(audio->resampler.get(), audio->encoder->sample_rate)) + 1;
   }
 };
 
@@ -439,10 +437,13 @@ void Mp4Recorder::appendVideo(const PixelBuffer& image, std::int64_t microsecond
   impl_->appendVideo(image, microseconds);
 }
 
-void Mp4Recorder::appendAudio(const AudioBuffer& audio, std::int64_t microseconds) {
-  impl_->appendAudio(audio, microseconds);
+void Mp4Recorder::appendAudio(const AudioFormat& format, std::span<const std::int16_t> samples,
+                              std::int64_t microseconds) {
+  impl_->appendAudio(format, samples, microseconds);
 }
 
-void Mp4Recorder::finish() { impl_->finish(); }
+void Mp4Recorder::finish() {
+  impl_->finish();
+}
 
 }  // namespace platform

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/media/asset_writer_settings.h"
+#include "platform/media/pixel_buffer.h"
 #include "platform/media/sample_buffer.h"
 
 namespace platform {
@@ -38,7 +40,8 @@ class Mp4Recorder {
   Mp4Recorder& operator=(const Mp4Recorder&) = delete;
 
   void appendVideo(const PixelBuffer& image, std::int64_t microseconds);
-  void appendAudio(const AudioBuffer& audio, std::int64_t microseconds);
+  void appendAudio(const AudioFormat& format, std::span<const std::int16_t> samples,
+                   std::int64_t microseconds);
   // Drains the encoders, writes the index and closes the file.
   void finish();
 

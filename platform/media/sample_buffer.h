@@ -1,59 +1,60 @@
 #pragma once
-// What capture outputs deliver: one buffer of video (a BGRA image) or audio
-// (interleaved 16-bit PCM), stamped with its presentation time as a
-// rational number of seconds. Buffers are shared, never copied: a sample
-// buffer holds its pixels or samples through a shared pointer.
+// One delivered piece of media: a video frame (a BGRA pixel buffer) or a run
+// of audio samples (signed 16-bit PCM, channels interleaved), stamped with
+// the time it was captured. Immutable and shared between every consumer.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
+#include <span>
 #include <vector>
+
+#include "platform/media/capture_media_type.h"
+#include "platform/media/media_time.h"
+#include "platform/media/pixel_buffer.h"
 
 namespace platform {
 
-// A time as value / timescale seconds; a timescale of 0 or less is invalid.
-struct MediaTime {
-  std::int64_t value = 0;
-  std::int32_t timescale = 0;
-
-  bool isValid() const { return timescale > 0; }
-  double seconds() const { return isValid() ? double(value) / timescale : 0.0; }
+struct AudioFormat {
+  int sampleRate = 44100;
+  int channelCount = 1;
+  bool operator==(const AudioFormat&) const = default;
 };
 
-// Compares two valid times exactly, whatever their timescales.
-int compare(MediaTime a, MediaTime b);
+class SampleBuffer {
+ public:
+  // The image may be absent: a video buffer without a picture is delivered
+  // as it is, and its consumers must cope.
+  static std::shared_ptr<const SampleBuffer> video(std::shared_ptr<const PixelBuffer> image,
+                                                   MediaTime presentationTimeStamp,
+                                                   MediaTime duration = MediaTime::invalid());
+  // The sample count must be a multiple of the channel count (else
+  // std::invalid_argument); the duration follows from count and rate.
+  static std::shared_ptr<const SampleBuffer> audio(AudioFormat format,
+                                                   std::vector<std::int16_t> samples,
+                                                   MediaTime presentationTimeStamp);
 
-// A BGRA image, rows of bytesPerRow bytes, top row first.
-struct PixelBuffer {
-  int width = 0;
-  int height = 0;
-  std::size_t bytesPerRow = 0;
-  std::vector<std::uint8_t> bytes;
+  CaptureMediaType mediaType() const { return mediaType_; }
+  MediaTime presentationTimeStamp() const { return presentationTimeStamp_; }
+  MediaTime duration() const { return duration_; }
+
+  const std::shared_ptr<const PixelBuffer>& imageBuffer() const { return image_; }
+
+  // Audio only.
+  const std::optional<AudioFormat>& audioFormat() const { return audioFormat_; }
+  std::span<const std::int16_t> audioSamples() const { return samples_; }
+  // Samples per channel for audio; 1 for video.
+  std::int64_t numSamples() const;
+
+ private:
+  SampleBuffer() = default;
+
+  CaptureMediaType mediaType_ = CaptureMediaType::video;
+  MediaTime presentationTimeStamp_;
+  MediaTime duration_;
+  std::shared_ptr<const PixelBuffer> image_;
+  std::optional<AudioFormat> audioFormat_;
+  std::vector<std::int16_t> samples_;
 };
-
-// Interleaved signed 16-bit samples: frameCount() frames of channels each.
-struct AudioBuffer {
-  int sampleRate = 0;
-  int channels = 0;
-  std::vector<std::int16_t> samples;
-
-  std::size_t frameCount() const { return channels > 0 ? samples.size() / channels : 0; }
-};
-
-struct SampleBuffer {
-  MediaTime presentationTimeStamp;
-  // Video buffers carry an image buffer (a buffer may lack one), audio
-  // buffers their samples.
-  std::shared_ptr<const PixelBuffer> imageBuffer;
-  std::shared_ptr<const AudioBuffer> audioBuffer;
-};
-
-// Why a buffer cannot be written as video (wantVideo) or audio: no image
-// or no samples, or sizes no capture gives (empty, above 8192 pixels a side,
-// rows shorter than the width, fewer bytes than the rows need; more than 8
-// channels, rates outside 1 Hz to 192 kHz). Nothing when it can.
-std::optional<std::string> sampleBufferProblem(const SampleBuffer& buffer, bool wantVideo);
 
 }  // namespace platform

@@ -64,7 +64,8 @@ inline ProbedFile probeMedia(const std::filesystem::path& path) {
             av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr))) {
       track.rotation = av_display_rotation_get(matrix);
     }
-    track.start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
+    track.start =
+        stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
     if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !file.video) {
       file.video = track;
       tracks[i] = &*file.video;
@@ -79,7 +80,8 @@ inline ProbedFile probeMedia(const std::filesystem::path& path) {
       ++track->packets;
       track->bytes += packet->size;
       const AVStream* stream = format->streams[packet->stream_index];
-      ends[packet->stream_index] = std::max(ends[packet->stream_index], packet->pts + packet->duration);
+      ends[packet->stream_index] =
+          std::max(ends[packet->stream_index], packet->pts + packet->duration);
       track->duration = ends[packet->stream_index] * av_q2d(stream->time_base) - track->start;
     }
     av_packet_unref(packet);

@@ -18,14 +18,16 @@
 namespace platform {
 namespace {
 
-MediaTime at(std::int64_t value, std::int32_t timescale = 600) { return {value, timescale}; }
+MediaTime at(std::int64_t value) {
+  return MediaTime::make(value, 600);
+}
 
 VideoOutputSettings videoSettings() {
   return {VideoCodec::h264, 640, 360, {4000000, 25.0, H264ProfileLevel::baselineAutoLevel}};
 }
 
 // Appends once the input has room: the queue empties as the encoder goes.
-bool appendWhenReady(AssetWriterInput& input, const SampleBuffer& sample) {
+bool appendWhenReady(AssetWriterInput& input, const std::shared_ptr<const SampleBuffer>& sample) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!input.isReadyForMoreMediaData() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -56,7 +58,7 @@ class AssetWriterTest : public ::testing::Test {
   std::filesystem::path output = directory.path() / "out.mp4";
   std::shared_ptr<AssetWriterInput> video = std::make_shared<AssetWriterInput>(videoSettings());
   std::shared_ptr<AssetWriterInput> audio =
-      std::make_shared<AssetWriterInput>(AudioOutputSettings{AudioFormat::mpeg4AAC, 1, 44100});
+      std::make_shared<AssetWriterInput>(AudioOutputSettings{AudioFormatID::mpeg4AAC, 1, 44100});
 };
 
 TEST_F(AssetWriterTest, RefusesAnExistingFileAtCreationAndLeavesItAlone) {
@@ -97,31 +99,26 @@ TEST_F(AssetWriterTest, AnInputBelongsToOneWritingWriterAtATime) {
 struct RefusedSample {
   std::string name;
   bool toVideo;
-  SampleBuffer sample;
+  std::shared_ptr<const SampleBuffer> sample;
 };
 
 // After a good frame at 1 s; the session starts at 1 s.
 std::vector<RefusedSample> refusedSamples() {
-  SampleBuffer noImage = kit::testing::videoSample(64, 36, 9, at(700));
-  noImage.imageBuffer = nullptr;
-  SampleBuffer shortBytes = kit::testing::videoSample(64, 36, 9, at(700));
-  auto truncated = std::make_shared<PixelBuffer>(*shortBytes.imageBuffer);
-  truncated->bytes.resize(100);
-  shortBytes.imageBuffer = truncated;
-  SampleBuffer zeroWidth = kit::testing::videoSample(64, 36, 9, at(700));
-  auto empty = std::make_shared<PixelBuffer>(*zeroWidth.imageBuffer);
-  empty->width = 0;
-  zeroWidth.imageBuffer = empty;
+  const auto argb = std::make_shared<PixelBuffer>(64, 36, kPixelFormat32ARGB);
+  const auto huge = std::make_shared<PixelBuffer>(8200, 2);
+  const auto surround = SampleBuffer::audio({44100, 16}, std::vector<std::int16_t>(16), at(700));
   return {
-      {"NoImageBuffer", true, noImage},
-      {"BytesShortOfTheRows", true, shortBytes},
-      {"ZeroWidth", true, zeroWidth},
+      {"NoImageBuffer", true, SampleBuffer::video(nullptr, at(700))},
+      {"ArgbImage", true, SampleBuffer::video(argb, at(700))},
+      {"ImageWiderThanAnyCamera", true, SampleBuffer::video(huge, at(700))},
       {"AudioToTheVideoInput", true, kit::testing::toneSample(0, 1024, at(700))},
       {"RepeatedTime", true, kit::testing::videoSample(64, 36, 9, at(600))},
       {"BackwardTime", true, kit::testing::videoSample(64, 36, 9, at(599))},
+      {"InvalidTime", true, kit::testing::videoSample(64, 36, 9, MediaTime::invalid())},
       {"BeforeTheSession", false, kit::testing::toneSample(0, 1024, at(500))},
-      {"InvalidTime", false, kit::testing::toneSample(0, 1024, at(700, 0))},
+      {"SixteenChannels", false, surround},
       {"VideoToTheAudioInput", false, kit::testing::videoSample(64, 36, 9, at(700))},
+      {"NoBufferAtAll", false, nullptr},
   };
 }
 
@@ -167,11 +164,9 @@ TEST_F(AssetWriterTest, AFrameOfAnotherAspectKeepsItWithBlackBars) {
   ASSERT_TRUE(writer->startWriting());
   writer->startSession(at(0));
   // 4:3, all white: 480 x 360 of picture between two bars of 80.
-  SampleBuffer frame = kit::testing::videoSample(640, 480, 1, at(0));
-  auto white = std::make_shared<PixelBuffer>(*frame.imageBuffer);
-  std::fill(white->bytes.begin(), white->bytes.end(), 255);
-  frame.imageBuffer = white;
-  ASSERT_TRUE(video->append(frame));
+  auto white = std::make_shared<PixelBuffer>(640, 480);
+  std::fill_n(white->baseAddress(), white->bytesPerRow() * 480, 255);
+  ASSERT_TRUE(video->append(SampleBuffer::video(white, at(0))));
   finish(*writer);
   const auto picture = kit::testing::firstPicture(output);
   ASSERT_TRUE(picture);
