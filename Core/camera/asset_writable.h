@@ -41,6 +41,8 @@ class AssetWritable {
 };
 
 // The status as log texts print it: its number.
-inline int statusNumber(platform::AssetWriterStatus status) { return static_cast<int>(status); }
+inline int statusNumber(platform::AssetWriterStatus status) {
+  return static_cast<int>(status);
+}
 
 }  // namespace core

@@ -12,7 +12,8 @@ class AssetWriterBuilding {
  public:
   virtual ~AssetWriterBuilding() = default;
   // Throws the platform writer's error (an existing file is refused).
-  virtual std::shared_ptr<AssetWritable> assetWriter(const std::filesystem::path& outputURL) const = 0;
+  virtual std::shared_ptr<AssetWritable> assetWriter(
+      const std::filesystem::path& outputURL) const = 0;
 };
 
 // An MP4 writer of the platform for the location.

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "Core/foundation/error_description.h"
 #include "Core/camera/platform_asset_writer.h"
 #include "Core/camera/video_writer_flow_error.h"
+#include "Core/foundation/error_description.h"
 #include "Core/foundation/kit_identity.h"
 #include "platform/media/asset_writer_input.h"
 
@@ -23,13 +23,17 @@ class BlockOperation : public platform::Operation {
   std::function<void()> block_;
 };
 
-std::string boolText(bool value) { return value ? "true" : "false"; }
+std::string boolText(bool value) {
+  return value ? "true" : "false";
+}
 
 std::string statusText(const std::shared_ptr<AssetWritable>& writer) {
   return std::to_string(writer ? statusNumber(writer->status()) : -1);
 }
 
-std::string secondsText(platform::MediaTime time) { return std::to_string(time.seconds()); }
+std::string secondsText(platform::MediaTime time) {
+  return std::to_string(time.seconds());
+}
 
 std::string errorText(const std::shared_ptr<AssetWritable>& writer) {
   const auto error = writer->error();
@@ -111,9 +115,8 @@ void VideoWriterService::prepareRecordingLocked() {
     held = shared_.videoWriterManager->videoWriter();
   }
   if (held && !isWriting(held)) {
-    logger_->info([&] {
-      return "prepareRecording: discarding unusable writer, status " + statusText(held);
-    });
+    logger_->info(
+        [&] { return "prepareRecording: discarding unusable writer, status " + statusText(held); });
     discardUnusableWriter(held);
     held = nullptr;
   }
@@ -159,8 +162,9 @@ void VideoWriterService::discardUnusableWriter(const std::shared_ptr<AssetWritab
   if (writer->status() != platform::AssetWriterStatus::completed) {
     const auto path = writer->outputURL();
     if (fileManager_->fileExists(path.string())) {
-      logger_->info(
-          [&] { return "discardUnusableWriter: Removing partial output file at " + path.string(); });
+      logger_->info([&] {
+        return "discardUnusableWriter: Removing partial output file at " + path.string();
+      });
       try {
         fileManager_->removeItem(path);
       } catch (...) {
@@ -218,14 +222,16 @@ void VideoWriterService::append(const std::shared_ptr<const platform::SampleBuff
     });
     return;
   }
-  assetProcessorQueue().addOperation(std::make_shared<BlockOperation>(
-      [self = shared_from_this(), sample, mediaType] { self->appendOnQueue(sample, mediaType); }));
+  assetProcessorQueue().addOperation(
+      std::make_shared<BlockOperation>([self = shared_from_this(), sample, mediaType, writer] {
+        self->appendOnQueue(sample, mediaType, writer);
+      }));
 }
 
 std::optional<std::string> VideoWriterService::badSample(const platform::SampleBuffer& sample,
                                                          MediaType mediaType) {
-  const auto kind =
-      mediaType == MediaType::video ? platform::CaptureMediaType::video : platform::CaptureMediaType::audio;
+  const auto kind = mediaType == MediaType::video ? platform::CaptureMediaType::video
+                                                  : platform::CaptureMediaType::audio;
   if (auto problem = platform::sampleBufferProblem(&sample, kind)) return problem;
   const platform::MediaTime time = sample.presentationTimeStamp();
   if (!time.isValid()) return "invalid time";
@@ -242,7 +248,8 @@ std::optional<std::string> VideoWriterService::badSample(const platform::SampleB
 }
 
 void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::SampleBuffer>& sample,
-                                       MediaType mediaType) {
+                                       MediaType mediaType,
+                                       const std::shared_ptr<AssetWritable>& queuedFor) {
   bool recording;
   std::shared_ptr<AssetWritable> writer;
   {
@@ -250,7 +257,10 @@ void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::Sam
     recording = shared_.recordingTracker->isRecording();
     writer = shared_.videoWriterManager->videoWriter();
   }
-  if (!recording || !isWriting(writer)) {
+  // A sample taken while recording is written unless its writer was
+  // cancelled or replaced since: the finish operation queued after it waits
+  // for it, so a recording keeps every sample handed over before the finish.
+  if (writer != queuedFor || !isWriting(writer)) {
     logger_->info([&] {
       return "append: Operation early return - conditions changed. isRecording: " +
              boolText(recording) + ", writerStatus: " + statusText(writer);
@@ -260,13 +270,15 @@ void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::Sam
   const auto& target = input(mediaType);
   if (!target->isReadyForMoreMediaData()) {
     logger_->info([&] {
-      return "append: " + std::string(platform::rawValue(mediaType)) + " input not ready, dropping sample";
+      return "append: " + std::string(platform::rawValue(mediaType)) +
+             " input not ready, dropping sample";
     });
     return;
   }
   if (const auto problem = badSample(*sample, mediaType)) {
     logger_->info([&] {
-      return "append: " + std::string(platform::rawValue(mediaType)) + " sample dropped: " + *problem;
+      return "append: " + std::string(platform::rawValue(mediaType)) +
+             " sample dropped: " + *problem;
     });
     return;
   }
@@ -350,7 +362,8 @@ void VideoWriterService::finishRecording() {
   }
   logger_->info([&] { return "finishRecording: Checking writer status: " + statusText(writer); });
   if (writer->status() == platform::AssetWriterStatus::failed) {
-    logger_->info([&] { return "finishRecording: Writer failed with error: " + errorText(writer); });
+    logger_->info(
+        [&] { return "finishRecording: Writer failed with error: " + errorText(writer); });
     throw VideoWriterFlowError::recordingIssue("Video writer failed", writer->errorMetadata());
   }
   logger_->info("finishRecording: Creating finish writing operation");

@@ -105,7 +105,7 @@ class VideoWriterService : public VideoWriterServicing,
   void prepareRecordingLocked();
   void discardUnusableWriter(const std::shared_ptr<AssetWritable>& writer);
   void appendOnQueue(const std::shared_ptr<const platform::SampleBuffer>& sample,
-                     MediaType mediaType);
+                     MediaType mediaType, const std::shared_ptr<AssetWritable>& queuedFor);
   // Why the queue drops the sample before it reaches the writer, if it does.
   std::optional<std::string> badSample(const platform::SampleBuffer& sample, MediaType mediaType);
   void finishWritingCompleted(const std::shared_ptr<AssetWritable>& writer);
