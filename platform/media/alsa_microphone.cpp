@@ -34,7 +34,8 @@ int configure(snd_pcm_t* pcm) {
   snd_pcm_hw_params_alloca(&parameters);
   unsigned int rate = AlsaMicrophone::sampleRate;
   int result = snd_pcm_hw_params_any(pcm, parameters);
-  if (result >= 0) result = snd_pcm_hw_params_set_access(pcm, parameters, SND_PCM_ACCESS_RW_INTERLEAVED);
+  if (result >= 0)
+    result = snd_pcm_hw_params_set_access(pcm, parameters, SND_PCM_ACCESS_RW_INTERLEAVED);
   if (result >= 0) result = snd_pcm_hw_params_set_format(pcm, parameters, SND_PCM_FORMAT_S16);
   if (result >= 0) result = snd_pcm_hw_params_set_channels(pcm, parameters, 1);
   if (result >= 0) result = snd_pcm_hw_params_set_rate(pcm, parameters, rate, 0);
@@ -74,13 +75,16 @@ std::shared_ptr<AlsaMicrophone> AlsaMicrophone::open(const std::string& alsaName
   description.settings.activeFormat = format;
   auto impl = std::make_unique<Impl>();
   impl->alsaName = alsaName;
-  return std::shared_ptr<AlsaMicrophone>(new AlsaMicrophone(std::move(description), std::move(impl)));
+  return std::shared_ptr<AlsaMicrophone>(
+      new AlsaMicrophone(std::move(description), std::move(impl)));
 }
 
 AlsaMicrophone::AlsaMicrophone(Description description, std::unique_ptr<Impl> impl)
     : CaptureDevice(std::move(description)), impl_(std::move(impl)) {}
 
-AlsaMicrophone::~AlsaMicrophone() { stopStreaming(); }
+AlsaMicrophone::~AlsaMicrophone() {
+  stopStreaming();
+}
 
 void AlsaMicrophone::prepareInput() {
   snd_pcm_t* pcm = nullptr;
@@ -88,8 +92,8 @@ void AlsaMicrophone::prepareInput() {
       snd_pcm_open(&pcm, impl_->alsaName.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   if (result == -EBUSY) return;  // taken for now; starting will report it
   if (result < 0) {
-    throw CaptureError::make(CaptureError::inputRefused, "Cannot open the microphone " + description(),
-                             alsaError(result));
+    throw CaptureError::make(CaptureError::inputRefused,
+                             "Cannot open the microphone " + description(), alsaError(result));
   }
   snd_pcm_close(pcm);
 }
@@ -99,7 +103,8 @@ void AlsaMicrophone::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
   snd_pcm_t* pcm = nullptr;
   int result = snd_pcm_open(&pcm, impl_->alsaName.c_str(), SND_PCM_STREAM_CAPTURE, 0);
   if (result == -EBUSY) {
-    sink->deviceWasInterrupted(*this, CaptureSessionInterruptionReason::audioDeviceInUseByAnotherClient);
+    sink->deviceWasInterrupted(*this,
+                               CaptureSessionInterruptionReason::audioDeviceInUseByAnotherClient);
     return;
   }
   if (result >= 0) result = configure(pcm);
@@ -108,7 +113,8 @@ void AlsaMicrophone::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
   if (result < 0) {
     if (pcm) snd_pcm_close(pcm);
     throw CaptureError::make(CaptureError::deviceNotAvailable,
-                             "Cannot record from the microphone " + description(), alsaError(result));
+                             "Cannot record from the microphone " + description(),
+                             alsaError(result));
   }
   std::lock_guard lock(impl_->mutex);
   impl_->pcm = pcm;
@@ -130,9 +136,10 @@ void AlsaMicrophone::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
       const std::int64_t start =
           monotonicNanoseconds() - count * 1'000'000'000 / AlsaMicrophone::sampleRate;
       sink->deviceDidOutput(
-          *this, SampleBuffer::audio({AlsaMicrophone::sampleRate, 1},
-                                     std::vector<std::int16_t>(samples.begin(), samples.begin() + count),
-                                     MediaTime::make(start, 1'000'000'000)));
+          *this,
+          SampleBuffer::audio({AlsaMicrophone::sampleRate, 1},
+                              std::vector<std::int16_t>(samples.begin(), samples.begin() + count),
+                              MediaTime::make(start, 1'000'000'000)));
     }
   });
 }

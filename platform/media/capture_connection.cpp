@@ -9,6 +9,8 @@ CaptureConnection::CaptureConnection(CaptureMediaType mediaType,
                                      std::weak_ptr<CaptureOutput> output)
     : mediaType_(mediaType), input_(std::move(input)), output_(std::move(output)) {}
 
-bool CaptureConnection::isActive() const { return enabled_ && input_->device()->isConnected(); }
+bool CaptureConnection::isActive() const {
+  return enabled_ && input_->device()->isConnected();
+}
 
 }  // namespace platform

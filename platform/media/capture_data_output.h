@@ -27,8 +27,9 @@ class CaptureDataOutput : public CaptureOutput {
   // The delegate is held weakly. Buffers reach it on the queue, so a serial
   // queue sees them one at a time in the order they came; without a delegate
   // or a queue they are dropped.
-  void setSampleBufferDelegate(const std::shared_ptr<CaptureDataOutputSampleBufferDelegate>& delegate,
-                               std::shared_ptr<DispatchQueue> queue);
+  void setSampleBufferDelegate(
+      const std::shared_ptr<CaptureDataOutputSampleBufferDelegate>& delegate,
+      std::shared_ptr<DispatchQueue> queue);
 
  protected:
   void receive(const std::shared_ptr<const SampleBuffer>& sampleBuffer,

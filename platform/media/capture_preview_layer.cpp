@@ -7,8 +7,7 @@ namespace platform {
 
 std::shared_ptr<CaptureVideoPreviewLayer> CaptureVideoPreviewLayer::make(
     std::shared_ptr<CaptureSession> session) {
-  auto layer =
-      std::shared_ptr<CaptureVideoPreviewLayer>(new CaptureVideoPreviewLayer(session));
+  auto layer = std::shared_ptr<CaptureVideoPreviewLayer>(new CaptureVideoPreviewLayer(session));
   if (session) session->addPreviewLayer(layer);
   return layer;
 }

@@ -15,12 +15,18 @@ namespace platform {
 
 std::string_view sessionPresetName(SessionPreset preset) {
   switch (preset) {
-    case SessionPreset::photo: return "CaptureSessionPresetPhoto";
-    case SessionPreset::high: return "CaptureSessionPresetHigh";
-    case SessionPreset::hd1280x720: return "CaptureSessionPreset1280x720";
-    case SessionPreset::hd1920x1080: return "CaptureSessionPreset1920x1080";
-    case SessionPreset::vga640x480: return "CaptureSessionPreset640x480";
-    case SessionPreset::inputPriority: return "CaptureSessionPresetInputPriority";
+    case SessionPreset::photo:
+      return "CaptureSessionPresetPhoto";
+    case SessionPreset::high:
+      return "CaptureSessionPresetHigh";
+    case SessionPreset::hd1280x720:
+      return "CaptureSessionPreset1280x720";
+    case SessionPreset::hd1920x1080:
+      return "CaptureSessionPreset1920x1080";
+    case SessionPreset::vga640x480:
+      return "CaptureSessionPreset640x480";
+    case SessionPreset::inputPriority:
+      return "CaptureSessionPresetInputPriority";
   }
   return "CaptureSessionPresetUnknown";
 }
@@ -61,10 +67,14 @@ std::optional<CaptureDeviceFormat> formatForPreset(const std::vector<CaptureDevi
       });
     case SessionPreset::high:
       return largest(formats, [](const CaptureDeviceFormat&) { return true; });
-    case SessionPreset::hd1280x720: return exactly(formats, {1280, 720});
-    case SessionPreset::hd1920x1080: return exactly(formats, {1920, 1080});
-    case SessionPreset::vga640x480: return exactly(formats, {640, 480});
-    case SessionPreset::inputPriority: return std::nullopt;
+    case SessionPreset::hd1280x720:
+      return exactly(formats, {1280, 720});
+    case SessionPreset::hd1920x1080:
+      return exactly(formats, {1920, 1080});
+    case SessionPreset::vga640x480:
+      return exactly(formats, {640, 480});
+    case SessionPreset::inputPriority:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -106,7 +106,7 @@ ImageRendererFormat ImageRendererFormat::defaultFormat() {
   return {Screen::main()->scale(), false};
 }
 
-ImageRenderer::ImageRenderer(ui::Size size, ImageRendererFormat format) : format_(format) {
+ImageRenderer::ImageRenderer(Size size, ImageRendererFormat format) : format_(format) {
   const int width = pixelsFor(size.width, format.scale);
   const int height = pixelsFor(size.height, format.scale);
   if (width == 0 || height == 0 ||

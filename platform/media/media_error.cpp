@@ -31,8 +31,8 @@ std::map<std::string, std::string> MediaError::userInfo() const {
   if (details_.failureReason) info["failureReason"] = *details_.failureReason;
   if (details_.recoverySuggestion) info["recoverySuggestion"] = *details_.recoverySuggestion;
   if (details_.underlyingError) {
-    info["underlyingError"] = details_.underlyingError->domain() + " " +
-                              std::to_string(details_.underlyingError->code());
+    info["underlyingError"] =
+        details_.underlyingError->domain() + " " + std::to_string(details_.underlyingError->code());
   }
   return info;
 }

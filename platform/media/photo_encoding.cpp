@@ -99,10 +99,9 @@ std::optional<Data> encodePhotoJPEG(const PixelBuffer& image, const PhotoMetadat
   unsigned char* jpeg = nullptr;
   unsigned long jpegSize = 0;
   const int pixelFormat = image.pixelFormat() == kPixelFormat32BGRA ? TJPF_BGRA : TJPF_ARGB;
-  const int status =
-      tjCompress2(compressor, image.baseAddress(), image.width(),
-                  static_cast<int>(image.bytesPerRow()), image.height(), pixelFormat, &jpeg,
-                  &jpegSize, TJSAMP_420, quality, 0);
+  const int status = tjCompress2(compressor, image.baseAddress(), image.width(),
+                                 static_cast<int>(image.bytesPerRow()), image.height(), pixelFormat,
+                                 &jpeg, &jpegSize, TJSAMP_420, quality, 0);
   tjDestroy(compressor);
   if (status != 0 || jpegSize < 2) {
     tjFree(jpeg);

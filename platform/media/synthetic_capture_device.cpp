@@ -17,8 +17,8 @@ constexpr std::int64_t kAudioBufferSamples = 1024;
 
 }  // namespace
 
-CaptureDeviceFormat SyntheticCaptureDevice::videoFormat(int width, int height,
-                                                        FourCharCode subtype, bool binned) {
+CaptureDeviceFormat SyntheticCaptureDevice::videoFormat(int width, int height, FourCharCode subtype,
+                                                        bool binned) {
   CaptureDeviceFormat format;
   format.mediaType = CaptureMediaType::video;
   format.mediaSubtype = subtype;
@@ -117,8 +117,8 @@ std::uint32_t SyntheticCaptureDevice::frameNumber(const PixelBuffer& picture) {
 }
 
 std::int16_t SyntheticCaptureDevice::toneSample(std::int64_t index) {
-  const double phase = 2 * std::numbers::pi * toneFrequency * static_cast<double>(index) /
-                       audioSampleRate;
+  const double phase =
+      2 * std::numbers::pi * toneFrequency * static_cast<double>(index) / audioSampleRate;
   return static_cast<std::int16_t>(std::lround(std::sin(phase) * 16384));
 }
 
@@ -154,7 +154,9 @@ void SyntheticCaptureDevice::stopStreaming() {
   sink_.reset();
 }
 
-bool SyntheticCaptureDevice::isStreaming() const { return streamingSink() != nullptr; }
+bool SyntheticCaptureDevice::isStreaming() const {
+  return streamingSink() != nullptr;
+}
 
 std::shared_ptr<CaptureStreamSink> SyntheticCaptureDevice::streamingSink() const {
   std::lock_guard lock(streamMutex_);
@@ -205,8 +207,8 @@ bool SyntheticCaptureDevice::emitVideoFrameWithoutImage() {
     std::lock_guard lock(streamMutex_);
     number = nextFrame_++;
   }
-  sink->deviceDidOutput(*this,
-                        SampleBuffer::video(nullptr, frameTime(number), activeVideoMinFrameDuration()));
+  sink->deviceDidOutput(
+      *this, SampleBuffer::video(nullptr, frameTime(number), activeVideoMinFrameDuration()));
   return true;
 }
 

@@ -72,11 +72,11 @@ std::optional<UIImage> UIImage::fromData(std::span<const std::uint8_t> bytes,
   return std::nullopt;
 }
 
-ui::Size UIImage::size() const {
+Size UIImage::size() const {
   if (!cgImage_) return {};
   const double width = cgImage_->width() / scale_;
   const double height = cgImage_->height() / scale_;
-  return swapsSides(orientation_) ? ui::Size{height, width} : ui::Size{width, height};
+  return swapsSides(orientation_) ? Size{height, width} : Size{width, height};
 }
 
 std::optional<Data> UIImage::jpegData(double compressionQuality) const {

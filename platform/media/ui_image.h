@@ -11,8 +11,8 @@
 
 #include "platform/coding/data.h"
 #include "platform/media/cg_image.h"
+#include "platform/media/geometry.h"
 #include "platform/media/image_metadata.h"
-#include "platform/ui/geometry.h"
 
 namespace platform {
 
@@ -48,7 +48,7 @@ class UIImage {
   Orientation imageOrientation() const { return orientation_; }
   // In points, as shown: the bitmap's pixels over the scale, width and height
   // swapped for the left and right orientations.
-  ui::Size size() const;
+  Size size() const;
 
   // Metadata set on this image, never another's: a new image starts without.
   const std::optional<ImageMetadata>& metadata() const { return metadata_; }

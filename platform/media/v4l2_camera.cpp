@@ -44,7 +44,9 @@ FourCharCode fromV4L2(std::uint32_t code) {
          (code >> 24 & 0xff);
 }
 
-std::uint32_t toV4L2(FourCharCode code) { return fromV4L2(code); }
+std::uint32_t toV4L2(FourCharCode code) {
+  return fromV4L2(code);
+}
 
 bool converted(std::uint32_t pixelFormat) {
   return pixelFormat == V4L2_PIX_FMT_YUYV || pixelFormat == V4L2_PIX_FMT_MJPEG;
@@ -54,8 +56,7 @@ MediaTime interval(const v4l2_fract& fraction) {
   return MediaTime::make(fraction.numerator, static_cast<std::int32_t>(fraction.denominator));
 }
 
-std::optional<FrameRateRange> frameRates(int fd, std::uint32_t pixelFormat, int width,
-                                         int height) {
+std::optional<FrameRateRange> frameRates(int fd, std::uint32_t pixelFormat, int width, int height) {
   v4l2_frmivalenum entry{};
   entry.pixel_format = pixelFormat;
   entry.width = static_cast<std::uint32_t>(width);
@@ -82,8 +83,7 @@ std::vector<CaptureDeviceFormat> readFormats(int fd) {
   std::vector<CaptureDeviceFormat> formats;
   v4l2_fmtdesc description{};
   description.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  for (description.index = 0; xioctl(fd, VIDIOC_ENUM_FMT, &description) == 0;
-       ++description.index) {
+  for (description.index = 0; xioctl(fd, VIDIOC_ENUM_FMT, &description) == 0; ++description.index) {
     if (!converted(description.pixelformat) || (description.flags & V4L2_FMT_FLAG_EMULATED)) {
       continue;
     }
@@ -108,8 +108,8 @@ std::vector<CaptureDeviceFormat> readFormats(int fd) {
       format.mediaType = CaptureMediaType::video;
       format.mediaSubtype = fromV4L2(description.pixelformat);
       format.dimensions = dimensions;
-      if (auto range = frameRates(fd, description.pixelformat, dimensions.width,
-                                  dimensions.height)) {
+      if (auto range =
+              frameRates(fd, description.pixelformat, dimensions.width, dimensions.height)) {
         format.videoSupportedFrameRateRanges.push_back(*range);
       }
       format.supportedMaxPhotoDimensions = {dimensions};
@@ -202,7 +202,7 @@ std::shared_ptr<V4L2Camera> V4L2Camera::open(const std::string& path) {
   v4l2_capability capability{};
   const bool isCamera = xioctl(fd, VIDIOC_QUERYCAP, &capability) == 0;
   const auto caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps
-                                                                      : capability.capabilities;
+                                                                     : capability.capabilities;
   if (!isCamera || !(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) {
     v4l2_close(fd);
     return nullptr;
@@ -293,9 +293,13 @@ std::shared_ptr<V4L2Camera> V4L2Camera::open(const std::string& path) {
 V4L2Camera::V4L2Camera(Description description, std::unique_ptr<Impl> impl)
     : CaptureDevice(std::move(description)), impl_(std::move(impl)) {}
 
-V4L2Camera::~V4L2Camera() { stopStreaming(); }
+V4L2Camera::~V4L2Camera() {
+  stopStreaming();
+}
 
-const std::string& V4L2Camera::path() const { return impl_->path; }
+const std::string& V4L2Camera::path() const {
+  return impl_->path;
+}
 
 void V4L2Camera::willLockForConfiguration() {
   if (::access(impl_->path.c_str(), F_OK) != 0) {
@@ -346,7 +350,8 @@ void V4L2Camera::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
   stopStreaming();
   const auto settings = this->settings();
   const auto reportBusy = [&] {
-    sink->deviceWasInterrupted(*this, CaptureSessionInterruptionReason::videoDeviceInUseByAnotherClient);
+    sink->deviceWasInterrupted(*this,
+                               CaptureSessionInterruptionReason::videoDeviceInUseByAnotherClient);
   };
   const int fd = openNode(impl_->path);
   if (fd < 0) {
@@ -394,8 +399,8 @@ void V4L2Camera::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
     buffer.memory = V4L2_MEMORY_MMAP;
     buffer.index = index;
     if (xioctl(fd, VIDIOC_QUERYBUF, &buffer) != 0) return fail("Querying a buffer");
-    void* address = v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
-                              buffer.m.offset);
+    void* address =
+        v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, buffer.m.offset);
     if (address == MAP_FAILED) return fail("Mapping a buffer");
     impl_->buffers.emplace_back(address, buffer.length);
     if (xioctl(fd, VIDIOC_QBUF, &buffer) != 0) return fail("Queueing a buffer");
@@ -445,9 +450,9 @@ void V4L2Camera::startStreaming(std::shared_ptr<CaptureStreamSink> sink) {
       const std::int64_t nanoseconds =
           static_cast<std::int64_t>(buffer.timestamp.tv_sec) * 1'000'000'000 +
           static_cast<std::int64_t>(buffer.timestamp.tv_usec) * 1'000;
-      sink->deviceDidOutput(*this, SampleBuffer::video(std::move(picture),
-                                                       MediaTime::make(nanoseconds, 1'000'000'000),
-                                                       duration));
+      sink->deviceDidOutput(
+          *this, SampleBuffer::video(std::move(picture),
+                                     MediaTime::make(nanoseconds, 1'000'000'000), duration));
     }
   });
 }

@@ -8,7 +8,9 @@ namespace platform {
 
 namespace {
 
-std::uint8_t clamp(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+std::uint8_t clamp(int value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
 
 // BT.601 with 16-235 luma and 16-240 chroma, in 8.8 fixed point.
 void yuvToBGRA(int y, int u, int v, std::uint8_t* out) {

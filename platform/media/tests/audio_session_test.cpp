@@ -10,9 +10,8 @@ namespace {
 TEST(AudioSessionTest, KeepsTheIntentAndAsksTheSystemAboutOtherAudio) {
   bool otherPlaying = false;
   std::vector<bool> activations;
-  AudioSession session({[&] { return otherPlaying; }, [&](bool active) {
-                          activations.push_back(active);
-                        }});
+  AudioSession session(
+      {[&] { return otherPlaying; }, [&](bool active) { activations.push_back(active); }});
   EXPECT_FALSE(session.isOtherAudioPlaying());
   otherPlaying = true;
   EXPECT_TRUE(session.isOtherAudioPlaying());

@@ -118,13 +118,11 @@ std::vector<std::string> ids(const std::vector<std::shared_ptr<CaptureDevice>>& 
 TEST(CaptureDeviceDiscoveryTest, DevicesWithoutAPositionAreFoundAtEveryPosition) {
   using enum CaptureDevicePosition;
   using enum CaptureDeviceType;
-  ScopedSources sources({SyntheticCaptureDevice::camera(cameraAt("ultra-back", back,
-                                                                 builtInUltraWideCamera)),
-                         SyntheticCaptureDevice::camera(cameraAt("usb", unspecified,
-                                                                 builtInWideAngleCamera)),
-                         SyntheticCaptureDevice::camera(cameraAt("front", front,
-                                                                 builtInWideAngleCamera)),
-                         SyntheticCaptureDevice::microphone("mic")});
+  ScopedSources sources(
+      {SyntheticCaptureDevice::camera(cameraAt("ultra-back", back, builtInUltraWideCamera)),
+       SyntheticCaptureDevice::camera(cameraAt("usb", unspecified, builtInWideAngleCamera)),
+       SyntheticCaptureDevice::camera(cameraAt("front", front, builtInWideAngleCamera)),
+       SyntheticCaptureDevice::microphone("mic")});
   const std::vector types{builtInWideAngleCamera, builtInUltraWideCamera};
   EXPECT_EQ(ids(CaptureDeviceDiscoverySession(types, CaptureMediaType::video, front).devices()),
             (std::vector<std::string>{"usb", "front"}));

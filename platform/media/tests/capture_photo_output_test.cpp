@@ -66,8 +66,8 @@ std::optional<DecodedJPEG> decode(const Data& jpeg) {
   if (tjDecompressHeader3(decoder, bytes, jpeg.size(), &decoded.width, &decoded.height,
                           &subsampling, &colourspace) == 0) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(decoded.width) * decoded.height * 4);
-    if (tjDecompress2(decoder, bytes, jpeg.size(), pixels.data(), decoded.width, 0,
-                      decoded.height, TJPF_BGRA, 0) == 0) {
+    if (tjDecompress2(decoder, bytes, jpeg.size(), pixels.data(), decoded.width, 0, decoded.height,
+                      TJPF_BGRA, 0) == 0) {
       decoded.blue = pixels[0];
       result = decoded;
     }
@@ -193,8 +193,7 @@ TEST(CapturePhotoOutputTest, PreparingChecksTheConnectionAndTheSettings) {
   large.maxPhotoDimensions = {4000, 3000};
   rig.photos->setMaxPhotoDimensions({1920, 1440});
   EXPECT_FALSE(prepare(*rig.photos, {large}));
-  EXPECT_THROW(rig.photos->setContentAwareDistortionCorrectionEnabled(true),
-               std::invalid_argument);
+  EXPECT_THROW(rig.photos->setContentAwareDistortionCorrectionEnabled(true), std::invalid_argument);
 }
 
 }  // namespace

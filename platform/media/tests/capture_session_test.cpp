@@ -16,7 +16,8 @@ namespace {
 
 using testing::SyntheticRig;
 
-std::vector<std::uint32_t> frameNumbers(const std::vector<std::shared_ptr<const SampleBuffer>>& all) {
+std::vector<std::uint32_t> frameNumbers(
+    const std::vector<std::shared_ptr<const SampleBuffer>>& all) {
   std::vector<std::uint32_t> numbers;
   for (const auto& buffer : all) {
     if (buffer->mediaType() == CaptureMediaType::video) {
@@ -146,16 +147,13 @@ TEST_P(SessionPresetTest, AVideoInputTakesItsDevicesFormatForThePreset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, SessionPresetTest,
-    ::testing::Values(PresetRow{"photo takes the largest 4:3 format", SessionPreset::photo,
-                                {1920, 1440}},
-                      PresetRow{"high takes the largest format", SessionPreset::high,
-                                {1920, 1440}},
-                      PresetRow{"720p takes its size", SessionPreset::hd1280x720, {1280, 720}},
-                      PresetRow{"1080p takes its size", SessionPreset::hd1920x1080,
-                                {1920, 1080}},
-                      PresetRow{"vga takes its size", SessionPreset::vga640x480, {640, 480}},
-                      PresetRow{"input priority keeps the format",
-                                SessionPreset::inputPriority, {640, 480}}),
+    ::testing::Values(
+        PresetRow{"photo takes the largest 4:3 format", SessionPreset::photo, {1920, 1440}},
+        PresetRow{"high takes the largest format", SessionPreset::high, {1920, 1440}},
+        PresetRow{"720p takes its size", SessionPreset::hd1280x720, {1280, 720}},
+        PresetRow{"1080p takes its size", SessionPreset::hd1920x1080, {1920, 1080}},
+        PresetRow{"vga takes its size", SessionPreset::vga640x480, {640, 480}},
+        PresetRow{"input priority keeps the format", SessionPreset::inputPriority, {640, 480}}),
     kit::testing::RowName());
 
 TEST(CaptureSessionTest, APresetAnInputCannotMeetIsRefused) {
@@ -218,7 +216,8 @@ TEST(CaptureSessionTest, ALostDeviceIsPostedAsAnInterruptionOfItsSession) {
 
   rig.session->startRunning();
   other.session->startRunning();
-  rig.camera->interrupt(CaptureSessionInterruptionReason::videoDeviceNotAvailableDueToSystemPressure);
+  rig.camera->interrupt(
+      CaptureSessionInterruptionReason::videoDeviceNotAvailableDueToSystemPressure);
   other.camera->interrupt(CaptureSessionInterruptionReason::videoDeviceInUseByAnotherClient);
   EXPECT_EQ(observer.reasons, std::vector<int>{5});
   EXPECT_TRUE(rig.session->isInterrupted());

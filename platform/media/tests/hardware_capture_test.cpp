@@ -13,7 +13,8 @@ namespace {
 
 // Runs the device in a session until the delegate has a few buffers.
 std::vector<std::shared_ptr<const SampleBuffer>> record(
-    const std::shared_ptr<CaptureDevice>& device, const std::shared_ptr<CaptureDataOutput>& output) {
+    const std::shared_ptr<CaptureDevice>& device,
+    const std::shared_ptr<CaptureDataOutput>& output) {
   auto session = CaptureSession::make();
   session->setSessionPreset(SessionPreset::inputPriority);
   session->addInput(CaptureDeviceInput::make(device));

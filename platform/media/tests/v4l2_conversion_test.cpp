@@ -74,11 +74,12 @@ class DamagedFrameTest : public ::testing::TestWithParam<DamagedRow> {};
 
 TEST_P(DamagedFrameTest, GivesNoPicture) {
   const auto& row = GetParam();
-  EXPECT_EQ(convertMJPEGToBGRA(row.bytes.data(), row.bytes.size(), row.width, row.height),
-            nullptr);
+  EXPECT_EQ(convertMJPEGToBGRA(row.bytes.data(), row.bytes.size(), row.width, row.height), nullptr);
 }
 
-std::vector<std::uint8_t> quadrants() { return recorded("quadrants_64x32_no_huffman.mjpeg"); }
+std::vector<std::uint8_t> quadrants() {
+  return recorded("quadrants_64x32_no_huffman.mjpeg");
+}
 
 std::vector<std::uint8_t> cutAfter(std::vector<std::uint8_t> bytes, std::size_t length) {
   bytes.resize(std::min(bytes.size(), length));
