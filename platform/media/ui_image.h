@@ -67,6 +67,10 @@ class UIImage {
   std::optional<ImageMetadata> metadata_;
 };
 
+// Whether the orientation turns the bitmap a quarter, so that it is shown
+// with its width and height swapped (left, right and their mirrored forms).
+bool isQuarterTurn(UIImage::Orientation orientation);
+
 // The orientation in EXIF terms and back; an orientation outside the eight
 // is up.
 CGImagePropertyOrientation cgImagePropertyOrientation(UIImage::Orientation orientation);
