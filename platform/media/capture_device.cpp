@@ -15,7 +15,7 @@ bool contains(const std::vector<Mode>& modes, Mode mode) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
-bool isUnitPoint(ui::Point point) {
+bool isUnitPoint(Point point) {
   return point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1;
 }
 
@@ -198,12 +198,12 @@ bool CaptureDevice::isFocusPointOfInterestSupported() const {
   return description_.capabilities.focusPointOfInterestSupported;
 }
 
-ui::Point CaptureDevice::focusPointOfInterest() const {
+Point CaptureDevice::focusPointOfInterest() const {
   std::lock_guard lock(mutex_);
   return settings_.focusPointOfInterest;
 }
 
-void CaptureDevice::setFocusPointOfInterest(ui::Point point) {
+void CaptureDevice::setFocusPointOfInterest(Point point) {
   if (!isFocusPointOfInterestSupported() || !isUnitPoint(point)) {
     throw std::invalid_argument("setFocusPointOfInterest: unsupported point");
   }
@@ -231,12 +231,12 @@ bool CaptureDevice::isExposurePointOfInterestSupported() const {
   return description_.capabilities.exposurePointOfInterestSupported;
 }
 
-ui::Point CaptureDevice::exposurePointOfInterest() const {
+Point CaptureDevice::exposurePointOfInterest() const {
   std::lock_guard lock(mutex_);
   return settings_.exposurePointOfInterest;
 }
 
-void CaptureDevice::setExposurePointOfInterest(ui::Point point) {
+void CaptureDevice::setExposurePointOfInterest(Point point) {
   if (!isExposurePointOfInterestSupported() || !isUnitPoint(point)) {
     throw std::invalid_argument("setExposurePointOfInterest: unsupported point");
   }

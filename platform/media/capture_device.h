@@ -15,7 +15,7 @@
 #include "platform/media/capture_media_type.h"
 #include "platform/media/media_time.h"
 #include "platform/media/sample_buffer.h"
-#include "platform/ui/geometry.h"
+#include "platform/media/geometry.h"
 
 namespace platform {
 
@@ -77,9 +77,9 @@ struct CaptureDeviceSettings {
   MediaTime activeVideoMaxFrameDuration;
   TorchMode torchMode = TorchMode::off;
   FocusMode focusMode = FocusMode::locked;
-  ui::Point focusPointOfInterest{0.5, 0.5};
+  Point focusPointOfInterest{0.5, 0.5};
   ExposureMode exposureMode = ExposureMode::locked;
-  ui::Point exposurePointOfInterest{0.5, 0.5};
+  Point exposurePointOfInterest{0.5, 0.5};
   WhiteBalanceMode whiteBalanceMode = WhiteBalanceMode::locked;
   double videoZoomFactor = 1.0;
 };
@@ -143,15 +143,15 @@ class CaptureDevice : public std::enable_shared_from_this<CaptureDevice> {
   FocusMode focusMode() const;
   void setFocusMode(FocusMode mode);
   bool isFocusPointOfInterestSupported() const;
-  ui::Point focusPointOfInterest() const;
-  void setFocusPointOfInterest(ui::Point point);
+  Point focusPointOfInterest() const;
+  void setFocusPointOfInterest(Point point);
 
   bool isExposureModeSupported(ExposureMode mode) const;
   ExposureMode exposureMode() const;
   void setExposureMode(ExposureMode mode);
   bool isExposurePointOfInterestSupported() const;
-  ui::Point exposurePointOfInterest() const;
-  void setExposurePointOfInterest(ui::Point point);
+  Point exposurePointOfInterest() const;
+  void setExposurePointOfInterest(Point point);
 
   bool isWhiteBalanceModeSupported(WhiteBalanceMode mode) const;
   WhiteBalanceMode whiteBalanceMode() const;

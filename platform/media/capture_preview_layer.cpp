@@ -36,7 +36,7 @@ void CaptureVideoPreviewLayer::present(const std::shared_ptr<const SampleBuffer>
   frame_ = sampleBuffer->imageBuffer();
 }
 
-ui::Size CaptureVideoPreviewLayer::videoSize() const {
+Size CaptureVideoPreviewLayer::videoSize() const {
   if (auto frame = currentFrame()) {
     return {static_cast<double>(frame->width()), static_cast<double>(frame->height())};
   }
@@ -50,27 +50,27 @@ ui::Size CaptureVideoPreviewLayer::videoSize() const {
   return {};
 }
 
-ui::Rect CaptureVideoPreviewLayer::layerRectConverted(ui::Rect metadataOutputRect) const {
-  const ui::Rect bounds = this->bounds();
-  const ui::Size video = videoSize();
+Rect CaptureVideoPreviewLayer::layerRectConverted(Rect metadataOutputRect) const {
+  const Rect bounds = this->bounds();
+  const Size video = videoSize();
   // Where the whole frame shows within the bounds.
-  ui::Rect shown = bounds;
+  Rect shown = bounds;
   const auto gravity = videoGravity();
   if (gravity != LayerVideoGravity::resize && video.width > 0 && video.height > 0 &&
-      bounds.width > 0 && bounds.height > 0) {
-    const double widthScale = bounds.width / video.width;
-    const double heightScale = bounds.height / video.height;
+      bounds.size.width > 0 && bounds.size.height > 0) {
+    const double widthScale = bounds.size.width / video.width;
+    const double heightScale = bounds.size.height / video.height;
     const double scale = gravity == LayerVideoGravity::resizeAspect
                              ? std::min(widthScale, heightScale)
                              : std::max(widthScale, heightScale);
-    shown.width = video.width * scale;
-    shown.height = video.height * scale;
-    shown.x = bounds.x + (bounds.width - shown.width) / 2;
-    shown.y = bounds.y + (bounds.height - shown.height) / 2;
+    shown.size = {video.width * scale, video.height * scale};
+    shown.origin = {bounds.origin.x + (bounds.size.width - shown.size.width) / 2,
+                    bounds.origin.y + (bounds.size.height - shown.size.height) / 2};
   }
-  return {shown.x + metadataOutputRect.x * shown.width,
-          shown.y + metadataOutputRect.y * shown.height, metadataOutputRect.width * shown.width,
-          metadataOutputRect.height * shown.height};
+  return Rect::make(shown.origin.x + metadataOutputRect.origin.x * shown.size.width,
+                    shown.origin.y + metadataOutputRect.origin.y * shown.size.height,
+                    metadataOutputRect.size.width * shown.size.width,
+                    metadataOutputRect.size.height * shown.size.height);
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@
 #include "platform/media/layer.h"
 #include "platform/media/pixel_buffer.h"
 #include "platform/media/sample_buffer.h"
-#include "platform/ui/geometry.h"
+#include "platform/media/geometry.h"
 
 namespace platform {
 
@@ -33,7 +33,7 @@ class CaptureVideoPreviewLayer final : public Layer {
   LayerVideoGravity videoGravity() const;
   void setVideoGravity(LayerVideoGravity gravity);
 
-  ui::Rect layerRectConverted(ui::Rect metadataOutputRect) const;
+  Rect layerRectConverted(Rect metadataOutputRect) const;
 
   // The latest frame of the running session; none before the first.
   std::shared_ptr<const PixelBuffer> currentFrame() const;
@@ -42,7 +42,7 @@ class CaptureVideoPreviewLayer final : public Layer {
   friend class CaptureSession;
   explicit CaptureVideoPreviewLayer(std::shared_ptr<CaptureSession> session);
   void present(const std::shared_ptr<const SampleBuffer>& sampleBuffer);
-  ui::Size videoSize() const;
+  Size videoSize() const;
 
   std::shared_ptr<CaptureSession> session_;
   mutable std::mutex mutex_;

@@ -33,16 +33,17 @@ std::span<const std::uint8_t> CGImage::row(int y) const {
           static_cast<std::size_t>(width_) * bytesPerPixel};
 }
 
-std::shared_ptr<const CGImage> CGImage::cropping(const ui::Rect& rect) const {
-  if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
-      !std::isfinite(rect.height)) {
+std::shared_ptr<const CGImage> CGImage::cropping(const Rect& rect) const {
+  const auto [x0, y0] = rect.origin;
+  const auto [width, height] = rect.size;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(width) || !std::isfinite(height)) {
     return nullptr;
   }
   // Standardised, rounded out, then cut to the bitmap.
-  const double minX = std::floor(std::min(rect.x, rect.x + rect.width));
-  const double minY = std::floor(std::min(rect.y, rect.y + rect.height));
-  const double maxX = std::ceil(std::max(rect.x, rect.x + rect.width));
-  const double maxY = std::ceil(std::max(rect.y, rect.y + rect.height));
+  const double minX = std::floor(std::min(x0, x0 + width));
+  const double minY = std::floor(std::min(y0, y0 + height));
+  const double maxX = std::ceil(std::max(x0, x0 + width));
+  const double maxY = std::ceil(std::max(y0, y0 + height));
   const double left = std::max(minX, 0.0);
   const double top = std::max(minY, 0.0);
   const double right = std::min(maxX, static_cast<double>(width_));

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/media/geometry.h"
 
 namespace platform {
 
@@ -33,7 +33,7 @@ class CGImage {
   // The part of the rectangle (in pixels, rounded out to whole pixels) that
   // lies inside the bitmap, sharing these pixels; null when no pixel does or
   // a coordinate is not finite.
-  std::shared_ptr<const CGImage> cropping(const ui::Rect& rect) const;
+  std::shared_ptr<const CGImage> cropping(const Rect& rect) const;
 
  private:
   CGImage(std::shared_ptr<const std::vector<std::uint8_t>> storage, std::size_t offset, int width,

@@ -2,18 +2,18 @@
 
 namespace platform {
 
-ui::Rect CIImage::extent() const {
+Rect CIImage::extent() const {
   if (!pixelBuffer_) return {};
   const auto width = static_cast<double>(pixelBuffer_->width());
   const auto height = static_cast<double>(pixelBuffer_->height());
   switch (orientation_) {
-    case CGImagePropertyOrientation::leftMirrored:
-    case CGImagePropertyOrientation::right:
-    case CGImagePropertyOrientation::rightMirrored:
-    case CGImagePropertyOrientation::left:
-      return {0, 0, height, width};
+    case ImagePropertyOrientation::leftMirrored:
+    case ImagePropertyOrientation::right:
+    case ImagePropertyOrientation::rightMirrored:
+    case ImagePropertyOrientation::left:
+      return Rect::make(0, 0, height, width);
     default:
-      return {0, 0, width, height};
+      return Rect::make(0, 0, width, height);
   }
 }
 

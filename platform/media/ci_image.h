@@ -4,32 +4,32 @@
 
 #include <memory>
 
-#include "platform/media/image_metadata.h"
+#include "platform/media/image_orientation.h"
 #include "platform/media/pixel_buffer.h"
-#include "platform/ui/geometry.h"
+#include "platform/media/geometry.h"
 
 namespace platform {
 
 class CIImage {
  public:
   explicit CIImage(std::shared_ptr<const PixelBuffer> pixelBuffer,
-                   CGImagePropertyOrientation orientation = CGImagePropertyOrientation::up)
+                   ImagePropertyOrientation orientation = ImagePropertyOrientation::up)
       : pixelBuffer_(std::move(pixelBuffer)), orientation_(orientation) {}
 
   // The same pixels seen in another orientation.
-  CIImage oriented(CGImagePropertyOrientation orientation) const {
+  CIImage oriented(ImagePropertyOrientation orientation) const {
     return CIImage(pixelBuffer_, orientation);
   }
 
   const std::shared_ptr<const PixelBuffer>& pixelBuffer() const { return pixelBuffer_; }
-  CGImagePropertyOrientation orientation() const { return orientation_; }
+  ImagePropertyOrientation orientation() const { return orientation_; }
   // The picture's rectangle as seen: width and height swapped by the
   // orientations that turn it a quarter.
-  ui::Rect extent() const;
+  Rect extent() const;
 
  private:
   std::shared_ptr<const PixelBuffer> pixelBuffer_;
-  CGImagePropertyOrientation orientation_;
+  ImagePropertyOrientation orientation_;
 };
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/media/image_orientation.h"
+
 namespace platform {
 
 class ImageMetadata {
@@ -34,15 +36,6 @@ class ImageMetadata {
 };
 
 // The EXIF orientation of an image's pixels (the TIFF orientation tag).
-enum class CGImagePropertyOrientation : std::uint32_t {
-  up = 1,
-  upMirrored = 2,
-  down = 3,
-  downMirrored = 4,
-  leftMirrored = 5,
-  right = 6,
-  rightMirrored = 7,
-  left = 8,
-};
+using CGImagePropertyOrientation = ImagePropertyOrientation;
 
 }  // namespace platform

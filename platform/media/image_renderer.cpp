@@ -55,11 +55,6 @@ Mapping mappingFor(Orientation orientation, int W, int H) {
   }
 }
 
-bool swapsSides(Orientation orientation) {
-  return orientation == Orientation::left || orientation == Orientation::right ||
-         orientation == Orientation::leftMirrored || orientation == Orientation::rightMirrored;
-}
-
 // Premultiplied source over destination.
 void blend(const std::uint8_t* source, std::uint8_t* destination) {
   const unsigned alpha = source[0];
@@ -106,7 +101,7 @@ ImageRendererFormat ImageRendererFormat::defaultFormat() {
   return {Screen::main()->scale(), false};
 }
 
-ImageRenderer::ImageRenderer(ui::Size size, ImageRendererFormat format) : format_(format) {
+ImageRenderer::ImageRenderer(Size size, ImageRendererFormat format) : format_(format) {
   const int width = pixelsFor(size.width, format.scale);
   const int height = pixelsFor(size.height, format.scale);
   if (width == 0 || height == 0 ||
@@ -136,8 +131,8 @@ void ImageRenderer::draw(const UIImage& image) {
   if (!bitmap || pixels_.empty()) return;
   const Orientation orientation = image.imageOrientation();
   // Scaled while still turned as stored, then turned while blended.
-  const int width = swapsSides(orientation) ? height_ : width_;
-  const int height = swapsSides(orientation) ? width_ : height_;
+  const int width = isQuarterTurn(orientation) ? height_ : width_;
+  const int height = isQuarterTurn(orientation) ? width_ : height_;
   std::vector<std::uint8_t> scaled;
   const std::uint8_t* source = bitmap->row(0).data();
   std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(bitmap->bytesPerRow());

@@ -7,8 +7,8 @@
 
 #include "platform/coding/data.h"
 #include "platform/graphics/color.h"
+#include "platform/media/geometry.h"
 #include "platform/media/ui_image.h"
-#include "platform/ui/geometry.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ class ImageRenderer {
   // up to whole pixels), transparent, or black when opaque. A side or scale
   // that is not positive and finite, or more pixels than
   // UIImage::maximumPixelCount, gives a canvas without pixels.
-  explicit ImageRenderer(ui::Size size,
+  explicit ImageRenderer(Size size,
                          ImageRendererFormat format = ImageRendererFormat::defaultFormat());
 
   // Paints the colour over the whole canvas.

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/ui/geometry.h"
+#include "platform/media/geometry.h"
 
 namespace platform {
 
@@ -15,23 +15,20 @@ class Layer {
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
 
-  ui::Rect frame() const {
+  Rect frame() const {
     std::lock_guard lock(mutex_);
     return frame_;
   }
-  void setFrame(ui::Rect frame) {
+  void setFrame(Rect frame) {
     std::lock_guard lock(mutex_);
     frame_ = frame;
   }
   // The layer's own coordinates: its frame's size at the origin.
-  ui::Rect bounds() const {
-    const auto whole = frame();
-    return {0, 0, whole.width, whole.height};
-  }
+  Rect bounds() const { return {{}, frame().size}; }
 
  private:
   mutable std::mutex mutex_;
-  ui::Rect frame_;
+  Rect frame_;
 };
 
 }  // namespace platform

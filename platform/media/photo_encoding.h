@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/coding/data.h"
-#include "platform/media/image_metadata.h"
+#include "platform/media/image_orientation.h"
 #include "platform/media/pixel_buffer.h"
 
 namespace platform {
 
 struct PhotoMetadata {
-  CGImagePropertyOrientation orientation = CGImagePropertyOrientation::up;
+  ImagePropertyOrientation orientation = ImagePropertyOrientation::up;
   // "YYYY:MM:DD HH:MM:SS" in local time, as EXIF writes it; empty: now.
   std::string dateTimeOriginal;
 };

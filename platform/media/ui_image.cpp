@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/media/image_destination.h"
 #include "platform/media/internal/exif_block.h"
 #include "platform/media/internal/jpeg_codec.h"
 #include "platform/media/internal/png_codec.h"
@@ -25,11 +26,6 @@ constexpr std::array<std::pair<Orientation, CGImagePropertyOrientation>, 8> kOri
 
 constexpr const char* kOrientationPath = "tiff:Orientation";
 
-bool swapsSides(Orientation orientation) {
-  return orientation == Orientation::left || orientation == Orientation::right ||
-         orientation == Orientation::leftMirrored || orientation == Orientation::rightMirrored;
-}
-
 Orientation orientationOf(const std::optional<ImageMetadata>& metadata) {
   const auto text = metadata ? metadata->value(kOrientationPath) : std::nullopt;
   for (const auto& [ui, exif] : kOrientations) {
@@ -39,6 +35,11 @@ Orientation orientationOf(const std::optional<ImageMetadata>& metadata) {
 }
 
 }  // namespace
+
+bool isQuarterTurn(Orientation orientation) {
+  return orientation == Orientation::left || orientation == Orientation::right ||
+         orientation == Orientation::leftMirrored || orientation == Orientation::rightMirrored;
+}
 
 CGImagePropertyOrientation cgImagePropertyOrientation(Orientation orientation) {
   for (const auto& [ui, exif] : kOrientations) {
@@ -72,26 +73,22 @@ std::optional<UIImage> UIImage::fromData(std::span<const std::uint8_t> bytes,
   return std::nullopt;
 }
 
-ui::Size UIImage::size() const {
+Size UIImage::size() const {
   if (!cgImage_) return {};
   const double width = cgImage_->width() / scale_;
   const double height = cgImage_->height() / scale_;
-  return swapsSides(orientation_) ? ui::Size{height, width} : ui::Size{width, height};
+  return isQuarterTurn(orientation_) ? Size{height, width} : Size{width, height};
 }
 
 std::optional<Data> UIImage::jpegData(double compressionQuality) const {
   if (!cgImage_) return std::nullopt;
-  std::vector<std::uint8_t> exif;
+  ImageMetadata metadata;
   if (orientation_ != Orientation::up) {
-    ImageMetadata metadata;
     metadata.setValue(
         kOrientationPath,
         std::to_string(static_cast<std::uint32_t>(cgImagePropertyOrientation(orientation_))));
-    auto block = internal::writeExif(metadata);
-    if (!block) return std::nullopt;
-    exif = std::move(*block);
   }
-  return internal::encodeJPEG(*cgImage_, compressionQuality, exif);
+  return jpegRepresentation(*cgImage_, compressionQuality, metadata);
 }
 
 std::optional<Data> UIImage::pngData() const {

@@ -11,8 +11,8 @@
 
 #include "platform/coding/data.h"
 #include "platform/media/cg_image.h"
+#include "platform/media/geometry.h"
 #include "platform/media/image_metadata.h"
-#include "platform/ui/geometry.h"
 
 namespace platform {
 
@@ -48,7 +48,7 @@ class UIImage {
   Orientation imageOrientation() const { return orientation_; }
   // In points, as shown: the bitmap's pixels over the scale, width and height
   // swapped for the left and right orientations.
-  ui::Size size() const;
+  Size size() const;
 
   // Metadata set on this image, never another's: a new image starts without.
   const std::optional<ImageMetadata>& metadata() const { return metadata_; }
@@ -66,6 +66,10 @@ class UIImage {
   Orientation orientation_ = Orientation::up;
   std::optional<ImageMetadata> metadata_;
 };
+
+// Whether the orientation turns the bitmap a quarter, so that it is shown
+// with its width and height swapped (left, right and their mirrored forms).
+bool isQuarterTurn(UIImage::Orientation orientation);
 
 // The orientation in EXIF terms and back; an orientation outside the eight
 // is up.

@@ -27,7 +27,7 @@ TEST(CaptureDeviceTest, SettingsChangeOnlyUnderTheConfigurationLock) {
   camera->unlockForConfiguration();
 
   EXPECT_EQ(camera->torchMode(), TorchMode::on);
-  EXPECT_EQ(camera->focusPointOfInterest(), (ui::Point{0.25, 0.75}));
+  EXPECT_EQ(camera->focusPointOfInterest(), (Point{0.25, 0.75}));
   EXPECT_EQ(camera->focusMode(), FocusMode::locked);
   EXPECT_EQ(camera->exposureMode(), ExposureMode::locked);
   EXPECT_EQ(camera->whiteBalanceMode(), WhiteBalanceMode::locked);

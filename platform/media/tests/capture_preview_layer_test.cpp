@@ -11,8 +11,8 @@ namespace {
 struct ConversionRow {
   std::string name;
   LayerVideoGravity gravity;
-  ui::Rect metadata;
-  ui::Rect expected;
+  Rect metadata;
+  Rect expected;
 };
 
 class PreviewLayerConversionTest : public ::testing::TestWithParam<ConversionRow> {};
@@ -22,27 +22,27 @@ TEST_P(PreviewLayerConversionTest, MetadataRectanglesLandWhereTheFrameShows) {
   const auto& row = GetParam();
   testing::SyntheticRig rig;
   auto layer = CaptureVideoPreviewLayer::make(rig.session);
-  layer->setFrame(ui::Rect{20, 40, 300, 300});
+  layer->setFrame(Rect::make(20, 40, 300, 300));
   layer->setVideoGravity(row.gravity);
   const auto converted = layer->layerRectConverted(row.metadata);
-  EXPECT_NEAR(converted.x, row.expected.x, 1e-9);
-  EXPECT_NEAR(converted.y, row.expected.y, 1e-9);
-  EXPECT_NEAR(converted.width, row.expected.width, 1e-9);
-  EXPECT_NEAR(converted.height, row.expected.height, 1e-9);
+  EXPECT_NEAR(converted.origin.x, row.expected.origin.x, 1e-9);
+  EXPECT_NEAR(converted.origin.y, row.expected.origin.y, 1e-9);
+  EXPECT_NEAR(converted.size.width, row.expected.size.width, 1e-9);
+  EXPECT_NEAR(converted.size.height, row.expected.size.height, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Gravities, PreviewLayerConversionTest,
     ::testing::Values(
         ConversionRow{"resize stretches the frame over the bounds", LayerVideoGravity::resize,
-                      ui::Rect{0.5, 0.5, 0.5, 0.5}, ui::Rect{150, 150, 150, 150}},
+                      Rect::make(0.5, 0.5, 0.5, 0.5), Rect::make(150, 150, 150, 150)},
         ConversionRow{"aspect fits the frame and centres it", LayerVideoGravity::resizeAspect,
-                      ui::Rect{0, 0, 1, 1}, ui::Rect{0, 37.5, 300, 225}},
+                      Rect::make(0, 0, 1, 1), Rect::make(0, 37.5, 300, 225)},
         ConversionRow{"aspect fill cuts the sides", LayerVideoGravity::resizeAspectFill,
-                      ui::Rect{0, 0, 1, 1}, ui::Rect{-50, 0, 400, 300}},
+                      Rect::make(0, 0, 1, 1), Rect::make(-50, 0, 400, 300)},
         ConversionRow{"aspect fill maps the centre to the centre",
-                      LayerVideoGravity::resizeAspectFill, ui::Rect{0.25, 0.25, 0.5, 0.5},
-                      ui::Rect{50, 75, 200, 150}}),
+                      LayerVideoGravity::resizeAspectFill, Rect::make(0.25, 0.25, 0.5, 0.5),
+                      Rect::make(50, 75, 200, 150)}),
     kit::testing::RowName());
 
 TEST(PreviewLayerTest, ShowsTheLatestFrameAndTakesItsSize) {
@@ -56,8 +56,8 @@ TEST(PreviewLayerTest, ShowsTheLatestFrameAndTakesItsSize) {
 
   // Without any size known the bounds stand for the frame.
   auto empty = CaptureVideoPreviewLayer::make(CaptureSession::make());
-  empty->setFrame(ui::Rect{0, 0, 100, 50});
-  EXPECT_EQ(empty->layerRectConverted({0.5, 0, 0.5, 1}), (ui::Rect{50, 0, 50, 50}));
+  empty->setFrame(Rect::make(0, 0, 100, 50));
+  EXPECT_EQ(empty->layerRectConverted(Rect::make(0.5, 0, 0.5, 1)), Rect::make(50, 0, 50, 50));
 }
 
 }  // namespace

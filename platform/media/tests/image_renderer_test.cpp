@@ -122,7 +122,7 @@ TEST(ImageRendererTest, AnOpaqueCanvasStartsBlackAndStaysOpaque) {
 
 struct CanvasRow {
   std::string name;
-  ui::Size size;
+  Size size;
   double scale;
   int width;  // 0: no pixels
   int height;

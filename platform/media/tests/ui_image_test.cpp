@@ -30,17 +30,17 @@ std::vector<std::uint8_t> bytesOf(const Data& data) {
 TEST(UIImageTest, AnEmptyImageHasNoSizeAndNoBytes) {
   const UIImage image;
   EXPECT_EQ(image.cgImage(), nullptr);
-  EXPECT_EQ(image.size(), (ui::Size{0, 0}));
+  EXPECT_EQ(image.size(), (Size{0, 0}));
   EXPECT_EQ(image.jpegData(1), std::nullopt);
   EXPECT_EQ(image.pngData(), std::nullopt);
 }
 
 TEST(UIImageTest, SizeIsInPointsAsShown) {
   const auto pixels = plainBitmap(40, 30, kRed);
-  EXPECT_EQ(UIImage(pixels, 2).size(), (ui::Size{20, 15}));
-  EXPECT_EQ(UIImage(pixels, 2, Orientation::right).size(), (ui::Size{15, 20}));
-  EXPECT_EQ(UIImage(pixels, 1, Orientation::downMirrored).size(), (ui::Size{40, 30}));
-  EXPECT_EQ(UIImage(pixels, 1, Orientation::leftMirrored).size(), (ui::Size{30, 40}));
+  EXPECT_EQ(UIImage(pixels, 2).size(), (Size{20, 15}));
+  EXPECT_EQ(UIImage(pixels, 2, Orientation::right).size(), (Size{15, 20}));
+  EXPECT_EQ(UIImage(pixels, 1, Orientation::downMirrored).size(), (Size{40, 30}));
+  EXPECT_EQ(UIImage(pixels, 1, Orientation::leftMirrored).size(), (Size{30, 40}));
 }
 
 TEST(UIImageTest, JPEGDecodesToTheSamePicture) {
@@ -48,7 +48,7 @@ TEST(UIImageTest, JPEGDecodesToTheSamePicture) {
   ASSERT_TRUE(data);
   const auto decoded = UIImage::fromData(bytesOf(*data));
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->size(), (ui::Size{64, 32}));
+  EXPECT_EQ(decoded->size(), (Size{64, 32}));
   EXPECT_EQ(decoded->scale(), 1);
   EXPECT_EQ(decoded->imageOrientation(), Orientation::up);
   EXPECT_TRUE(decoded->cgImage()->isOpaque());
