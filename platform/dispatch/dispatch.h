@@ -2,6 +2,7 @@
 // Everything of the dispatch layer: queues, tasks, sleeping, channels and
 // one-shot continuations.
 
+#include "platform/dispatch/async_after.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/channel.h"
 #include "platform/dispatch/concurrent_queue.h"

@@ -10,6 +10,7 @@ namespace {
 struct Observer {
   std::uint64_t id;
   std::string name;
+  const void* object;
   std::shared_ptr<DispatchQueue> queue;
   std::shared_ptr<const NotificationCenter::Block> block;
 };
@@ -41,10 +42,16 @@ const std::shared_ptr<NotificationCenter>& NotificationCenter::defaultCenter() {
 
 NotificationCenter::ObserverToken NotificationCenter::addObserver(
     const std::string& name, std::shared_ptr<DispatchQueue> queue, Block block) {
+  return addObserver(name, nullptr, std::move(queue), std::move(block));
+}
+
+NotificationCenter::ObserverToken NotificationCenter::addObserver(
+    const std::string& name, const void* object, std::shared_ptr<DispatchQueue> queue,
+    Block block) {
   std::lock_guard lock(state_->mutex);
   const auto id = ++state_->lastId;
   state_->observers.push_back(
-      {id, name, std::move(queue), std::make_shared<const Block>(std::move(block))});
+      {id, name, object, std::move(queue), std::make_shared<const Block>(std::move(block))});
   return {id};
 }
 
@@ -62,16 +69,20 @@ void NotificationCenter::removeObserver(const ObserverToken& token) {
   }
 }
 
-void NotificationCenter::post(const std::string& name, std::map<std::string, std::any> userInfo) {
+void NotificationCenter::post(const std::string& name, std::map<std::string, std::any> userInfo,
+                              const void* object) {
   std::vector<Observer> matching;
   {
     std::lock_guard lock(state_->mutex);
     for (const auto& observer : state_->observers) {
-      if (observer.name == name) matching.push_back(observer);
+      if (observer.name == name && (!observer.object || observer.object == object)) {
+        matching.push_back(observer);
+      }
     }
   }
   // Observers run outside the lock: they may post or (un)register themselves.
-  auto notification = std::make_shared<const Notification>(Notification{name, std::move(userInfo)});
+  auto notification =
+      std::make_shared<const Notification>(Notification{name, std::move(userInfo), object});
   for (const auto& observer : matching) {
     if (!observer.queue) {
       if (state_->isRegistered(observer.id)) (*observer.block)(*notification);

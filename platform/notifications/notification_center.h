@@ -17,6 +17,8 @@ namespace platform {
 struct Notification {
   std::string name;
   std::map<std::string, std::any> userInfo;
+  // Who posted it, when the poster named itself (a capture session, say).
+  const void* object = nullptr;
 };
 
 class NotificationCenter {
@@ -40,11 +42,15 @@ class NotificationCenter {
   // without one it runs on the posting thread before post returns.
   ObserverToken addObserver(const std::string& name, std::shared_ptr<DispatchQueue> queue,
                             Block block);
+  // Only notifications that `object` posts; a null object takes every one.
+  ObserverToken addObserver(const std::string& name, const void* object,
+                            std::shared_ptr<DispatchQueue> queue, Block block);
   // After this returns the block is not started again, also not for posts
   // already submitted to its queue (a call already under way may finish).
   void removeObserver(const ObserverToken& token);
 
-  void post(const std::string& name, std::map<std::string, std::any> userInfo = {});
+  void post(const std::string& name, std::map<std::string, std::any> userInfo = {},
+            const void* object = nullptr);
 
  private:
   struct State;

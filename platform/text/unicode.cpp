@@ -54,6 +54,39 @@ std::optional<std::u32string> unicodeScalars(std::string_view utf8) {
   return result;
 }
 
+std::optional<std::u16string> utf16(std::string_view utf8) {
+  const auto scalars = unicodeScalars(utf8);
+  if (!scalars) return std::nullopt;
+  std::u16string result;
+  result.reserve(scalars->size());
+  for (const char32_t scalar : *scalars) {
+    if (scalar < 0x10000) {
+      result.push_back(static_cast<char16_t>(scalar));
+    } else {
+      result.push_back(static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10)));
+      result.push_back(static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF)));
+    }
+  }
+  return result;
+}
+
+std::optional<std::string> utf8(std::u16string_view utf16) {
+  std::string result;
+  result.reserve(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t scalar = utf16[i];
+    if (scalar >= 0xD800 && scalar < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] < 0xE000) {
+      scalar = 0x10000 + ((scalar - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    } else if (scalar >= 0xD800 && scalar < 0xE000) {
+      return std::nullopt;
+    }
+    char buffer[6];
+    result.append(buffer, g_unichar_to_utf8(static_cast<gunichar>(scalar), buffer));
+  }
+  return result;
+}
+
 std::string canonicalDecomposition(std::string_view utf8) {
   // Nothing below U+0080 decomposes: the usual case needs no copy into GLib.
   if (isAscii(utf8) || !isValidUtf8(utf8)) return std::string(utf8);

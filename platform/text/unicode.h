@@ -15,6 +15,11 @@ bool isValidUtf8(std::string_view text);
 // The code points of the text; none when it is not valid UTF-8.
 std::optional<std::u32string> unicodeScalars(std::string_view utf8);
 
+// The text in UTF-16; none when it is not valid UTF-8.
+std::optional<std::u16string> utf16(std::string_view utf8);
+// The text in UTF-8; none when it holds a surrogate without its pair.
+std::optional<std::string> utf8(std::u16string_view utf16);
+
 // The text in normalisation form D (canonical decomposition, marks in
 // canonical order). Text that is not valid UTF-8 comes back unchanged, so it
 // compares byte by byte.

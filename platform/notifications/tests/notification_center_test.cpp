@@ -114,5 +114,22 @@ TEST(NotificationCenterTest, TheDefaultCenterIsOneForTheProcess) {
   EXPECT_EQ(NotificationCenter::defaultCenter(), NotificationCenter::defaultCenter());
 }
 
+TEST(NotificationCenterTest, AnObserverOfAnObjectHearsOnlyThatPoster) {
+  NotificationCenter center;
+  const int first = 0;
+  const int second = 0;
+  std::vector<const void*> heardByFirst;
+  std::vector<const void*> heardByAll;
+  center.addObserver("interrupted", &first, nullptr,
+                     [&](const Notification& n) { heardByFirst.push_back(n.object); });
+  center.addObserver("interrupted", nullptr,
+                     [&](const Notification& n) { heardByAll.push_back(n.object); });
+  center.post("interrupted", {}, &second);
+  center.post("interrupted", {}, &first);
+  center.post("interrupted");
+  EXPECT_EQ(heardByFirst, std::vector<const void*>{&first});
+  EXPECT_EQ(heardByAll, (std::vector<const void*>{&second, &first, nullptr}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -101,5 +101,33 @@ INSTANTIATE_TEST_SUITE_P(
                                    false}),
     kit::testing::RowName());
 
+struct Utf16Case {
+  std::string name;
+  std::string utf8;
+  std::u16string utf16;
+};
+
+class Utf16Test : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Test, ConvertsBothWays) {
+  EXPECT_EQ(utf16(GetParam().utf8), GetParam().utf16);
+  EXPECT_EQ(utf8(GetParam().utf16), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf16Test,
+    ::testing::Values(Utf16Case{"empty", "", u""}, Utf16Case{"ascii", "ab", u"ab"},
+                      Utf16Case{"basicPlane", "\u00e9\u20ac", u"\u00e9\u20ac"},
+                      Utf16Case{"surrogatePair", "a\U0001F600", u"a\U0001F600"},
+                      Utf16Case{"nulIsACharacter", std::string("a\0b", 3),
+                                std::u16string(u"a\0b", 3)}),
+    kit::testing::RowName());
+
+TEST(Utf16ConversionTest, RefusesWhatCannotBeConverted) {
+  EXPECT_EQ(utf16("\xC0\xAF"), std::nullopt);
+  EXPECT_EQ(utf8(std::u16string(1, char16_t(0xD800))), std::nullopt);
+  EXPECT_EQ(utf8(std::u16string{char16_t(0xDC00), u'a'}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform
