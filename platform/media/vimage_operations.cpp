@@ -1,6 +1,7 @@
 #include "platform/media/vimage_operations.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -85,12 +86,25 @@ std::optional<vImage_Buffer> matrixMultiplyARGB8888ToPlanar8(
   if (!result) return std::nullopt;
   const std::int32_t m0 = matrix[0], m1 = matrix[1], m2 = matrix[2], m3 = matrix[3];
   const std::int32_t bias = postBias + divisor / 2;
+  // A divisor that is a power of two divides by a shift, which vectorises.
+  const bool powerOfTwo = (divisor & (divisor - 1)) == 0;
+  const int shift = std::countr_zero(static_cast<std::uint32_t>(divisor));
   for (std::size_t y = 0; y < source.height(); ++y) {
     const std::uint8_t* in = source.row<std::uint8_t>(y);
     std::uint8_t* out = result->row<std::uint8_t>(y);
-    for (std::size_t x = 0; x < source.width(); ++x, in += 4) {
-      const std::int32_t sum = m0 * in[0] + m1 * in[1] + m2 * in[2] + m3 * in[3] + bias;
-      out[x] = static_cast<std::uint8_t>(std::clamp(sum / divisor, 0, 255));
+    const std::size_t width = source.width();
+    if (powerOfTwo) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = in + 4 * x;
+        const std::int32_t sum = m0 * p[0] + m1 * p[1] + m2 * p[2] + m3 * p[3] + bias;
+        out[x] = static_cast<std::uint8_t>(std::clamp(sum >> shift, 0, 255));
+      }
+    } else {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = in + 4 * x;
+        const std::int32_t sum = m0 * p[0] + m1 * p[1] + m2 * p[2] + m3 * p[3] + bias;
+        out[x] = static_cast<std::uint8_t>(std::clamp(sum / divisor, 0, 255));
+      }
     }
   }
   return result;
