@@ -75,9 +75,9 @@ Timer& timer() {
 
 void asyncAfter(std::shared_ptr<DispatchQueue> queue, std::chrono::nanoseconds delay,
                 std::function<void()> work) {
-  const auto due =
-      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                             std::max(delay, std::chrono::nanoseconds::zero()));
+  const auto due = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::max(delay, std::chrono::nanoseconds::zero()));
   timer().schedule(due, std::move(queue), std::move(work));
 }
 

@@ -4,9 +4,6 @@
 // turned and mirrored (the front camera's frames on a portrait screen).
 
 #include <cstdint>
-#include <memory>
-
-#include "platform/media/pixel_buffer.h"
 
 namespace platform {
 
@@ -19,13 +16,6 @@ enum class ImagePropertyOrientation : std::uint32_t {
   right = 6,
   rightMirrored = 7,
   left = 8,
-};
-
-// A picture with the orientation to show it in; the pixels are shared, not
-// turned.
-struct OrientedImage {
-  std::shared_ptr<const PixelBuffer> pixels;
-  ImagePropertyOrientation orientation = ImagePropertyOrientation::up;
 };
 
 }  // namespace platform

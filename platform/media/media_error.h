@@ -31,12 +31,13 @@ class MediaError : public std::exception {
 
   struct Details {
     std::optional<std::string> failureReason;
+    std::shared_ptr<const MediaError> underlyingError;
     std::optional<std::string> recoverySuggestion;
     std::optional<std::vector<std::string>> recoveryOptions;
-    std::shared_ptr<const MediaError> underlyingError;
   };
 
-  MediaError(std::string domain, std::int64_t code, std::string description, Details details = {});
+  MediaError(std::string domain, std::int64_t code, std::string description,
+             Details details = Details());
 
   // errno's text, as the underlying error of a failed system call.
   static std::shared_ptr<const MediaError> posix(int number);

@@ -1,45 +1,16 @@
 #include "platform/media/photo_encoding.h"
 
-#include <libexif/exif-data.h>
-#include <turbojpeg.h>
-
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <vector>
+
+#include "platform/media/cg_image.h"
+#include "platform/media/internal/exif_block.h"
+#include "platform/media/internal/jpeg_codec.h"
 
 namespace platform {
 
 namespace {
-
-struct ExifDataDeleter {
-  void operator()(ExifData* data) const { exif_data_unref(data); }
-};
-
-ExifEntry* entry(ExifData* exif, ExifIfd ifd, ExifTag tag) {
-  if (auto* existing = exif_content_get_entry(exif->ifd[ifd], tag)) return existing;
-  ExifEntry* created = exif_entry_new();
-  if (!created) return nullptr;
-  exif_content_add_entry(exif->ifd[ifd], created);
-  exif_entry_initialize(created, tag);
-  exif_entry_unref(created);  // the content holds it
-  return created;
-}
-
-bool setText(ExifData* exif, ExifIfd ifd, ExifTag tag, const std::string& text) {
-  ExifEntry* e = entry(exif, ifd, tag);
-  if (!e) return false;
-  // Replace the initial value with ours, NUL included.
-  void* buffer = std::malloc(text.size() + 1);
-  if (!buffer) return false;
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
-  std::free(e->data);
-  e->data = static_cast<unsigned char*>(buffer);
-  e->size = static_cast<unsigned int>(text.size() + 1);
-  e->components = text.size() + 1;
-  e->format = EXIF_FORMAT_ASCII;
-  return true;
-}
 
 std::string exifNow() {
   const std::time_t now = std::time(nullptr);
@@ -50,77 +21,41 @@ std::string exifNow() {
   return text;
 }
 
-// The EXIF block as an APP1 segment body ("Exif\0\0" and the TIFF data).
-std::optional<std::vector<std::uint8_t>> exifBlock(const PixelBuffer& image,
-                                                   const PhotoMetadata& metadata) {
-  std::unique_ptr<ExifData, ExifDataDeleter> exif(exif_data_new());
-  if (!exif) return std::nullopt;
-  exif_data_set_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-  exif_data_set_data_type(exif.get(), EXIF_DATA_TYPE_COMPRESSED);
-  const ExifByteOrder order = EXIF_BYTE_ORDER_INTEL;
-  exif_data_set_byte_order(exif.get(), order);
-
-  ExifEntry* orientation = entry(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION);
-  ExifEntry* width = entry(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION);
-  ExifEntry* height = entry(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION);
-  if (!orientation || !width || !height) return std::nullopt;
-  exif_set_short(orientation->data, order, static_cast<ExifShort>(metadata.orientation));
-  const auto setDimension = [&](ExifEntry* e, int value) {
-    if (e->format == EXIF_FORMAT_SHORT) {
-      exif_set_short(e->data, order, static_cast<ExifShort>(value));
-    } else {
-      exif_set_long(e->data, order, static_cast<ExifLong>(value));
+// Bitmaps keep alpha, red, green, blue; camera frames blue, green, red, alpha.
+std::shared_ptr<const CGImage> bitmap(const PixelBuffer& picture) {
+  const auto width = static_cast<std::size_t>(picture.width());
+  std::vector<std::uint8_t> pixels(width * 4 * static_cast<std::size_t>(picture.height()));
+  for (int y = 0; y < picture.height(); ++y) {
+    const std::uint8_t* in = picture.row(y);
+    std::uint8_t* out = pixels.data() + static_cast<std::size_t>(y) * width * 4;
+    if (picture.pixelFormat() == kPixelFormat32ARGB) {
+      std::memcpy(out, in, width * 4);
+      continue;
     }
-  };
-  setDimension(width, image.width());
-  setDimension(height, image.height());
-  const auto taken = metadata.dateTimeOriginal.empty() ? exifNow() : metadata.dateTimeOriginal;
-  if (!setText(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, taken)) return std::nullopt;
-
-  unsigned char* bytes = nullptr;
-  unsigned int size = 0;
-  exif_data_save_data(exif.get(), &bytes, &size);
-  if (!bytes) return std::nullopt;
-  std::vector<std::uint8_t> block(bytes, bytes + size);
-  std::free(bytes);
-  return block;
+    for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
+      out[0] = 0xff;
+      out[1] = in[2];
+      out[2] = in[1];
+      out[3] = in[0];
+    }
+  }
+  return CGImage::make(picture.width(), picture.height(), width * 4, std::move(pixels), true);
 }
 
 }  // namespace
 
-std::optional<Data> encodePhotoJPEG(const PixelBuffer& image, const PhotoMetadata& metadata,
-                                    int quality) {
-  const auto exif = exifBlock(image, metadata);
-  // APP1 segments hold at most 65533 bytes.
-  if (!exif || exif->size() > 65533) return std::nullopt;
-
-  tjhandle compressor = tjInitCompress();
-  if (!compressor) return std::nullopt;
-  unsigned char* jpeg = nullptr;
-  unsigned long jpegSize = 0;
-  const int pixelFormat = image.pixelFormat() == kPixelFormat32BGRA ? TJPF_BGRA : TJPF_ARGB;
-  const int status = tjCompress2(compressor, image.baseAddress(), image.width(),
-                                 static_cast<int>(image.bytesPerRow()), image.height(), pixelFormat,
-                                 &jpeg, &jpegSize, TJSAMP_420, quality, 0);
-  tjDestroy(compressor);
-  if (status != 0 || jpegSize < 2) {
-    tjFree(jpeg);
-    return std::nullopt;
-  }
-
-  // The EXIF segment goes first, right after the start-of-image marker.
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(jpegSize + exif->size() + 4);
-  bytes.insert(bytes.end(), jpeg, jpeg + 2);
-  const auto segmentLength = exif->size() + 2;
-  bytes.push_back(0xff);
-  bytes.push_back(0xe1);
-  bytes.push_back(static_cast<std::uint8_t>(segmentLength >> 8));
-  bytes.push_back(static_cast<std::uint8_t>(segmentLength & 0xff));
-  bytes.insert(bytes.end(), exif->begin(), exif->end());
-  bytes.insert(bytes.end(), jpeg + 2, jpeg + jpegSize);
-  tjFree(jpeg);
-  return Data(std::move(bytes));
+std::optional<Data> encodePhotoJPEG(const PixelBuffer& picture, const PhotoMetadata& metadata,
+                                    double quality) {
+  ImageMetadata exif;
+  exif.setValue("tiff:Orientation", std::to_string(static_cast<int>(metadata.orientation)));
+  exif.setValue("exif:PixelXDimension", std::to_string(picture.width()));
+  exif.setValue("exif:PixelYDimension", std::to_string(picture.height()));
+  exif.setValue("exif:DateTimeOriginal",
+                metadata.dateTimeOriginal.empty() ? exifNow() : metadata.dateTimeOriginal);
+  const auto block = internal::writeExif(exif);
+  const auto image = bitmap(picture);
+  if (!block || !image) return std::nullopt;
+  return internal::encodeJPEG(*image, quality, *block);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// Turns a captured picture into the bytes of a photo file: JPEG with an EXIF
-// block that gives its orientation, size and time of capture.
+// Turns a captured picture into the bytes of a photo file: JPEG with EXIF
+// giving its orientation, its size and the time it was taken.
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ struct PhotoMetadata {
 };
 
 // Nothing when the encoder fails.
-std::optional<Data> encodePhotoJPEG(const PixelBuffer& image, const PhotoMetadata& metadata,
-                                    int quality = 90);
+std::optional<Data> encodePhotoJPEG(const PixelBuffer& picture, const PhotoMetadata& metadata,
+                                    double quality = 0.9);
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 #include "platform/media/capture_photo_output.h"
 
 #include <gtest/gtest.h>
-#include <libexif/exif-data.h>
-#include <turbojpeg.h>
 
 #include <optional>
 
 #include "platform/media/capture_error.h"
+#include "platform/media/image_metadata.h"
 #include "platform/media/tests/capture_test_support.h"
+#include "platform/media/ui_image.h"
 
 namespace platform {
 namespace {
@@ -50,58 +50,6 @@ struct PhotoRig : SyntheticRig {
   PhotoRig() { session->addOutput(photos); }
 };
 
-struct DecodedJPEG {
-  int width = 0;
-  int height = 0;
-  std::uint8_t blue = 0;
-};
-
-std::optional<DecodedJPEG> decode(const Data& jpeg) {
-  tjhandle decoder = tjInitDecompress();
-  DecodedJPEG decoded;
-  int subsampling = 0;
-  int colourspace = 0;
-  auto* bytes = const_cast<unsigned char*>(jpeg.bytes.data());
-  std::optional<DecodedJPEG> result;
-  if (tjDecompressHeader3(decoder, bytes, jpeg.size(), &decoded.width, &decoded.height,
-                          &subsampling, &colourspace) == 0) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(decoded.width) * decoded.height * 4);
-    if (tjDecompress2(decoder, bytes, jpeg.size(), pixels.data(), decoded.width, 0, decoded.height,
-                      TJPF_BGRA, 0) == 0) {
-      decoded.blue = pixels[0];
-      result = decoded;
-    }
-  }
-  tjDestroy(decoder);
-  return result;
-}
-
-struct ExifReading {
-  int orientation = 0;
-  long width = 0;
-  long height = 0;
-  bool hasDate = false;
-};
-
-ExifReading readExif(const Data& jpeg) {
-  ExifReading reading;
-  ExifData* exif = exif_data_new_from_data(jpeg.bytes.data(), static_cast<unsigned>(jpeg.size()));
-  if (!exif) return reading;
-  const auto order = exif_data_get_byte_order(exif);
-  const auto number = [&](ExifIfd ifd, ExifTag tag) -> long {
-    ExifEntry* entry = exif_content_get_entry(exif->ifd[ifd], tag);
-    if (!entry) return 0;
-    return entry->format == EXIF_FORMAT_SHORT ? exif_get_short(entry->data, order)
-                                              : exif_get_long(entry->data, order);
-  };
-  reading.orientation = static_cast<int>(number(EXIF_IFD_0, EXIF_TAG_ORIENTATION));
-  reading.width = number(EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION);
-  reading.height = number(EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION);
-  reading.hasDate = exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
-  exif_data_unref(exif);
-  return reading;
-}
-
 TEST(CapturePhotoOutputTest, APhotoIsTheNextFrameAsJPEGWithEXIF) {
   PhotoRig rig;
   rig.session->startRunning();
@@ -119,16 +67,20 @@ TEST(CapturePhotoOutputTest, APhotoIsTheNextFrameAsJPEGWithEXIF) {
   EXPECT_EQ(photo.resolvedSettings().photoDimensions, (VideoDimensions{640, 480}));
   EXPECT_EQ(photo.timestamp(), MediaTime::make(7, 30));
   ASSERT_TRUE(photo.fileDataRepresentation());
-  const auto decoded = decode(*photo.fileDataRepresentation());
+  const auto& file = photo.fileDataRepresentation()->bytes;
+  const auto decoded = UIImage::fromData(file);
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->width, 640);
-  EXPECT_EQ(decoded->height, 480);
-  EXPECT_NEAR(decoded->blue, 7, 3) << "the frame's number survives the encoding";
-  const auto exif = readExif(*photo.fileDataRepresentation());
-  EXPECT_EQ(exif.orientation, 1);
-  EXPECT_EQ(exif.width, 640);
-  EXPECT_EQ(exif.height, 480);
-  EXPECT_TRUE(exif.hasDate);
+  EXPECT_EQ(decoded->cgImage()->width(), 640);
+  EXPECT_EQ(decoded->cgImage()->height(), 480);
+  EXPECT_EQ(decoded->imageOrientation(), UIImage::Orientation::up);
+  // Alpha, red, green, blue: the frame's number is in blue.
+  EXPECT_NEAR(decoded->cgImage()->row(0)[3], 7, 3) << "the frame's number survives the encoding";
+  const auto exif = ImageMetadata::read(file);
+  ASSERT_TRUE(exif);
+  EXPECT_EQ(exif->value("tiff:Orientation"), "1");
+  EXPECT_EQ(exif->value("exif:PixelXDimension"), "640");
+  EXPECT_EQ(exif->value("exif:PixelYDimension"), "480");
+  EXPECT_EQ(exif->value("exif:DateTimeOriginal").value_or("").size(), 19u);
 }
 
 TEST(CapturePhotoOutputTest, AFrameWithoutAPictureGivesAPhotoWithoutData) {
