@@ -13,9 +13,9 @@
 
 #include "platform/media/capture_device_format.h"
 #include "platform/media/capture_media_type.h"
+#include "platform/media/geometry.h"
 #include "platform/media/media_time.h"
 #include "platform/media/sample_buffer.h"
-#include "platform/media/geometry.h"
 
 namespace platform {
 

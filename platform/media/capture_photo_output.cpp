@@ -131,6 +131,11 @@ void CapturePhotoOutput::capturePhoto(const CapturePhotoSettings& settings,
   pending_.push_back(std::move(request));
 }
 
+std::size_t CapturePhotoOutput::pendingRequestCount() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
 void CapturePhotoOutput::receive(const std::shared_ptr<const SampleBuffer>& sampleBuffer,
                                  const std::shared_ptr<CaptureConnection>&) {
   std::vector<Request> requests;

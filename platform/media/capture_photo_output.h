@@ -112,6 +112,8 @@ class CapturePhotoOutput final : public CaptureOutput {
   // The delegate is held until its request is answered.
   void capturePhoto(const CapturePhotoSettings& settings,
                     std::shared_ptr<CapturePhotoCaptureDelegate> delegate);
+  // Requests waiting for the next frame.
+  std::size_t pendingRequestCount() const;
 
  protected:
   const char* typeName() const override { return "CapturePhotoOutput"; }

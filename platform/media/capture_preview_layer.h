@@ -16,10 +16,10 @@
 #include <mutex>
 
 #include "platform/media/capture_session.h"
+#include "platform/media/geometry.h"
 #include "platform/media/layer.h"
 #include "platform/media/pixel_buffer.h"
 #include "platform/media/sample_buffer.h"
-#include "platform/media/geometry.h"
 
 namespace platform {
 

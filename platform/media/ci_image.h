@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/media/geometry.h"
 #include "platform/media/image_orientation.h"
 #include "platform/media/pixel_buffer.h"
-#include "platform/media/geometry.h"
 
 namespace platform {
 

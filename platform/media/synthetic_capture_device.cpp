@@ -123,6 +123,8 @@ std::int16_t SyntheticCaptureDevice::toneSample(std::int64_t index) {
 }
 
 void SyntheticCaptureDevice::willLockForConfiguration() {
+  if (locksBeforeRefusing_ == 0) refusesLock_ = true;
+  if (locksBeforeRefusing_ > 0) --locksBeforeRefusing_;
   if (refusesLock_) {
     throw CaptureError::make(CaptureError::deviceLockRefused,
                              "The device refused the configuration lock: " + description());

@@ -56,7 +56,12 @@ class SyntheticCaptureDevice final : public CaptureDevice {
   // The tone's value at a sample index.
   static std::int16_t toneSample(std::int64_t index);
 
-  void setRefusesLock(bool refuses) { refusesLock_ = refuses; }
+  void setRefusesLock(bool refuses) {
+    refusesLock_ = refuses;
+    locksBeforeRefusing_ = -1;
+  }
+  // Grants this many more locks, then refuses every one.
+  void refuseLocksAfter(int granted) { locksBeforeRefusing_ = granted; }
   void setRefusesInput(bool refuses) { refusesInput_ = refuses; }
   // Starting to stream then reports the device in use by another client.
   void setInUseByAnotherApplication(bool inUse) { inUse_ = inUse; }
@@ -88,6 +93,7 @@ class SyntheticCaptureDevice final : public CaptureDevice {
   MediaTime frameTime(std::int64_t number) const;
 
   std::atomic<bool> refusesLock_{false};
+  std::atomic<int> locksBeforeRefusing_{-1};
   std::atomic<bool> refusesInput_{false};
   std::atomic<bool> inUse_{false};
   std::atomic<int> lockCount_{0};

@@ -7,6 +7,7 @@
 #include "platform/media/capture_device_discovery.h"
 #include "platform/media/capture_error.h"
 #include "platform/media/synthetic_capture_device.h"
+#include "tests/support/scoped_capture_devices.h"
 
 namespace platform {
 namespace {
@@ -88,18 +89,6 @@ TEST(CaptureDeviceTest, AFormatChangeRestoresItsFrameDurations) {
   EXPECT_EQ(camera->activeVideoMinFrameDuration(), MediaTime::make(1, 30));
 }
 
-class ScopedSources {
- public:
-  explicit ScopedSources(std::vector<std::shared_ptr<CaptureDevice>> devices)
-      : saved_(captureDeviceSources()) {
-    setCaptureDeviceSources({std::make_shared<StaticCaptureDeviceSource>(std::move(devices))});
-  }
-  ~ScopedSources() { setCaptureDeviceSources(saved_); }
-
- private:
-  std::vector<std::shared_ptr<CaptureDeviceSource>> saved_;
-};
-
 SyntheticCaptureDevice::CameraOptions cameraAt(std::string id, CaptureDevicePosition position,
                                                CaptureDeviceType type) {
   SyntheticCaptureDevice::CameraOptions options;
@@ -118,7 +107,7 @@ std::vector<std::string> ids(const std::vector<std::shared_ptr<CaptureDevice>>& 
 TEST(CaptureDeviceDiscoveryTest, DevicesWithoutAPositionAreFoundAtEveryPosition) {
   using enum CaptureDevicePosition;
   using enum CaptureDeviceType;
-  ScopedSources sources(
+  kit::testing::ScopedCaptureDevices sources(
       {SyntheticCaptureDevice::camera(cameraAt("ultra-back", back, builtInUltraWideCamera)),
        SyntheticCaptureDevice::camera(cameraAt("usb", unspecified, builtInWideAngleCamera)),
        SyntheticCaptureDevice::camera(cameraAt("front", front, builtInWideAngleCamera)),
