@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/support/row_name.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/support/temporary_directory.h"
 
 namespace core {
 namespace {
@@ -25,7 +25,7 @@ class FilePathHelperTest : public ::testing::Test {
     return fs::status(path).permissions() & fs::perms::all;
   }
 
-  kit::testing::TemporaryFolder folder;
+  kit::testing::TemporaryDirectory folder;
 };
 
 TEST_F(FilePathHelperTest, TheFolderIsMadeInTheCachesForTheUserAlone) {
