@@ -93,7 +93,9 @@ struct Folder : FilePathHelping {
   void removeOrphanedCaptureMedia() const override {}
 };
 
-MediaTime at(std::int64_t value) { return MediaTime::make(value, 600); }
+MediaTime at(std::int64_t value) {
+  return MediaTime::make(value, 600);
+}
 
 class VideoWriterServiceTest : public ::testing::Test {
  protected:
@@ -112,7 +114,8 @@ class VideoWriterServiceTest : public ::testing::Test {
   // Hands the sample over once the input has room, as a capture that keeps
   // pace with the encoder would.
   void appendWhenReady(VideoWriterService& service,
-                       const std::shared_ptr<const platform::SampleBuffer>& sample, MediaType type) {
+                       const std::shared_ptr<const platform::SampleBuffer>& sample,
+                       MediaType type) {
     auto& input = type == MediaType::video ? *video : *audio;
     const auto deadline = std::chrono::steady_clock::now() + seconds(30);
     while (!input.isReadyForMoreMediaData() && std::chrono::steady_clock::now() < deadline) {
@@ -262,14 +265,26 @@ TEST_F(VideoWriterServiceTest, ANewRecordingAfterACompletedOneKeepsItsFile) {
   service->cancelRecording();
 }
 
-TEST_F(VideoWriterServiceTest, CancelLeavesNoFileAndDropsQueuedSamples) {
-  auto service = makeService();
+// The real builder, keeping what it built.
+struct KeepingBuilder : AssetWriterBuilder {
+  mutable std::shared_ptr<AssetWritable> built;
+  std::shared_ptr<AssetWritable> assetWriter(const std::filesystem::path& url) const override {
+    return built = AssetWriterBuilder::assetWriter(url);
+  }
+};
+
+TEST_F(VideoWriterServiceTest, CancelClosesTheWriterLeavesNoFileAndDropsQueuedSamples) {
+  auto builder = std::make_shared<KeepingBuilder>();
+  auto service = makeService(true, builder);
   service->startRecording();
   for (int frame = 0; frame < 3; ++frame) {
     service->append(kit::testing::videoSample(1280, 720, frame, at(600 + frame * 24)),
                     MediaType::video);
   }
   service->cancelRecording();
+  ASSERT_TRUE(builder->built);
+  EXPECT_EQ(builder->built->status(), platform::AssetWriterStatus::cancelled)
+      << "encoders and file closed before the file was removed";
   EXPECT_TRUE(files().empty());
   service->append(kit::testing::videoSample(64, 36, 9, at(700)), MediaType::video);
   EXPECT_TRUE(files().empty());
@@ -313,12 +328,13 @@ TEST_F(VideoWriterServiceTest, BadSamplesAreDroppedWithARecordAndTheFileStaysGoo
   service->finishRecording();
   const auto [outcome, url] = delegate->outcome();
   ASSERT_EQ(outcome, "finish");
-  for (const char* text : {"video sample dropped: no image buffer",
-                           "video sample dropped: time 1.080000 not after the last sample's 1.080000",
-                           "video sample dropped: time 1.040000 not after the last sample's 1.080000",
-                           "video sample dropped: time 0.983333 before the session's start",
-                           "audio sample dropped: time 0.833333 before the session's start",
-                           "video sample dropped: unexpected image size 9000x2"}) {
+  for (const char* text :
+       {"video sample dropped: no image buffer",
+        "video sample dropped: time 1.080000 not after the last sample's 1.080000",
+        "video sample dropped: time 1.040000 not after the last sample's 1.080000",
+        "video sample dropped: time 0.983333 before the session's start",
+        "audio sample dropped: time 0.833333 before the session's start",
+        "video sample dropped: unexpected image size 9000x2"}) {
     EXPECT_TRUE(logger->has(text)) << text;
   }
   const auto file = kit::testing::probeMedia(url);
@@ -360,8 +376,8 @@ class ScriptedWriter : public AssetWritable {
                                : nullptr;
   }
   UntypedMap errorMetadata() const override {
-    return mediaErrorMetadata(platform::MediaError(platform::MediaError::assetWriterDomain, 4,
-                                                   "disk full"));
+    return mediaErrorMetadata(
+        platform::MediaError(platform::MediaError::assetWriterDomain, 4, "disk full"));
   }
   std::filesystem::path outputURL() const override { return url; }
   platform::AssetWriterStatus status() const override {
@@ -447,9 +463,7 @@ TEST_F(VideoWriterServiceTest, FinishingAFailedWriterThrowsWithItsErrorMetadata)
 // Loses its writer once told to.
 struct ForgetfulManager : VideoWriterManager {
   std::shared_ptr<bool> forget = std::make_shared<bool>(false);
-  std::shared_ptr<AssetWritable> videoWriter() const override {
-    return *forget ? nullptr : writer;
-  }
+  std::shared_ptr<AssetWritable> videoWriter() const override { return *forget ? nullptr : writer; }
 };
 
 TEST_F(VideoWriterServiceTest, FinishingWithoutAWriterTellsTheDelegateFirst) {
@@ -477,8 +491,9 @@ TEST(PlatformAssetWriterTest, ErrorMetadataNestsTheCauses) {
   auto middle = std::make_shared<const MediaError>(
       MediaError::codecDomain, -28, "write failed",
       MediaError::Details{std::nullopt, root, std::nullopt, std::nullopt});
-  const MediaError top(MediaError::assetWriterDomain, MediaError::writingFailed, "not written",
-                       {"writing the file", middle, "free space", std::vector<std::string>{"Retry"}});
+  const MediaError top(
+      MediaError::assetWriterDomain, MediaError::writingFailed, "not written",
+      {"writing the file", middle, "free space", std::vector<std::string>{"Retry"}});
   const UntypedMap metadata = mediaErrorMetadata(top);
   EXPECT_EQ(metadata.at("domain"), UntypedValue("AssetWriterErrorDomain"));
   EXPECT_EQ(metadata.at("code"), UntypedValue("5"));
