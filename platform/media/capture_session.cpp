@@ -264,7 +264,10 @@ bool CaptureSession::canAddOutput(const std::shared_ptr<CaptureOutput>& output) 
   if (!output) return false;
   std::lock_guard lock(state_->mutex);
   return std::none_of(state_->outputs.begin(), state_->outputs.end(), [&](const auto& existing) {
-    return existing == output || typeid(*existing) == typeid(*output);
+    if (existing == output) return true;
+    const auto& present = *existing;
+    const auto& added = *output;
+    return typeid(present) == typeid(added);
   });
 }
 

@@ -4,7 +4,6 @@
 // descriptor. fontconfig and Pango, likewise uninstrumented, load fonts on
 // threads of their own under their own locks. Only reports raised from
 // inside these libraries are silenced.
-// descriptor. Only reports raised from inside GLib are silenced.
 //
 // Neither is the standard library: the reference count of an exception
 // shared through std::exception_ptr is atomic there, but the sanitizer sees
