@@ -39,9 +39,10 @@ void AppLifecycleObserver::startObserving() {
        &AppLifecycleObserverDelegate::appWillEnterForeground},
   };
   std::lock_guard lock(tokensMutex_);
-  for (const auto& [name, callback] : targets) {
+  for (const auto& target : targets) {
     tokens_.push_back(notificationCenter_->addObserver(
-        name, nullptr, [shared = delegate_, callback](const platform::Notification&) {
+        target.first, nullptr,
+        [shared = delegate_, callback = target.second](const platform::Notification&) {
           std::shared_ptr<AppLifecycleObserverDelegate> delegate;
           {
             std::lock_guard delegateLock(shared->mutex);

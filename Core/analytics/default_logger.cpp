@@ -29,7 +29,7 @@ DefaultLogger::DefaultLogger(
       currentModuleInfoProvider(std::move(currentModuleInfoProvider)) {}
 
 void DefaultLogger::log(Level level, std::exception_ptr error, LogMessageProducer message,
-                        UntypedMap metadata, std::source_location location) const {
+                        UntypedMap metadata, SourceLocation location) const {
   PrintableLog record;
   record.level = level;
   record.log = std::move(message().value);

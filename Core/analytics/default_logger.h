@@ -28,7 +28,7 @@ class DefaultLogger : public Logging {
 
   using Logging::log;
   void log(Level level, std::exception_ptr error, LogMessageProducer message, UntypedMap metadata,
-           std::source_location location) const override;
+           SourceLocation location) const override;
 
   LoggerLabel label;
   std::shared_ptr<LogPrinting> printer;

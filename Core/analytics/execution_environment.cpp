@@ -15,7 +15,7 @@ bool ExecutionEnvironment::isRunningTests() {
   return runningTests;
 }
 
-void SDKAssertion::failure(LogMessageProducer, std::source_location) {
+void SDKAssertion::failure(LogMessageProducer, SourceLocation) {
   ExecutionEnvironment::isRunningTests();
 }
 

@@ -2,7 +2,7 @@
 // Whether the process runs under the platform's test runner, and the kit's
 // development assertion.
 
-#include <source_location>
+#include "Core/analytics/source_location.h"
 
 #include "Core/analytics/log_message.h"
 
@@ -19,7 +19,7 @@ struct SDKAssertion {
   // Only makes sure the test-runner flag has been worked out: the message is
   // never evaluated, nothing is logged or reported.
   static void failure(LogMessageProducer message,
-                      std::source_location location = std::source_location::current());
+                      SourceLocation location = SourceLocation::current());
 };
 
 }  // namespace core

@@ -10,8 +10,8 @@
 // Logging never fails and never blocks on the printers.
 
 #include <exception>
-#include <source_location>
 #include <utility>
+#include "Core/analytics/source_location.h"
 
 #include "Core/analytics/log_message.h"
 #include "Core/analytics/printable_log.h"
@@ -27,34 +27,34 @@ class Logging {
 
   // Every operation below lands here; `error` is null when the call has none.
   virtual void log(Level level, std::exception_ptr error, LogMessageProducer message,
-                   UntypedMap metadata, std::source_location location) const = 0;
+                   UntypedMap metadata, SourceLocation location) const = 0;
 
   void debug(LogMessageProducer message, UntypedMap metadata = {},
-             std::source_location location = std::source_location::current()) const {
+             SourceLocation location = SourceLocation::current()) const {
     log(Level::debug, nullptr, message, std::move(metadata), location);
   }
   void info(LogMessageProducer message, UntypedMap metadata = {},
-            std::source_location location = std::source_location::current()) const {
+            SourceLocation location = SourceLocation::current()) const {
     log(Level::info, nullptr, message, std::move(metadata), location);
   }
   void warning(LogMessageProducer message, UntypedMap metadata = {},
-               std::source_location location = std::source_location::current()) const {
+               SourceLocation location = SourceLocation::current()) const {
     log(Level::warning, nullptr, message, std::move(metadata), location);
   }
   void error(LogMessageProducer message, UntypedMap metadata = {},
-             std::source_location location = std::source_location::current()) const {
+             SourceLocation location = SourceLocation::current()) const {
     log(Level::error, nullptr, message, std::move(metadata), location);
   }
   void error(std::exception_ptr error, LogMessageProducer message, UntypedMap metadata = {},
-             std::source_location location = std::source_location::current()) const {
+             SourceLocation location = SourceLocation::current()) const {
     log(Level::error, std::move(error), message, std::move(metadata), location);
   }
   void fatal(std::exception_ptr error, LogMessageProducer message, UntypedMap metadata = {},
-             std::source_location location = std::source_location::current()) const {
+             SourceLocation location = SourceLocation::current()) const {
     log(Level::fatal, std::move(error), message, std::move(metadata), location);
   }
   void fatal(LogMessageProducer message, UntypedMap metadata = {},
-             std::source_location location = std::source_location::current()) const {
+             SourceLocation location = SourceLocation::current()) const {
     log(Level::fatal, nullptr, message, std::move(metadata), location);
   }
 };

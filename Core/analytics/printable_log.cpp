@@ -43,7 +43,7 @@ std::string logFileName(std::string_view sourcePath) {
   return std::string(components[components.size() - 2]) + "/" + std::string(name);
 }
 
-PrintableLog::Place PrintableLog::Place::from(const std::source_location& location) {
+PrintableLog::Place PrintableLog::Place::from(const SourceLocation& location) {
   return Place{logFileName(location.file_name()), location.function_name(), location.line()};
 }
 

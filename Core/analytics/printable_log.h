@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "Core/analytics/source_location.h"
 
 #include "Core/analytics/logger_label.h"
 #include "Core/foundation/untyped_value.h"
@@ -39,7 +39,7 @@ struct PrintableLog {
     // The place of a call site. The file keeps only the kit deliverable's
     // name ("Core", "Umbrix") before the file's name, or for code outside
     // the kit the file's folder, so no build path leaves the device.
-    static Place from(const std::source_location& location);
+    static Place from(const SourceLocation& location);
   };
 
   Place place;

@@ -7,7 +7,7 @@
 
 namespace core {
 
-void unexpectedAPIUseFailure(LogMessageProducer message, std::source_location location) {
+void unexpectedAPIUseFailure(LogMessageProducer message, SourceLocation location) {
   const auto place = PrintableLog::Place::from(location);
   platform::fatalError(message().value + " (" + place.file + ":" + std::to_string(place.line) +
                        ")");

@@ -62,7 +62,7 @@ TEST(DefaultLoggerTest, AWarningReturnsWhileThePrinterBlocks) {
   std::uint_least32_t line = 0;
 
   std::thread caller([&] {
-    line = std::source_location::current().line() + 1;
+    line = SourceLocation::current().line() + 1;
     logger.warning("Disk nearly full");
   });
   caller.join();

@@ -42,7 +42,7 @@ class CameraLogRecorder final : public Logging {
   };
 
   void log(Level level, std::exception_ptr error, LogMessageProducer message, UntypedMap,
-           std::source_location location) const override {
+           SourceLocation location) const override {
     std::lock_guard lock(mutex_);
     records_.push_back({level, message().value, location.function_name(), error != nullptr});
   }

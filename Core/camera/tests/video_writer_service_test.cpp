@@ -32,7 +32,7 @@ class RecordingLogger : public Logging {
     std::string message;
   };
   void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
-           std::source_location) const override {
+           SourceLocation) const override {
     std::lock_guard lock(mutex_);
     records_.push_back({level, message().value});
   }
