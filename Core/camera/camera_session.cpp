@@ -316,34 +316,4 @@ void CameraSession::captureOutput(const platform::CaptureOutput& output,
   processor(frame);
 }
 
-CameraSessionProtocol::RectConverter CameraSession::convertOutputRectToLayerRect() const {
-  std::lock_guard lock(mutex_);
-  return convertOutputRectToLayerRect_;
-}
-
-void CameraSession::setConvertOutputRectToLayerRect(RectConverter converter) {
-  std::lock_guard lock(mutex_);
-  convertOutputRectToLayerRect_ = std::move(converter);
-}
-
-std::function<void()> CameraSession::onMicrophoneConflict() const {
-  std::lock_guard lock(mutex_);
-  return onMicrophoneConflict_;
-}
-
-void CameraSession::setOnMicrophoneConflict(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  onMicrophoneConflict_ = std::move(handler);
-}
-
-std::function<void()> CameraSession::onAudioInterruption() const {
-  std::lock_guard lock(mutex_);
-  return onAudioInterruption_;
-}
-
-void CameraSession::setOnAudioInterruption(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  onAudioInterruption_ = std::move(handler);
-}
-
 }  // namespace core

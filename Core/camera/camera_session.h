@@ -18,7 +18,7 @@
 
 #include "Core/analytics/logging.h"
 #include "Core/camera/audio_session_configurable.h"
-#include "Core/camera/camera_session_protocol.h"
+#include "Core/camera/camera_session_callbacks.h"
 #include "Core/camera/camera_settings.h"
 #include "Core/camera/capture_device_builders.h"
 #include "Core/camera/device_capturable.h"
@@ -32,7 +32,7 @@
 
 namespace core {
 
-class CameraSession final : public CameraSessionProtocol,
+class CameraSession final : public CameraSessionCallbacks,
                             public platform::CaptureDataOutputSampleBufferDelegate,
                             public platform::CapturePhotoCaptureDelegate,
                             public std::enable_shared_from_this<CameraSession> {
@@ -57,12 +57,6 @@ class CameraSession final : public CameraSessionProtocol,
 
   const CameraSettings& settings() const { return settings_; }
 
-  RectConverter convertOutputRectToLayerRect() const override;
-  void setConvertOutputRectToLayerRect(RectConverter converter);
-  std::function<void()> onMicrophoneConflict() const override;
-  void setOnMicrophoneConflict(std::function<void()> handler) override;
-  std::function<void()> onAudioInterruption() const override;
-  void setOnAudioInterruption(std::function<void()> handler) override;
   // The last character of the video device's identifier, read once.
   std::optional<char> cameraId() override;
   void setCameraId(std::optional<char> cameraId);
@@ -134,11 +128,8 @@ class CameraSession final : public CameraSessionProtocol,
   const std::shared_ptr<platform::SerialQueue> frameProcessingQueue_;
   AtomicContinuation<platform::UIImage> imageContinuation_;
 
-  // Callbacks, the processor and cached values; copied out before use.
+  // The processor and cached values; copied out before use.
   mutable std::mutex mutex_;
-  RectConverter convertOutputRectToLayerRect_;
-  std::function<void()> onMicrophoneConflict_;
-  std::function<void()> onAudioInterruption_;
   std::optional<std::optional<char>> cameraId_;
   std::function<void(const VideoFrame&)> videoFrameProcessor_;
   std::optional<platform::NotificationCenter::ObserverToken> interruptionObserver_;

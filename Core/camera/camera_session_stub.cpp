@@ -23,36 +23,6 @@ CameraSessionStub::CameraSessionStub()
     : captureSession(std::make_shared<PlatformCaptureSession>(platform::CaptureSession::make())),
       settings(cameraDoubleSettings()) {}
 
-CameraSessionProtocol::RectConverter CameraSessionStub::convertOutputRectToLayerRect() const {
-  std::lock_guard lock(mutex_);
-  return convertOutputRectToLayerRect_;
-}
-
-std::function<void()> CameraSessionStub::onMicrophoneConflict() const {
-  std::lock_guard lock(mutex_);
-  return onMicrophoneConflict_;
-}
-
-void CameraSessionStub::setOnMicrophoneConflict(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  onMicrophoneConflict_ = std::move(handler);
-}
-
-std::function<void()> CameraSessionStub::onAudioInterruption() const {
-  std::lock_guard lock(mutex_);
-  return onAudioInterruption_;
-}
-
-void CameraSessionStub::setOnAudioInterruption(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  onAudioInterruption_ = std::move(handler);
-}
-
-std::optional<char> CameraSessionStub::cameraId() {
-  std::lock_guard lock(mutex_);
-  return cameraId_;
-}
-
 std::shared_ptr<platform::Layer> CameraSessionStub::createPreviewLayer() {
   return std::make_shared<platform::Layer>();
 }

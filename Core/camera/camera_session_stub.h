@@ -5,10 +5,9 @@
 // never calls the completion of lockCaptureDeviceSettings.
 
 #include <memory>
-#include <mutex>
 #include <optional>
 
-#include "Core/camera/camera_session_protocol.h"
+#include "Core/camera/camera_session_callbacks.h"
 #include "Core/camera/camera_settings.h"
 #include "Core/camera/session_capturable.h"
 
@@ -18,16 +17,12 @@ namespace core {
 // sound, photos resized, balanced quality.
 CameraSettings cameraDoubleSettings();
 
-class CameraSessionStub : public CameraSessionProtocol {
+class CameraSessionStub : public CameraSessionCallbacks {
  public:
   CameraSessionStub();
 
-  RectConverter convertOutputRectToLayerRect() const override;
-  std::function<void()> onMicrophoneConflict() const override;
-  void setOnMicrophoneConflict(std::function<void()> handler) override;
-  std::function<void()> onAudioInterruption() const override;
-  void setOnAudioInterruption(std::function<void()> handler) override;
-  std::optional<char> cameraId() override;
+  // Nothing: no camera to name.
+  std::optional<char> cameraId() override { return std::nullopt; }
   // A new, empty layer.
   std::shared_ptr<platform::Layer> createPreviewLayer() override;
   void lockCaptureDeviceSettings(platform::Point, double, std::function<void()>) override {}
@@ -44,13 +39,6 @@ class CameraSessionStub : public CameraSessionProtocol {
   // A capture session that is never configured or started.
   const std::shared_ptr<SessionCapturable> captureSession;
   const CameraSettings settings;
-
- private:
-  mutable std::mutex mutex_;
-  std::function<void()> onMicrophoneConflict_;
-  std::function<void()> onAudioInterruption_;
-  RectConverter convertOutputRectToLayerRect_;
-  std::optional<char> cameraId_;
 };
 
 }  // namespace core

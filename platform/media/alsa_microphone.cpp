@@ -62,17 +62,8 @@ std::shared_ptr<AlsaMicrophone> AlsaMicrophone::open(const std::string& alsaName
   snd_lib_error_set_handler(nullptr);
   if (result < 0) return nullptr;
   snd_pcm_close(pcm);
-  Description description;
-  description.uniqueID = "alsa:" + alsaName;
-  description.localizedName = "Microphone (" + alsaName + ")";
-  description.mediaType = CaptureMediaType::audio;
-  description.deviceType = CaptureDeviceType::microphone;
-  CaptureDeviceFormat format;
-  format.mediaType = CaptureMediaType::audio;
-  format.mediaSubtype = fourCharCode("lpcm");
-  format.audioFormat = {sampleRate, 1};
-  description.formats = {format};
-  description.settings.activeFormat = format;
+  auto description =
+      Description::microphone("alsa:" + alsaName, "Microphone (" + alsaName + ")", {sampleRate, 1});
   auto impl = std::make_unique<Impl>();
   impl->alsaName = alsaName;
   return std::shared_ptr<AlsaMicrophone>(

@@ -39,6 +39,23 @@ bool isSupportedDuration(const CaptureDeviceFormat& format, MediaTime duration) 
 
 }  // namespace
 
+CaptureDevice::Description CaptureDevice::Description::microphone(std::string uniqueID,
+                                                                  std::string localizedName,
+                                                                  AudioFormat format) {
+  Description description;
+  description.uniqueID = std::move(uniqueID);
+  description.localizedName = std::move(localizedName);
+  description.mediaType = CaptureMediaType::audio;
+  description.deviceType = CaptureDeviceType::microphone;
+  CaptureDeviceFormat pcm;
+  pcm.mediaType = CaptureMediaType::audio;
+  pcm.mediaSubtype = fourCharCode("lpcm");
+  pcm.audioFormat = format;
+  description.formats = {pcm};
+  description.settings.activeFormat = pcm;
+  return description;
+}
+
 CaptureDevice::CaptureDevice(Description description)
     : description_(std::move(description)), settings_(description_.settings) {
   if (!description_.formats.empty() &&
@@ -120,9 +137,30 @@ void CaptureDevice::applySessionFormat(const CaptureDeviceFormat& format) {
   settingsDidChange(snapshot);
 }
 
-CaptureDeviceFormat CaptureDevice::activeFormat() const {
+template <class T>
+T CaptureDevice::read(T CaptureDeviceSettings::*field) const {
   std::lock_guard lock(mutex_);
-  return settings_.activeFormat;
+  return settings_.*field;
+}
+
+template <class Mode>
+void CaptureDevice::setMode(const char* what, const std::vector<Mode>& supported, Mode mode,
+                            Mode CaptureDeviceSettings::*field) {
+  if (!contains(supported, mode))
+    throw std::invalid_argument(std::string(what) + ": unsupported mode");
+  change(what, [&](CaptureDeviceSettings& settings) { settings.*field = mode; });
+}
+
+void CaptureDevice::setPoint(const char* what, bool supported, Point point,
+                             Point CaptureDeviceSettings::*field) {
+  if (!supported || !isUnitPoint(point)) {
+    throw std::invalid_argument(std::string(what) + ": unsupported point");
+  }
+  change(what, [&](CaptureDeviceSettings& settings) { settings.*field = point; });
+}
+
+CaptureDeviceFormat CaptureDevice::activeFormat() const {
+  return read(&CaptureDeviceSettings::activeFormat);
 }
 
 void CaptureDevice::setActiveFormat(const CaptureDeviceFormat& format) {
@@ -137,13 +175,11 @@ void CaptureDevice::setActiveFormat(const CaptureDeviceFormat& format) {
 }
 
 MediaTime CaptureDevice::activeVideoMinFrameDuration() const {
-  std::lock_guard lock(mutex_);
-  return settings_.activeVideoMinFrameDuration;
+  return read(&CaptureDeviceSettings::activeVideoMinFrameDuration);
 }
 
 MediaTime CaptureDevice::activeVideoMaxFrameDuration() const {
-  std::lock_guard lock(mutex_);
-  return settings_.activeVideoMaxFrameDuration;
+  return read(&CaptureDeviceSettings::activeVideoMaxFrameDuration);
 }
 
 void CaptureDevice::setActiveVideoMinFrameDuration(MediaTime duration) {
@@ -171,13 +207,12 @@ bool CaptureDevice::isTorchModeSupported(TorchMode mode) const {
 }
 
 TorchMode CaptureDevice::torchMode() const {
-  std::lock_guard lock(mutex_);
-  return settings_.torchMode;
+  return read(&CaptureDeviceSettings::torchMode);
 }
 
 void CaptureDevice::setTorchMode(TorchMode mode) {
-  if (!isTorchModeSupported(mode)) throw std::invalid_argument("setTorchMode: unsupported mode");
-  change("setTorchMode", [&](CaptureDeviceSettings& settings) { settings.torchMode = mode; });
+  setMode("setTorchMode", description_.capabilities.torchModes, mode,
+          &CaptureDeviceSettings::torchMode);
 }
 
 bool CaptureDevice::isFocusModeSupported(FocusMode mode) const {
@@ -185,13 +220,12 @@ bool CaptureDevice::isFocusModeSupported(FocusMode mode) const {
 }
 
 FocusMode CaptureDevice::focusMode() const {
-  std::lock_guard lock(mutex_);
-  return settings_.focusMode;
+  return read(&CaptureDeviceSettings::focusMode);
 }
 
 void CaptureDevice::setFocusMode(FocusMode mode) {
-  if (!isFocusModeSupported(mode)) throw std::invalid_argument("setFocusMode: unsupported mode");
-  change("setFocusMode", [&](CaptureDeviceSettings& settings) { settings.focusMode = mode; });
+  setMode("setFocusMode", description_.capabilities.focusModes, mode,
+          &CaptureDeviceSettings::focusMode);
 }
 
 bool CaptureDevice::isFocusPointOfInterestSupported() const {
@@ -199,16 +233,12 @@ bool CaptureDevice::isFocusPointOfInterestSupported() const {
 }
 
 Point CaptureDevice::focusPointOfInterest() const {
-  std::lock_guard lock(mutex_);
-  return settings_.focusPointOfInterest;
+  return read(&CaptureDeviceSettings::focusPointOfInterest);
 }
 
 void CaptureDevice::setFocusPointOfInterest(Point point) {
-  if (!isFocusPointOfInterestSupported() || !isUnitPoint(point)) {
-    throw std::invalid_argument("setFocusPointOfInterest: unsupported point");
-  }
-  change("setFocusPointOfInterest",
-         [&](CaptureDeviceSettings& settings) { settings.focusPointOfInterest = point; });
+  setPoint("setFocusPointOfInterest", isFocusPointOfInterestSupported(), point,
+           &CaptureDeviceSettings::focusPointOfInterest);
 }
 
 bool CaptureDevice::isExposureModeSupported(ExposureMode mode) const {
@@ -216,15 +246,12 @@ bool CaptureDevice::isExposureModeSupported(ExposureMode mode) const {
 }
 
 ExposureMode CaptureDevice::exposureMode() const {
-  std::lock_guard lock(mutex_);
-  return settings_.exposureMode;
+  return read(&CaptureDeviceSettings::exposureMode);
 }
 
 void CaptureDevice::setExposureMode(ExposureMode mode) {
-  if (!isExposureModeSupported(mode)) {
-    throw std::invalid_argument("setExposureMode: unsupported mode");
-  }
-  change("setExposureMode", [&](CaptureDeviceSettings& settings) { settings.exposureMode = mode; });
+  setMode("setExposureMode", description_.capabilities.exposureModes, mode,
+          &CaptureDeviceSettings::exposureMode);
 }
 
 bool CaptureDevice::isExposurePointOfInterestSupported() const {
@@ -232,16 +259,12 @@ bool CaptureDevice::isExposurePointOfInterestSupported() const {
 }
 
 Point CaptureDevice::exposurePointOfInterest() const {
-  std::lock_guard lock(mutex_);
-  return settings_.exposurePointOfInterest;
+  return read(&CaptureDeviceSettings::exposurePointOfInterest);
 }
 
 void CaptureDevice::setExposurePointOfInterest(Point point) {
-  if (!isExposurePointOfInterestSupported() || !isUnitPoint(point)) {
-    throw std::invalid_argument("setExposurePointOfInterest: unsupported point");
-  }
-  change("setExposurePointOfInterest",
-         [&](CaptureDeviceSettings& settings) { settings.exposurePointOfInterest = point; });
+  setPoint("setExposurePointOfInterest", isExposurePointOfInterestSupported(), point,
+           &CaptureDeviceSettings::exposurePointOfInterest);
 }
 
 bool CaptureDevice::isWhiteBalanceModeSupported(WhiteBalanceMode mode) const {
@@ -249,21 +272,16 @@ bool CaptureDevice::isWhiteBalanceModeSupported(WhiteBalanceMode mode) const {
 }
 
 WhiteBalanceMode CaptureDevice::whiteBalanceMode() const {
-  std::lock_guard lock(mutex_);
-  return settings_.whiteBalanceMode;
+  return read(&CaptureDeviceSettings::whiteBalanceMode);
 }
 
 void CaptureDevice::setWhiteBalanceMode(WhiteBalanceMode mode) {
-  if (!isWhiteBalanceModeSupported(mode)) {
-    throw std::invalid_argument("setWhiteBalanceMode: unsupported mode");
-  }
-  change("setWhiteBalanceMode",
-         [&](CaptureDeviceSettings& settings) { settings.whiteBalanceMode = mode; });
+  setMode("setWhiteBalanceMode", description_.capabilities.whiteBalanceModes, mode,
+          &CaptureDeviceSettings::whiteBalanceMode);
 }
 
 double CaptureDevice::videoZoomFactor() const {
-  std::lock_guard lock(mutex_);
-  return settings_.videoZoomFactor;
+  return read(&CaptureDeviceSettings::videoZoomFactor);
 }
 
 void CaptureDevice::setVideoZoomFactor(double factor) {

@@ -96,6 +96,10 @@ class CaptureDevice : public std::enable_shared_from_this<CaptureDevice> {
     CaptureDeviceCapabilities capabilities;
     // The initial settings; the active format must be one of the formats.
     CaptureDeviceSettings settings;
+
+    // A microphone with its one format: 16-bit linear PCM.
+    static Description microphone(std::string uniqueID, std::string localizedName,
+                                  AudioFormat format);
   };
 
   virtual ~CaptureDevice();
@@ -185,6 +189,12 @@ class CaptureDevice : public std::enable_shared_from_this<CaptureDevice> {
 
   template <class Change>
   void change(const char* what, Change&& body);
+  template <class T>
+  T read(T CaptureDeviceSettings::*field) const;
+  template <class Mode>
+  void setMode(const char* what, const std::vector<Mode>& supported, Mode mode,
+               Mode CaptureDeviceSettings::*field);
+  void setPoint(const char* what, bool supported, Point point, Point CaptureDeviceSettings::*field);
   // The session picks formats for its preset without the client's lock.
   void applySessionFormat(const CaptureDeviceFormat& format);
 

@@ -316,35 +316,28 @@ void CaptureSession::startDevice(const std::shared_ptr<CaptureDevice>& device) {
   }
 }
 
+std::optional<CaptureSession::Members> CaptureSession::switchRunning(bool running) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->running == running) return std::nullopt;
+  state_->running = running;
+  state_->interrupted = false;
+  return Members{state_->inputs, state_->outputs};
+}
+
 void CaptureSession::startRunning() {
   std::lock_guard run(state_->runMutex);
-  std::vector<std::shared_ptr<CaptureDeviceInput>> inputs;
-  std::vector<std::shared_ptr<CaptureOutput>> outputs;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (state_->running) return;
-    state_->running = true;
-    state_->interrupted = false;
-    inputs = state_->inputs;
-    outputs = state_->outputs;
-  }
-  for (const auto& output : outputs) output->sessionRunningDidChange(true);
-  for (const auto& input : inputs) startDevice(input->device());
+  const auto members = switchRunning(true);
+  if (!members) return;
+  for (const auto& output : members->outputs) output->sessionRunningDidChange(true);
+  for (const auto& input : members->inputs) startDevice(input->device());
 }
 
 void CaptureSession::stopRunning() {
   std::lock_guard run(state_->runMutex);
-  std::vector<std::shared_ptr<CaptureDeviceInput>> inputs;
-  std::vector<std::shared_ptr<CaptureOutput>> outputs;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->running) return;
-    state_->running = false;
-    inputs = state_->inputs;
-    outputs = state_->outputs;
-  }
-  for (const auto& input : inputs) input->device()->stopStreaming();
-  for (const auto& output : outputs) output->sessionRunningDidChange(false);
+  const auto members = switchRunning(false);
+  if (!members) return;
+  for (const auto& input : members->inputs) input->device()->stopStreaming();
+  for (const auto& output : members->outputs) output->sessionRunningDidChange(false);
 }
 
 void CaptureSession::deviceDidOutput(const CaptureDevice& device,

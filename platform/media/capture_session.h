@@ -97,11 +97,18 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   friend class CaptureVideoPreviewLayer;
   class Sink;
   struct State;
+  struct Members {
+    std::vector<std::shared_ptr<CaptureDeviceInput>> inputs;
+    std::vector<std::shared_ptr<CaptureOutput>> outputs;
+  };
 
   void deviceDidOutput(const CaptureDevice& device,
                        const std::shared_ptr<const SampleBuffer>& sampleBuffer);
   void deviceWasInterrupted(CaptureSessionInterruptionReason reason);
   void startDevice(const std::shared_ptr<CaptureDevice>& device);
+  // Sets the running flag; the members to start or stop, none when the flag
+  // was set already.
+  std::optional<Members> switchRunning(bool running);
   void addPreviewLayer(const std::weak_ptr<CaptureVideoPreviewLayer>& layer);
   std::shared_ptr<CaptureStreamSink> sink();
 

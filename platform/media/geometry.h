@@ -1,20 +1,14 @@
 #pragma once
 // Points, sizes and rectangles of the media layer (layer coordinates, points
-// of interest, photo sizes), with y growing downwards.
+// of interest, photo sizes), with y growing downwards. Points and sizes are
+// the layout's own; a rectangle is kept as origin and size.
+
+#include "platform/ui/geometry.h"
 
 namespace platform {
 
-struct Point {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Size {
-  double width = 0;
-  double height = 0;
-  bool operator==(const Size&) const = default;
-};
+using Point = ui::Point;
+using Size = ui::Size;
 
 struct Rect {
   Point origin;

@@ -92,19 +92,8 @@ std::shared_ptr<SyntheticCaptureDevice> SyntheticCaptureDevice::camera(CameraOpt
 }
 
 std::shared_ptr<SyntheticCaptureDevice> SyntheticCaptureDevice::microphone(std::string uniqueID) {
-  Description description;
-  description.uniqueID = std::move(uniqueID);
-  description.localizedName = "Synthetic Microphone";
-  description.mediaType = CaptureMediaType::audio;
-  description.deviceType = CaptureDeviceType::microphone;
-  CaptureDeviceFormat format;
-  format.mediaType = CaptureMediaType::audio;
-  format.mediaSubtype = fourCharCode("lpcm");
-  format.audioFormat = {audioSampleRate, 1};
-  description.formats = {format};
-  description.settings.activeFormat = format;
-  return std::shared_ptr<SyntheticCaptureDevice>(
-      new SyntheticCaptureDevice(std::move(description)));
+  return std::shared_ptr<SyntheticCaptureDevice>(new SyntheticCaptureDevice(
+      Description::microphone(std::move(uniqueID), "Synthetic Microphone", {audioSampleRate, 1})));
 }
 
 SyntheticCaptureDevice::SyntheticCaptureDevice(Description description)

@@ -116,6 +116,16 @@ TEST(CameraSessionRunningTest, AMissingOrRefusedMicrophoneIsLoggedAndVideoRuns) 
   EXPECT_TRUE(refused.audioSession->calls().empty()) << "the audio session is left alone";
 }
 
+// A session that records sound and counts its interruption callbacks.
+struct InterruptionRig : CameraRig {
+  std::atomic<int> callbacks = 0;
+  explicit InterruptionRig(bool recordAudio = true) {
+    settings.recordAudio = recordAudio;
+    make();
+    session->setOnAudioInterruption([this] { ++callbacks; });
+  }
+};
+
 struct InterruptionRow {
   std::string name;
   platform::CaptureSessionInterruptionReason reason;
@@ -126,14 +136,10 @@ class CameraInterruptionTest : public ::testing::TestWithParam<InterruptionRow> 
 
 TEST_P(CameraInterruptionTest, OnlyADeviceInUseByAnotherClientIsReported) {
   const auto& row = GetParam();
-  CameraRig rig;
-  rig.settings.recordAudio = true;
-  rig.make();
-  std::atomic<int> callbacks = 0;
-  rig.session->setOnAudioInterruption([&] { ++callbacks; });
+  InterruptionRig rig;
   ASSERT_TRUE(rig.startAndWait());
   rig.camera->interrupt(row.reason);
-  EXPECT_EQ(callbacks, row.callbacks);
+  EXPECT_EQ(rig.callbacks, row.callbacks);
 }
 
 using Reason = platform::CaptureSessionInterruptionReason;
@@ -151,11 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     kit::testing::RowName());
 
 TEST(CameraInterruptionEdgeTest, AMissingOrMistypedReasonIsIgnored) {
-  CameraRig rig;
-  rig.settings.recordAudio = true;
-  rig.make();
-  std::atomic<int> callbacks = 0;
-  rig.session->setOnAudioInterruption([&] { ++callbacks; });
+  InterruptionRig rig;
+  auto& callbacks = rig.callbacks;
   const auto& center = platform::NotificationCenter::defaultCenter();
   const char* name = platform::CaptureSession::wasInterruptedNotification;
   const char* key = platform::CaptureSession::interruptionReasonKey;
@@ -170,11 +173,8 @@ TEST(CameraInterruptionEdgeTest, AMissingOrMistypedReasonIsIgnored) {
 }
 
 TEST(CameraInterruptionEdgeTest, ARestartedSessionStillHearsInterruptions) {
-  CameraRig rig;
-  rig.settings.recordAudio = true;
-  rig.make();
-  std::atomic<int> callbacks = 0;
-  rig.session->setOnAudioInterruption([&] { ++callbacks; });
+  InterruptionRig rig;
+  auto& callbacks = rig.callbacks;
   ASSERT_TRUE(rig.startAndWait());
   rig.session->stop();
   ASSERT_TRUE(eventually([&] { return !rig.captureSession->isRunning(); }));
@@ -188,13 +188,10 @@ TEST(CameraInterruptionEdgeTest, ARestartedSessionStillHearsInterruptions) {
 }
 
 TEST(CameraInterruptionEdgeTest, WithoutSoundNothingIsHeard) {
-  CameraRig rig;
-  rig.make();
-  std::atomic<int> callbacks = 0;
-  rig.session->setOnAudioInterruption([&] { ++callbacks; });
+  InterruptionRig rig(false);
   ASSERT_TRUE(rig.startAndWait());
   rig.camera->interrupt(Reason::videoDeviceInUseByAnotherClient);
-  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(rig.callbacks, 0);
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ struct PhotoRequest {
   ~PhotoRequest() { stop.request_stop(); }
 };
 
+// A running session with one photo request waiting for a frame.
+struct PendingPhotoRig : CameraRig {
+  std::unique_ptr<PhotoRequest> request;
+  PendingPhotoRig() {
+    make();
+    const auto capture = session->photoCapture();
+    EXPECT_TRUE(startAndWait());
+    request = std::make_unique<PhotoRequest>(capture);
+    EXPECT_TRUE(eventually([&] { return photoOutputOf(*this)->pendingRequestCount() == 1; }));
+  }
+};
+
 std::optional<Code> errorCodeOf(const std::function<void()>& call) {
   try {
     call();
@@ -123,14 +135,9 @@ TEST(CameraSessionPhotoTest, TwoPhotosAtOnceFailTheFirstAndGiveTheSecondAPhoto) 
 }
 
 TEST(CameraSessionPhotoTest, AStopRequestEndsTheWait) {
-  CameraRig rig;
-  rig.make();
-  const auto capture = rig.session->photoCapture();
-  ASSERT_TRUE(rig.startAndWait());
-  PhotoRequest request(capture);
-  ASSERT_TRUE(eventually([&] { return photoOutputOf(rig)->pendingRequestCount() == 1; }));
-  request.stop.request_stop();
-  EXPECT_THROW(request.answer.get(), platform::CancellationError);
+  PendingPhotoRig rig;
+  rig.request->stop.request_stop();
+  EXPECT_THROW(rig.request->answer.get(), platform::CancellationError);
 }
 
 struct TakePhotoErrorRow {
@@ -182,29 +189,19 @@ INSTANTIATE_TEST_SUITE_P(Errors, TakePhotoErrorTest,
                          kit::testing::RowName());
 
 TEST(CameraSessionPhotoTest, AFrameWithoutAPictureFailsWithNoImageData) {
-  CameraRig rig;
-  rig.make();
-  const auto capture = rig.session->photoCapture();
-  ASSERT_TRUE(rig.startAndWait());
-  PhotoRequest request(capture);
-  ASSERT_TRUE(eventually([&] { return photoOutputOf(rig)->pendingRequestCount() == 1; }));
+  PendingPhotoRig rig;
   rig.camera->emitVideoFrameWithoutImage();
-  EXPECT_EQ(errorCodeOf([&] { request.answer.get(); }), Code::noImageData);
+  EXPECT_EQ(errorCodeOf([&] { rig.request->answer.get(); }), Code::noImageData);
   ASSERT_EQ(rig.logger->errorMessages(),
             std::vector<std::string>{"Cannot get image data from captured photo"});
   EXPECT_FALSE(rig.logger->records(Logging::Level::error).front().hasError);
 }
 
 TEST(CameraSessionPhotoTest, ACaptureErrorReachesTheCallerUnchanged) {
-  CameraRig rig;
-  rig.make();
-  const auto capture = rig.session->photoCapture();
-  ASSERT_TRUE(rig.startAndWait());
-  PhotoRequest request(capture);
-  ASSERT_TRUE(eventually([&] { return photoOutputOf(rig)->pendingRequestCount() == 1; }));
+  PendingPhotoRig rig;
   rig.captureSession->stopRunning();
   try {
-    request.answer.get();
+    rig.request->answer.get();
     FAIL() << "a photo came";
   } catch (const platform::MediaError& error) {
     EXPECT_EQ(error.domain(), platform::CaptureError::domain);
