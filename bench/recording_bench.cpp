@@ -8,8 +8,8 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -41,8 +41,8 @@ struct Media {
   std::vector<std::shared_ptr<const platform::SampleBuffer>> video, audio;
   Media() {
     for (int i = 0; i < frames; ++i) {
-      video.push_back(kit::testing::videoSample(1280, 720, i % 4,
-                                                platform::MediaTime::make(i * 24, 600)));
+      video.push_back(
+          kit::testing::videoSample(1280, 720, i % 4, platform::MediaTime::make(i * 24, 600)));
     }
     for (std::int64_t at = 0; at < frames * 44100 / 25; at += audioChunk) {
       audio.push_back(
@@ -58,17 +58,19 @@ const Media& media() {
 
 void record(const std::filesystem::path& path) {
   using namespace platform;
-  auto video = std::make_shared<AssetWriterInput>(
-      VideoOutputSettings{VideoCodec::h264, 640, 360, {4000000, 25.0, H264ProfileLevel::baselineAutoLevel}});
+  auto video = std::make_shared<AssetWriterInput>(VideoOutputSettings{
+      VideoCodec::h264, 640, 360, {4000000, 25.0, H264ProfileLevel::baselineAutoLevel}});
   video->transform = AffineTransform::rotation(M_PI / 2);
-  auto audio = std::make_shared<AssetWriterInput>(AudioOutputSettings{AudioFormatID::mpeg4AAC, 1, 44100});
+  auto audio =
+      std::make_shared<AssetWriterInput>(AudioOutputSettings{AudioFormatID::mpeg4AAC, 1, 44100});
   AssetWriter writer(path, AssetFileType::mpeg4);
   writer.add(video);
   writer.add(audio);
   writer.startWriting();
   writer.startSession(MediaTime::zero());
   const auto put = [](AssetWriterInput& input, const auto& sample) {
-    while (!input.isReadyForMoreMediaData()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (!input.isReadyForMoreMediaData())
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     input.append(sample);
   };
   std::size_t a = 0;
@@ -191,8 +193,14 @@ void BM_Recording(benchmark::State& state) {
   state.counters["cpu_per_media_s"] = cpu / state.iterations() / (frames / 25.0);
 }
 
-BENCHMARK_TEMPLATE(BM_Recording, record)->Name("KitAssetWriter")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Recording, recordDirectly)->Name("FFmpegDirect")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Recording, record)
+    ->Name("KitAssetWriter")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Recording, recordDirectly)
+    ->Name("FFmpegDirect")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
