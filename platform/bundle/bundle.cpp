@@ -1,12 +1,17 @@
 #include "platform/bundle/bundle.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/coding/coding_error.h"
 #include "platform/coding/json_parser.h"
@@ -35,6 +40,74 @@ std::optional<JsonValue> readObject(const fs::path& path) {
     return std::nullopt;
   }
 }
+
+// A name that stays one folder name inside the bundle.
+bool isPathComponent(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+using StringTable = std::unordered_map<std::string, std::string>;
+
+// What tells one version of a file from another.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> stampOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+// Parsed string tables by path, each with the stamp of the file it came from.
+class StringTableCache {
+ public:
+  static StringTableCache& shared() {
+    static auto* instance = new StringTableCache();
+    return *instance;
+  }
+
+  // The table in the file; null when it is missing or not a JSON object.
+  std::shared_ptr<const StringTable> table(const fs::path& path) {
+    const auto stamp = stampOf(path);
+    if (!stamp) return nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = tables_.find(path);
+          found != tables_.end() && found->second.stamp == *stamp) {
+        return found->second.table;
+      }
+    }
+    // Parsed outside the lock; two threads that miss together both parse.
+    std::shared_ptr<const StringTable> parsed;
+    if (auto document = readObject(path)) {
+      auto strings = std::make_shared<StringTable>();
+      for (const auto& [key, value] : document->items()) {
+        if (value.is_string()) strings->insert_or_assign(key, value.get<std::string>());
+      }
+      parsed = std::move(strings);
+    }
+    std::lock_guard lock(mutex_);
+    tables_.insert_or_assign(path, Entry{*stamp, parsed});
+    return parsed;
+  }
+
+ private:
+  struct Entry {
+    FileStamp stamp;
+    std::shared_ptr<const StringTable> table;
+  };
+  std::mutex mutex_;
+  std::map<fs::path, Entry> tables_;
+};
 
 fs::path thisLibraryFolder() {
   Dl_info info{};
@@ -161,11 +234,30 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
                                     const std::string& table) const {
   auto candidates = preferredLocalizations();
   candidates.push_back("Base");
-  for (const auto& localization : candidates) {
-    auto strings = readObject(resourcePath_ / (localization + ".lproj") / (table + ".json"));
+  return lookUp(candidates, key, value, table);
+}
+
+std::string Bundle::localizedStringForLocalization(const std::string& localization,
+                                                   const std::string& key, const std::string& value,
+                                                   const std::string& table) const {
+  std::vector<std::string> candidates;
+  if (isPathComponent(localization) && isDirectory(resourcePath_ / (localization + ".lproj"))) {
+    candidates.push_back(localization);
+  } else if (auto development = infoString("CFBundleDevelopmentRegion");
+             development && isPathComponent(*development)) {
+    candidates.push_back(*development);
+  }
+  candidates.push_back("Base");
+  return lookUp(candidates, key, value, table);
+}
+
+std::string Bundle::lookUp(const std::vector<std::string>& localizations, const std::string& key,
+                           const std::string& value, const std::string& table) const {
+  for (const auto& localization : localizations) {
+    auto strings = StringTableCache::shared().table(resourcePath_ / (localization + ".lproj") /
+                                                    (table + ".json"));
     if (!strings) continue;
-    auto it = strings->find(key);
-    if (it != strings->end() && it->is_string()) return it->get<std::string>();
+    if (auto found = strings->find(key); found != strings->end()) return found->second;
   }
   return value.empty() ? key : value;
 }

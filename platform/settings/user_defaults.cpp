@@ -5,8 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "platform/bundle/bundle.h"
-#include "platform/environment/process_info.h"
+#include "platform/files/application_directories.h"
 #include "platform/settings/settings_file.h"
 #include "platform/text/unicode.h"
 
@@ -18,30 +17,6 @@ using Json = SettingsFile::Document;
 
 // JSON has no bytes: data is kept as {"$data": Base64}.
 constexpr const char* kDataKey = "$data";
-
-// The application's name as a single, harmless path component.
-std::string applicationName() {
-  auto usable = [](const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-  };
-  if (auto identifier = Bundle::main().bundleIdentifier(); identifier && usable(*identifier)) {
-    return *identifier;
-  }
-  auto process = ProcessInfo::processName();
-  return usable(process) ? process : "application";
-}
-
-fs::path configHome() {
-  // Relative values are invalid by the XDG rules and are ignored.
-  if (auto xdg = ProcessInfo::environmentValue("XDG_CONFIG_HOME");
-      xdg && fs::path(*xdg).is_absolute()) {
-    return *xdg;
-  }
-  if (auto home = ProcessInfo::environmentValue("HOME"); home && !home->empty()) {
-    return fs::path(*home) / ".config";
-  }
-  return fs::temp_directory_path() / ".config";
-}
 
 struct Standard {
   std::mutex mutex;
