@@ -27,6 +27,12 @@ void forEachPieceBetweenNuls(std::string_view text, F&& piece) {
   }
 }
 
+struct GFree {
+  void operator()(gchar* text) const { g_free(text); }
+};
+
+}  // namespace
+
 bool isValidUtf8(std::string_view text) {
   bool valid = true;
   forEachPieceBetweenNuls(text, [&](std::string_view piece, bool) {
@@ -34,12 +40,6 @@ bool isValidUtf8(std::string_view text) {
   });
   return valid;
 }
-
-struct GFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
-
-}  // namespace
 
 std::optional<std::u32string> unicodeScalars(std::string_view utf8) {
   if (!isValidUtf8(utf8)) return std::nullopt;

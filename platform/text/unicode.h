@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Whether the text is valid UTF-8 (NUL characters included).
+bool isValidUtf8(std::string_view text);
+
 // The code points of the text; none when it is not valid UTF-8.
 std::optional<std::u32string> unicodeScalars(std::string_view utf8);
 
