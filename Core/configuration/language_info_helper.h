@@ -1,0 +1,31 @@
+#pragma once
+// The languages of a run as analytics reports them: the integrator's
+// language as given, the displayed locale (the fallback until start-up has
+// stored it) and the languages of the integrator's own texts.
+
+#include <memory>
+#include <optional>
+
+#include "Core/configuration/corvane_locale.h"
+#include "Core/configuration/displayed_locale_store.h"
+#include "analytics-events/language_information.h"
+#include "public-api/localisation.h"
+
+namespace core {
+
+struct LanguageInfoHelper {
+  LanguageInfoHelper(std::optional<portica::Localisation> localisation,
+                     std::shared_ptr<const DisplayedLocaleStore> displayedLocaleStore,
+                     CorvaneLocale fallbackLocale)
+      : localisation(std::move(localisation)),
+        displayedLocaleStore(std::move(displayedLocaleStore)),
+        fallbackLocale(std::move(fallbackLocale)) {}
+
+  eventline::LanguageInformation languageInformation() const;
+
+  std::optional<portica::Localisation> localisation;
+  std::shared_ptr<const DisplayedLocaleStore> displayedLocaleStore;
+  CorvaneLocale fallbackLocale;
+};
+
+}  // namespace core
