@@ -19,7 +19,7 @@ class AnyCaptureResultError final : public KitError {
 
   Kind kind() const { return kind_; }
   const char* what() const noexcept override { return "resultTypeDoesNotExist"; }
-  std::string_view typeName() const override { return "AnyCaptureResultError"; }
+  std::string_view typeName() const override { return "Portica.AnyCaptureResultError"; }
 
   bool operator==(const AnyCaptureResultError& other) const { return kind_ == other.kind_; }
 

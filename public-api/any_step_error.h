@@ -17,7 +17,7 @@ class AnyStepError final : public KitError {
 
   Kind kind() const { return kind_; }
   const char* what() const noexcept override { return "unprocessableStep"; }
-  std::string_view typeName() const override { return "AnyStepError"; }
+  std::string_view typeName() const override { return "Portica.AnyStepError"; }
 
   bool operator==(const AnyStepError& other) const { return kind_ == other.kind_; }
 

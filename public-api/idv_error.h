@@ -23,7 +23,7 @@ class IdvError : public KitError {
   const platform::UUID& uuid() const { return uuid_; }
 
   const char* what() const noexcept override { return message_.c_str(); }
-  std::string_view typeName() const override { return "IdvError"; }
+  std::string_view typeName() const override { return "Portica.IdvError"; }
 
   // {"type": {"<case>": {}}, "message": "...", "uuid": "<upper-case UUID>"}
   void encode(platform::Encoder& encoder) const;

@@ -140,6 +140,10 @@ const Entry& entryOf(IdvErrorType type) {
 
 }  // namespace
 
+std::string_view caseName(IdvErrorType type) {
+  return entryOf(type).name;
+}
+
 std::string_view message(IdvErrorType type) {
   return entryOf(type).message;
 }

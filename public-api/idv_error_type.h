@@ -56,6 +56,8 @@ enum class IdvErrorType {
   workflowVersionMismatch,
 };
 
+// The case's name as written here ("genericException"): its text form.
+std::string_view caseName(IdvErrorType type);
 // The type's fixed English message: the default message of an error of it.
 std::string_view message(IdvErrorType type);
 IdvErrorCategory category(IdvErrorType type);

@@ -9,6 +9,9 @@ namespace portica {
 
 class KitError : public std::exception {
  public:
+  // The deliverable that declares the type, then the type's path, joined by
+  // dots: "Core.NetworkError", "Core.JWTTokenDecoder.JWTError". Error
+  // reports take the deliverable as the error's module.
   virtual std::string_view typeName() const = 0;
 };
 

@@ -22,7 +22,7 @@ struct JWTTokenDecoder {
     Code code() const { return code_; }
     // The case's name; the error carries no message of its own.
     const char* what() const noexcept override;
-    std::string_view typeName() const override { return "JWTError"; }
+    std::string_view typeName() const override { return "Core.JWTTokenDecoder.JWTError"; }
     bool operator==(const JWTError& other) const { return code_ == other.code_; }
 
    private:

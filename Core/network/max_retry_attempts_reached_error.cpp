@@ -1,20 +1,15 @@
 #include "Core/network/max_retry_attempts_reached_error.h"
 
+#include "Core/foundation/error_description.h"
+
 namespace core {
 
 namespace {
 
+// "NetworkError(Unsuccessful request)"
 std::string describe(const std::exception_ptr& error) {
   if (!error) return "nil";
-  try {
-    std::rethrow_exception(error);
-  } catch (const portica::KitError& kitError) {
-    return std::string(kitError.typeName()) + "(" + kitError.what() + ")";
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "unknown error";
-  }
+  return unqualifiedTypeName(error) + "(" + errorDescription(error) + ")";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class MaxRetryAttemptsReachedError : public portica::KitError {
   std::string debugDescription() const;
 
   const char* what() const noexcept override { return errorDescription_.c_str(); }
-  std::string_view typeName() const override { return "MaxRetryAttemptsReachedError"; }
+  std::string_view typeName() const override { return "Core.MaxRetryAttemptsReachedError"; }
 
  private:
   std::vector<std::exception_ptr> encounteredErrors_;

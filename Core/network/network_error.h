@@ -48,7 +48,7 @@ class NetworkError : public portica::KitError {
 
   std::string_view debugDescription() const;
   const char* what() const noexcept override;
-  std::string_view typeName() const override { return "NetworkError"; }
+  std::string_view typeName() const override { return "Core.NetworkError"; }
 
   bool operator==(const NetworkError& other) const {
     return kind_ == other.kind_ && data_ == other.data_;

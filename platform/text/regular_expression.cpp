@@ -39,8 +39,8 @@ std::optional<std::string> group(GMatchInfo* info, std::string_view text, int nu
   gint start = -1;
   gint end = -1;
   if (!g_match_info_fetch_pos(info, number, &start, &end) || start < 0) return std::nullopt;
-  return std::string(text.substr(static_cast<std::size_t>(start),
-                                 static_cast<std::size_t>(end - start)));
+  return std::string(
+      text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
 // Appends the template with its group references filled in from the match.

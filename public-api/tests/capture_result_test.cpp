@@ -252,7 +252,7 @@ TEST(AnyCaptureResultTest, UnknownTagFailsWithOrWithoutValue) {
       ADD_FAILURE() << "decoded " << json;
     } catch (const AnyCaptureResultError& error) {
       EXPECT_EQ(error, AnyCaptureResultError::resultTypeDoesNotExist());
-      EXPECT_EQ(error.typeName(), "AnyCaptureResultError");
+      EXPECT_EQ(error.typeName(), "Portica.AnyCaptureResultError");
     }
   }
 }

@@ -47,7 +47,7 @@ TEST(IdvErrorTest, IsThrownAndCaughtAsAKitErrorWithItsTypeName) {
   try {
     throw IdvError(IdvErrorType::geoBlocked, std::nullopt, kUuid);
   } catch (const KitError& error) {
-    EXPECT_EQ(error.typeName(), "IdvError");
+    EXPECT_EQ(error.typeName(), "Portica.IdvError");
     EXPECT_STREQ(error.what(), "Flow error due to request coming from geo-blocked country");
   }
 }
@@ -71,7 +71,9 @@ TEST(IdvErrorTypeTest, EveryTypeHasItsOwnMessageAndName) {
   for (auto type : allTypes()) {
     EXPECT_FALSE(message(type).empty());
     messages.emplace(message(type));
-    names.insert(nlohmann::ordered_json::parse(encoded(type)).begin().key());
+    const auto name = nlohmann::ordered_json::parse(encoded(type)).begin().key();
+    EXPECT_EQ(caseName(type), name);
+    names.insert(name);
   }
   EXPECT_EQ(messages.size(), 42u);
   EXPECT_EQ(names.size(), 42u);

@@ -245,7 +245,7 @@ TEST(StepElementTest, UnknownTagFailsWithOrWithoutValue) {
       ADD_FAILURE() << "decoded " << element;
     } catch (const AnyStepError& error) {
       EXPECT_EQ(error, AnyStepError::unprocessableStep());
-      EXPECT_EQ(error.typeName(), "AnyStepError");
+      EXPECT_EQ(error.typeName(), "Portica.AnyStepError");
     }
   }
 }

@@ -282,7 +282,7 @@ TEST(JWTErrorTest, ComparesAndHashesByCase) {
   std::unordered_set<JWTError> set{a, JWTError(JWTError::Code::invalidToken),
                                    JWTError(JWTError::Code::unexpectedJSONFormat)};
   EXPECT_EQ(set.size(), 2u);
-  EXPECT_EQ(a.typeName(), "JWTError");
+  EXPECT_EQ(a.typeName(), "Core.JWTTokenDecoder.JWTError");
 }
 
 TEST(SDKTokenTest, KeepsTheRawTokenVerbatim) {

@@ -35,16 +35,16 @@ TEST_P(CaseMappingTest, MapsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaseMappingTest,
-    ::testing::Values(
-        CaseMappingCase{"ascii", "Document_Type2", "DOCUMENT_TYPE2", "document_type2"},
-        CaseMappingCase{"empty", "", "", ""},
-        CaseMappingCase{"sharpSBecomesTwoLetters", "straße", "STRASSE", "straße"},
-        CaseMappingCase{"accentedLetters", "Éclair à", "ÉCLAIR À", "éclair à"},
-        CaseMappingCase{"finalSigma", "ΟΔΟΣ ΟΔΟΣ", "ΟΔΟΣ ΟΔΟΣ", "οδος οδος"},
-        CaseMappingCase{"dottedCapitalIKeepsItsDot", "İ", "İ", "i\u0307"},
-        CaseMappingCase{"emojiUnchanged", "😀a", "😀A", "😀a"},
-        CaseMappingCase{"nulInside", "a\0é"s, "A\0É"s, "a\0é"s},
-        CaseMappingCase{"invalidUtf8KeepsItsBytes", "a\xFFZ", "A\xFFZ", "a\xFFz"}),
+    ::testing::Values(CaseMappingCase{"ascii", "Document_Type2", "DOCUMENT_TYPE2",
+                                      "document_type2"},
+                      CaseMappingCase{"empty", "", "", ""},
+                      CaseMappingCase{"sharpSBecomesTwoLetters", "straße", "STRASSE", "straße"},
+                      CaseMappingCase{"accentedLetters", "Éclair à", "ÉCLAIR À", "éclair à"},
+                      CaseMappingCase{"finalSigma", "ΟΔΟΣ ΟΔΟΣ", "ΟΔΟΣ ΟΔΟΣ", "οδος οδος"},
+                      CaseMappingCase{"dottedCapitalIKeepsItsDot", "İ", "İ", "i\u0307"},
+                      CaseMappingCase{"emojiUnchanged", "😀a", "😀A", "😀a"},
+                      CaseMappingCase{"nulInside", "a\0é"s, "A\0É"s, "a\0é"s},
+                      CaseMappingCase{"invalidUtf8KeepsItsBytes", "a\xFFZ", "A\xFFZ", "a\xFFz"}),
     kit::testing::RowName());
 
 // Builds the Turkish locale into `directory`; false when this system cannot.
@@ -52,8 +52,8 @@ bool buildTurkishLocale(const std::filesystem::path& directory) {
   const std::string output = (directory / "tr_TR.UTF-8").string();
   const char* arguments[] = {"localedef", "-i", "tr_TR", "-f", "UTF-8", output.c_str(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(arguments),
-                   environ) != 0) {
+  if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(arguments), environ) !=
+      0) {
     return false;
   }
   int status = 0;

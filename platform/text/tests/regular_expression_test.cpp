@@ -85,18 +85,18 @@ TEST_P(RegularExpressionReplaceTest, ReplacesEveryMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegularExpressionReplaceTest,
-    ::testing::Values(
-        ReplaceCase{"groupReferences", "([a-z0-9])([A-Z])", "issuingCountry2Code", "$1_$2",
-                    "issuing_Country2_Code"},
-        ReplaceCase{"noMatchUnchanged", "([a-z])([A-Z])", "URLVALUE", "$1_$2", "URLVALUE"},
-        ReplaceCase{"backslashEscapes", "(b)", "abc", R"(\$1[\\])", R"(a$1[\]c)"},
-        ReplaceCase{"dollarWithoutDigitIsLiteral", "b", "abc", "$x$", "a$x$c"},
-        ReplaceCase{"missingGroupLeftOut", "(b)", "abc", "<$2>", "a<>c"},
-        ReplaceCase{"twoDigitsOnlyWhenThatGroupExists", "(b)", "abc", "$12", "ab2c"},
-        ReplaceCase{"groupThatTookNoPartIsEmpty", "(x)?b", "abc", "[$1]", "a[]c"},
-        ReplaceCase{"emptyMatchesBetweenCharacters", "x*", "ab", "-", "-a-b-"},
-        ReplaceCase{"afterEmoji", "([a-z])([A-Z])", "😀fooBar", "$1_$2", "😀foo_Bar"},
-        ReplaceCase{"invalidUtf8Unchanged", "b", "ab\xFF", "x", "ab\xFF"}),
+    ::testing::Values(ReplaceCase{"groupReferences", "([a-z0-9])([A-Z])", "issuingCountry2Code",
+                                  "$1_$2", "issuing_Country2_Code"},
+                      ReplaceCase{"noMatchUnchanged", "([a-z])([A-Z])", "URLVALUE", "$1_$2",
+                                  "URLVALUE"},
+                      ReplaceCase{"backslashEscapes", "(b)", "abc", R"(\$1[\\])", R"(a$1[\]c)"},
+                      ReplaceCase{"dollarWithoutDigitIsLiteral", "b", "abc", "$x$", "a$x$c"},
+                      ReplaceCase{"missingGroupLeftOut", "(b)", "abc", "<$2>", "a<>c"},
+                      ReplaceCase{"twoDigitsOnlyWhenThatGroupExists", "(b)", "abc", "$12", "ab2c"},
+                      ReplaceCase{"groupThatTookNoPartIsEmpty", "(x)?b", "abc", "[$1]", "a[]c"},
+                      ReplaceCase{"emptyMatchesBetweenCharacters", "x*", "ab", "-", "-a-b-"},
+                      ReplaceCase{"afterEmoji", "([a-z])([A-Z])", "😀fooBar", "$1_$2", "😀foo_Bar"},
+                      ReplaceCase{"invalidUtf8Unchanged", "b", "ab\xFF", "x", "ab\xFF"}),
     kit::testing::RowName());
 
 }  // namespace
