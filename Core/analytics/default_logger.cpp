@@ -37,19 +37,19 @@ void DefaultLogger::log(Level level, std::exception_ptr error, LogMessageProduce
   if (currentModuleInfoProvider) record.moduleInfo = currentModuleInfoProvider->currentModuleInfo();
   record.metadata = std::move(metadata);
   record.error = std::move(error);
-  logQueue->async([record = std::move(record), location, label = label,
-                   printer = printer]() mutable {
-    record.place = PrintableLog::Place::from(location);
-    record.labels = {label};
-    record.metadata = mergedMetadata(std::move(record.metadata), record.error);
-    if (!printer) return;
-    // A printer's failure must not reach the queue, which would stop the
-    // process: logging never fails.
-    try {
-      printer->print(record);
-    } catch (...) {
-    }
-  });
+  logQueue->async(
+      [record = std::move(record), location, label = label, printer = printer]() mutable {
+        record.place = PrintableLog::Place::from(location);
+        record.labels = {label};
+        record.metadata = mergedMetadata(std::move(record.metadata), record.error);
+        if (!printer) return;
+        // A printer's failure must not reach the queue, which would stop the
+        // process: logging never fails.
+        try {
+          printer->print(record);
+        } catch (...) {
+        }
+      });
 }
 
 }  // namespace core

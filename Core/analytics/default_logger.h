@@ -21,10 +21,10 @@ class DefaultLogger : public Logging {
  public:
   // Without a queue, the process-wide utility queue; without a provider,
   // records carry no module information.
-  DefaultLogger(LoggerLabel label, std::shared_ptr<LogPrinting> printer,
-                std::shared_ptr<platform::DispatchQueue> logQueue = nullptr,
-                std::shared_ptr<const CurrentModuleInfoProviding> currentModuleInfoProvider =
-                    nullptr);
+  DefaultLogger(
+      LoggerLabel label, std::shared_ptr<LogPrinting> printer,
+      std::shared_ptr<platform::DispatchQueue> logQueue = nullptr,
+      std::shared_ptr<const CurrentModuleInfoProviding> currentModuleInfoProvider = nullptr);
 
   using Logging::log;
   void log(Level level, std::exception_ptr error, LogMessageProducer message, UntypedMap metadata,

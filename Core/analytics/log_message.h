@@ -27,8 +27,7 @@ class LogMessageProducer {
  public:
   template <class F>
   requires(std::is_invocable_r_v<LogMessage, F&> &&
-           !std::is_same_v<std::remove_cvref_t<F>, LogMessageProducer>)
-      LogMessageProducer(F&& make)
+           !std::is_same_v<std::remove_cvref_t<F>, LogMessageProducer>) LogMessageProducer(F&& make)
       : object_(&make), call_([](const void* object) -> LogMessage {
           return (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(object)))();
         }) {}

@@ -20,10 +20,9 @@ eventline::LanguageInformation LanguageInfoHelper::languageInformation() const {
   const auto displayed = displayedLocaleStore->locale();
   const bool usingCustomTranslations =
       customerOverrideLocaleCodes && !customerOverrideLocaleCodes->empty();
-  return eventline::LanguageInformation(std::move(clientConfiguredLocaleCode),
-                                        (displayed ? *displayed : fallbackLocale).identifier(),
-                                        usingCustomTranslations,
-                                        std::move(customerOverrideLocaleCodes));
+  return eventline::LanguageInformation(
+      std::move(clientConfiguredLocaleCode), (displayed ? *displayed : fallbackLocale).identifier(),
+      usingCustomTranslations, std::move(customerOverrideLocaleCodes));
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "Core/analytics/language_info_helping.h"
 #include "Core/configuration/corvane_locale.h"
 #include "Core/configuration/displayed_locale_store.h"
 #include "analytics-events/language_information.h"
@@ -13,7 +14,7 @@
 
 namespace core {
 
-struct LanguageInfoHelper {
+struct LanguageInfoHelper : LanguageInfoHelping {
   LanguageInfoHelper(std::optional<portica::Localisation> localisation,
                      std::shared_ptr<const DisplayedLocaleStore> displayedLocaleStore,
                      CorvaneLocale fallbackLocale)
@@ -21,7 +22,7 @@ struct LanguageInfoHelper {
         displayedLocaleStore(std::move(displayedLocaleStore)),
         fallbackLocale(std::move(fallbackLocale)) {}
 
-  eventline::LanguageInformation languageInformation() const;
+  eventline::LanguageInformation languageInformation() const override;
 
   std::optional<portica::Localisation> localisation;
   std::shared_ptr<const DisplayedLocaleStore> displayedLocaleStore;

@@ -45,12 +45,12 @@ std::shared_ptr<TranslationProviding> LocalTranslationProviderFactory::create(
 
 bool LocalTranslationProviderFactory::isLocaleSupported(const CorvaneLocale& locale,
                                                         std::stop_token) const {
-  const auto bundle = bundleLocator_->getTranslationsBundle(locale.identifier(), captureModuleNames());
+  const auto bundle =
+      bundleLocator_->getTranslationsBundle(locale.identifier(), captureModuleNames());
   if (!bundle) return false;
   const auto localizations = bundle->localizations();
-  return std::any_of(localizations.begin(), localizations.end(), [&](const std::string& name) {
-    return CorvaneLocale(name) == locale;
-  });
+  return std::any_of(localizations.begin(), localizations.end(),
+                     [&](const std::string& name) { return CorvaneLocale(name) == locale; });
 }
 
 }  // namespace core

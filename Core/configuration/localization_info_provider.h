@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Core/analytics/localization_info_providing.h"
+
 namespace core {
 
-struct LocalizationInfoProvider {
-  std::vector<std::string> preferredLanguages() const;
+struct LocalizationInfoProvider : LocalizationInfoProviding {
+  std::vector<std::string> preferredLanguages() const override;
 };
 
 }  // namespace core

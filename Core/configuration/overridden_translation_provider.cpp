@@ -30,9 +30,8 @@ std::shared_ptr<TranslationProviding> OverriddenTranslationProviderFactory::crea
 
 bool OverriddenTranslationProviderFactory::isLocaleSupported(const CorvaneLocale& locale,
                                                              std::stop_token) const {
-  return std::any_of(overrides_.begin(), overrides_.end(), [&](const auto& entry) {
-    return CorvaneLocale(entry.first) == locale;
-  });
+  return std::any_of(overrides_.begin(), overrides_.end(),
+                     [&](const auto& entry) { return CorvaneLocale(entry.first) == locale; });
 }
 
 }  // namespace core

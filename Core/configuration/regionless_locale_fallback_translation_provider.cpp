@@ -23,7 +23,8 @@ void RegionlessLocaleFallbackTranslationProvider::initialise(std::stop_token sto
   // The caller's cancellation reaches the region-less initialisation too
   // (through a copy of its stop source, which is safe from any thread).
   std::stop_source regionlessStop = regionless.get_stop_source();
-  std::stop_callback forward(stopToken, [regionlessStop]() mutable { regionlessStop.request_stop(); });
+  std::stop_callback forward(stopToken,
+                             [regionlessStop]() mutable { regionlessStop.request_stop(); });
   try {
     fullLocaleProvider_->initialise(stopToken);
   } catch (...) {

@@ -91,8 +91,8 @@ std::string errorDescription(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const platform::DecodingError& decoding) {
     const auto& context = decoding.context();
-    const auto path = decoding.key() ? context.codingPath.appending(*decoding.key())
-                                     : context.codingPath;
+    const auto path =
+        decoding.key() ? context.codingPath.appending(*decoding.key()) : context.codingPath;
     return caseDescription(decodingKindName(decoding.kind()), path, context.debugDescription);
   } catch (const platform::EncodingError& encoding) {
     return caseDescription("invalidValue", encoding.context().codingPath,

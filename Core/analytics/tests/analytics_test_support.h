@@ -75,10 +75,9 @@ inline platform::UUID fixedUUID(const char* text) {
 }
 
 inline eventline::ModuleInfo sampleModuleInfo() {
-  return eventline::ModuleInfo(eventline::ModuleInfo::Source::pralix, "document",
-                               eventline::ModuleInfo::Variant::web,
-                               eventline::ModuleInfo::Distribution::contentDeliveryNetwork, "4.2.0",
-                               "task-7", std::nullopt);
+  return eventline::ModuleInfo(
+      eventline::ModuleInfo::Source::pralix, "document", eventline::ModuleInfo::Variant::web,
+      eventline::ModuleInfo::Distribution::contentDeliveryNetwork, "4.2.0", "task-7", std::nullopt);
 }
 
 // A complete context with fixed values.
@@ -96,13 +95,13 @@ inline eventline::SdkContext sampleContext() {
               std::nullopt),
       Device(Device::DeviceType::mobile, Hardware(std::nullopt, std::nullopt, std::nullopt),
              Os("Linux", "12", {"en-GB"}), std::nullopt),
-      Configuration(AnalyticsConfiguration(false, {}), CallbackConfiguration(std::nullopt, std::nullopt),
-                    std::nullopt,
-                    UIConfiguration(false, false, false, true,
-                                    UIConfiguration::ThemeConfigured::automatic),
-                    OrchestrationConfiguration(std::nullopt, std::nullopt, std::nullopt),
-                    LanguageInformation(std::nullopt, "en_US", false, std::nullopt), std::nullopt,
-                    std::nullopt),
+      Configuration(
+          AnalyticsConfiguration(false, {}), CallbackConfiguration(std::nullopt, std::nullopt),
+          std::nullopt,
+          UIConfiguration(false, false, false, true, UIConfiguration::ThemeConfigured::automatic),
+          OrchestrationConfiguration(std::nullopt, std::nullopt, std::nullopt),
+          LanguageInformation(std::nullopt, "en_US", false, std::nullopt), std::nullopt,
+          std::nullopt),
       {DynamicRuntimeInfo(DynamicRuntimeInfo::DeviceTheme::light,
                           DynamicRuntimeInfo::DisplayedTheme::light,
                           Network(Network::ConnectionType::wifi), std::nullopt, kFixedNow)});

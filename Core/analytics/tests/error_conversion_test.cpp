@@ -68,8 +68,7 @@ TEST_P(ErrorConversionTest, NamesAndWrapsTheError) {
   EXPECT_EQ(ErrorTypeName(error).rawValue, GetParam().typeName);
   EXPECT_EQ(ErrorSourceModule(error).rawValue, GetParam().module);
   const auto handled = HandledErrorType::from(error);
-  EXPECT_EQ(handled ? std::optional(handled->rawValue) : std::nullopt,
-            GetParam().handledErrorType);
+  EXPECT_EQ(handled ? std::optional(handled->rawValue) : std::nullopt, GetParam().handledErrorType);
 
   const auto wrapped = makeIdvError(error);
   EXPECT_EQ(wrapped.type(), portica::IdvErrorType::genericException);
@@ -85,25 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"decodingErrorGivesCaseAndSentence", missingCount,
                        R"(DecodingError. keyNotFound. No value associated with key "count".)",
                        "DecodingError", "platform", std::nullopt},
-        ConversionCase{"publicErrorKeepsItsTypeAndMessage",
-                       [] {
-                         return std::make_exception_ptr(portica::IdvError(
-                             portica::IdvErrorType::invalidToken, "Token rejected",
-                             platform::UUID()));
-                       },
-                       "IdvError. invalidToken: Token rejected", "IdvError", "Portica",
-                       "InvalidToken"},
+        ConversionCase{
+            "publicErrorKeepsItsTypeAndMessage",
+            [] {
+              return std::make_exception_ptr(portica::IdvError(portica::IdvErrorType::invalidToken,
+                                                               "Token rejected", platform::UUID()));
+            },
+            "IdvError. invalidToken: Token rejected", "IdvError", "Portica", "InvalidToken"},
         ConversionCase{"internalErrorStandsForItsPublicType",
                        [] { return std::make_exception_ptr(NamedError("Core.Run.RunError")); },
                        "RunError. named", "RunError", "Core", "WorkflowTaskAbandoned"},
-        ConversionCase{"errorObjectIsNamedByItsDomain",
-                       [] {
-                         return std::make_exception_ptr(platform::URLError(
-                             platform::URLError::Code::cannotConnectToHost, "http://127.0.0.1:9",
-                             "Refused"));
-                       },
-                       "URLError. Refused (http://127.0.0.1:9)", "URLErrorDomain", "platform",
-                       std::nullopt},
+        ConversionCase{
+            "errorObjectIsNamedByItsDomain",
+            [] {
+              return std::make_exception_ptr(platform::URLError(
+                  platform::URLError::Code::cannotConnectToHost, "http://127.0.0.1:9", "Refused"));
+            },
+            "URLError. Refused (http://127.0.0.1:9)", "URLErrorDomain", "platform", std::nullopt},
         ConversionCase{"descriptionWithoutThePattern",
                        [] { return std::make_exception_ptr(std::runtime_error("boom (at 3)")); },
                        "runtime_error. boom (at 3)", "runtime_error", "std", std::nullopt},
@@ -129,8 +126,7 @@ TEST(ErrorConversionTest, EachWrappedErrorGetsANewIdentifier) {
 }
 
 TEST(HandledErrorTypeTest, CapitalisesTheCaseName) {
-  EXPECT_EQ(HandledErrorType(portica::IdvErrorType::genericException).rawValue,
-            "GenericException");
+  EXPECT_EQ(HandledErrorType(portica::IdvErrorType::genericException).rawValue, "GenericException");
   EXPECT_EQ(HandledErrorType(portica::IdvErrorType::apiError).rawValue, "ApiError");
   EXPECT_FALSE(HandledErrorType::from(nullptr).has_value());
 }
@@ -163,17 +159,17 @@ TEST_P(RegexCapturesTest, GivesTheGroupsOfTheFirstMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegexCapturesTest,
-    ::testing::Values(
-        CapturesCase{"firstMatchOnly", "([a-z])([0-9])", "a1 b2", {"a", "1"}},
-        CapturesCase{"groupThatTookNoPartSkipped", "(a)?(b)", "b", {"b"}},
-        CapturesCase{"emptyGroupKept", "(x*)(b)", "b", {"", "b"}},
-        CapturesCase{"noGroups", "b", "abc", {}},
-        CapturesCase{"noMatch", "(z)", "abc", {}},
-        CapturesCase{"patternDoesNotCompile", "(", "(", {}},
-        CapturesCase{"greedyUpToTheLastQuoteOfTheLine",
-                     R"re(([a-zA-Z]*)\(.*debugDescription:\s"(.*)")re",
-                     "dataCorrupted(a, debugDescription: \"Say \"hi\".\")\nnext \"line\"",
-                     {"dataCorrupted", "Say \"hi\"."}}),
+    ::testing::Values(CapturesCase{"firstMatchOnly", "([a-z])([0-9])", "a1 b2", {"a", "1"}},
+                      CapturesCase{"groupThatTookNoPartSkipped", "(a)?(b)", "b", {"b"}},
+                      CapturesCase{"emptyGroupKept", "(x*)(b)", "b", {"", "b"}},
+                      CapturesCase{"noGroups", "b", "abc", {}},
+                      CapturesCase{"noMatch", "(z)", "abc", {}},
+                      CapturesCase{"patternDoesNotCompile", "(", "(", {}},
+                      CapturesCase{
+                          "greedyUpToTheLastQuoteOfTheLine",
+                          R"re(([a-zA-Z]*)\(.*debugDescription:\s"(.*)")re",
+                          "dataCorrupted(a, debugDescription: \"Say \"hi\".\")\nnext \"line\"",
+                          {"dataCorrupted", "Say \"hi\"."}}),
     kit::testing::RowName());
 
 }  // namespace

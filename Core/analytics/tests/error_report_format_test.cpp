@@ -126,15 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::make_exception_ptr(NetworkError::invalidSDKToken()));
                    },
                    report(information("NetworkError", "Core", "Invalid SDK token", "Core"), true)},
-        ReportCase{"noLabelsIsUnknown",
-                   [] { return logRecord(Level::error, {}, "Lost"); },
+        ReportCase{"noLabelsIsUnknown", [] { return logRecord(Level::error, {}, "Lost"); },
                    report(information("LoggedMessage", "Unknown", "Lost", "Unknown"), true)},
         ReportCase{"publicErrorNamesItsType",
                    [] {
-                     return logRecord(Level::error, {LoggerLabel::core}, "Run failed",
-                                      std::make_exception_ptr(portica::IdvError(
-                                          portica::IdvErrorType::genericException, "Oops",
-                                          platform::UUID())));
+                     return logRecord(
+                         Level::error, {LoggerLabel::core}, "Run failed",
+                         std::make_exception_ptr(portica::IdvError(
+                             portica::IdvErrorType::genericException, "Oops", platform::UUID())));
                    },
                    report(information("IdvError", "Portica", "Run failed: Oops", "Core"), true,
                           "GenericException")},
@@ -145,14 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    report(information("CameraSetupError", "Core", "Camera: No camera", "FaceVideo"),
                           false, "CameraNotDetected")},
-        ReportCase{"platformDecodingErrorHasNoHandledType",
-                   [] {
-                     return logRecord(Level::error, {LoggerLabel::decoding}, "", missingKeyError());
-                   },
-                   report(information("DecodingError", "platform",
-                                      R"(keyNotFound(rawValue, debugDescription: "No value associated with key "rawValue"."))",
-                                      "Core"),
-                          true)},
+        ReportCase{
+            "platformDecodingErrorHasNoHandledType",
+            [] { return logRecord(Level::error, {LoggerLabel::decoding}, "", missingKeyError()); },
+            report(
+                information(
+                    "DecodingError", "platform",
+                    R"(keyNotFound(rawValue, debugDescription: "No value associated with key "rawValue"."))",
+                    "Core"),
+                true)},
         ReportCase{"webViewLabelAndKitErrorAreBothCore",
                    [] {
                      return logRecord(Level::error, {LoggerLabel::webView}, "Bridge",
@@ -161,25 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
                    report(information("NetworkError", "Core",
                                       "Bridge: Failed to encode body of request", "Core"),
                           true)},
-        ReportCase{"errorObjectIsNamedByItsDomain",
-                   [] {
-                     return logRecord(Level::error, {LoggerLabel::facePhoto}, "Send",
-                                      std::make_exception_ptr(platform::URLError(
-                                          platform::URLError::Code::timedOut,
-                                          "https://127.0.0.1/v4/sdk/errors", "Timed out")));
-                   },
-                   report(information("URLErrorDomain", "platform",
-                                      "Send: Timed out (https://127.0.0.1/v4/sdk/errors)",
-                                      "FacePhoto"),
-                          true)},
+        ReportCase{
+            "errorObjectIsNamedByItsDomain",
+            [] {
+              return logRecord(Level::error, {LoggerLabel::facePhoto}, "Send",
+                               std::make_exception_ptr(platform::URLError(
+                                   platform::URLError::Code::timedOut,
+                                   "https://127.0.0.1/v4/sdk/errors", "Timed out")));
+            },
+            report(information("URLErrorDomain", "platform",
+                               "Send: Timed out (https://127.0.0.1/v4/sdk/errors)", "FacePhoto"),
+                   true)},
         ReportCase{"runningModuleIsReported",
                    [] {
-                     return logRecord(Level::error, {LoggerLabel::faceMotion}, "Motion",
-                                      nullptr, testing::sampleModuleInfo());
+                     return logRecord(Level::error, {LoggerLabel::faceMotion}, "Motion", nullptr,
+                                      testing::sampleModuleInfo());
                    },
                    report(information("LoggedMessage", "FaceMotion", "Motion", "FaceMotion"), true,
-                          std::nullopt,
-                          testing::writtenJSON(testing::sampleModuleInfo()))}),
+                          std::nullopt, testing::writtenJSON(testing::sampleModuleInfo()))}),
     kit::testing::RowName());
 
 TEST(ErrorReportFormatTest, NoFrameHasAddressesAndNoAbsentValueIsNull) {

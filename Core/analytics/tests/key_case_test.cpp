@@ -27,20 +27,17 @@ TEST_P(CamelCasedTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CamelCasedTest,
-    ::testing::Values(KeyCase{"twoWords", "document_type", "documentType"},
-                      KeyCase{"threeWords", "issuing_country_code", "issuingCountryCode"},
-                      KeyCase{"leadingUnderscoreKept", "_private_key", "_privateKey"},
-                      KeyCase{"doubledUnderscore", "a__b", "a_B"},
-                      KeyCase{"trailingUnderscore", "a_b_", "aB_"},
-                      KeyCase{"loneUnderscore", "_", "__"},
-                      KeyCase{"twoLeadingUnderscores", "__a_b", "__AB"},
-                      KeyCase{"alreadyCamel", "alreadyCamel", "alreadyCamel"},
-                      KeyCase{"otherLettersUnchanged", "DOC_TYPE", "DOCTYPE"},
-                      KeyCase{"empty", "", ""},
-                      KeyCase{"singleLetter", "x", "x"},
-                      KeyCase{"nonAsciiFirstLetter", "prix_été", "prixÉté"},
-                      KeyCase{"sharpSBecomesTwoLetters", "a_ßb", "aSSb"},
-                      KeyCase{"digitFirst", "page_2nd", "page2nd"}),
+    ::testing::Values(
+        KeyCase{"twoWords", "document_type", "documentType"},
+        KeyCase{"threeWords", "issuing_country_code", "issuingCountryCode"},
+        KeyCase{"leadingUnderscoreKept", "_private_key", "_privateKey"},
+        KeyCase{"doubledUnderscore", "a__b", "a_B"}, KeyCase{"trailingUnderscore", "a_b_", "aB_"},
+        KeyCase{"loneUnderscore", "_", "__"}, KeyCase{"twoLeadingUnderscores", "__a_b", "__AB"},
+        KeyCase{"alreadyCamel", "alreadyCamel", "alreadyCamel"},
+        KeyCase{"otherLettersUnchanged", "DOC_TYPE", "DOCTYPE"}, KeyCase{"empty", "", ""},
+        KeyCase{"singleLetter", "x", "x"}, KeyCase{"nonAsciiFirstLetter", "prix_été", "prixÉté"},
+        KeyCase{"sharpSBecomesTwoLetters", "a_ßb", "aSSb"},
+        KeyCase{"digitFirst", "page_2nd", "page2nd"}),
     kit::testing::RowName());
 
 class SnakeCasedTest : public ::testing::TestWithParam<KeyCase> {};

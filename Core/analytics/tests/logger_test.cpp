@@ -32,8 +32,8 @@ class BlockingPrinter : public LogPrinting {
     entered_.set_value();
     // Released by the test once the log call has returned; a log call that
     // waited for the printer would be released only by this guard.
-    releasedInTime_ = release_.get_future().wait_for(testing::kPatience) ==
-                      std::future_status::ready;
+    releasedInTime_ =
+        release_.get_future().wait_for(testing::kPatience) == std::future_status::ready;
     record_ = log;
     done_.set_value();
   }
@@ -115,8 +115,8 @@ TEST(DefaultLoggerTest, EachOperationGivesItsLevelAndKeepsTheError) {
   for (const auto& record : printer->records()) byMessage.emplace(record.log, record);
   using Level = PrintableLog::Level;
   const std::vector<std::tuple<std::string, Level, bool>> expected{
-      {"d", Level::debug, false}, {"i", Level::info, false},   {"w", Level::warning, false},
-      {"e", Level::error, false}, {"e2", Level::error, true},  {"f2", Level::fatal, true},
+      {"d", Level::debug, false}, {"i", Level::info, false},  {"w", Level::warning, false},
+      {"e", Level::error, false}, {"e2", Level::error, true}, {"f2", Level::fatal, true},
       {"f", Level::fatal, false}};
   for (const auto& [message, level, hasError] : expected) {
     const auto& record = byMessage.at(message);
@@ -183,24 +183,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MergedMetadataTest,
     ::testing::Values(
         MetadataCase{"noError", {{"a", 1}}, nullptr, {{"a", 1}}},
-        MetadataCase{"errorObjectAddsCodeDomainUserInfo",
-                     {},
-                     std::make_exception_ptr(
-                         platform::URLError(platform::URLError::Code::serverCertificateUntrusted,
-                                            "https://h/p", "No trust")),
-                     {{"code", 7},
-                      {"domain", "URLErrorDomain"},
-                      {"userInfo", UntypedMap{{"failingURL", "https://h/p"},
-                                              {"description", "No trust (https://h/p)"}}}}},
-        MetadataCase{"callerCodeKept",
-                     {{"code", 1}},
-                     std::make_exception_ptr(
-                         platform::URLError(platform::URLError::Code::serverCertificateUntrusted,
-                                            "https://h/p", "No trust")),
-                     {{"code", 1},
-                      {"domain", "URLErrorDomain"},
-                      {"userInfo", UntypedMap{{"failingURL", "https://h/p"},
-                                              {"description", "No trust (https://h/p)"}}}}},
+        MetadataCase{
+            "errorObjectAddsCodeDomainUserInfo",
+            {},
+            std::make_exception_ptr(platform::URLError(
+                platform::URLError::Code::serverCertificateUntrusted, "https://h/p", "No trust")),
+            {{"code", 7},
+             {"domain", "URLErrorDomain"},
+             {"userInfo", UntypedMap{{"failingURL", "https://h/p"},
+                                     {"description", "No trust (https://h/p)"}}}}},
+        MetadataCase{
+            "callerCodeKept",
+            {{"code", 1}},
+            std::make_exception_ptr(platform::URLError(
+                platform::URLError::Code::serverCertificateUntrusted, "https://h/p", "No trust")),
+            {{"code", 1},
+             {"domain", "URLErrorDomain"},
+             {"userInfo", UntypedMap{{"failingURL", "https://h/p"},
+                                     {"description", "No trust (https://h/p)"}}}}},
         MetadataCase{"otherErrorsGiveTypeAndDescription",
                      {{"step", "document"}},
                      std::make_exception_ptr(NetworkError::responseDecodingError()),
@@ -218,8 +218,8 @@ TEST(DefaultLoggerTest, APrinterThatThrowsDoesNotStopLogging) {
   auto recording = std::make_shared<RecordingPrinter>();
   const DefaultLogger logger(
       LoggerLabel::core,
-      std::make_shared<MultiLogPrinter>(std::vector<std::shared_ptr<LogPrinting>>{
-          std::make_shared<ThrowingPrinter>()}));
+      std::make_shared<MultiLogPrinter>(
+          std::vector<std::shared_ptr<LogPrinting>>{std::make_shared<ThrowingPrinter>()}));
   const DefaultLogger after(LoggerLabel::core, recording);
 
   logger.error("first");
@@ -241,8 +241,7 @@ TEST(DefaultLoggerTest, ManyThreadsLogAtOnceAndEveryRecordArrives) {
       for (int i = 0; i < kCalls; ++i) {
         if (i % 50 == 0) modules->setCurrentModuleInfo(testing::sampleModuleInfo());
         logger.error(std::make_exception_ptr(NetworkError::invalidSDKToken()),
-                     [&] { return std::to_string(t) + "/" + std::to_string(i); },
-                     {{"thread", t}});
+                     [&] { return std::to_string(t) + "/" + std::to_string(i); }, {{"thread", t}});
       }
     });
   }
@@ -257,12 +256,14 @@ TEST(DefaultLoggerTest, ManyThreadsLogAtOnceAndEveryRecordArrives) {
 TEST(MultiLogPrinterTest, HandsEachRecordToEveryPrinterInOrder) {
   std::vector<std::string> calls;
   struct Named : LogPrinting {
-    Named(std::string name, std::vector<std::string>& calls) : name(std::move(name)), calls(calls) {}
+    Named(std::string name, std::vector<std::string>& calls)
+        : name(std::move(name)), calls(calls) {}
     void print(const PrintableLog& log) override { calls.push_back(name + ":" + log.log); }
     std::string name;
     std::vector<std::string>& calls;
   };
-  MultiLogPrinter printer({std::make_shared<Named>("a", calls), std::make_shared<Named>("b", calls)});
+  MultiLogPrinter printer(
+      {std::make_shared<Named>("a", calls), std::make_shared<Named>("b", calls)});
   PrintableLog record;
   record.log = "x";
 
@@ -315,8 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"entryIsUmbrix", "/src/kit/entry/sdk_entry.cpp", "Umbrix/sdk_entry.cpp"},
         FileNameCase{"outsideTheKitKeepsOnlyItsFolder", "/home/dev/module/src/capture.cpp",
                      "src/capture.cpp"},
-        FileNameCase{"bareFileName", "capture.cpp", "capture.cpp"},
-        FileNameCase{"empty", "", ""}),
+        FileNameCase{"bareFileName", "capture.cpp", "capture.cpp"}, FileNameCase{"empty", "", ""}),
     kit::testing::RowName());
 
 TEST(UnexpectedAPIUseFailureDeathTest, StopsWithTheMessageAndThePlace) {

@@ -28,12 +28,16 @@ namespace {
 
 struct Inner {
   int count = 0;
-  static constexpr auto codingFields() { return std::tuple{platform::field("count", &Inner::count)}; }
+  static constexpr auto codingFields() {
+    return std::tuple{platform::field("count", &Inner::count)};
+  }
 };
 
 struct Outer {
   std::vector<Inner> items;
-  static constexpr auto codingFields() { return std::tuple{platform::field("items", &Outer::items)}; }
+  static constexpr auto codingFields() {
+    return std::tuple{platform::field("items", &Outer::items)};
+  }
 };
 
 std::exception_ptr caught(const std::function<void()>& body) {
@@ -84,13 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                               portica::IdvErrorType::expiredToken, "M", platform::UUID()));
                         },
                         "Portica.IdvError", "IdvError", "M"},
-        DescriptionCase{"missingKeyNamesItsPath",
-                        [] { return decodingFailure(R"({"items": [{}]})"); },
-                        "platform.DecodingError", "DecodingError",
-                        R"(keyNotFound(items[0].count, debugDescription: "No value associated with key "count"."))"},
-        DescriptionCase{"typeMismatch", [] { return decodingFailure(R"({"items": 3})"); },
-                        "platform.DecodingError", "DecodingError",
-                        R"(typeMismatch(items, debugDescription: "Expected to decode array but found a number instead."))"},
+        DescriptionCase{
+            "missingKeyNamesItsPath", [] { return decodingFailure(R"({"items": [{}]})"); },
+            "platform.DecodingError", "DecodingError",
+            R"(keyNotFound(items[0].count, debugDescription: "No value associated with key "count"."))"},
+        DescriptionCase{
+            "typeMismatch", [] { return decodingFailure(R"({"items": 3})"); },
+            "platform.DecodingError", "DecodingError",
+            R"(typeMismatch(items, debugDescription: "Expected to decode array but found a number instead."))"},
         DescriptionCase{"dataCorrupted", [] { return decodingFailure("{"); },
                         "platform.DecodingError", "DecodingError",
                         "dataCorrupted(<root>, debugDescription: \"The given data was not valid "
@@ -105,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "std.filesystem.filesystem_error", "filesystem_error",
                         "filesystem error: gone: No such file or directory"},
-        DescriptionCase{"notAnException", [] { return std::make_exception_ptr(42); }, "int",
-                        "int", "unknown error"},
+        DescriptionCase{"notAnException", [] { return std::make_exception_ptr(42); }, "int", "int",
+                        "unknown error"},
         DescriptionCase{"null", [] { return std::exception_ptr(); }, "", "", "nil"}),
     kit::testing::RowName());
 
@@ -126,9 +131,9 @@ TEST(ErrorObjectTest, UrlSessionErrorsCarryDomainCodeAndUserInformation) {
   ASSERT_TRUE(object.has_value());
   EXPECT_EQ(object->domain, "URLErrorDomain");
   EXPECT_EQ(object->code, 1);
-  EXPECT_EQ(object->userInfo, (UntypedMap{{"failingURL", "https://127.0.0.1/v4/sdk/errors"},
-                                          {"description",
-                                           "Timed out (https://127.0.0.1/v4/sdk/errors)"}}));
+  EXPECT_EQ(object->userInfo,
+            (UntypedMap{{"failingURL", "https://127.0.0.1/v4/sdk/errors"},
+                        {"description", "Timed out (https://127.0.0.1/v4/sdk/errors)"}}));
 }
 
 TEST(ErrorObjectTest, FileSystemErrorsCarryTheirPaths) {
@@ -148,8 +153,8 @@ TEST(ErrorObjectTest, SystemErrorsUseThePosixDomainForErrorNumbers) {
   EXPECT_EQ(posix->domain, "POSIXErrorDomain");
   EXPECT_EQ(posix->code, EIO);
 
-  const auto future = errorObject(std::make_exception_ptr(
-      std::system_error(std::make_error_code(std::future_errc::no_state))));
+  const auto future = errorObject(
+      std::make_exception_ptr(std::system_error(std::make_error_code(std::future_errc::no_state))));
   ASSERT_TRUE(future.has_value());
   EXPECT_EQ(future->domain, "future");
 }
