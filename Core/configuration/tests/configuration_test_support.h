@@ -22,10 +22,21 @@
 #include "Core/analytics/tests/analytics_test_support.h"
 #include "Core/configuration/supported_corvane_locales_provider.h"
 #include "Core/configuration/translation_providing.h"
+#include "Core/foundation/json.h"
+#include "platform/coding/json_decoder.h"
+#include "platform/coding/json_encoder.h"
 #include "platform/dispatch/serial_queue.h"
 #include "tests/support/row_name.h"
 
 namespace core::testing {
+
+// JSON from text, and the text of JSON (members sorted, compact).
+inline JSON jsonOf(const std::string& text) {
+  return platform::JSONDecoder().decode<JSON>(text);
+}
+inline std::string textOf(const JSON& value) {
+  return platform::JSONEncoder().encode(value).toString();
+}
 
 // A folder of its own for one test, removed with everything in it.
 class TemporaryFolder {

@@ -189,7 +189,7 @@ TEST(I18NTest, OverlappingFirstCallsAgreeOnTheLocaleAndTheModuleTexts) {
 
 // Language information.
 
-std::string written(const eventline::LanguageInformation& information) {
+std::string writtenInformation(const eventline::LanguageInformation& information) {
   platform::JSONEncoder encoder;
   encoder.outputFormatting = platform::OutputFormatting::sortedKeys;
   return encoder.encode(information).toString();
@@ -203,25 +203,26 @@ TEST(LanguageInfoHelperTest, ReportsTheGivenLanguageTheDisplayedLocaleAndTheOver
       {"fr-CA", {{"a", "b"}}}, {"de", {}}};
   const LanguageInfoHelper helper(localisation, store, CorvaneLocale("it-IT"));
   // Before start-up stores the displayed locale, the fallback stands in.
-  EXPECT_EQ(written(helper.languageInformation()),
+  EXPECT_EQ(writtenInformation(helper.languageInformation()),
             R"({"clientConfiguredLocaleCode":"fr-ca","customerOverrideLocaleCodes":["de","fr-CA"],)"
             R"("displayedLocaleCode":"it_IT","usingCustomTranslations":true})");
   store->setLocale(CorvaneLocale("fr_CA"));
-  EXPECT_NE(written(helper.languageInformation()).find(R"("displayedLocaleCode":"fr_CA")"),
-            std::string::npos);
+  EXPECT_NE(
+      writtenInformation(helper.languageInformation()).find(R"("displayedLocaleCode":"fr_CA")"),
+      std::string::npos);
 }
 
 TEST(LanguageInfoHelperTest, AnEmptyOverridesMapIsNoCustomTranslation) {
   auto store = std::make_shared<DisplayedLocaleStore>();
   portica::Localisation localisation;
   localisation.overrides.emplace();
-  EXPECT_EQ(
-      written(LanguageInfoHelper(localisation, store, defaultSDKLocale()).languageInformation()),
-      R"({"customerOverrideLocaleCodes":[],"displayedLocaleCode":"en_US",)"
-      R"("usingCustomTranslations":false})");
-  EXPECT_EQ(
-      written(LanguageInfoHelper(std::nullopt, store, defaultSDKLocale()).languageInformation()),
-      R"({"displayedLocaleCode":"en_US","usingCustomTranslations":false})");
+  EXPECT_EQ(writtenInformation(
+                LanguageInfoHelper(localisation, store, defaultSDKLocale()).languageInformation()),
+            R"({"customerOverrideLocaleCodes":[],"displayedLocaleCode":"en_US",)"
+            R"("usingCustomTranslations":false})");
+  EXPECT_EQ(writtenInformation(
+                LanguageInfoHelper(std::nullopt, store, defaultSDKLocale()).languageInformation()),
+            R"({"displayedLocaleCode":"en_US","usingCustomTranslations":false})");
 }
 
 TEST(LocalizationInfoProviderTest, GivesTheUsersLanguagesOnEveryRead) {

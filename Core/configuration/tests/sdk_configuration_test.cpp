@@ -21,13 +21,8 @@
 namespace core {
 namespace {
 
-JSON json(const std::string& text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
-
-std::string text(const JSON& value) {
-  return platform::JSONEncoder().encode(value).toString();
-}
+using testing::jsonOf;
+using testing::textOf;
 
 class ConfigurationLoadingTest : public ::testing::Test {
  protected:
@@ -42,7 +37,7 @@ class ConfigurationLoadingTest : public ::testing::Test {
   testing::RecordingSleeper sleeper;
 };
 
-struct MergeRow {
+struct FlagsMergeRow {
   std::string name;
   std::string remote;
   std::optional<std::string> featureFlags;  // none: overrides without flags
@@ -50,39 +45,39 @@ struct MergeRow {
 };
 
 class ConfigurationMergeTest : public ConfigurationLoadingTest,
-                               public ::testing::WithParamInterface<MergeRow> {};
+                               public ::testing::WithParamInterface<FlagsMergeRow> {};
 
 TEST_P(ConfigurationMergeTest, MergesTheFeatureFlagsIntoTheLoadedConfiguration) {
   const auto& row = GetParam();
   service.setSDKConfiguration(row.remote);
   SDKOverrides overrides;
-  if (row.featureFlags) overrides.featureFlags = json(*row.featureFlags);
-  EXPECT_EQ(text(loadConfiguration(repository(), overrides)), row.expected);
+  if (row.featureFlags) overrides.featureFlags = jsonOf(*row.featureFlags);
+  EXPECT_EQ(textOf(loadConfiguration(repository(), overrides)), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationMergeTest,
     ::testing::Values(
-        MergeRow{
+        FlagsMergeRow{
             "NestedObjectsMerge",
             R"({"sdk_features": {"enable_require_applicant_consents": false}})",
             R"({"sdk_features": {"disable_essential_analytics": true}})",
             R"({"sdk_features":{"disable_essential_analytics":true,"enable_require_applicant_consents":false}})"},
-        MergeRow{"AValueReplacesAnObject",
-                 R"({"sdk_features": {"disable_essential_analytics": false}})",
-                 R"({"sdk_features": true})", R"({"sdk_features":true})"},
-        MergeRow{"AnArrayReplacesTheWhole", R"({"sdk_features": {}})", R"([1])", R"([1])"},
-        MergeRow{"EmptyFlagsKeepAnObject", R"({"document": {"a": [1, 2]}})", R"({})",
-                 R"({"document":{"a":[1,2]}})"},
-        MergeRow{"EmptyFlagsReplaceANonObject", R"([1, 2])", R"({})", R"({})"},
-        MergeRow{"NoFlags", R"({"Document": {"camelCaseKept": 1}})", std::nullopt,
-                 R"({"Document":{"camelCaseKept":1}})"}),
+        FlagsMergeRow{"AValueReplacesAnObject",
+                      R"({"sdk_features": {"disable_essential_analytics": false}})",
+                      R"({"sdk_features": true})", R"({"sdk_features":true})"},
+        FlagsMergeRow{"AnArrayReplacesTheWhole", R"({"sdk_features": {}})", R"([1])", R"([1])"},
+        FlagsMergeRow{"EmptyFlagsKeepAnObject", R"({"document": {"a": [1, 2]}})", R"({})",
+                      R"({"document":{"a":[1,2]}})"},
+        FlagsMergeRow{"EmptyFlagsReplaceANonObject", R"([1, 2])", R"({})", R"({})"},
+        FlagsMergeRow{"NoFlags", R"({"Document": {"camelCaseKept": 1}})", std::nullopt,
+                      R"({"Document":{"camelCaseKept":1}})"}),
     kit::testing::RowName());
 
 TEST_F(ConfigurationLoadingTest, WithoutOverridesTheConfigurationIsAsLoaded) {
   service.setSDKConfiguration(R"({"sdk_features": {"disable_behavioural_analytics": true}})");
   const auto loaded = loadConfiguration(repository(), std::nullopt);
-  EXPECT_EQ(text(loaded), R"({"sdk_features":{"disable_behavioural_analytics":true}})");
+  EXPECT_EQ(textOf(loaded), R"({"sdk_features":{"disable_behavioural_analytics":true}})");
   const auto request = service.requests("/v3.6/sdk/configurations");
   ASSERT_EQ(request.size(), 1u);
   EXPECT_EQ(request[0].method, "POST");
@@ -91,16 +86,16 @@ TEST_F(ConfigurationLoadingTest, WithoutOverridesTheConfigurationIsAsLoaded) {
 TEST_F(ConfigurationLoadingTest, FlagsThatBreakASectionLeaveItsTypedViewAtItsDefault) {
   service.setSDKConfiguration(R"({"sdk_features": {"disable_essential_analytics": true}})");
   SDKOverrides overrides;
-  overrides.featureFlags = json(R"({"sdk_features": true})");
+  overrides.featureFlags = jsonOf(R"({"sdk_features": true})");
   EXPECT_EQ(sdkConfigResponse(loadConfiguration(repository(), overrides)),
             SDKConfigResponse::defaultValue());
-  overrides.featureFlags = json("[]");
+  overrides.featureFlags = jsonOf("[]");
   const auto replaced = loadConfiguration(repository(), overrides);
   EXPECT_EQ(sdkConfigResponse(replaced), SDKConfigResponse::defaultValue());
   EXPECT_EQ(sdkConfigurationModuleFeatureFlagsJSON(replaced, "sdk_features"), JSON::emptyObject());
 }
 
-struct FailureRow {
+struct LoadFailureRow {
   std::string name;
   std::vector<sandbox::ScriptedResponse> answers;
   bool stopService;
@@ -109,7 +104,7 @@ struct FailureRow {
 };
 
 class ConfigurationFailureTest : public ConfigurationLoadingTest,
-                                 public ::testing::WithParamInterface<FailureRow> {};
+                                 public ::testing::WithParamInterface<LoadFailureRow> {};
 
 TEST_P(ConfigurationFailureTest, EndsStartUpWithTheInitialisationError) {
   const auto& row = GetParam();
@@ -133,10 +128,10 @@ TEST_P(ConfigurationFailureTest, EndsStartUpWithTheInitialisationError) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, ConfigurationFailureTest,
     ::testing::Values(
-        FailureRow{"ServerErrorsOnEveryAttempt", {sandbox::ScriptedResponse(503)}, false, 4, 3},
-        FailureRow{"NotJSON", {sandbox::ScriptedResponse(200, "<html>")}, false, 1, 0},
-        FailureRow{"ClientError", {sandbox::ScriptedResponse(404)}, false, 1, 0},
-        FailureRow{"NoService", {}, true, 0, 3}),
+        LoadFailureRow{"ServerErrorsOnEveryAttempt", {sandbox::ScriptedResponse(503)}, false, 4, 3},
+        LoadFailureRow{"NotJSON", {sandbox::ScriptedResponse(200, "<html>")}, false, 1, 0},
+        LoadFailureRow{"ClientError", {sandbox::ScriptedResponse(404)}, false, 1, 0},
+        LoadFailureRow{"NoService", {}, true, 0, 3}),
     kit::testing::RowName());
 
 // The developer overrides.
@@ -151,7 +146,7 @@ const std::string kFullRecord =
     R"("setAriaLabelToDataQa":true,"shouldSkipWebModulePermissionScreen":false,)"
     R"("videoUrlForDocumentCaptureTests":"https://example.com/doc.mp4","webModulesOnly":true})";
 
-std::string written(const SDKOverrides& overrides) {
+std::string writtenOverrides(const SDKOverrides& overrides) {
   platform::JSONEncoder encoder;
   encoder.outputFormatting =
       platform::OutputFormatting::sortedKeys | platform::OutputFormatting::withoutEscapingSlashes;
@@ -170,17 +165,17 @@ TEST(SDKOverridesTest, ARecordReadsAndWritesEveryField) {
             "camera broke");
   EXPECT_EQ(overrides.permissions->microphone, TestPermissions::Status::denied);
   EXPECT_EQ(overrides.permissions->nfc, TestPermissions::Status::undetermined);
-  EXPECT_EQ(written(overrides), kFullRecord);
-  EXPECT_EQ(written(SDKOverrides{}), "{}");
+  EXPECT_EQ(writtenOverrides(overrides), kFullRecord);
+  EXPECT_EQ(writtenOverrides(SDKOverrides{}), "{}");
 }
 
-struct OverridesRow {
+struct OverridesDecodingRow {
   std::string name;
   std::string json;
   std::optional<std::string> failure;  // part of the error's description; none: it reads
 };
 
-class SDKOverridesDecodingTest : public ::testing::TestWithParam<OverridesRow> {};
+class SDKOverridesDecodingTest : public ::testing::TestWithParam<OverridesDecodingRow> {};
 
 TEST_P(SDKOverridesDecodingTest, ReadsOrFailsAsAWhole) {
   const auto& row = GetParam();
@@ -200,38 +195,38 @@ const std::string kPermissionsBut = R"("microphone":{"granted":{}},"nfc":{"grant
 INSTANTIATE_TEST_SUITE_P(
     Records, SDKOverridesDecodingTest,
     ::testing::Values(
-        OverridesRow{"Empty", "{}", std::nullopt},
-        OverridesRow{"NullsAreAbsent", R"({"disableNfc": null, "featureFlags": null})",
-                     std::nullopt},
-        OverridesRow{"UnknownMembersIgnored", R"({"somethingNew": [1], "webModulesOnly": false})",
-                     std::nullopt},
-        OverridesRow{"WrongTypeFailsTheRecord", R"({"disableNfc": "yes"})", "disableNfc"},
-        OverridesRow{
+        OverridesDecodingRow{"Empty", "{}", std::nullopt},
+        OverridesDecodingRow{"NullsAreAbsent", R"({"disableNfc": null, "featureFlags": null})",
+                             std::nullopt},
+        OverridesDecodingRow{"UnknownMembersIgnored",
+                             R"({"somethingNew": [1], "webModulesOnly": false})", std::nullopt},
+        OverridesDecodingRow{"WrongTypeFailsTheRecord", R"({"disableNfc": "yes"})", "disableNfc"},
+        OverridesDecodingRow{
             "PermissionsLackingStorage",
             R"({"permissions": {"microphone":{"granted":{}},"camera":{"granted":{}},)"
             R"("nfc":{"granted":{}},"internet":{"granted":{}},"photoLibrary":{"granted":{}}}})",
             "storage"},
-        OverridesRow{
+        OverridesDecodingRow{
             "TwoCases",
             R"({"permissions": {"camera":{"granted":{},"denied":{}},)" + kPermissionsBut + "}}",
             "Invalid number of keys found, expected one."},
-        OverridesRow{"NoCase", R"({"permissions": {"camera":{},)" + kPermissionsBut + "}}",
-                     "Invalid number of keys found, expected one."},
-        OverridesRow{
+        OverridesDecodingRow{"NoCase", R"({"permissions": {"camera":{},)" + kPermissionsBut + "}}",
+                             "Invalid number of keys found, expected one."},
+        OverridesDecodingRow{
             "OtherMembersBesideACase",
             R"({"permissions": {"camera":{"granted":{},"maybe":{}},)" + kPermissionsBut + "}}",
             std::nullopt},
-        OverridesRow{"ACaseHoldsAnObject",
-                     R"({"permissions": {"camera":{"granted":true},)" + kPermissionsBut + "}}",
-                     "granted"},
-        OverridesRow{"MockWithTwoCases",
-                     R"({"captureMocks": [{"photo":{"_0":"a"},"error":{"_0":"b"}}]})",
-                     "Invalid number of keys found, expected one."},
-        OverridesRow{"MockOfNoCase", R"({"captureMocks": [{"audio":{"_0":"a"}}]})",
-                     "Invalid number of keys found, expected one."},
-        OverridesRow{"MockWithOtherMembers", R"({"captureMocks": [{"error":{"_0":"b"},"x":1}]})",
-                     std::nullopt},
-        OverridesRow{"MockWithoutPayload", R"({"captureMocks": [{"photo":{}}]})", "_0"}),
+        OverridesDecodingRow{
+            "ACaseHoldsAnObject",
+            R"({"permissions": {"camera":{"granted":true},)" + kPermissionsBut + "}}", "granted"},
+        OverridesDecodingRow{"MockWithTwoCases",
+                             R"({"captureMocks": [{"photo":{"_0":"a"},"error":{"_0":"b"}}]})",
+                             "Invalid number of keys found, expected one."},
+        OverridesDecodingRow{"MockOfNoCase", R"({"captureMocks": [{"audio":{"_0":"a"}}]})",
+                             "Invalid number of keys found, expected one."},
+        OverridesDecodingRow{"MockWithOtherMembers",
+                             R"({"captureMocks": [{"error":{"_0":"b"},"x":1}]})", std::nullopt},
+        OverridesDecodingRow{"MockWithoutPayload", R"({"captureMocks": [{"photo":{}}]})", "_0"}),
     kit::testing::RowName());
 
 class PersistedOverridesTest : public ::testing::Test {
@@ -253,10 +248,11 @@ TEST_F(PersistedOverridesTest, StoresTheRecordAndRemovesItWhenAbsent) {
   EXPECT_EQ(stored(), "{}");
   SDKOverrides overrides;
   overrides.disableNfc = true;
-  overrides.featureFlags = json(R"({"sdk_features": {"a": 1}})");
+  overrides.featureFlags = jsonOf(R"({"sdk_features": {"a": 1}})");
   SDKOverrides::setUserDefaults(overrides);
   ASSERT_TRUE(stored().has_value());
-  EXPECT_EQ(written(platform::JSONDecoder().decode<SDKOverrides>(*stored())), written(overrides));
+  EXPECT_EQ(writtenOverrides(platform::JSONDecoder().decode<SDKOverrides>(*stored())),
+            writtenOverrides(overrides));
   // In the store's file, so it outlives the process.
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "user-defaults.json"));
   SDKOverrides::setUserDefaults(std::nullopt);
