@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -96,7 +95,7 @@ class StringTableCache {
       parsed = std::move(strings);
     }
     std::lock_guard lock(mutex_);
-    tables_.insert_or_assign(path, Entry{*stamp, parsed});
+    tables_.insert_or_assign(path.native(), Entry{*stamp, parsed});
     return parsed;
   }
 
@@ -106,7 +105,7 @@ class StringTableCache {
     std::shared_ptr<const StringTable> table;
   };
   std::mutex mutex_;
-  std::map<fs::path, Entry> tables_;
+  std::unordered_map<std::string, Entry> tables_;
 };
 
 fs::path thisLibraryFolder() {
@@ -139,13 +138,17 @@ std::optional<Bundle> Bundle::open(const fs::path& path) {
   return Bundle(path, path);
 }
 
+// The executable and the library stay where they are while the process runs,
+// so their folders are found once: texts are looked up in bundles found from
+// the main bundle on every lookup.
 Bundle Bundle::main() {
   fs::path path;
   if (auto overridden = ProcessInfo::environmentValue("KIT_MAIN_BUNDLE_PATH");
       overridden && !overridden->empty()) {
     path = *overridden;
   } else {
-    path = ProcessInfo::executablePath().parent_path();
+    static const auto* executableFolder = new fs::path(ProcessInfo::executablePath().parent_path());
+    path = *executableFolder;
   }
   return Bundle(path, kitResourcesPath());
 }
@@ -157,11 +160,14 @@ fs::path Bundle::kitResourcesPath() {
   }
   // An installed kit keeps them under its prefix's data folder, found from the
   // library's own folder so that the installed tree can move.
-  if (auto library = thisLibraryFolder(); !library.empty()) {
-    auto installed = (library / KIT_INSTALLED_RESOURCES_PATH).lexically_normal();
-    if (isDirectory(installed)) return installed;
-  }
-  return KIT_SOURCE_RESOURCES_PATH;
+  static const auto* found = new fs::path([] {
+    if (auto library = thisLibraryFolder(); !library.empty()) {
+      auto installed = (library / KIT_INSTALLED_RESOURCES_PATH).lexically_normal();
+      if (isDirectory(installed)) return installed;
+    }
+    return fs::path(KIT_SOURCE_RESOURCES_PATH);
+  }());
+  return *found;
 }
 
 bool Bundle::hasInfoDictionary() const {
@@ -240,12 +246,24 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
 std::string Bundle::localizedStringForLocalization(const std::string& localization,
                                                    const std::string& key, const std::string& value,
                                                    const std::string& table) const {
+  // The named localisation's table is read straight away: a lookup costs as
+  // few file-system calls as it can. Only when it has none is the folder
+  // looked for, to tell a localisation without the table from a missing one.
   std::vector<std::string> candidates;
-  if (isPathComponent(localization) && isDirectory(resourcePath_ / (localization + ".lproj"))) {
-    candidates.push_back(localization);
-  } else if (auto development = infoString("CFBundleDevelopmentRegion");
-             development && isPathComponent(*development)) {
-    candidates.push_back(*development);
+  if (isPathComponent(localization)) {
+    const auto folder = resourcePath_ / (localization + ".lproj");
+    if (auto strings = StringTableCache::shared().table(folder / (table + ".json"))) {
+      if (auto found = strings->find(key); found != strings->end()) return found->second;
+      candidates.push_back("Base");
+      return lookUp(candidates, key, value, table);
+    }
+    if (isDirectory(folder)) candidates.push_back(localization);
+  }
+  if (candidates.empty()) {
+    if (auto development = infoString("CFBundleDevelopmentRegion");
+        development && isPathComponent(*development)) {
+      candidates.push_back(*development);
+    }
   }
   candidates.push_back("Base");
   return lookUp(candidates, key, value, table);
