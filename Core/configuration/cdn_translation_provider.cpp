@@ -49,8 +49,7 @@ bool flatten(const platform::JsonValue& object, const std::string& prefix, Trans
 CDNTranslationProvider::CDNTranslationProvider(
     std::string module, CorvaneLocale locale, std::shared_ptr<const Logging> logger,
     std::shared_ptr<const TranslationDataFetching> dataFetcher, std::optional<std::string> address)
-    : module_(std::move(module)),
-      locale_(std::move(locale)),
+    : ModuleLocaleTranslationProvider(std::move(module), std::move(locale)),
       logger_(std::move(logger)),
       dataFetcher_(std::move(dataFetcher)),
       address_(std::move(address)) {}
@@ -60,10 +59,10 @@ void CDNTranslationProvider::log(std::exception_ptr error, const std::string& me
 }
 
 void CDNTranslationProvider::initialise(std::stop_token stopToken) {
-  if (!isServedModule(module_)) return;
-  const std::string& identifier = locale_.identifier();
+  if (!isServedModule(module())) return;
+  const std::string& identifier = locale().identifier();
   const std::string text =
-      address_.value_or("") + kTranslationsPath + module_ + "/" + identifier + ".min.json";
+      address_.value_or("") + kTranslationsPath + module() + "/" + identifier + ".min.json";
   // The locale comes from outside the kit: only a safe name becomes a path.
   const auto url = isSafePathPart(identifier) ? platform::URL::fromString(text) : std::nullopt;
   if (!url) {
@@ -92,7 +91,7 @@ Translations CDNTranslationProvider::loadTranslations(const platform::URL& url,
   }
   if (response->statusCode < 200 || response->statusCode > 299) {
     log(cdnError(CDNTranslationError::Kind::notFound),
-        "No CDN translations for module " + module_ + " and locale " + locale_.identifier() +
+        "No CDN translations for module " + module() + " and locale " + locale().identifier() +
             ", status " + std::to_string(response->statusCode));
     return {};
   }

@@ -23,7 +23,7 @@
 
 namespace core {
 
-class CDNTranslationProvider : public TranslationProviding {
+class CDNTranslationProvider : public ModuleLocaleTranslationProvider {
  public:
   // `address` is the content host's ("scheme://host[:port]"); none when it
   // is not set.
@@ -32,8 +32,6 @@ class CDNTranslationProvider : public TranslationProviding {
                          std::shared_ptr<const TranslationDataFetching> dataFetcher,
                          std::optional<std::string> address);
 
-  const std::string& module() const override { return module_; }
-  const CorvaneLocale& locale() const override { return locale_; }
   // Only for the modules the host serves (the capture modules, "common" and
   // "motion"); never fails.
   void initialise(std::stop_token stopToken) override;
@@ -45,8 +43,6 @@ class CDNTranslationProvider : public TranslationProviding {
                                                                 std::stop_token stopToken) const;
   void log(std::exception_ptr error, const std::string& message) const;
 
-  std::string module_;
-  CorvaneLocale locale_;
   std::shared_ptr<const Logging> logger_;
   std::shared_ptr<const TranslationDataFetching> dataFetcher_;
   std::optional<std::string> address_;

@@ -13,7 +13,6 @@
 namespace core {
 namespace {
 
-using platform::AuthorizationMediaType;
 using platform::AuthorizationStatus;
 
 bool isGranted(PermissionAuthorisationStatus status) {
@@ -59,27 +58,17 @@ PermissionAuthorisationStatus permissionStatusOf(AuthorizationStatus status,
 }
 
 std::shared_ptr<const platform::CaptureDeviceAuthorizing>
-AudioSettingsPermission::defaultAuthorization() {
+CaptureDevicePermission::systemAuthorization() {
   static const auto authorization = std::make_shared<platform::SystemCaptureDeviceAuthorization>();
   return authorization;
 }
 
-PermissionAuthorisationStatus AudioSettingsPermission::permissionStatus() const {
-  return permissionStatusOf(authorization_->authorizationStatus(AuthorizationMediaType::audio),
-                            false);
+PermissionAuthorisationStatus CaptureDevicePermission::permissionStatus() const {
+  return permissionStatusOf(authorization_->authorizationStatus(mediaType_), false);
 }
 
-void AudioSettingsPermission::request(std::function<void(bool)> onComplete) const {
-  authorization_->requestAccess(AuthorizationMediaType::audio, std::move(onComplete));
-}
-
-PermissionAuthorisationStatus CameraPermission::permissionStatus() const {
-  return permissionStatusOf(authorization_->authorizationStatus(AuthorizationMediaType::video),
-                            false);
-}
-
-void CameraPermission::request(std::function<void(bool)> onComplete) const {
-  authorization_->requestAccess(AuthorizationMediaType::video, std::move(onComplete));
+void CaptureDevicePermission::request(std::function<void(bool)> onComplete) const {
+  authorization_->requestAccess(mediaType_, std::move(onComplete));
 }
 
 PermissionAuthorisationStatus PhotoLibraryPermission::permissionStatus() const {

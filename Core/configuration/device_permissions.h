@@ -23,32 +23,39 @@ namespace core {
 PermissionAuthorisationStatus permissionStatusOf(platform::AuthorizationStatus status,
                                                  bool limitedIsGranted);
 
-class AudioSettingsPermission : public DevicePermissionProviding {
+// A capture device's permission: the microphone's or the camera's.
+class CaptureDevicePermission : public DevicePermissionProviding {
  public:
-  explicit AudioSettingsPermission(std::shared_ptr<const platform::CaptureDeviceAuthorizing>
-                                       authorization = defaultAuthorization())
-      : authorization_(std::move(authorization)) {}
-
   PermissionAuthorisationStatus permissionStatus() const override;
   void request(std::function<void(bool)> onComplete) const override;
 
-  static std::shared_ptr<const platform::CaptureDeviceAuthorizing> defaultAuthorization();
+  // The system's answers, shared by every checker that is given none.
+  static std::shared_ptr<const platform::CaptureDeviceAuthorizing> systemAuthorization();
+
+ protected:
+  CaptureDevicePermission(platform::AuthorizationMediaType mediaType,
+                          std::shared_ptr<const platform::CaptureDeviceAuthorizing> authorization)
+      : mediaType_(mediaType), authorization_(std::move(authorization)) {}
 
  private:
+  platform::AuthorizationMediaType mediaType_;
   std::shared_ptr<const platform::CaptureDeviceAuthorizing> authorization_;
 };
 
-class CameraPermission : public DevicePermissionProviding {
+class AudioSettingsPermission : public CaptureDevicePermission {
+ public:
+  explicit AudioSettingsPermission(std::shared_ptr<const platform::CaptureDeviceAuthorizing>
+                                       authorization = systemAuthorization())
+      : CaptureDevicePermission(platform::AuthorizationMediaType::audio, std::move(authorization)) {
+  }
+};
+
+class CameraPermission : public CaptureDevicePermission {
  public:
   explicit CameraPermission(std::shared_ptr<const platform::CaptureDeviceAuthorizing>
-                                authorization = AudioSettingsPermission::defaultAuthorization())
-      : authorization_(std::move(authorization)) {}
-
-  PermissionAuthorisationStatus permissionStatus() const override;
-  void request(std::function<void(bool)> onComplete) const override;
-
- private:
-  std::shared_ptr<const platform::CaptureDeviceAuthorizing> authorization_;
+                                authorization = systemAuthorization())
+      : CaptureDevicePermission(platform::AuthorizationMediaType::video, std::move(authorization)) {
+  }
 };
 
 class PhotoLibraryPermission : public DevicePermissionProviding {

@@ -30,8 +30,8 @@ const std::vector<std::string>& captureModuleNames() {
 }  // namespace
 
 std::optional<std::string> LocalTranslationProvider::getTranslation(const std::string& key) const {
-  const std::string language = languageOf(locale_);
-  const auto bundle = bundleLocator_->getTranslationsBundle(language, {module_});
+  const std::string language = languageOf(locale());
+  const auto bundle = bundleLocator_->getTranslationsBundle(language, {module()});
   if (!bundle) return std::nullopt;
   std::string underscored = key;
   std::replace(underscored.begin(), underscored.end(), '.', '_');

@@ -11,23 +11,18 @@
 
 namespace core {
 
-class LocalTranslationProvider : public TranslationProviding {
+class LocalTranslationProvider : public ModuleLocaleTranslationProvider {
  public:
   LocalTranslationProvider(std::string module, CorvaneLocale locale,
                            std::shared_ptr<const BundleLocating> bundleLocator)
-      : module_(std::move(module)),
-        locale_(std::move(locale)),
+      : ModuleLocaleTranslationProvider(std::move(module), std::move(locale)),
         bundleLocator_(std::move(bundleLocator)) {}
 
-  const std::string& module() const override { return module_; }
-  const CorvaneLocale& locale() const override { return locale_; }
   void initialise(std::stop_token) override {}
   // Looks the bundle up on every call; none when there is no bundle.
   std::optional<std::string> getTranslation(const std::string& key) const override;
 
  private:
-  std::string module_;
-  CorvaneLocale locale_;
   std::shared_ptr<const BundleLocating> bundleLocator_;
 };
 

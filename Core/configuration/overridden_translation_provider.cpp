@@ -7,7 +7,7 @@ namespace core {
 OverriddenTranslationProvider::OverriddenTranslationProvider(std::string module,
                                                              CorvaneLocale locale,
                                                              const TranslationOverrides& overrides)
-    : module_(std::move(module)), locale_(std::move(locale)) {
+    : ModuleLocaleTranslationProvider(std::move(module), std::move(locale)) {
   for (const auto& [language, texts] : overrides) {
     auto& merged = overriddenTranslations_[CorvaneLocale(language).identifier()];
     for (const auto& [key, text] : texts) merged.insert_or_assign(key, text);
@@ -16,7 +16,7 @@ OverriddenTranslationProvider::OverriddenTranslationProvider(std::string module,
 
 std::optional<std::string> OverriddenTranslationProvider::getTranslation(
     const std::string& key) const {
-  const auto language = overriddenTranslations_.find(locale_.identifier());
+  const auto language = overriddenTranslations_.find(locale().identifier());
   if (language == overriddenTranslations_.end()) return std::nullopt;
   const auto text = language->second.find(key);
   if (text == language->second.end()) return std::nullopt;

@@ -13,21 +13,17 @@ namespace core {
 
 using TranslationOverrides = std::map<std::string, std::map<std::string, std::string>>;
 
-class OverriddenTranslationProvider : public TranslationProviding {
+class OverriddenTranslationProvider : public ModuleLocaleTranslationProvider {
  public:
   // Two languages that normalise alike are merged; where both give a key,
   // the language that sorts later as written wins.
   OverriddenTranslationProvider(std::string module, CorvaneLocale locale,
                                 const TranslationOverrides& overrides);
 
-  const std::string& module() const override { return module_; }
-  const CorvaneLocale& locale() const override { return locale_; }
   void initialise(std::stop_token) override {}
   std::optional<std::string> getTranslation(const std::string& key) const override;
 
  private:
-  std::string module_;
-  CorvaneLocale locale_;
   // Normalised identifier -> key -> text.
   TranslationOverrides overriddenTranslations_;
 };

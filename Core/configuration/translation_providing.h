@@ -27,6 +27,21 @@ class TranslationProviding {
   virtual std::optional<std::string> getTranslation(const std::string& key) const = 0;
 };
 
+// A provider's module and locale, fixed when it is made.
+class ModuleLocaleTranslationProvider : public TranslationProviding {
+ public:
+  const std::string& module() const override { return module_; }
+  const CorvaneLocale& locale() const override { return locale_; }
+
+ protected:
+  ModuleLocaleTranslationProvider(std::string module, CorvaneLocale locale)
+      : module_(std::move(module)), locale_(std::move(locale)) {}
+
+ private:
+  std::string module_;
+  CorvaneLocale locale_;
+};
+
 class TranslationProviderFactory {
  public:
   virtual ~TranslationProviderFactory() = default;
