@@ -288,6 +288,8 @@ TEST(InternetPermissionTest, TheFirstPathAnswersEveryWaitingRequestThenTheMonito
   release.set_value();
   EXPECT_FALSE(first.get_future().get());
   EXPECT_FALSE(second.get_future().get());
+  // The monitor is cancelled once the completions have run.
+  queue->sync([] {});
   EXPECT_TRUE(monitor->isCancelled());
   EXPECT_EQ(monitor->starts(), 1);
 
@@ -308,6 +310,8 @@ TEST(InternetPermissionTest, TheSystemsMonitorAnswersARequest) {
   EXPECT_FALSE(answer.onCallersThread);
   // The machine's connectivity does not change during the test.
   EXPECT_EQ(answer.granted, satisfied);
+  // The monitor is cancelled once the completion has run.
+  platform::globalQueue()->syncBarrier([] {});
   EXPECT_TRUE(internet.monitor()->isCancelled());
 }
 
