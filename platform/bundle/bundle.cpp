@@ -21,6 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The path of a bundle's string table.
+std::string tablePath(const fs::path& resources, const std::string& localization,
+                      const std::string& table) {
+  return resources.native() + "/" + localization + ".lproj/" + table + ".json";
+}
+
 bool isDirectory(const fs::path& path) {
   std::error_code error;
   return fs::is_directory(path, error);
@@ -60,7 +66,7 @@ struct FileStamp {
   }
 };
 
-std::optional<FileStamp> stampOf(const fs::path& path) {
+std::optional<FileStamp> stampOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
@@ -75,7 +81,8 @@ class StringTableCache {
   }
 
   // The table in the file; null when it is missing or not a JSON object.
-  std::shared_ptr<const StringTable> table(const fs::path& path) {
+  // Paths are plain strings: a lookup builds one and checks the file once.
+  std::shared_ptr<const StringTable> table(const std::string& path) {
     const auto stamp = stampOf(path);
     if (!stamp) return nullptr;
     {
@@ -95,7 +102,7 @@ class StringTableCache {
       parsed = std::move(strings);
     }
     std::lock_guard lock(mutex_);
-    tables_.insert_or_assign(path.native(), Entry{*stamp, parsed});
+    tables_.insert_or_assign(path, Entry{*stamp, parsed});
     return parsed;
   }
 
@@ -251,13 +258,13 @@ std::string Bundle::localizedStringForLocalization(const std::string& localizati
   // looked for, to tell a localisation without the table from a missing one.
   std::vector<std::string> candidates;
   if (isPathComponent(localization)) {
-    const auto folder = resourcePath_ / (localization + ".lproj");
-    if (auto strings = StringTableCache::shared().table(folder / (table + ".json"))) {
+    if (auto strings =
+            StringTableCache::shared().table(tablePath(resourcePath_, localization, table))) {
       if (auto found = strings->find(key); found != strings->end()) return found->second;
       candidates.push_back("Base");
       return lookUp(candidates, key, value, table);
     }
-    if (isDirectory(folder)) candidates.push_back(localization);
+    if (isDirectory(resourcePath_ / (localization + ".lproj"))) candidates.push_back(localization);
   }
   if (candidates.empty()) {
     if (auto development = infoString("CFBundleDevelopmentRegion");
@@ -272,8 +279,7 @@ std::string Bundle::localizedStringForLocalization(const std::string& localizati
 std::string Bundle::lookUp(const std::vector<std::string>& localizations, const std::string& key,
                            const std::string& value, const std::string& table) const {
   for (const auto& localization : localizations) {
-    auto strings = StringTableCache::shared().table(resourcePath_ / (localization + ".lproj") /
-                                                    (table + ".json"));
+    auto strings = StringTableCache::shared().table(tablePath(resourcePath_, localization, table));
     if (!strings) continue;
     if (auto found = strings->find(key); found != strings->end()) return found->second;
   }

@@ -182,6 +182,9 @@ TEST_F(BundleTest, ATableIsParsedOnceWhileItsFileStaysTheSame) {
   // A new version of the file is read again.
   write("en.lproj/Localizable.json", R"({"common_exit": "Leave"})");
   EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "Leave");
+  // A table that cannot be read has no keys.
+  write("en.lproj/Localizable.json", R"({"common_exit": )");
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "common_exit");
   fs::remove(file);
   EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "common_exit");
 }
