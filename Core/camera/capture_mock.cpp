@@ -3,36 +3,40 @@
 #include <array>
 #include <string_view>
 
-#include "platform/coding/single_key_object.h"
+#include "platform/coding/coding.h"
 
 namespace core {
 namespace {
 
-constexpr std::array<std::string_view, 3> kCases{"photo", "video", "error"};
+constexpr std::string_view kPayloadKey = "_0";
+
+platform::URL decodeURL(const platform::KeyedDecodingContainer& values) {
+  const auto text = values.decode<std::string>(std::string(kPayloadKey));
+  if (auto url = platform::URL::fromString(text)) return *url;
+  throw platform::DecodingError::dataCorrupted(
+      {values.codingPath().appending(platform::CodingKey{std::string(kPayloadKey), std::nullopt}),
+       "Invalid URL string.", nullptr});
+}
 
 }  // namespace
 
-CaptureMock CaptureMock::decode(const platform::Decoder& decoder) {
-  auto object = platform::decodeSingleKeyObject(decoder, kCases, "CaptureMock");
-  auto payload = object.values.decode<std::string>("_0");
-  if (object.caseName == "photo") return {Photo{std::move(payload)}};
-  if (object.caseName == "video") return {Video{std::move(payload)}};
-  return {Error{std::move(payload)}};
+void CaptureMock::encode(platform::Encoder& encoder) const {
+  const std::string key(kPayloadKey);
+  if (const auto* photo = std::get_if<Photo>(&value)) {
+    platform::encodeSingleKeyObject(encoder, "photo").encode(key, photo->url.absoluteString());
+  } else if (const auto* video = std::get_if<Video>(&value)) {
+    platform::encodeSingleKeyObject(encoder, "video").encode(key, video->url.absoluteString());
+  } else {
+    platform::encodeSingleKeyObject(encoder, "error").encode(key, std::get<Error>(value).message);
+  }
 }
 
-void CaptureMock::encode(platform::Encoder& encoder) const {
-  std::visit(
-      [&encoder](const auto& mock) {
-        using Case = std::decay_t<decltype(mock)>;
-        if constexpr (std::is_same_v<Case, Photo>) {
-          platform::encodeSingleKeyObject(encoder, "photo").encode("_0", mock.url);
-        } else if constexpr (std::is_same_v<Case, Video>) {
-          platform::encodeSingleKeyObject(encoder, "video").encode("_0", mock.url);
-        } else {
-          platform::encodeSingleKeyObject(encoder, "error").encode("_0", mock.message);
-        }
-      },
-      value);
+CaptureMock CaptureMock::decode(const platform::Decoder& decoder) {
+  static constexpr std::array<std::string_view, 3> names{"photo", "video", "error"};
+  const auto object = platform::decodeSingleKeyObject(decoder, names, "CaptureMock");
+  if (object.caseName == "photo") return photo(decodeURL(object.values));
+  if (object.caseName == "video") return video(decodeURL(object.values));
+  return error(object.values.decode<std::string>(std::string(kPayloadKey)));
 }
 
 }  // namespace core

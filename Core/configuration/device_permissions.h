@@ -11,7 +11,7 @@
 
 #include "Core/configuration/permissions_managing.h"
 #include "platform/dispatch/dispatch_queue.h"
-#include "platform/files/application_directories.h"
+#include "platform/files/documents_directory.h"
 #include "platform/network/path_monitor.h"
 #include "platform/privacy/authorization.h"
 

@@ -99,7 +99,7 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
   std::lock_guard lock(standard.mutex);
   if (!standard.store) {
     const auto directory =
-        standard.directory ? *standard.directory : configHome() / applicationName();
+        standard.directory ? *standard.directory : userConfigurationHome() / applicationName();
     standard.store = std::make_shared<UserDefaults>(directory / "user-defaults.json");
   }
   return standard.store;
@@ -111,7 +111,7 @@ fs::path UserDefaults::standardDirectory() {
     std::lock_guard lock(standard.mutex);
     if (standard.directory) return *standard.directory;
   }
-  return configHome() / applicationName();
+  return userConfigurationHome() / applicationName();
 }
 
 void UserDefaults::setStandardDirectory(std::optional<fs::path> directory) {

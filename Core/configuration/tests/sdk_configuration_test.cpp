@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string kFullRecord =
     R"({"addTextBoxForBridgeTests":false,"bridgeUrl":"https://bridge.example/",)"
-    R"("captureMocks":[{"photo":{"_0":"https://example.com/face.jpg"}},{"video":{"_0":"file:///tmp/v.mp4"}},)"
+    R"("captureMocks":[{"photo":{"_0":"https://example.com/face.jpg"}},{"video":{"_0":"https://example.com/v.mp4"}},)"
     R"({"error":{"_0":"camera broke"}}],"disableMobileSdkAnalytics":true,"disableNfc":true,)"
     R"("enableUserAnalyticsCallbackEvents":false,"featureFlags":{"sdk_features":{"a":1}},)"
     R"("permissions":{"camera":{"granted":{}},"internet":{"granted":{}},"microphone":{"denied":{}},)"
@@ -159,7 +159,7 @@ TEST(SDKOverridesTest, ARecordReadsAndWritesEveryField) {
   EXPECT_EQ(overrides.bridgeUrl, "https://bridge.example/");
   ASSERT_TRUE(overrides.captureMocks.has_value());
   ASSERT_EQ(overrides.captureMocks->size(), 3u);
-  EXPECT_EQ(std::get<CaptureMock::Photo>((*overrides.captureMocks)[0].value).url,
+  EXPECT_EQ(std::get<CaptureMock::Photo>((*overrides.captureMocks)[0].value).url.absoluteString(),
             "https://example.com/face.jpg");
   EXPECT_EQ(std::get<CaptureMock::Error>((*overrides.captureMocks)[2].value).message,
             "camera broke");

@@ -1,0 +1,29 @@
+#pragma once
+// The application's directories as the file manager hands them out. Callers
+// work on the folders with std::filesystem; a manager of their own with other
+// folders lets tests put everything in a temporary place.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class FileManager {
+ public:
+  // The host application's: caches in userCacheHome() / applicationName().
+  static std::shared_ptr<const FileManager> defaultManager();
+
+  // A manager whose caches directory is the given one; nullopt: the user
+  // has no caches directory.
+  explicit FileManager(std::optional<std::filesystem::path> cachesDirectory);
+
+  // The user's caches directory (it may not exist yet); nothing when there
+  // is none.
+  const std::optional<std::filesystem::path>& cachesDirectory() const { return cachesDirectory_; }
+
+ private:
+  std::optional<std::filesystem::path> cachesDirectory_;
+};
+
+}  // namespace platform
