@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/bundle/bundle.h"
 
@@ -18,7 +18,7 @@ class BundleLocating {
  public:
   virtual ~BundleLocating() = default;
   virtual std::optional<platform::Bundle> getTranslationsBundle(
-      const std::string& language, const std::vector<std::string>& modules) const = 0;
+      const std::string& language, std::span<const std::string> modules) const = 0;
 };
 
 class BundleLocator : public BundleLocating {
@@ -30,9 +30,10 @@ class BundleLocator : public BundleLocating {
   // None when the language or a module is not made of letters, digits, "_"
   // and "-" only: these become folder names.
   std::optional<platform::Bundle> getTranslationsBundle(
-      const std::string& language, const std::vector<std::string>& modules) const override;
+      const std::string& language, std::span<const std::string> modules) const override;
 
-  // "common" -> "Common", "fr_CA" -> "Fr_ca", "facePhoto" -> "Facephoto".
+  // "common" -> "Common", "fr_CA" -> "Fr_ca", "facePhoto" -> "Facephoto", for
+  // the safe names below.
   static std::string capitalised(const std::string& name);
 
  private:

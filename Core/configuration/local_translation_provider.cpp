@@ -31,7 +31,7 @@ const std::vector<std::string>& captureModuleNames() {
 
 std::optional<std::string> LocalTranslationProvider::getTranslation(const std::string& key) const {
   const std::string language = languageOf(locale());
-  const auto bundle = bundleLocator_->getTranslationsBundle(language, {module()});
+  const auto bundle = bundleLocator_->getTranslationsBundle(language, {&module(), 1});
   if (!bundle) return std::nullopt;
   std::string underscored = key;
   std::replace(underscored.begin(), underscored.end(), '.', '_');

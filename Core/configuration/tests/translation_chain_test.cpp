@@ -281,8 +281,10 @@ TEST_F(BundleTranslationsTest, NamesThatWouldLeaveTheFolderOpenNothing) {
   folder.write(
       "resources/UmbrixTranslations_Translations../escape/xEn.bundle/en.lproj/Localizable.json",
       R"({"common_generic_exit": "Escaped"})");
-  EXPECT_EQ(locator->getTranslationsBundle("../x", {"common"}), std::nullopt);
-  EXPECT_EQ(locator->getTranslationsBundle("en", {"../escape/x"}), std::nullopt);
+  EXPECT_EQ(locator->getTranslationsBundle("../x", std::vector<std::string>{"common"}),
+            std::nullopt);
+  EXPECT_EQ(locator->getTranslationsBundle("en", std::vector<std::string>{"../escape/x"}),
+            std::nullopt);
   EXPECT_EQ(LocalTranslationProvider("common", CorvaneLocale("../x"), locator)
                 .getTranslation("common.generic.exit"),
             std::nullopt);
