@@ -5,9 +5,12 @@
 //
 // Goal: twenty lookups (a screen's worth of texts) take under 1 % of a
 // 60 Hz frame (16.7 ms), that is under about 8 us per lookup. The bundle
-// source finds its folder on every lookup; its string table is parsed once.
+// source finds its folder on every lookup; its string table is parsed once
+// and checked for changes. Those three file-system checks are measured
+// alone beside it: they are the floor of a lookup.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -87,6 +90,26 @@ void BM_ChainLookupEndingInTheBundle(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_ChainLookupEndingInTheBundle);
+
+// The floor under it: the three file-system checks every such lookup makes
+// (the module's bundle, missing; the full bundle; its English table).
+void BM_TheLookupsFileChecksAlone(benchmark::State& state) {
+  const auto resources = platform::Bundle::kitResourcesPath().string();
+  const std::array<std::string, 3> paths{
+      resources + "/UmbrixTranslations_TranslationsCommonEn.bundle",
+      resources + "/UmbrixTranslations_TranslationsFull.bundle",
+      resources + "/UmbrixTranslations_TranslationsFull.bundle/en.lproj/Localizable.json"};
+  struct stat status {};
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& path : paths) benchmark::DoNotOptimize(::stat(path.c_str(), &status));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double perLookup = seconds / static_cast<double>(state.iterations());
+  state.counters["twenty_lookups_percent_of_frame"] = 20 * perLookup / kFrameSeconds * 100;
+}
+BENCHMARK(BM_TheLookupsFileChecksAlone);
 
 }  // namespace
 

@@ -140,6 +140,13 @@ std::string normalised(std::string identifier) {
 Bundle::Bundle(fs::path bundlePath, fs::path resourcePath)
     : bundlePath_(std::move(bundlePath)), resourcePath_(std::move(resourcePath)) {}
 
+std::optional<Bundle> Bundle::open(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+  fs::path folder(path);
+  return Bundle(folder, folder);
+}
+
 std::optional<Bundle> Bundle::open(const fs::path& path) {
   if (!isDirectory(path)) return std::nullopt;
   return Bundle(path, path);

@@ -24,6 +24,9 @@ class Bundle {
  public:
   // The bundle at a folder; nullopt when the folder does not exist.
   static std::optional<Bundle> open(const std::filesystem::path& path);
+  // The same for a path built as text: a path that names no folder costs no
+  // more than the check (searches try many).
+  static std::optional<Bundle> open(const std::string& path);
   static Bundle main();
   // The folder of the kit's own resource files and bundles.
   static std::filesystem::path kitResourcesPath();
