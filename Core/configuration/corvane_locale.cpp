@@ -11,7 +11,7 @@
 namespace core {
 namespace {
 
-std::vector<std::string> pieces(const std::string& text) {
+std::vector<std::string> segments(const std::string& text) {
   std::vector<std::string> found;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -22,25 +22,26 @@ std::vector<std::string> pieces(const std::string& text) {
   return found;
 }
 
-bool isScript(const std::string& piece) {
-  const auto scalars = platform::unicodeScalars(piece);
+bool isScript(const std::string& segment) {
+  const auto scalars = platform::unicodeScalars(segment);
   return scalars && scalars->size() == 4 &&
          std::all_of(scalars->begin(), scalars->end(), platform::isLetter);
 }
 
-bool isAllLetters(const std::string& piece) {
-  const auto scalars = platform::unicodeScalars(piece);
+bool isAllLetters(const std::string& segment) {
+  const auto scalars = platform::unicodeScalars(segment);
   return scalars && !scalars->empty() &&
          std::all_of(scalars->begin(), scalars->end(), platform::isLetter);
 }
 
 // The first character upper case, the rest lower case.
-std::string capitalised(const std::string& piece) {
-  if (piece.empty()) return piece;
+std::string capitalised(const std::string& segment) {
+  if (segment.empty()) return segment;
   std::size_t first = 1;
-  while (first < piece.size() && (static_cast<unsigned char>(piece[first]) & 0xC0) == 0x80) ++first;
-  return platform::uppercased(std::string_view(piece).substr(0, first)) +
-         platform::lowercased(std::string_view(piece).substr(first));
+  while (first < segment.size() && (static_cast<unsigned char>(segment[first]) & 0xC0) == 0x80)
+    ++first;
+  return platform::uppercased(std::string_view(segment).substr(0, first)) +
+         platform::lowercased(std::string_view(segment).substr(first));
 }
 
 }  // namespace
@@ -55,29 +56,29 @@ CorvaneLocale::CorvaneLocale(Unnormalised, std::string localeIdentifier)
 std::string CorvaneLocale::normalisedIdentifier(std::string_view identifier) {
   std::string underscored(identifier);
   std::replace(underscored.begin(), underscored.end(), '-', '_');
-  const auto parts = pieces(underscored);
-  switch (parts.size()) {
+  const auto split = segments(underscored);
+  switch (split.size()) {
     case 1:
       return platform::lowercased(underscored);
     case 2:
-      return platform::lowercased(parts[0]) + "_" +
-             (isScript(parts[1]) ? capitalised(parts[1]) : platform::uppercased(parts[1]));
+      return platform::lowercased(split[0]) + "_" +
+             (isScript(split[1]) ? capitalised(split[1]) : platform::uppercased(split[1]));
     case 3:
-      if (isScript(parts[1])) {
-        return platform::lowercased(parts[0]) + "_" + capitalised(parts[1]) + "_" +
-               platform::uppercased(parts[2]);
+      if (isScript(split[1])) {
+        return platform::lowercased(split[0]) + "_" + capitalised(split[1]) + "_" +
+               platform::uppercased(split[2]);
       }
-      return platform::lowercased(parts[0]) + "_" + platform::uppercased(parts[1]) + "_" +
-             capitalised(parts[2]);
+      return platform::lowercased(split[0]) + "_" + platform::uppercased(split[1]) + "_" +
+             capitalised(split[2]);
     default:
       return underscored;
   }
 }
 
 std::optional<std::string> CorvaneLocale::languageCode() const {
-  const auto parts = pieces(identifier_);
-  if (parts.empty() || !isAllLetters(parts.front())) return std::nullopt;
-  return platform::lowercased(parts.front());
+  const auto split = segments(identifier_);
+  if (split.empty() || !isAllLetters(split.front())) return std::nullopt;
+  return platform::lowercased(split.front());
 }
 
 CorvaneLocale CorvaneLocale::decode(const platform::Decoder& decoder) {

@@ -19,18 +19,18 @@ class CorvaneLocale {
   // The locale of the identifier's normalised form.
   explicit CorvaneLocale(std::string_view identifier);
 
-  // "-" becomes "_", empty pieces between "_" are dropped, then by the number
-  // of pieces: one, all lower case ("EN" -> "en"); two, language lower case
+  // "-" becomes "_", empty segments between "_" are dropped, then by the number
+  // of segments: one, all lower case ("EN" -> "en"); two, language lower case
   // and a four-letter script capitalised or a region upper case ("zh_hant" ->
   // "zh_Hant", "es-419" -> "es_419"); three, language, script and region
   // ("zh-hant-tw" -> "zh_Hant_TW") or language, region and a capitalised
-  // variant ("en_us_posix" -> "en_US_Posix"). No piece or more than three:
+  // variant ("en_us_posix" -> "en_US_Posix"). No segment or more than three:
   // only the dashes change.
   static std::string normalisedIdentifier(std::string_view identifier);
 
   // The normalised form of the locale's own identifier.
   const std::string& identifier() const { return identifier_; }
-  // The first piece of the identifier in lower case, when it is all letters.
+  // The first segment of the identifier in lower case, when it is all letters.
   std::optional<std::string> languageCode() const;
 
   // {"locale": "<identifier>"}: the locale is kept as written and normalised

@@ -8,7 +8,7 @@
 namespace core {
 namespace {
 
-// The first piece of the identifier, "en" when there is none.
+// The first segment of the identifier, "en" when there is none.
 std::string languageOf(const CorvaneLocale& locale) {
   const std::string& identifier = locale.identifier();
   const auto start = identifier.find_first_not_of('_');

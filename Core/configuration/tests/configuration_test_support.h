@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the configuration, translation and permission tests: a
+// Shared helpers of the configuration, translation and permission tests: a
 // temporary folder of real files, scripted translation sources and a main
 // bundle of our own.
 

@@ -38,15 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalisationRow{"NumericRegion", "es-419", "es_419"},
                       NormalisationRow{"Variant", "en_us_posix", "en_US_Posix"},
                       NormalisationRow{"NumericVariant", "de_DE_1996", "de_DE_1996"},
-                      NormalisationRow{"FourPiecesKeepTheirCase", "a_b_c_d", "a_b_c_d"},
-                      NormalisationRow{"FourPiecesOnlyLoseDashes", "EN-GB-X-ABC", "EN_GB_X_ABC"},
+                      NormalisationRow{"FourSegmentsKeepTheirCase", "a_b_c_d", "a_b_c_d"},
+                      NormalisationRow{"FourSegmentsOnlyLoseDashes", "EN-GB-X-ABC", "EN_GB_X_ABC"},
                       NormalisationRow{"Empty", "", ""},
                       NormalisationRow{"OnlySeparators", "-_-", "___"},
                       NormalisationRow{"LeadingUnderscoreStays", "_EN", "_en"},
-                      NormalisationRow{"EmptyPiecesDropped", "en__us", "en_US"},
+                      NormalisationRow{"EmptySegmentsDropped", "en__us", "en_US"},
                       NormalisationRow{"FourDigitsAreNoScript", "en-1234", "en_1234"},
                       NormalisationRow{"NonLatinScriptLetters", "xx-ЖЖЖЖ", "xx_Жжжж"},
-                      NormalisationRow{"PathLikeTextIsOnePiece", "../X", "../x"}),
+                      NormalisationRow{"PathLikeTextIsOneSegment", "../X", "../x"}),
     kit::testing::RowName());
 
 TEST(CorvaneLocaleTest, SpellingsOfOneLocaleAreEqualAndHashAlike) {
@@ -81,7 +81,7 @@ struct LanguageCodeRow {
 
 class LanguageCodeTest : public ::testing::TestWithParam<LanguageCodeRow> {};
 
-TEST_P(LanguageCodeTest, IsTheFirstPieceWhenItIsAllLetters) {
+TEST_P(LanguageCodeTest, IsTheFirstSegmentWhenItIsAllLetters) {
   EXPECT_EQ(CorvaneLocale(GetParam().identifier).languageCode(), GetParam().expected);
 }
 
