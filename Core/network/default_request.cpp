@@ -1,7 +1,5 @@
 #include "Core/network/default_request.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 
 #include "Core/network/network_error.h"
@@ -9,17 +7,6 @@
 namespace core {
 
 namespace {
-
-// A bearer token must never travel in the clear: plain http is for this
-// machine only (a local service in tests and demos).
-bool isSafeToSend(const platform::URL& url) {
-  if (url.scheme() == "https") return true;
-  if (url.scheme() != "http") return false;
-  const std::string& host = url.host();
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  in_addr address{};
-  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
 
 // "scheme://authority...": a base that leaves the authority out would take
 // the first segment of the path appended to it for its host.
@@ -54,7 +41,8 @@ platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& enc
     components.queryItems = *queryItems;
     url = components.url();
   }
-  if (!url || !isSafeToSend(*url)) throw NetworkError::urlCreatingError();
+  // A bearer token must never travel in the clear.
+  if (!url || !platform::isHTTPSOrLoopback(*url)) throw NetworkError::urlCreatingError();
 
   platform::URLRequest request(*url);
   request.httpMethod = std::string(platform::rawValue(method));

@@ -1,12 +1,16 @@
 #include "platform/bundle/bundle.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/coding/coding_error.h"
 #include "platform/coding/json_parser.h"
@@ -16,6 +20,12 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The path of a bundle's string table.
+std::string tablePath(const fs::path& resources, const std::string& localization,
+                      const std::string& table) {
+  return resources.native() + "/" + localization + ".lproj/" + table + ".json";
+}
 
 bool isDirectory(const fs::path& path) {
   std::error_code error;
@@ -35,6 +45,75 @@ std::optional<JsonValue> readObject(const fs::path& path) {
     return std::nullopt;
   }
 }
+
+// A name that stays one folder name inside the bundle.
+bool isPathComponent(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+using StringTable = std::unordered_map<std::string, std::string>;
+
+// What tells one version of a file from another.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+// Parsed string tables by path, each with the stamp of the file it came from.
+class StringTableCache {
+ public:
+  static StringTableCache& shared() {
+    static auto* instance = new StringTableCache();
+    return *instance;
+  }
+
+  // The table in the file; null when it is missing or not a JSON object.
+  // Paths are plain strings: a lookup builds one and checks the file once.
+  std::shared_ptr<const StringTable> table(const std::string& path) {
+    const auto stamp = stampOf(path);
+    if (!stamp) return nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = tables_.find(path);
+          found != tables_.end() && found->second.stamp == *stamp) {
+        return found->second.table;
+      }
+    }
+    // Parsed outside the lock; two threads that miss together both parse.
+    std::shared_ptr<const StringTable> parsed;
+    if (auto document = readObject(path)) {
+      auto strings = std::make_shared<StringTable>();
+      for (const auto& [key, value] : document->items()) {
+        if (value.is_string()) strings->insert_or_assign(key, value.get<std::string>());
+      }
+      parsed = std::move(strings);
+    }
+    std::lock_guard lock(mutex_);
+    tables_.insert_or_assign(path, Entry{*stamp, parsed});
+    return parsed;
+  }
+
+ private:
+  struct Entry {
+    FileStamp stamp;
+    std::shared_ptr<const StringTable> table;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> tables_;
+};
 
 fs::path thisLibraryFolder() {
   Dl_info info{};
@@ -61,18 +140,29 @@ std::string normalised(std::string identifier) {
 Bundle::Bundle(fs::path bundlePath, fs::path resourcePath)
     : bundlePath_(std::move(bundlePath)), resourcePath_(std::move(resourcePath)) {}
 
+std::optional<Bundle> Bundle::open(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+  fs::path folder(path);
+  return Bundle(folder, folder);
+}
+
 std::optional<Bundle> Bundle::open(const fs::path& path) {
   if (!isDirectory(path)) return std::nullopt;
   return Bundle(path, path);
 }
 
+// The executable and the library stay where they are while the process runs,
+// so their folders are found once: texts are looked up in bundles found from
+// the main bundle on every lookup.
 Bundle Bundle::main() {
   fs::path path;
   if (auto overridden = ProcessInfo::environmentValue("KIT_MAIN_BUNDLE_PATH");
       overridden && !overridden->empty()) {
     path = *overridden;
   } else {
-    path = ProcessInfo::executablePath().parent_path();
+    static const auto* executableFolder = new fs::path(ProcessInfo::executablePath().parent_path());
+    path = *executableFolder;
   }
   return Bundle(path, kitResourcesPath());
 }
@@ -84,11 +174,14 @@ fs::path Bundle::kitResourcesPath() {
   }
   // An installed kit keeps them under its prefix's data folder, found from the
   // library's own folder so that the installed tree can move.
-  if (auto library = thisLibraryFolder(); !library.empty()) {
-    auto installed = (library / KIT_INSTALLED_RESOURCES_PATH).lexically_normal();
-    if (isDirectory(installed)) return installed;
-  }
-  return KIT_SOURCE_RESOURCES_PATH;
+  static const auto* found = new fs::path([] {
+    if (auto library = thisLibraryFolder(); !library.empty()) {
+      auto installed = (library / KIT_INSTALLED_RESOURCES_PATH).lexically_normal();
+      if (isDirectory(installed)) return installed;
+    }
+    return fs::path(KIT_SOURCE_RESOURCES_PATH);
+  }());
+  return *found;
 }
 
 bool Bundle::hasInfoDictionary() const {
@@ -161,11 +254,41 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
                                     const std::string& table) const {
   auto candidates = preferredLocalizations();
   candidates.push_back("Base");
-  for (const auto& localization : candidates) {
-    auto strings = readObject(resourcePath_ / (localization + ".lproj") / (table + ".json"));
+  return lookUp(candidates, key, value, table);
+}
+
+std::string Bundle::localizedStringForLocalization(const std::string& localization,
+                                                   const std::string& key, const std::string& value,
+                                                   const std::string& table) const {
+  // The named localisation's table is read straight away: a lookup costs as
+  // few file-system calls as it can. Only when it has none is the folder
+  // looked for, to tell a localisation without the table from a missing one.
+  std::vector<std::string> candidates;
+  if (isPathComponent(localization)) {
+    if (auto strings =
+            StringTableCache::shared().table(tablePath(resourcePath_, localization, table))) {
+      if (auto found = strings->find(key); found != strings->end()) return found->second;
+      candidates.push_back("Base");
+      return lookUp(candidates, key, value, table);
+    }
+    if (isDirectory(resourcePath_ / (localization + ".lproj"))) candidates.push_back(localization);
+  }
+  if (candidates.empty()) {
+    if (auto development = infoString("CFBundleDevelopmentRegion");
+        development && isPathComponent(*development)) {
+      candidates.push_back(*development);
+    }
+  }
+  candidates.push_back("Base");
+  return lookUp(candidates, key, value, table);
+}
+
+std::string Bundle::lookUp(const std::vector<std::string>& localizations, const std::string& key,
+                           const std::string& value, const std::string& table) const {
+  for (const auto& localization : localizations) {
+    auto strings = StringTableCache::shared().table(tablePath(resourcePath_, localization, table));
     if (!strings) continue;
-    auto it = strings->find(key);
-    if (it != strings->end() && it->is_string()) return it->get<std::string>();
+    if (auto found = strings->find(key); found != strings->end()) return found->second;
   }
   return value.empty() ? key : value;
 }

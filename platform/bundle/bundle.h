@@ -4,6 +4,9 @@
 //   <name>.<type>          resources
 //   <language>.lproj/      localised resources and string tables, where a
 //                          table is <table>.json: an object of key -> text
+// String tables are parsed once per file and kept for the process while the
+// file stays the same (modification time, size and inode); members that are
+// not text are left out.
 // The main bundle is the host application's: its folder is KIT_MAIN_BUNDLE_PATH
 // or the executable's folder, and its resources are the kit's resources folder
 // (KIT_RESOURCES_PATH, else the installed copy, share/identitykit/resources
@@ -21,6 +24,9 @@ class Bundle {
  public:
   // The bundle at a folder; nullopt when the folder does not exist.
   static std::optional<Bundle> open(const std::filesystem::path& path);
+  // The same for a path built as text: a path that names no folder costs no
+  // more than the check (searches try many).
+  static std::optional<Bundle> open(const std::string& path);
   static Bundle main();
   // The folder of the kit's own resource files and bundles.
   static std::filesystem::path kitResourcesPath();
@@ -55,9 +61,19 @@ class Bundle {
   // key itself when the value is empty.
   std::string localizedString(const std::string& key, const std::string& value = "",
                               const std::string& table = "Localizable") const;
+  // The same from the named localisation when the bundle has it, else from
+  // the manifest's "CFBundleDevelopmentRegion" (then Base), whatever the
+  // user's languages.
+  std::string localizedStringForLocalization(const std::string& localization,
+                                             const std::string& key, const std::string& value = "",
+                                             const std::string& table = "Localizable") const;
 
  private:
   Bundle(std::filesystem::path bundlePath, std::filesystem::path resourcePath);
+
+  // The text from the first of the localisations' tables that has the key.
+  std::string lookUp(const std::vector<std::string>& localizations, const std::string& key,
+                     const std::string& value, const std::string& table) const;
 
   std::filesystem::path bundlePath_;
   std::filesystem::path resourcePath_;

@@ -19,6 +19,14 @@ std::optional<std::string> languageOf(std::string locale) {
   return locale;
 }
 
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+std::optional<std::string> localeInForce() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ProcessInfo::environment() {
@@ -60,14 +68,7 @@ std::vector<std::string> ProcessInfo::preferredLanguages() {
     }
   };
   // LANGUAGE lists several, but only counts when a locale is in force at all.
-  std::optional<std::string> locale;
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    auto value = environmentValue(name);
-    if (value && !value->empty()) {
-      locale = value;
-      break;
-    }
-  }
+  const auto locale = localeInForce();
   if (!locale || !languageOf(*locale)) return languages;
   if (auto list = environmentValue("LANGUAGE")) {
     std::stringstream stream(*list);
@@ -76,6 +77,12 @@ std::vector<std::string> ProcessInfo::preferredLanguages() {
   }
   add(*locale);
   return languages;
+}
+
+std::string ProcessInfo::currentLocaleIdentifier() {
+  const auto locale = localeInForce();
+  if (!locale) return "en_US";
+  return languageOf(*locale).value_or("en_US");
 }
 
 }  // namespace platform

@@ -24,6 +24,11 @@ class ProcessInfo {
   // "fr_CA" or "en": from LANGUAGE, then LC_ALL, LC_MESSAGES and LANG; the
   // C and POSIX locales name no language. Empty when nothing names one.
   static std::vector<std::string> preferredLanguages();
+  // The locale in force, as an identifier such as "fr_CA": from LC_ALL, then
+  // LC_MESSAGES and LANG (the first that is set and not empty), without its
+  // encoding and modifier. The C and POSIX locales, and no locale at all,
+  // are "en_US".
+  static std::string currentLocaleIdentifier();
 };
 
 }  // namespace platform

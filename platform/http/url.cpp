@@ -1,5 +1,6 @@
 #include "platform/http/url.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -76,6 +77,15 @@ std::optional<URL> URL::resolving(std::string_view reference) const {
   }
   const auto resolved = part(handle.get(), CURLUPART_URL);
   return resolved ? fromString(*resolved) : std::nullopt;
+}
+
+bool isHTTPSOrLoopback(const URL& url) {
+  if (url.scheme() == "https") return true;
+  if (url.scheme() != "http") return false;
+  const std::string& host = url.host();
+  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 bool URL::hasSameOrigin(const URL& other) const {

@@ -41,6 +41,11 @@ class URL {
   std::optional<int> port_;
 };
 
+// https, or plain http to this machine only (a loopback host): what may carry
+// a secret, or content the user is shown, without anyone on the way reading or
+// changing it.
+bool isHTTPSOrLoopback(const URL& url);
+
 struct URLQueryItem {
   std::string name;
   std::optional<std::string> value;

@@ -155,6 +155,7 @@ struct SandboxService::Impl {
   std::string applicantConsents = "[]";
   std::map<std::string, RunProgress> runs;
   std::optional<platform::Data> signingKey = keyFromEnvironment();
+  std::string translationsFolder = SANDBOX_TRANSLATIONS_PATH;
   std::size_t maxBodySize = std::size_t{64} << 20;
 
   static std::size_t sizeOf(const RecordedRequest& recorded) {
@@ -279,7 +280,29 @@ struct SandboxService::Impl {
       return json(200, Json::object());
     }
     if (method == "POST" && request.is_multipart_form_data()) return upload(request, recorded);
+    if (method == "GET" && s.size() >= 3 && s.size() <= 4 && s[0] == "capture" && s[1] == "i18n") {
+      return translationFile(std::vector<std::string>(s.begin() + 2, s.end()));
+    }
     return std::nullopt;
+  }
+
+  // A file of the translations folder; nothing for a name that is not one
+  // plain file name (decoded segments may hold "/" or be "..").
+  std::optional<ScriptedResponse> translationFile(const std::vector<std::string>& names) const {
+    std::string relative;
+    for (const auto& name : names) {
+      if (name.empty() || name == "." || name == ".." ||
+          name.find_first_of("/\\") != std::string::npos) {
+        return std::nullopt;
+      }
+      relative += "/" + name;
+    }
+    if (!relative.ends_with(".json")) return std::nullopt;
+    std::ifstream file(translationsFolder + relative, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return ScriptedResponse(200, contents.str());
   }
 
   // Lock held.
@@ -546,6 +569,11 @@ void SandboxService::setUploadSigningKey(const std::string& base64Key) {
   if (!key) throw std::invalid_argument("An upload signing key is 32 bytes in Base64");
   std::lock_guard lock(impl_->mutex);
   impl_->signingKey = std::move(key);
+}
+
+void SandboxService::setTranslationsFolder(std::string folder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->translationsFolder = std::move(folder);
 }
 
 std::vector<RecordedRequest> SandboxService::requests() const {

@@ -27,6 +27,8 @@
 //   PATCH /v3.5/applicants/<applicant>/location    200 {}
 //   GET   /v3.5/applicants/<applicant>/consents    the consents (setApplicantConsents)
 //   POST  /v4/sdk/analytics, /v4/sdk/errors        200 {}
+//   GET   /capture/i18n/index.json             the translation files (setTranslationsFolder):
+//   GET   /capture/i18n/<module>/<file>.json   the folder's file of that path, else 404
 //   POST  any other path with a multipart/form-data body: an upload, see below
 //
 // Path segments are compared after percent-decoding. Completing a task twice
@@ -186,6 +188,10 @@ class SandboxService {
   void addWorkflowRun(SandboxWorkflowRun run);
   // The upload signing key as Base64 text (32 bytes).
   void setUploadSigningKey(const std::string& base64Key);
+  // Where the content host's translation files are read from, at each
+  // request; the service's own "translations" folder until set. Only
+  // ".json" files inside it are served.
+  void setTranslationsFolder(std::string folder);
 
   // Everything received so far, in order of arrival; or only what hit `path`.
   // The oldest requests are forgotten once the recorded ones take more than

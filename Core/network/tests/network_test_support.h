@@ -11,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "Core/foundation/application_info_provider.h"
+#include "Core/foundation/integration_metadata.h"
 #include "Core/foundation/json_coders.h"
 #include "Core/foundation/sdk_token.h"
+#include "Core/network/default_api_headers.h"
 #include "Core/network/network_client.h"
 #include "Core/network/network_operation_executor.h"
+#include "Core/network/pralix_network_client.h"
+#include "Core/workflow/workflow_task_id_store.h"
 #include "platform/coding/data.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/http/url_session.h"
@@ -82,6 +87,32 @@ inline SDKToken makeToken(const std::string& apiURL,
                 R"("},"payload":{"client_uuid":"client-1","app":")" + applicantId + R"("}})") +
       ".signature";
   return token;
+}
+
+struct FixedIntegrationMetadata : IntegrationMetadataProviding {
+  explicit FixedIntegrationMetadata(SDKIntegrationMetadata metadata)
+      : metadata(std::move(metadata)) {}
+  SDKIntegrationMetadata integrationMetadata() const override { return metadata; }
+  SDKIntegrationMetadata metadata;
+};
+
+struct FixedApplicationInfo : ApplicationInfoProviding {
+  std::string minimumOSVersion() const override { return "1"; }
+  std::string targetVersion() const override { return "2"; }
+  std::string applicationId() const override { return "com.example.host"; }
+  std::string applicationVersion() const override { return "3"; }
+};
+
+// The API client as the kit wires it, for the token's API.
+inline std::shared_ptr<PralixNetworkClient> makePralixNetworkClient(
+    const SDKToken& token, const NetworkOperationExecutor::Sleeper& sleeper) {
+  return std::make_shared<PralixNetworkClient>(
+      makeNetworkClient(sleeper), token,
+      std::make_shared<DefaultAPIHeaders>(token,
+                                          std::make_shared<FixedIntegrationMetadata>(
+                                              SDKIntegrationMetadata{"core", "native", "100.16.0"}),
+                                          std::make_shared<FixedApplicationInfo>(), apiEncoder()),
+      std::make_shared<WorkflowTaskIdStore>());
 }
 
 // Runs `body` and gives what it threw.

@@ -29,19 +29,8 @@ namespace {
 
 using testing::as;
 using testing::failureOf;
-
-struct FixedIntegration : IntegrationMetadataProviding {
-  explicit FixedIntegration(SDKIntegrationMetadata metadata) : metadata(std::move(metadata)) {}
-  SDKIntegrationMetadata integrationMetadata() const override { return metadata; }
-  SDKIntegrationMetadata metadata;
-};
-
-struct FixedApplication : ApplicationInfoProviding {
-  std::string minimumOSVersion() const override { return "1"; }
-  std::string targetVersion() const override { return "2"; }
-  std::string applicationId() const override { return "com.example.host"; }
-  std::string applicationVersion() const override { return "3"; }
-};
+using testing::FixedApplicationInfo;
+using testing::FixedIntegrationMetadata;
 
 const SDKIntegrationMetadata kNative{"core", "native", "100.16.0"};
 
@@ -54,12 +43,12 @@ class PralixNetworkClientTest : public ::testing::Test {
 
   PralixNetworkClient client(SDKIntegrationMetadata integration = kNative,
                              platform::JSONEncoder encoder = testing::apiEncoder()) const {
-    return PralixNetworkClient(
-        testing::makeNetworkClient(sleeper.sleeper(), std::move(encoder)), token,
-        std::make_shared<DefaultAPIHeaders>(token, std::make_shared<FixedIntegration>(integration),
-                                            std::make_shared<FixedApplication>(),
-                                            testing::apiEncoder()),
-        taskIds);
+    return PralixNetworkClient(testing::makeNetworkClient(sleeper.sleeper(), std::move(encoder)),
+                               token,
+                               std::make_shared<DefaultAPIHeaders>(
+                                   token, std::make_shared<FixedIntegrationMetadata>(integration),
+                                   std::make_shared<FixedApplicationInfo>(), testing::apiEncoder()),
+                               taskIds);
   }
 
   sandbox::RecordedRequest only(const std::string& path) const {

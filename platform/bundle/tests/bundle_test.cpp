@@ -143,6 +143,52 @@ TEST_F(BundleTest, LocalizedStringsComeFromThePreferredTableThenBase) {
   EXPECT_EQ(b.localizedString("common_missing", "fallback"), "fallback");
 }
 
+TEST_F(BundleTest, ANamedLocalizationIsReadWhateverTheUsersLanguages) {
+  write("Info.json", R"({"CFBundleDevelopmentRegion": "en"})");
+  write("en.lproj/Localizable.json", R"({"common_exit": "Exit"})");
+  write("fr.lproj/Localizable.json", R"({"common_exit": "Quitter"})");
+  write("Base.lproj/Localizable.json", R"({"common_only_base": "Base"})");
+  environment.set("LANG", "fr_FR.UTF-8");
+  auto b = bundle();
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "Exit");
+  EXPECT_EQ(b.localizedStringForLocalization("fr", "common_exit"), "Quitter");
+  // A localisation the bundle lacks reads the development region.
+  EXPECT_EQ(b.localizedStringForLocalization("de", "common_exit"), "Exit");
+  EXPECT_EQ(b.localizedStringForLocalization("fr", "common_only_base"), "Base");
+  EXPECT_EQ(b.localizedStringForLocalization("fr", "common_missing"), "common_missing");
+  // A name that would leave the bundle's folder is not a localisation.
+  write("../outside.lproj/Localizable.json", R"({"common_exit": "Outside"})");
+  EXPECT_EQ(b.localizedStringForLocalization("../outside", "common_exit"), "Exit");
+  fs::remove_all(root.parent_path() / "outside.lproj");
+}
+
+TEST_F(BundleTest, ATableIsParsedOnceWhileItsFileStaysTheSame) {
+  write("en.lproj/Localizable.json", R"({"common_exit": "Exit", "common_number": 3})");
+  const auto file = root / "en.lproj" / "Localizable.json";
+  auto b = bundle();
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "Exit");
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_number"), "common_number");
+
+  // Same size, same inode, modification time put back: the parsed table stays.
+  const auto modified = fs::last_write_time(file);
+  {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(17);
+    stream << "Q";
+  }
+  fs::last_write_time(file, modified);
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "Exit");
+
+  // A new version of the file is read again.
+  write("en.lproj/Localizable.json", R"({"common_exit": "Leave"})");
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "Leave");
+  // A table that cannot be read has no keys.
+  write("en.lproj/Localizable.json", R"({"common_exit": )");
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "common_exit");
+  fs::remove(file);
+  EXPECT_EQ(b.localizedStringForLocalization("en", "common_exit"), "common_exit");
+}
+
 TEST_F(BundleTest, FindsResourcesAtTheTopThenInLocalizations) {
   write("default-scoped-config.json", "{}");
   write("fr.lproj/exit.png", "png");

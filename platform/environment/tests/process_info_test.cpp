@@ -66,5 +66,36 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"PosixNamesNone", {}, "POSIX", {}, {}, {}}),
     kit::testing::RowName());
 
+struct CurrentLocaleCase {
+  std::string name;
+  std::optional<std::string> lcAll, lcMessages, lang;
+  std::string expected;
+};
+
+class CurrentLocaleTest : public ::testing::TestWithParam<CurrentLocaleCase> {};
+
+TEST_P(CurrentLocaleTest, FollowsTheLocaleVariables) {
+  const auto& c = GetParam();
+  testing::ScopedEnvironment environment;
+  // LANGUAGE lists preferences; it names no locale.
+  environment.set("LANGUAGE", "de");
+  environment.set("LC_ALL", c.lcAll);
+  environment.set("LC_MESSAGES", c.lcMessages);
+  environment.set("LANG", c.lang);
+  EXPECT_EQ(ProcessInfo::currentLocaleIdentifier(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, CurrentLocaleTest,
+    ::testing::Values(CurrentLocaleCase{"Nothing", {}, {}, {}, "en_US"},
+                      CurrentLocaleCase{"LangWithEncoding", {}, {}, "fr_CA.UTF-8", "fr_CA"},
+                      CurrentLocaleCase{"ModifierDropped", {}, {}, "de_DE@euro", "de_DE"},
+                      CurrentLocaleCase{"LcAllFirst", "es_ES.UTF-8", "it_IT", "fr_FR", "es_ES"},
+                      CurrentLocaleCase{"LcMessagesBeforeLang", {}, "it_IT", "fr_FR", "it_IT"},
+                      CurrentLocaleCase{"EmptyIsSkipped", "", {}, "pt_BR.UTF-8", "pt_BR"},
+                      CurrentLocaleCase{"CLocale", {}, {}, "C.UTF-8", "en_US"},
+                      CurrentLocaleCase{"PosixLocale", "POSIX", {}, "fr_FR", "en_US"}),
+    kit::testing::RowName());
+
 }  // namespace
 }  // namespace platform

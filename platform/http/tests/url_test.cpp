@@ -72,5 +72,16 @@ TEST(URLParsing, AnOriginIsSchemeHostAndPort) {
   }
 }
 
+TEST(URLParsing, PlainHTTPIsForThisMachineOnly) {
+  for (const char* text : {"https://example.com/x", "http://127.0.0.1:8080/x", "http://127.1.2.3/",
+                           "http://localhost/x", "http://[::1]:80/x"}) {
+    EXPECT_TRUE(isHTTPSOrLoopback(*URL::fromString(text))) << text;
+  }
+  for (const char* text : {"http://example.com/x", "http://128.0.0.1/", "http://127.0.0.1.example/",
+                           "ftp://127.0.0.1/x", "http://localhost.example/"}) {
+    EXPECT_FALSE(isHTTPSOrLoopback(*URL::fromString(text))) << text;
+  }
+}
+
 }  // namespace
 }  // namespace platform
