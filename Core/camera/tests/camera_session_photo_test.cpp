@@ -207,6 +207,11 @@ TEST(CameraSessionPhotoTest, ACaptureErrorReachesTheCallerUnchanged) {
     EXPECT_EQ(error.domain(), platform::CaptureError::domain);
     EXPECT_EQ(error.code(), platform::CaptureError::sessionNotRunning);
   }
+  // The record may land just after the answer; the deadline only guards a hang.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (rig.logger->errorMessages().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_EQ(rig.logger->errorMessages(),
             std::vector<std::string>{"Did finish processing photo with error"});
   EXPECT_TRUE(rig.logger->records(Logging::Level::error).front().hasError);
