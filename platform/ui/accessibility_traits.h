@@ -14,7 +14,9 @@ struct AccessibilityTraits {
   static constexpr AccessibilityTraits isImage() { return {8}; }
   static constexpr AccessibilityTraits isButton() { return {16}; }
 
-  constexpr bool contains(AccessibilityTraits other) const { return (bits & other.bits) == other.bits; }
+  constexpr bool contains(AccessibilityTraits other) const {
+    return (bits & other.bits) == other.bits;
+  }
   constexpr bool empty() const { return bits == 0; }
   constexpr AccessibilityTraits operator|(AccessibilityTraits other) const {
     return {static_cast<std::uint16_t>(bits | other.bits)};

@@ -56,21 +56,23 @@ View ForEach(long begin, long end, std::function<View(long index)> content);
 
 // One child per element, identified by id(element).
 template <std::ranges::forward_range Collection, class Id, class Content>
-requires std::invocable<Id, const std::ranges::range_value_t<Collection>&>
-View ForEach(const Collection& collection, Id id, Content content) {
+requires std::invocable < Id, const std::ranges::range_value_t<Collection>
+& > View ForEach(const Collection& collection, Id id, Content content) {
   using Element = std::ranges::range_value_t<Collection>;
   auto elements = std::make_shared<const std::vector<Element>>(std::ranges::begin(collection),
                                                                std::ranges::end(collection));
   return View(std::make_shared<const ForEachImpl>(
-      elements->size(), [elements, id](std::size_t index) { return idText(id((*elements)[index])); },
+      elements->size(),
+      [elements, id](std::size_t index) { return idText(id((*elements)[index])); },
       [elements, content](std::size_t index) { return View(content((*elements)[index])); }));
 }
 
 // One child per element, identified by the element itself.
 template <std::ranges::forward_range Collection, class Content>
-requires std::invocable<Content, const std::ranges::range_value_t<Collection>&>
-View ForEach(const Collection& collection, Content content) {
-  return ForEach(collection, [](const auto& element) { return element; }, std::move(content));
+requires std::invocable < Content, const std::ranges::range_value_t<Collection>
+& > View ForEach(const Collection& collection, Content content) {
+  return ForEach(
+      collection, [](const auto& element) { return element; }, std::move(content));
 }
 
 }  // namespace platform::ui

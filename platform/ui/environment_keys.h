@@ -27,7 +27,8 @@ struct IsEnabledKey {
 struct ColorSchemeKey {
   using Value = ColorScheme;
   static Value defaultValue() {
-    return currentUserInterfaceStyle() == UserInterfaceStyle::dark ? ColorScheme::dark : ColorScheme::light;
+    return currentUserInterfaceStyle() == UserInterfaceStyle::dark ? ColorScheme::dark
+                                                                   : ColorScheme::light;
   }
 };
 

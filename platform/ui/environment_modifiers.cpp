@@ -50,7 +50,8 @@ View View::opacity(double opacity) const {
   return modified<OpacityModifier>(*this, std::clamp(opacity, 0.0, 1.0));
 }
 
-Size ColorViewImpl::sizeThatFits(Node& /*node*/, ProposedSize proposal, LayoutContext& /*context*/) const {
+Size ColorViewImpl::sizeThatFits(Node& /*node*/, ProposedSize proposal,
+                                 LayoutContext& /*context*/) const {
   return {proposal.width.value_or(kIdealShapeLength), proposal.height.value_or(kIdealShapeLength)};
 }
 

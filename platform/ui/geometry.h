@@ -64,7 +64,8 @@ struct EdgeSet {
   std::uint8_t bits = 0;
 
   constexpr EdgeSet() = default;
-  constexpr EdgeSet(Edge edge) : bits(static_cast<std::uint8_t>(edge)) {}  // NOLINT: implicit on purpose
+  constexpr EdgeSet(Edge edge)
+      : bits(static_cast<std::uint8_t>(edge)) {}  // NOLINT: implicit on purpose
   static constexpr EdgeSet all() { return fromBits(15); }
   static constexpr EdgeSet horizontal() { return fromBits(2 | 8); }
   static constexpr EdgeSet vertical() { return fromBits(1 | 4); }

@@ -45,7 +45,8 @@ void invalidate(const std::shared_ptr<NodeLink>& link) {
 }
 
 void requireMainThread(const char* what) {
-  if (!MainQueue::isMainThread()) fatalError(std::string(what) + " must be called on the main thread");
+  if (!MainQueue::isMainThread())
+    fatalError(std::string(what) + " must be called on the main thread");
 }
 
 void observe(ObservedSlot& slot, std::shared_ptr<ObservableObject> object, Node& node) {

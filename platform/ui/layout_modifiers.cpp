@@ -19,7 +19,8 @@ std::optional<double> shrink(std::optional<double> length, double by) {
 
 class PaddingModifier final : public Modifier {
  public:
-  PaddingModifier(View content, EdgeInsets insets) : Modifier(std::move(content)), insets_(insets) {}
+  PaddingModifier(View content, EdgeInsets insets)
+      : Modifier(std::move(content)), insets_(insets) {}
   std::string typeName() const override { return "Padding"; }
   Size sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const override {
     Node* child = node.child(0);
@@ -60,7 +61,8 @@ class PaddingModifier final : public Modifier {
 
  private:
   Size inner(Size size) const {
-    return {std::max(0.0, size.width - insets_.horizontal()), std::max(0.0, size.height - insets_.vertical())};
+    return {std::max(0.0, size.width - insets_.horizontal()),
+            std::max(0.0, size.height - insets_.vertical())};
   }
   EdgeInsets insets_;
 };
@@ -76,10 +78,11 @@ class FixedFrameModifier final : public Modifier {
   Size sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const override {
     if (width_ && height_) return {*width_, *height_};
     Node* child = node.child(0);
-    const Size size = child ? child->sizeThatFits({width_ ? width_ : proposal.width,
-                                                   height_ ? height_ : proposal.height},
-                                                  context)
-                            : Size{};
+    const Size size =
+        child
+            ? child->sizeThatFits(
+                  {width_ ? width_ : proposal.width, height_ ? height_ : proposal.height}, context)
+            : Size{};
     return {width_.value_or(size.width), height_.value_or(size.height)};
   }
   void place(Node& node, LayoutContext& context) const override {
@@ -89,14 +92,16 @@ class FixedFrameModifier final : public Modifier {
     return alignedBaseline(node, alignment_, size, context);
   }
 
-  static void placeAligned(Node& node, Alignment alignment, ProposedSize proposal, LayoutContext& context) {
+  static void placeAligned(Node& node, Alignment alignment, ProposedSize proposal,
+                           LayoutContext& context) {
     Node* child = node.child(0);
     if (!child) return;
     const Size size = child->sizeThatFits(proposal, context);
     const Point origin = alignedOrigin(*child, size, node.frame(), alignment, context);
     node.placeChild(*child, Rect::of(origin, size), context);
   }
-  static double alignedBaseline(Node& node, Alignment alignment, Size size, LayoutContext& context) {
+  static double alignedBaseline(Node& node, Alignment alignment, Size size,
+                                LayoutContext& context) {
     Node* child = node.child(0);
     if (!child) return size.height;
     const Size childSize = child->sizeThatFits(ProposedSize::of(size), context);
@@ -147,19 +152,21 @@ struct FlexibleDimension {
 
 class FlexibleFrameModifier final : public Modifier {
  public:
-  FlexibleFrameModifier(View content, FlexibleDimension width, FlexibleDimension height, Alignment alignment)
+  FlexibleFrameModifier(View content, FlexibleDimension width, FlexibleDimension height,
+                        Alignment alignment)
       : Modifier(std::move(content)), width_(width), height_(height), alignment_(alignment) {}
   std::string typeName() const override { return "Frame"; }
   Size sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const override {
     Node* child = node.child(0);
     const ProposedSize offered{width_.proposal(proposal.width), height_.proposal(proposal.height)};
     const Size content = child ? child->sizeThatFits(offered, context) : Size{};
-    return {width_.length(proposal.width, content.width), height_.length(proposal.height, content.height)};
+    return {width_.length(proposal.width, content.width),
+            height_.length(proposal.height, content.height)};
   }
   void place(Node& node, LayoutContext& context) const override {
     const Size size = node.frame().size();
-    FixedFrameModifier::placeAligned(node, alignment_,
-                                     {width_.proposal(size.width), height_.proposal(size.height)}, context);
+    FixedFrameModifier::placeAligned(
+        node, alignment_, {width_.proposal(size.width), height_.proposal(size.height)}, context);
   }
   double firstBaseline(Node& node, Size size, LayoutContext& context) const override {
     return FixedFrameModifier::alignedBaseline(node, alignment_, size, context);
@@ -185,7 +192,8 @@ class FixedSizeModifier final : public Modifier {
     if (!child) return;
     // The content keeps its ideal size, centred in the frame given.
     const Size size = child->sizeThatFits(fixed(ProposedSize::of(node.frame().size())), context);
-    node.placeChild(*child, Rect::of(alignedOrigin(*child, size, node.frame(), {}, context), size), context);
+    node.placeChild(*child, Rect::of(alignedOrigin(*child, size, node.frame(), {}, context), size),
+                    context);
   }
 
  private:
@@ -211,8 +219,10 @@ class AspectRatioModifier final : public Modifier {
   void place(Node& node, LayoutContext& context) const override {
     Node* child = node.child(0);
     if (!child) return;
-    const Size size = child->sizeThatFits(offer(*child, ProposedSize::of(node.frame().size()), context), context);
-    node.placeChild(*child, Rect::of(alignedOrigin(*child, size, node.frame(), {}, context), size), context);
+    const Size size =
+        child->sizeThatFits(offer(*child, ProposedSize::of(node.frame().size()), context), context);
+    node.placeChild(*child, Rect::of(alignedOrigin(*child, size, node.frame(), {}, context), size),
+                    context);
   }
 
  private:
@@ -249,7 +259,10 @@ class AlignmentGuideModifier final : public Modifier {
   AlignmentGuideModifier(View content, std::optional<HorizontalAlignment> horizontal,
                          std::optional<VerticalAlignment> vertical,
                          std::function<double(const ViewDimensions&)> value)
-      : Modifier(std::move(content)), horizontal_(horizontal), vertical_(vertical), value_(std::move(value)) {}
+      : Modifier(std::move(content)),
+        horizontal_(horizontal),
+        vertical_(vertical),
+        value_(std::move(value)) {}
   std::string typeName() const override { return "AlignmentGuide"; }
   std::optional<double> explicitGuide(Node& node, HorizontalAlignment guide, Size size,
                                       LayoutContext& context) const override {
@@ -299,13 +312,14 @@ EdgeInsets without(EdgeInsets insets, EdgeSet edges) {
 // touches it.
 class IgnoresSafeAreaModifier final : public Modifier {
  public:
-  IgnoresSafeAreaModifier(View content, EdgeSet edges) : Modifier(std::move(content)), edges_(edges) {}
+  IgnoresSafeAreaModifier(View content, EdgeSet edges)
+      : Modifier(std::move(content)), edges_(edges) {}
   std::string typeName() const override { return "IgnoresSafeArea"; }
   void place(Node& node, LayoutContext& context) const override {
     Node* child = node.child(0);
     if (!child) return;
-    child->place(expandedInto(node.frame(), node.safeAreaInsets(), edges_), without(node.safeAreaInsets(), edges_),
-                 context);
+    child->place(expandedInto(node.frame(), node.safeAreaInsets(), edges_),
+                 without(node.safeAreaInsets(), edges_), context);
   }
 
  private:
@@ -343,7 +357,8 @@ void DecorationModifier::evaluate(Node& node, Evaluation& evaluation) const {
   evaluation.setKeyedChildren(node, {{"content", content()}, {"decoration", decoration_}});
 }
 
-Size DecorationModifier::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const {
+Size DecorationModifier::sizeThatFits(Node& node, ProposedSize proposal,
+                                      LayoutContext& context) const {
   Node* child = contentNode(node);
   return child ? child->sizeThatFits(proposal, context) : Size{};
 }
@@ -363,7 +378,8 @@ void DecorationModifier::place(Node& node, LayoutContext& context) const {
 
 double DecorationModifier::firstBaseline(Node& node, Size size, LayoutContext& context) const {
   Node* content = contentNode(node);
-  return content ? content->guide(VerticalAlignment::firstTextBaseline, size, context) : size.height;
+  return content ? content->guide(VerticalAlignment::firstTextBaseline, size, context)
+                 : size.height;
 }
 
 View View::padding(double length) const {
@@ -375,8 +391,9 @@ View View::padding(EdgeSet edges, double length) const {
 }
 
 View View::padding(EdgeInsets insets) const {
-  return modified<PaddingModifier>(*this, EdgeInsets{finiteLength(insets.top), finiteLength(insets.leading),
-                                                     finiteLength(insets.bottom), finiteLength(insets.trailing)});
+  return modified<PaddingModifier>(
+      *this, EdgeInsets{finiteLength(insets.top), finiteLength(insets.leading),
+                        finiteLength(insets.bottom), finiteLength(insets.trailing)});
 }
 
 EdgeInsets EdgeInsets::on(EdgeSet edges, double length) {
@@ -396,17 +413,21 @@ std::optional<double> limit(std::optional<double> length) {
 }
 }  // namespace
 
-View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const {
+View View::frame(std::optional<double> width, std::optional<double> height,
+                 Alignment alignment) const {
   return modified<FixedFrameModifier>(*this, fixedLength(width), fixedLength(height), alignment);
 }
 
 View View::frame(FrameLimits limits) const {
-  FlexibleDimension width{limit(limits.minWidth), fixedLength(limits.idealWidth), limit(limits.maxWidth)};
-  FlexibleDimension height{limit(limits.minHeight), fixedLength(limits.idealHeight), limit(limits.maxHeight)};
+  FlexibleDimension width{limit(limits.minWidth), fixedLength(limits.idealWidth),
+                          limit(limits.maxWidth)};
+  FlexibleDimension height{limit(limits.minHeight), fixedLength(limits.idealHeight),
+                           limit(limits.maxHeight)};
   // An infinite minimum is no minimum; a maximum below the minimum is raised to it.
   for (auto* dimension : {&width, &height}) {
     if (dimension->min && !std::isfinite(*dimension->min)) dimension->min.reset();
-    if (dimension->min && dimension->max && *dimension->max < *dimension->min) dimension->max = dimension->min;
+    if (dimension->min && dimension->max && *dimension->max < *dimension->min)
+      dimension->max = dimension->min;
   }
   return modified<FlexibleFrameModifier>(*this, width, height, limits.alignment);
 }
@@ -428,11 +449,13 @@ View View::aspectRatio(std::optional<double> ratio, ContentMode mode) const {
   return modified<AspectRatioModifier>(*this, ratio, mode);
 }
 
-View View::alignmentGuide(HorizontalAlignment guide, std::function<double(const ViewDimensions&)> value) const {
+View View::alignmentGuide(HorizontalAlignment guide,
+                          std::function<double(const ViewDimensions&)> value) const {
   return modified<AlignmentGuideModifier>(*this, guide, std::nullopt, std::move(value));
 }
 
-View View::alignmentGuide(VerticalAlignment guide, std::function<double(const ViewDimensions&)> value) const {
+View View::alignmentGuide(VerticalAlignment guide,
+                          std::function<double(const ViewDimensions&)> value) const {
   return modified<AlignmentGuideModifier>(*this, std::nullopt, guide, std::move(value));
 }
 
@@ -451,8 +474,8 @@ View View::background(const Color& color, EdgeSet ignoresSafeAreaEdges) const {
 }
 
 View View::overlay(View overlay, Alignment alignment) const {
-  return modified<DecorationModifier>(*this, std::move(overlay), alignment, DecorationModifier::Layer::overlay,
-                                      EdgeSet::none());
+  return modified<DecorationModifier>(*this, std::move(overlay), alignment,
+                                      DecorationModifier::Layer::overlay, EdgeSet::none());
 }
 
 }  // namespace platform::ui

@@ -20,7 +20,8 @@ class OffsetModifier final : public Modifier {
 // Turns the content about its centre when drawn; layout is not changed.
 class RotationModifier final : public Modifier {
  public:
-  RotationModifier(View content, double degrees) : Modifier(std::move(content)), degrees_(degrees) {}
+  RotationModifier(View content, double degrees)
+      : Modifier(std::move(content)), degrees_(degrees) {}
   std::string typeName() const override { return "Rotation"; }
   double degrees() const { return degrees_; }
 

@@ -31,7 +31,9 @@ class IdModifier final : public Modifier {
 class AppearModifier final : public Modifier {
  public:
   AppearModifier(View content, std::function<void()> onAppear, std::function<void()> onDisappear)
-      : Modifier(std::move(content)), onAppear_(std::move(onAppear)), onDisappear_(std::move(onDisappear)) {}
+      : Modifier(std::move(content)),
+        onAppear_(std::move(onAppear)),
+        onDisappear_(std::move(onDisappear)) {}
   std::string typeName() const override { return onAppear_ ? "OnAppear" : "OnDisappear"; }
   void appear(Node& /*node*/) const override {
     if (onAppear_) onAppear_();
@@ -51,14 +53,19 @@ struct LastValue {
 
 class OnChangeModifier final : public Modifier {
  public:
-  OnChangeModifier(View content, std::any value, std::function<bool(const std::any&, const std::any&)> equal,
+  OnChangeModifier(View content, std::any value,
+                   std::function<bool(const std::any&, const std::any&)> equal,
                    std::function<void(const std::any&, const std::any&)> action)
-      : Modifier(std::move(content)), value_(std::move(value)), equal_(std::move(equal)), action_(std::move(action)) {}
+      : Modifier(std::move(content)),
+        value_(std::move(value)),
+        equal_(std::move(equal)),
+        action_(std::move(action)) {}
   std::string typeName() const override { return "OnChange"; }
   void evaluate(Node& node, Evaluation& evaluation) const override {
     auto& last = node.retained<LastValue>();
     if (last.value && !equal_(*last.value, value_)) {
-      node.tree().afterUpdate([action = action_, old = *last.value, now = value_] { action(old, now); });
+      node.tree().afterUpdate(
+          [action = action_, old = *last.value, now = value_] { action(old, now); });
     }
     last.value = value_;
     Modifier::evaluate(node, evaluation);
@@ -159,7 +166,10 @@ class AnimationModifier final : public Modifier {
  public:
   AnimationModifier(View content, Animation animation, std::any value,
                     std::function<bool(const std::any&, const std::any&)> equal)
-      : Modifier(std::move(content)), animation_(animation), value_(std::move(value)), equal_(std::move(equal)) {}
+      : Modifier(std::move(content)),
+        animation_(animation),
+        value_(std::move(value)),
+        equal_(std::move(equal)) {}
   std::string typeName() const override { return "Animation"; }
   void evaluate(Node& node, Evaluation& evaluation) const override {
     auto& last = node.retained<LastValue>();
@@ -205,7 +215,8 @@ View View::preferenceView(const PreferenceKeyInfo& key, std::any value) const {
   return modified<PreferenceModifier>(*this, key, std::move(value));
 }
 
-View View::onPreferenceChangeView(const PreferenceKeyInfo& key, std::function<void(const std::any&)> action) const {
+View View::onPreferenceChangeView(const PreferenceKeyInfo& key,
+                                  std::function<void(const std::any&)> action) const {
   return modified<OnPreferenceChangeModifier>(*this, key, std::move(action));
 }
 
@@ -215,8 +226,8 @@ View View::task(std::function<void(std::stop_token)> body) const {
 
 View View::onTimer(std::chrono::nanoseconds interval, std::function<void()> action) const {
   // A timer faster than a millisecond would keep the clock from advancing.
-  return modified<TimerModifier>(*this, std::max<Clock::Duration>(interval, std::chrono::milliseconds(1)),
-                                 std::move(action));
+  return modified<TimerModifier>(
+      *this, std::max<Clock::Duration>(interval, std::chrono::milliseconds(1)), std::move(action));
 }
 
 View View::animationView(const Animation& animation, std::any value,

@@ -34,7 +34,8 @@ class MainLoopClock final : public Clock {
     auto handle = std::make_shared<ScheduledWork>();
     const auto milliseconds =
         std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, Duration::zero())).count();
-    GSource* source = g_timeout_source_new(static_cast<guint>(std::min<std::int64_t>(milliseconds, G_MAXUINT)));
+    GSource* source =
+        g_timeout_source_new(static_cast<guint>(std::min<std::int64_t>(milliseconds, G_MAXUINT)));
     g_source_set_callback(source, fire, new Timeout{handle, std::move(work)}, release);
     g_source_attach(source, g_main_context_default());
     g_source_unref(source);

@@ -35,7 +35,8 @@ Point alignedOrigin(Node& child, Size size, const Rect& frame, Alignment alignme
   const double childY = alignment.vertical == VerticalAlignment::firstTextBaseline
                             ? 0
                             : child.guide(alignment.vertical, size, context);
-  return {frame.x + frameGuide(alignment.horizontal, frame.width) - child.guide(alignment.horizontal, size, context),
+  return {frame.x + frameGuide(alignment.horizontal, frame.width) -
+              child.guide(alignment.horizontal, size, context),
           frame.y + frameGuide(alignment.vertical, frame.height) - childY};
 }
 
@@ -57,7 +58,8 @@ Block measureBlock(Node& node, ProposedSize proposal, Alignment alignment, Layou
     block.sizes.push_back(size);
     block.guides.push_back(guide);
     if (first) {
-      block = {guide.x, size.width - guide.x, guide.y, size.height - guide.y, block.sizes, block.guides};
+      block = {guide.x,     size.width - guide.x, guide.y, size.height - guide.y,
+               block.sizes, block.guides};
       first = false;
     } else {
       block.leadX = std::max(block.leadX, guide.x);
@@ -81,8 +83,10 @@ void placeOverlaid(Node& node, Alignment alignment, LayoutContext& context) {
   const Block block = measureBlock(node, ProposedSize::of(frame.size()), alignment, context);
   const Size blockSize{block.leadX + block.trailX, block.leadY + block.trailY};
   // The block sits in the frame by the alignment; each child on the guides.
-  const double blockX = frameGuide(alignment.horizontal, frame.width) - frameGuide(alignment.horizontal, blockSize.width);
-  const double blockY = frameGuide(alignment.vertical, frame.height) - frameGuide(alignment.vertical, blockSize.height);
+  const double blockX = frameGuide(alignment.horizontal, frame.width) -
+                        frameGuide(alignment.horizontal, blockSize.width);
+  const double blockY = frameGuide(alignment.vertical, frame.height) -
+                        frameGuide(alignment.vertical, blockSize.height);
   for (std::size_t i = 0; i < node.children().size(); ++i) {
     const Rect childFrame{frame.x + blockX + block.leadX - block.guides[i].x,
                           frame.y + blockY + block.leadY - block.guides[i].y, block.sizes[i].width,

@@ -23,7 +23,9 @@ class LinearStackImpl final : public ViewImpl {
   LinearStackImpl(StackAxis axis, Alignment alignment, double spacing, std::vector<View> children)
       : axis_(axis), alignment_(alignment), spacing_(spacing), children_(std::move(children)) {}
 
-  std::string typeName() const override { return axis_ == StackAxis::horizontal ? "HStack" : "VStack"; }
+  std::string typeName() const override {
+    return axis_ == StackAxis::horizontal ? "HStack" : "VStack";
+  }
   void evaluate(Node& node, Evaluation& evaluation) const override {
     evaluation.setChildren(node, children_);
   }
@@ -43,8 +45,9 @@ class LinearStackImpl final : public ViewImpl {
     for (std::size_t i = 0; i < node.children().size(); ++i) {
       const Size size = arrangement.sizes[i];
       const double cross = blockOffset + arrangement.lead - arrangement.guides[i];
-      const Rect childFrame = horizontal() ? Rect{frame.x + position, frame.y + cross, size.width, size.height}
-                                           : Rect{frame.x + cross, frame.y + position, size.width, size.height};
+      const Rect childFrame =
+          horizontal() ? Rect{frame.x + position, frame.y + cross, size.width, size.height}
+                       : Rect{frame.x + cross, frame.y + position, size.width, size.height};
       node.placeChild(*node.children()[i], childFrame, context);
       position += (horizontal() ? size.width : size.height) + spacing_;
     }
@@ -108,7 +111,8 @@ class LinearStackImpl final : public ViewImpl {
 
     if (!along || !std::isfinite(*along)) {
       // Ideal (or unbounded) length: every child at its own.
-      for (std::size_t i = 0; i < count; ++i) result.sizes[i] = children[i]->sizeThatFits(propose(along, across), context);
+      for (std::size_t i = 0; i < count; ++i)
+        result.sizes[i] = children[i]->sizeThatFits(propose(along, across), context);
     } else {
       // Least flexible first; spacers after everything else.
       std::vector<std::size_t> order(count);
@@ -148,7 +152,8 @@ class LinearStackImpl final : public ViewImpl {
       first = false;
     }
     main(result.size, horizontal()) = length;
-    (horizontal() ? result.size.height : result.size.width) = std::max(0.0, result.lead + result.trail);
+    (horizontal() ? result.size.height : result.size.width) =
+        std::max(0.0, result.lead + result.trail);
     return result;
   }
 

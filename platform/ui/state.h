@@ -90,7 +90,8 @@ class State {
     if (box_->owner) detail::invalidate(box_->owner);
   }
   Binding<T> binding() const {
-    return Binding<T>([box = box_] { return box->value; }, [state = *this](T value) { state.set(std::move(value)); });
+    return Binding<T>([box = box_] { return box->value; },
+                      [state = *this](T value) { state.set(std::move(value)); });
   }
 
  private:
@@ -105,9 +106,8 @@ class State {
 // its identity; later evaluations keep the value it has.
 template <class T>
 State<T> useState(T initial) {
-  return *detail::hookSlot<State<T>>([&](Node& node) {
-    return std::make_shared<State<T>>(std::move(initial), node.link());
-  });
+  return *detail::hookSlot<State<T>>(
+      [&](Node& node) { return std::make_shared<State<T>>(std::move(initial), node.link()); });
 }
 
 // Accessibility focus state: false or absent means not focused. Bind it to
@@ -136,8 +136,10 @@ void observe(ObservedSlot& slot, std::shared_ptr<ObservableObject> object, Node&
 // Evaluates this body again (and only the views below it) whenever the
 // object announces a change.
 template <class O>
-requires std::derived_from<O, ObservableObject> std::shared_ptr<O> useObservedObject(std::shared_ptr<O> object) {
-  auto slot = detail::hookSlot<detail::ObservedSlot>([](Node&) { return std::make_shared<detail::ObservedSlot>(); });
+requires std::derived_from<O, ObservableObject> std::shared_ptr<O> useObservedObject(
+    std::shared_ptr<O> object) {
+  auto slot = detail::hookSlot<detail::ObservedSlot>(
+      [](Node&) { return std::make_shared<detail::ObservedSlot>(); });
   detail::observe(*slot, object, detail::currentHookNode());
   return object;
 }
