@@ -66,6 +66,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
   popped->willMove(nullptr);
   show(popped, stack_.back(), Direction::back, animated, nullptr,
        [popped](bool /*completed*/) { popped->removeFromParent(); });
+  didPop(popped);
   return popped;
 }
 
@@ -118,6 +119,7 @@ std::shared_ptr<PercentDrivenInteractiveTransition> NavigationController::beginI
          std::erase(self->stack_, popped);
          popped->willMove(nullptr);
          popped->removeFromParent();
+         self->didPop(popped);
        });
   return interaction;
 }
