@@ -73,15 +73,15 @@ class NavigationController : public ViewController {
   void setNavigationBarHidden(bool hidden, bool animated);
   NavigationBar& navigationBar() { return *bar_; }
 
- protected:
-  // A controller left the stack by a pop (popViewController, or a finished
-  // swipe back); called once the stack no longer holds it.
-  virtual void didPop(const std::shared_ptr<ViewController>& /*popped*/) {}
-
   std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) {
     delegate_ = std::move(delegate);
   }
+
+ protected:
+  // A controller left the stack by a pop (popViewController, or a finished
+  // swipe back); called once the stack no longer holds it.
+  virtual void didPop(const std::shared_ptr<ViewController>& /*popped*/) {}
 
  private:
   enum class Direction { forward, back };
