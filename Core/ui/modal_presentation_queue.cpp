@@ -15,8 +15,10 @@ void performAfterCurrentTransition(ViewController& presenter, std::function<void
     return;
   }
   if (auto coordinator = presented->transitionCoordinator()) {
+    // The coordinator's completions run before the presenter is free to
+    // present again: the action follows them on the main queue.
     if (coordinator->animateAlongsideTransition(
-            {}, [action](const TransitionCoordinator&) { action(); })) {
+            {}, [action](const TransitionCoordinator&) { platform::mainQueue()->async(action); })) {
       return;
     }
   }

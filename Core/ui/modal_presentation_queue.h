@@ -14,9 +14,9 @@
 namespace core {
 
 // Runs the action once the presenter's modal transition under way, if any,
-// has finished: at once when it presents nothing, in the completion of the
-// presented controller's transition when one runs, else on the next turn of
-// the main queue.
+// has finished: at once when it presents nothing, on the main queue after the
+// presented controller's transition has ended when one runs, else on the next
+// turn of the main queue.
 void performAfterCurrentTransition(platform::ui::controllers::ViewController& presenter,
                                    std::function<void()> action);
 
