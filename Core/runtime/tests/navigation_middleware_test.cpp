@@ -171,6 +171,25 @@ TEST_F(NavigationMiddlewareTest, ADarkThemeIsForcedOnWrappedViewsAndPresentedCon
   EXPECT_EQ(bare->traitCollection().userInterfaceStyle, UserInterfaceStyle::dark);
 }
 
+TEST_F(NavigationMiddlewareTest, APresentedViewIsWrappedInTheDarkStyleWithASolidBar) {
+  platform::ScopedUserInterfaceStyle light(UserInterfaceStyle::light);
+  auto middleware = makeMiddleware(true, portica::ThemeMode::dark);
+  middleware->present(platform::ui::Text("sheet"), true, false, {});
+  auto presented =
+      std::dynamic_pointer_cast<CorvaneNavigationController>(navigation->presentedViewController());
+  ASSERT_NE(presented, nullptr);
+  EXPECT_EQ(presented->overrideUserInterfaceStyle(), UserInterfaceStyle::dark);
+  // The embedded screen's bar takes the system background of the dark style.
+  EXPECT_EQ(presented->navigationBar().backgroundColor(), platform::UIColor(0, 0, 0, 1));
+  auto screen =
+      std::dynamic_pointer_cast<CorvaneHostingController>(presented->viewControllers()[0]);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->overrideUserInterfaceStyle(), UserInterfaceStyle::dark);
+  EXPECT_EQ(screen->tokensTheme().mode(), portica::ThemeMode::dark);
+  EXPECT_EQ(screen->navigationBarStyle(), NavigationBarStyle::solid);
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->accessibilityIdentifier(), "done");
+}
+
 TEST_F(NavigationMiddlewareTest, WithoutAThemeModeNothingIsForced) {
   auto middleware = makeMiddleware(false, std::nullopt);
   EXPECT_EQ(middleware->userInterfaceStyle(), std::nullopt);
