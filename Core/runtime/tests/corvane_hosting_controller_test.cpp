@@ -108,7 +108,7 @@ TEST_F(HostingKeyboardTest, ASecondChangeWhileLiftedIsIgnoredAndHidingResets) {
   EXPECT_EQ(bottomInset(), 266);
 }
 
-TEST_F(HostingKeyboardTest, AReleasedControllerNoLongerListens) {
+TEST_F(HostingKeyboardTest, TheKeyboardObserversDoNotKeepTheControllerAlive) {
   std::weak_ptr<CorvaneHostingController> weak = controller;
   window->setRootViewController(nullptr);
   controller.reset();
