@@ -57,9 +57,16 @@ class NavigationMiddleware final : public NavigationMiddlewareProtocol,
   // The theme mode's style, when a theme with a mode is set.
   std::optional<platform::UserInterfaceStyle> userInterfaceStyle() const;
 
- private:
+  // Made on first use and kept.
   NavigationDecorator& decorator();
   ModalPresentationQueue& presentationQueue();
+
+ private:
+  // The view wrapped in a hosting controller with the forced style (else the
+  // theme's), the bar style and the theme.
+  ViewControllerPtr wrap(platform::ui::View view,
+                         std::optional<platform::UserInterfaceStyle> forcingUserInterfaceStyle,
+                         NavigationBarStyle navigationBarStyle) const;
 
   std::shared_ptr<CorvaneNavigationController> navigationController_;
   std::optional<portica::Theme> theme_;
@@ -67,8 +74,8 @@ class NavigationMiddleware final : public NavigationMiddlewareProtocol,
   std::function<void()> onUserExit_;
   std::optional<std::string> exitAccessibilityLabel_;
   tokenry::TokensTheme tokensTheme_;
-  std::unique_ptr<NavigationDecorator> decorator_;
-  std::unique_ptr<ModalPresentationQueue> presentationQueue_;
+  std::shared_ptr<NavigationDecorator> decorator_;
+  std::shared_ptr<ModalPresentationQueue> presentationQueue_;
 };
 
 }  // namespace core

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/graphics/color.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/image.h"
 
 namespace platform::ui::controllers {
 
@@ -50,6 +52,14 @@ class BarButtonItem {
   std::optional<std::string> accessibilityLabel_;
 };
 
+// An image the bar draws: a template image is painted in the tint colour,
+// and the alignment insets move it against the bar's layout.
+struct BarImage {
+  ui::Image image;
+  std::optional<UIColor> tintColor;
+  EdgeInsets alignmentRectInsets;
+};
+
 struct NavigationBarAppearance {
   enum class Background { standard, opaque, transparent };
 
@@ -58,6 +68,10 @@ struct NavigationBarAppearance {
   std::optional<UIColor> backgroundColor;
   // The colour of the bar buttons' titles (clear hides them).
   std::optional<UIColor> buttonTitleColor;
+  // The back button's chevron and the mask its title slides under in a
+  // transition; none leaves the platform's own.
+  std::optional<BarImage> backIndicatorImage;
+  std::optional<BarImage> backIndicatorTransitionMaskImage;
 };
 
 class NavigationItem {
