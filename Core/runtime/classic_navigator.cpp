@@ -265,8 +265,12 @@ covenary::DocumentModuleOutput ClassicNavigator::mergeNFCOutput(
   return merged;
 }
 
+std::map<std::string, StoredOutput> ClassicNavigator::storedOutputs() const {
+  return outputStore_->withLock([](const auto& stored) { return stored; });
+}
+
 portica::Callbacks::CaptureResults ClassicNavigator::completeData(std::stop_token) {
-  const auto outputs = outputStore_->withLock([](const auto& stored) { return stored; });
+  const auto outputs = storedOutputs();
   portica::Callbacks::CaptureResults results;
   for (const auto& [key, stored] : outputs) {
     if (auto result = resultOf(stored)) results.emplace(key, std::move(result));

@@ -51,6 +51,9 @@ class ClassicNavigator final : public Navigating {
   // outputs that do not map are left out.
   portica::Callbacks::CaptureResults completeData(std::stop_token stopToken) override;
 
+  // What has been stored so far, by step key (a copy).
+  std::map<std::string, StoredOutput> storedOutputs() const;
+
  private:
   using Node = LinkedListNode<Instruction>::Node;
 

@@ -49,10 +49,6 @@ TEST_P(ClassicInstructionListTest, TurnsTheStepsIntoInstructions) {
   EXPECT_EQ(check->asked, row.consentQuestions);
 }
 
-std::shared_ptr<const portica::Step> consentStep() {
-  return std::make_shared<const InternalConsent>();
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassicInstructionListTest,
     ::testing::Values(InstructionListRow{"ConsentBehindWelcome",
@@ -93,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"welcome", "facePhoto"},
                                          0},
                       InstructionListRow{"AConsentStepIsAlreadyThere",
-                                         {consentStep(), testing::facePhotoStep()},
+                                         {testing::consentStep(), testing::facePhotoStep()},
                                          testing::consentsEnabled(true),
                                          true,
                                          {"consent", "facePhoto"},

@@ -13,6 +13,7 @@
 #include "Core/analytics/logging.h"
 #include "Core/foundation/json.h"
 #include "Core/runtime/classic_navigator.h"
+#include "Core/workflow/internal_consent.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "platform/coding/json_decoder.h"
 #include "public-api/document.h"
@@ -82,6 +83,10 @@ inline std::shared_ptr<const portica::Step> facePhotoStep(
     std::optional<std::string> key = std::nullopt) {
   return std::make_shared<const portica::FacePhoto>(std::move(key),
                                                     portica::FacePhoto::FacePhotoOptions{true});
+}
+
+inline std::shared_ptr<const portica::Step> consentStep() {
+  return std::make_shared<const InternalConsent>();
 }
 
 inline std::shared_ptr<const portica::Step> proofOfAddressStep(const std::string& json) {
