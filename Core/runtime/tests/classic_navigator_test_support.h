@@ -3,11 +3,14 @@
 // a consent check with a fixed answer, steps, and a reader of the stream.
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Core/analytics/logging.h"
@@ -22,6 +25,16 @@
 #include "public-api/welcome.h"
 
 namespace core::testing {
+
+// Polls until the condition holds; the limit only guards against a hang.
+inline bool eventuallyTrue(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 class ClassicLogRecorder final : public Logging {
  public:
