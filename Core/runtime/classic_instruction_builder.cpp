@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/foundation/json_mapping.h"
+#include "Core/runtime/chip_access_data.h"
 #include "Core/workflow/document_configuration_mapper.h"
 #include "module-contracts/capture_module.h"
 #include "module-contracts/document_module_input.h"
@@ -77,11 +78,8 @@ Instruction::InputProvider nfcInput(std::shared_ptr<ClassicOutputStore> outputSt
     }
     covenary::NfcNFCModuleInput input;
     if (output->nfc) {
-      input.aaChallenge = output->nfc->aaChallenge;
-      input.canLength = output->nfc->canLength;
-      input.hasPin = output->nfc->hasPin;
+      copyChipAccessData(*output->nfc, input);
       input.key = output->nfc->key;
-      input.pinLength = output->nfc->pinLength;
     }
     input.documentType = output->documentType;
     input.documentVersion = output->documentVersion;

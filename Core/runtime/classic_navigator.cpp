@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/foundation/json_mapping.h"
+#include "Core/runtime/chip_access_data.h"
 #include "Core/runtime/output_outline.h"
 #include "Core/workflow/document_capture_result_mapping.h"
 #include "Core/workflow/internal_consent.h"
@@ -253,13 +254,7 @@ covenary::DocumentModuleOutput ClassicNavigator::mergeNFCOutput(
   merged.issuingCountry = stored->issuingCountry;
   merged.sides = stored->sides;
   covenary::DocumentNFC chip;
-  if (stored->nfc) {
-    chip.aaChallenge = stored->nfc->aaChallenge;
-    chip.canLength = stored->nfc->canLength;
-    chip.hasPin = stored->nfc->hasPin;
-    chip.pinLength = stored->nfc->pinLength;
-  }
-  // The CAN is not carried over: the chip has been read.
+  if (stored->nfc) copyChipAccessData(*stored->nfc, chip);
   chip.key = nfc->id;
   merged.nfc = std::move(chip);
   return merged;

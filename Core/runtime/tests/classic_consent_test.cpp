@@ -36,7 +36,7 @@ class ClassicConsentTest : public ::testing::TestWithParam<ClassicConsentRow> {
 
   ClassicNavigator navigator() {
     const SDKToken token = testing::makeToken(service.baseURL());
-    return ClassicNavigator(std::make_shared<testing::ClassicLogRecorder>(),
+    return ClassicNavigator(std::make_shared<testing::CameraLogRecorder>(),
                             std::make_shared<UserConsentProcessor>(
                                 testing::makePralixNetworkClient(token, sleeper.sleeper()), token),
                             {testing::welcomeStep(), testing::facePhotoStep()});
@@ -88,7 +88,7 @@ TEST(ClassicConsentStopTest, AStopEndsTheWaitForTheService) {
   service.start();
   testing::RecordingSleeper sleeper;
   const SDKToken token = testing::makeToken(service.baseURL());
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<UserConsentProcessor>(
                                  testing::makePralixNetworkClient(token, sleeper.sleeper()), token),
                              {testing::facePhotoStep()});
@@ -97,8 +97,7 @@ TEST(ClassicConsentStopTest, AStopEndsTheWaitForTheService) {
     failure =
         testing::failureOf([&] { navigator.initialize(testing::consentsEnabled(true), stop); });
   });
-  ASSERT_TRUE(
-      testing::eventuallyTrue([&] { return !service.requests(kApplicantLocation).empty(); }));
+  ASSERT_TRUE(testing::eventually([&] { return !service.requests(kApplicantLocation).empty(); }));
   run.request_stop();
   run.join();
   EXPECT_NE(testing::as<platform::CancellationError>(failure), nullptr);

@@ -43,7 +43,7 @@ std::vector<Instruction> instructionList(ClassicNavigator& navigator) {
 TEST_P(ClassicInstructionListTest, TurnsTheStepsIntoInstructions) {
   const auto& row = GetParam();
   auto check = std::make_shared<testing::FixedConsentCheck>(row.consentAnswer);
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(), check, row.steps);
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(), check, row.steps);
   navigator.initialize(row.sdkConfig, {});
   EXPECT_EQ(testing::idsOf(instructionList(navigator)), row.ids);
   EXPECT_EQ(check->asked, row.consentQuestions);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     kit::testing::RowName());
 
 TEST(ClassicInstructionTest, EveryInstructionIsManuallyMappedWithoutTaskAndHostedByItsStep) {
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<testing::FixedConsentCheck>(false),
                              {testing::documentStep(portica::NFCPolicy::required, "passport"),
                               testing::facePhotoStep("selfie")});
@@ -157,7 +157,7 @@ class ExternalStep final : public portica::Step {
 };
 
 TEST(ClassicInstructionTest, TheWelcomeScreenListsTheCaptureModulesOfTheIntegratorsSteps) {
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<testing::FixedConsentCheck>(true),
                              {testing::welcomeStep(), std::make_shared<const ExternalStep>(),
                               testing::documentStep(), testing::facePhotoStep("selfie")});
@@ -175,7 +175,7 @@ TEST(ClassicInstructionTest, TheWelcomeScreenListsTheCaptureModulesOfTheIntegrat
 
 TEST(ClassicInstructionTest, ProofOfAddressSelectionsBecomeTheModulesFilter) {
   ClassicNavigator navigator(
-      std::make_shared<testing::ClassicLogRecorder>(),
+      std::make_shared<testing::CameraLogRecorder>(),
       std::make_shared<testing::FixedConsentCheck>(false),
       {testing::proofOfAddressStep(R"({"type": "proofOfAddress", "options":
           {"proofOfAddressFiltering": {"include": [
@@ -192,7 +192,7 @@ TEST(ClassicInstructionTest, ProofOfAddressSelectionsBecomeTheModulesFilter) {
 }
 
 TEST(ClassicInstructionTest, AProofOfAddressTypeTheModuleLacksIsLoggedAndDropped) {
-  auto logger = std::make_shared<testing::ClassicLogRecorder>();
+  auto logger = std::make_shared<testing::CameraLogRecorder>();
   ClassicInstructionBuilder builder(logger, {}, nullptr);
   portica::ProofOfAddress::ProofOfAddressOptions options;
   options.proofOfAddressFiltering = portica::ProofOfAddress::ProofOfAddressFiltering{
@@ -203,7 +203,7 @@ TEST(ClassicInstructionTest, AProofOfAddressTypeTheModuleLacksIsLoggedAndDropped
   ASSERT_TRUE(filter->include.has_value());
   ASSERT_EQ(filter->include->size(), 1u);
   EXPECT_EQ(filter->include->at(0).documentType, covenary::ProofOfAddressType::waterBill);
-  EXPECT_EQ(logger->messages(Logging::Level::error),
+  EXPECT_EQ(testing::messagesAt(*logger, Logging::Level::error),
             std::vector<std::string>{"❗️ Failed to map POA type ''"});
 
   options.proofOfAddressFiltering->include.clear();
@@ -224,7 +224,7 @@ class ClassicNFCInputTest : public ::testing::TestWithParam<NFCInputRow> {};
 
 TEST_P(ClassicNFCInputTest, IsMadeFromTheDocumentOutputOfItsStep) {
   const auto& row = GetParam();
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<testing::FixedConsentCheck>(false),
                              {testing::documentStep(row.policy, "passport")});
   navigator.initialize(std::nullopt, {});
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     kit::testing::RowName());
 
 TEST(ClassicInstructionTest, TheNFCInputBeforeTheDocumentOutputIsAnError) {
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<testing::FixedConsentCheck>(false),
                              {testing::documentStep()});
   navigator.initialize(std::nullopt, {});
@@ -270,7 +270,7 @@ TEST(ClassicInstructionTest, TheNFCInputBeforeTheDocumentOutputIsAnError) {
 }
 
 TEST(ClassicStreamTest, AnnouncesTheNextInstructionAndFinishesAfterTheLast) {
-  auto logger = std::make_shared<testing::ClassicLogRecorder>();
+  auto logger = std::make_shared<testing::CameraLogRecorder>();
   ClassicNavigator navigator(
       logger, std::make_shared<testing::FixedConsentCheck>(false),
       {testing::welcomeStep(), testing::documentStep(portica::NFCPolicy::disabled),
@@ -297,14 +297,15 @@ TEST(ClassicStreamTest, AnnouncesTheNextInstructionAndFinishesAfterTheLast) {
   EXPECT_TRUE(navigator.prefetch({}).empty());
   // Further moves are only logged.
   navigator.next({});
-  EXPECT_EQ(logger->messages(Logging::Level::debug).back(), "No more instructions, finishing.");
+  EXPECT_EQ(testing::messagesAt(*logger, Logging::Level::debug).back(),
+            "No more instructions, finishing.");
 }
 
 TEST(ClassicStreamTest, WithoutInstructionsTheStreamOnlyFinishes) {
-  ClassicNavigator uninitialised(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator uninitialised(std::make_shared<testing::CameraLogRecorder>(),
                                  std::make_shared<testing::FixedConsentCheck>(false),
                                  {testing::facePhotoStep()});
-  ClassicNavigator empty(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator empty(std::make_shared<testing::CameraLogRecorder>(),
                          std::make_shared<testing::FixedConsentCheck>(false), {});
   empty.initialize(std::nullopt, {});
   for (ClassicNavigator* navigator : {&uninitialised, &empty}) {
@@ -317,7 +318,7 @@ TEST(ClassicStreamTest, WithoutInstructionsTheStreamOnlyFinishes) {
 }
 
 TEST(ClassicStreamTest, TheClientConfigurationIsAPlaceholder) {
-  ClassicNavigator navigator(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator navigator(std::make_shared<testing::CameraLogRecorder>(),
                              std::make_shared<testing::FixedConsentCheck>(false), {});
   EXPECT_EQ(navigator.preInitialize().token, "placeholder");
   EXPECT_EQ(navigator.initialize(std::nullopt, {}).token, "placeholder");

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces of the classic navigator's tests: a logger that keeps its records,
-// a consent check with a fixed answer, steps, and a reader of the stream.
+// Pieces of the classic navigator's tests (the camera tests' log recorder
+// and polling serve here too): a consent check with a fixed answer, steps, and a reader of the
+// stream.
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Core/analytics/logging.h"
+#include "Core/camera/tests/camera_test_support.h"
 #include "Core/foundation/json.h"
 #include "Core/runtime/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
@@ -26,41 +28,12 @@
 
 namespace core::testing {
 
-// Polls until the condition holds; the limit only guards against a hang.
-inline bool eventuallyTrue(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+// The texts of the records at one level, in order.
+inline std::vector<std::string> messagesAt(const CameraLogRecorder& logger, Logging::Level level) {
+  std::vector<std::string> texts;
+  for (const auto& record : logger.records(level)) texts.push_back(record.message);
+  return texts;
 }
-
-class ClassicLogRecorder final : public Logging {
- public:
-  struct Record {
-    Level level;
-    std::string message;
-  };
-
-  void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
-           SourceLocation) const override {
-    std::lock_guard lock(mutex_);
-    records_.push_back({level, message().value});
-  }
-  std::vector<std::string> messages(Level level) const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> texts;
-    for (const auto& record : records_) {
-      if (record.level == level) texts.push_back(record.message);
-    }
-    return texts;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::vector<Record> records_;
-};
 
 // Answers as told, or fails; counts the questions.
 class FixedConsentCheck final : public UserConsentProcessing {

@@ -40,7 +40,7 @@ std::string faceOutput(const std::string& id = kFaceId) {
 // A navigator already on its first instruction, stream open.
 struct ClassicRun {
   explicit ClassicRun(Steps steps)
-      : logger(std::make_shared<testing::ClassicLogRecorder>()),
+      : logger(std::make_shared<testing::CameraLogRecorder>()),
         navigator(logger, std::make_shared<testing::FixedConsentCheck>(false), std::move(steps)) {
     navigator.initialize(std::nullopt, {});
     channel = navigator.instructions({});
@@ -52,7 +52,7 @@ struct ClassicRun {
     navigator.next({});
   }
 
-  std::shared_ptr<testing::ClassicLogRecorder> logger;
+  std::shared_ptr<testing::CameraLogRecorder> logger;
   ClassicNavigator navigator;
   platform::Channel<CaptureInstruction> channel;
 };
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     kit::testing::RowName());
 
 TEST(ClassicOutputsTest, WithoutACurrentInstructionNothingIsStored) {
-  ClassicNavigator before(std::make_shared<testing::ClassicLogRecorder>(),
+  ClassicNavigator before(std::make_shared<testing::CameraLogRecorder>(),
                           std::make_shared<testing::FixedConsentCheck>(false),
                           {testing::facePhotoStep()});
   before.store(json(faceOutput()), {}, {});
@@ -182,7 +182,7 @@ TEST(ClassicOutputsTest, WithoutACurrentInstructionNothingIsStored) {
   after.navigator.next({});
   after.navigator.store(json(faceOutput()), {}, {});
   EXPECT_TRUE(after.navigator.storedOutputs().empty());
-  EXPECT_EQ(after.logger->messages(Logging::Level::debug).back(),
+  EXPECT_EQ(testing::messagesAt(*after.logger, Logging::Level::debug).back(),
             "Cannot store result, no current instruction available.");
 }
 
@@ -199,7 +199,7 @@ TEST(ClassicOutputsTest, ALaterOutputReplacesTheStepsEarlierOne) {
 TEST(ClassicOutputsTest, DebugRecordsShowTheOutputsKeysNeverItsValues) {
   ClassicRun run({testing::documentStep()});
   run.navigator.store(json(documentOutput(R"({"key": "chip-secret", "can": "123456"})")), {}, {});
-  const auto debug = run.logger->messages(Logging::Level::debug);
+  const auto debug = testing::messagesAt(*run.logger, Logging::Level::debug);
   ASSERT_FALSE(debug.empty());
   EXPECT_EQ(debug.back(),
             "Storing result for instruction document: "
