@@ -1,7 +1,7 @@
 #pragma once
-// Pieces of the classic navigator's tests (the camera tests' log recorder
-// and polling serve here too): a consent check with a fixed answer, steps, and a reader of the
-// stream.
+// Helpers of the classic navigator's tests: a consent check with a fixed
+// answer, steps, and a reader of the stream. The camera tests' log
+// recorder and polling serve here too.
 
 #include <atomic>
 #include <chrono>
