@@ -269,6 +269,39 @@ TEST(ClassicInstructionTest, TheNFCInputBeforeTheDocumentOutputIsAnError) {
   EXPECT_THROW(list[1].input(), portica::IdvError);
 }
 
+struct PrefetchRow {
+  std::string name;
+  int moves;                           // next() calls after the first element
+  std::vector<std::string> announced;  // with the element of the last move
+  std::vector<std::string> prefetch;
+};
+
+class ClassicPrefetchTest : public ::testing::TestWithParam<PrefetchRow> {};
+
+TEST_P(ClassicPrefetchTest, AnnouncesOneAheadAndPrefetchesTheRest) {
+  const auto& row = GetParam();
+  ClassicNavigator navigator(
+      std::make_shared<testing::CameraLogRecorder>(),
+      std::make_shared<testing::FixedConsentCheck>(true),
+      {testing::welcomeStep(), testing::documentStep(), testing::facePhotoStep()});
+  navigator.initialize(testing::consentsEnabled(true), {});
+  const auto channel = navigator.instructions({});
+  for (int i = 0; i < row.moves; ++i) navigator.next({});
+  const auto reading = testing::readAvailable(channel, static_cast<std::size_t>(row.moves) + 1);
+  const auto& last = std::get<CaptureInstruction::Next>(reading.elements.back().value);
+  EXPECT_EQ(testing::idsOf(last.prefetch), row.announced);
+  EXPECT_EQ(testing::idsOf(navigator.prefetch({})), row.prefetch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassicPrefetchTest,
+    ::testing::Values(
+        PrefetchRow{"AtWelcome", 0, {"consent"}, {"consent", "document", "nfc", "facePhoto"}},
+        PrefetchRow{"AtConsent", 1, {"document"}, {"document", "nfc", "facePhoto"}},
+        PrefetchRow{"AtDocument", 2, {"nfc"}, {"nfc", "facePhoto"}},
+        PrefetchRow{"AtNFC", 3, {"facePhoto"}, {"facePhoto"}}, PrefetchRow{"AtTheLast", 4, {}, {}}),
+    kit::testing::RowName());
+
 TEST(ClassicStreamTest, AnnouncesTheNextInstructionAndFinishesAfterTheLast) {
   auto logger = std::make_shared<testing::CameraLogRecorder>();
   ClassicNavigator navigator(
