@@ -300,6 +300,28 @@ TEST_F(VideoWriterServiceTest, CancelClosesTheWriterLeavesNoFileAndDropsQueuedSa
   EXPECT_TRUE(delegate->names().empty());
 }
 
+// Both encoders hold samples of their own when the cancel comes (the queues
+// are short, so most samples have reached them): closing must free what they
+// hold, which the sanitizer preset's leak check sees.
+TEST_F(VideoWriterServiceTest, CancelWhileBothEncodersHoldSamplesLeavesNoFile) {
+  auto builder = std::make_shared<KeepingBuilder>();
+  auto service = makeService(true, builder);
+  service->startRecording();
+  for (int frame = 0; frame < 20; ++frame) {
+    appendWhenReady(*service, kit::testing::videoSample(1280, 720, frame, at(600 + frame * 24)),
+                    MediaType::video);
+    appendWhenReady(
+        *service,
+        kit::testing::toneSample(frame * 1024, 1024, MediaTime::make(44100 + frame * 1024, 44100)),
+        MediaType::audio);
+  }
+  service->cancelRecording();
+  ASSERT_TRUE(builder->built);
+  EXPECT_EQ(builder->built->status(), platform::AssetWriterStatus::cancelled);
+  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(delegate->names().empty());
+}
+
 TEST_F(VideoWriterServiceTest, AudioBeforeAnyVideoStartsTheSession) {
   auto service = makeService();
   service->startRecording();
