@@ -1,0 +1,22 @@
+#include "Core/runtime/child_containment.h"
+
+#include "platform/ui/controllers/view.h"
+
+namespace core {
+
+using platform::ui::controllers::ViewController;
+
+void addChild(ViewController& parent, const std::shared_ptr<ViewController>& child) {
+  parent.addChild(child);
+  child->view()->setFrame(parent.view()->bounds());
+  parent.view()->addSubview(child->view());
+  child->didMove(parent.shared_from_this());
+}
+
+void removeChild(const std::shared_ptr<ViewController>& child) {
+  child->willMove(nullptr);
+  child->view()->removeFromSuperview();
+  child->removeFromParent();
+}
+
+}  // namespace core
