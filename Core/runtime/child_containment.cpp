@@ -7,9 +7,12 @@ namespace core {
 using platform::ui::controllers::ViewController;
 
 void addChild(ViewController& parent, const std::shared_ptr<ViewController>& child) {
+  // The parent's view first: loading it may add children of its own, which
+  // belong below this one.
+  const auto& parentView = parent.view();
   parent.addChild(child);
-  child->view()->setFrame(parent.view()->bounds());
-  parent.view()->addSubview(child->view());
+  child->view()->setFrame(parentView->bounds());
+  parentView->addSubview(child->view());
   child->didMove(parent.shared_from_this());
 }
 
