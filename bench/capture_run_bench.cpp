@@ -142,20 +142,20 @@ void tenNativeSteps(benchmark::State& state) {
   const auto sdkConfig = SDKConfigResponse::defaultValue();
 
   for (auto _ : state) {
-    auto run = std::make_shared<CaptureRun>(CaptureRun::Dependencies{
-        .navigator = std::make_shared<Navigator>(),
-        .moduleFactory = factory,
-        .logger = logger,
-        .analyticsTracker = tracker,
-        .sdkParameters = nullptr,
-        .callbacks = callbacks,
-        .rootContainerViewController = root,
-        .sdkConfig = sdkConfig,
-        .analyticsAppStateObserver = nullptr,
-        .currentModuleInfoProvider = moduleInfo,
-        .moduleExecutorCache = std::make_shared<ModuleExecutorCache>(),
-        .workflowRunID = std::nullopt,
-        .filePathHelper = media});
+    auto run = std::make_shared<CaptureRun>(
+        CaptureRun::Dependencies{.navigator = std::make_shared<Navigator>(),
+                                 .moduleFactory = factory,
+                                 .logger = logger,
+                                 .analyticsTracker = tracker,
+                                 .sdkParameters = nullptr,
+                                 .callbacks = callbacks,
+                                 .rootContainerViewController = root,
+                                 .sdkConfig = sdkConfig,
+                                 .analyticsAppStateObserver = nullptr,
+                                 .currentModuleInfoProvider = moduleInfo,
+                                 .moduleExecutorCache = std::make_shared<ModuleExecutorCache>(),
+                                 .workflowRunID = std::nullopt,
+                                 .filePathHelper = media});
     std::atomic<bool> done = false;
     std::jthread thread([&](std::stop_token stopToken) {
       run->start(stopToken);
@@ -167,9 +167,9 @@ void tenNativeSteps(benchmark::State& state) {
     }
   }
   // Seconds per step (shown in the counter's unit).
-  state.counters["per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kSteps),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["events_per_step"] =
       static_cast<double>(tracker->events) / static_cast<double>(state.iterations() * kSteps);
 }

@@ -103,8 +103,8 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
     navigationController = std::move(entry->navigationController);
   } else {
     navigationController = makeStepController(instruction, stopToken);
-    executor = dependencies_.moduleFactory->moduleExecutor(
-        instruction, navigationController, dependencies_.sdkConfig.moduleOverrides);
+    executor = dependencies_.moduleFactory->moduleExecutor(instruction, navigationController,
+                                                           dependencies_.sdkConfig.moduleOverrides);
   }
   struct Release {
     std::shared_ptr<ModuleExecuting>& executor;
@@ -121,11 +121,9 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
   const auto moduleInfo =
       makeModuleInfo(instruction.module, variant, instruction.id, instruction.configuration);
   dependencies_.currentModuleInfoProvider->setCurrentModuleInfo(moduleInfo);
-  dependencies_.analyticsTracker->track(
-      eventline::ModuleStateEvent("ModuleStateEvent", std::nullopt, false,
-                                  eventline::EventType::essential,
-                                  eventline::ModuleStateEvent::State::started, std::nullopt,
-                                  std::nullopt, moduleInfo));
+  dependencies_.analyticsTracker->track(eventline::ModuleStateEvent(
+      "ModuleStateEvent", std::nullopt, false, eventline::EventType::essential,
+      eventline::ModuleStateEvent::State::started, std::nullopt, std::nullopt, moduleInfo));
 
   // A thrown error leaves the cache entry and the module information as
   // they are: the run ends.

@@ -80,7 +80,7 @@ class CaptureRun final : public CaptureRunning, public std::enable_shared_from_t
   // On the main queue: a navigation controller whose pops are reported as
   // back navigation of `instruction`'s module.
   std::shared_ptr<CorvaneNavigationController> makeStepController(const Instruction& instruction,
-                                                                   std::stop_token stopToken);
+                                                                  std::stop_token stopToken);
   void prefetchExecutors(const std::vector<Instruction>& instructions,
                          const std::shared_ptr<CorvaneNavigationController>& navigationController);
   void prefetch(const Instruction& instruction);

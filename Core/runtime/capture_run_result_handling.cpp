@@ -81,12 +81,9 @@ Failure classify(const std::exception_ptr& error) {
 
 }  // namespace
 
-CaptureRun::StepOutcome CaptureRun::handleResult(const ExecutionResult& result,
-                                                 const portica::Module& module,
-                                                 ModuleInfo::Variant variant,
-                                                 const std::string& instructionID,
-                                                 const JSON& configuration,
-                                                 std::stop_token stopToken) {
+CaptureRun::StepOutcome CaptureRun::handleResult(
+    const ExecutionResult& result, const portica::Module& module, ModuleInfo::Variant variant,
+    const std::string& instructionID, const JSON& configuration, std::stop_token stopToken) {
   const auto& logger = *dependencies_.logger;
   logger.debug([&] { return "Handling result: " + describe(result) + "."; });
 
@@ -128,7 +125,8 @@ CaptureRun::StepOutcome CaptureRun::handleResult(const ExecutionResult& result,
   logger.debug(
       [&] { return "Received output for current step: " + describeShape(data.data) + "."; });
   showLoading(stopToken);
-  dependencies_.analyticsTracker->track(moduleEvent(ModuleStateEvent::State::completed, moduleInfo));
+  dependencies_.analyticsTracker->track(
+      moduleEvent(ModuleStateEvent::State::completed, moduleInfo));
   try {
     navigator.store(data.data, data.options, stopToken);
     navigator.next(stopToken);

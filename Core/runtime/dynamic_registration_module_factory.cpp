@@ -29,14 +29,14 @@ std::shared_ptr<ModuleExecuting> DynamicRegistrationModuleFactory::moduleExecuto
     if (auto native = nativeModuleExecutor(name, moduleNavigationController)) return native;
     return nfcUnavailableExecutorFactory_();
   }
-  if (shouldUseWebOnlyExecutors_) return webModuleExecutorFactory_(moduleNavigationController, name);
+  if (shouldUseWebOnlyExecutors_)
+    return webModuleExecutorFactory_(moduleNavigationController, name);
 
   const auto* hosted = std::get_if<portica::Module::Hosted>(&instruction.module.value);
   if (!hosted) platform::fatalError("Not yet supported");
 
   const auto override = moduleOverrides.find(hosted->module);
-  const bool overriddenToWeb = override != moduleOverrides.end() &&
-                               override->second.shouldUseWeb &&
+  const bool overriddenToWeb = override != moduleOverrides.end() && override->second.shouldUseWeb &&
                                override->second.shouldUseWeb->enabled;
   if (!overriddenToWeb) {
     if (auto native = nativeModuleExecutor(hosted->module, moduleNavigationController)) {

@@ -29,12 +29,12 @@ class DynamicRegistrationModuleFactory : public ModuleFactory {
   // The executor for NFC when no native NFC module is registered.
   using NFCUnavailableModuleExecutorFactory = std::function<std::shared_ptr<ModuleExecuting>()>;
 
-  DynamicRegistrationModuleFactory(std::shared_ptr<const Logging> logger,
-                                   bool shouldUseWebOnlyExecutors,
-                                   PXFlexModuleRegistration::Modules registeredNativeModules,
-                                   WebModuleExecutorFactory webModuleExecutorFactory,
-                                   NativeModuleExecutorFactory nativeModuleExecutorFactory,
-                                   NFCUnavailableModuleExecutorFactory nfcUnavailableExecutorFactory);
+  DynamicRegistrationModuleFactory(
+      std::shared_ptr<const Logging> logger, bool shouldUseWebOnlyExecutors,
+      PXFlexModuleRegistration::Modules registeredNativeModules,
+      WebModuleExecutorFactory webModuleExecutorFactory,
+      NativeModuleExecutorFactory nativeModuleExecutorFactory,
+      NFCUnavailableModuleExecutorFactory nfcUnavailableExecutorFactory);
 
   // Stops the process for an external module unless every module runs on
   // the web ("Not yet supported").

@@ -5,7 +5,8 @@
 
 namespace core {
 
-ModuleNameAndVersion moduleNameAndVersion(const portica::Module& module, const JSON& configuration) {
+ModuleNameAndVersion moduleNameAndVersion(const portica::Module& module,
+                                          const JSON& configuration) {
   const auto* hosted = std::get_if<portica::Module::Hosted>(&module.value);
   if (!hosted) return {module.name(), ""};
   ModuleNameAndVersion result{hosted->module, hosted->version};

@@ -11,8 +11,8 @@ namespace core {
 namespace controllers = platform::ui::controllers;
 
 RootContainerViewController::RootContainerViewController(tokenry::TokensTheme tokensTheme)
-    : loadingScreen_(std::make_shared<controllers::HostingController>(
-          Loading("Loading", Loading::Plain{}))),
+    : loadingScreen_(
+          std::make_shared<controllers::HostingController>(Loading("Loading", Loading::Plain{}))),
       tokensTheme_(std::move(tokensTheme)) {}
 
 void RootContainerViewController::viewDidLoad() {

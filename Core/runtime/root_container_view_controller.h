@@ -21,8 +21,8 @@ class RootContainerViewController : public platform::ui::controllers::ViewContro
   // Back to the loading screen: every other child is removed.
   void showLoading();
   // The loading screen, then the navigation controller on top of it.
-  void set(const std::shared_ptr<platform::ui::controllers::NavigationController>&
-               navigationController);
+  void set(
+      const std::shared_ptr<platform::ui::controllers::NavigationController>& navigationController);
 
   const std::shared_ptr<platform::ui::controllers::HostingController>& loadingScreen() const {
     return loadingScreen_;

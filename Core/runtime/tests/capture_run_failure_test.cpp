@@ -12,12 +12,12 @@
 namespace core {
 namespace {
 
+using portica::IdvError;
+using portica::IdvErrorType;
 using testing::hostedInstruction;
 using testing::RunRig;
 using testing::ScriptedExecutor;
 using testing::ScriptedNavigator;
-using portica::IdvError;
-using portica::IdvErrorType;
 
 // An internal error that stands for a public one and names its own reason.
 class AbandonedTaskError : public portica::KitError,
@@ -27,7 +27,8 @@ class AbandonedTaskError : public portica::KitError,
   const char* what() const noexcept override { return "abandoned"; }
   std::string_view typeName() const override { return "Tests.AbandonedTaskError"; }
   IdvError idvError() const override {
-    return IdvError(IdvErrorType::workflowTaskAbandoned, "The task was abandoned", platform::UUID());
+    return IdvError(IdvErrorType::workflowTaskAbandoned, "The task was abandoned",
+                    platform::UUID());
   }
   FlowStateReason::Error analyticsStateReason() const override {
     return FlowStateReason::Error::workflowTaskAbandoned;
@@ -65,6 +66,10 @@ struct FailureRow {
   std::vector<std::string> events;
 };
 
+void PrintTo(const FailureRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class CaptureRunFailureTest : public ::testing::TestWithParam<FailureRow> {};
 
 TEST_P(CaptureRunFailureTest, ReportsTheErrorAsItsRowSays) {
@@ -79,17 +84,17 @@ TEST_P(CaptureRunFailureTest, ReportsTheErrorAsItsRowSays) {
   if (row.fromExecutor) {
     elements.push_back(CaptureInstruction::next(hostedInstruction("document"), {}));
   }
-  auto navigator = std::make_shared<ScriptedNavigator>(
-      elements, ScriptedNavigator::Ending::error, row.fromExecutor ? nullptr : row.error);
+  auto navigator = std::make_shared<ScriptedNavigator>(elements, ScriptedNavigator::Ending::error,
+                                                       row.fromExecutor ? nullptr : row.error);
 
   const auto outcome = rig.run(rig.makeRun(navigator));
 
   ASSERT_TRUE(outcome.finished);
   if (row.thrown) {
     ASSERT_TRUE(outcome.thrown.has_value());
-    EXPECT_EQ(std::string(portica::caseName(outcome.thrown->type())) + ": " +
-                  outcome.thrown->message(),
-              *row.thrown);
+    EXPECT_EQ(
+        std::string(portica::caseName(outcome.thrown->type())) + ": " + outcome.thrown->message(),
+        *row.thrown);
   } else {
     EXPECT_FALSE(outcome.thrown.has_value());
   }
@@ -107,57 +112,70 @@ const auto idvError = [](IdvErrorType type, const char* message) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CaptureRunFailureTest,
-    ::testing::Values(
-        FailureRow{"reason and public error of its own",
-                   std::make_exception_ptr(AbandonedTaskError()),
-                   true,
-                   "workflowTaskAbandoned: The task was abandoned",
-                   {},
-                   {"FlowStateEvent Error WorkflowTaskAbandoned !"}},
-        FailureRow{"public error of its own",
-                   std::make_exception_ptr(ExpiredSessionError()),
-                   true,
-                   "expiredToken: The session expired",
-                   {},
-                   {"FlowStateEvent Error GenericException !"}},
-        FailureRow{"web consent denied",
-                   std::make_exception_ptr(WebModuleExecutorError::captureError(
-                       WebModuleExecutorError::CaptureError::consentDenied())),
-                   true,
-                   std::nullopt,
-                   {"exit ConsentDenied"},
-                   {"FlowStateEvent Error ConsentDenied"}},
-        FailureRow{"camera permission denied",
-                   idvError(IdvErrorType::cameraPermissionDenied, "no camera"),
-                   true,
-                   "cameraPermissionDenied: no camera",
-                   {},
-                   {"FlowStateEvent Error CameraPermissionDenied !"}},
-        FailureRow{"microphone permission denied",
-                   idvError(IdvErrorType::microphonePermissionDenied, "no microphone"),
-                   true,
-                   "microphonePermissionDenied: no microphone",
-                   {},
-                   {"FlowStateEvent Error MicrophonePermissionDenied !"}},
-        FailureRow{"other public error", idvError(IdvErrorType::invalidToken, "bad token"), true,
-                   "invalidToken: bad token", {}, {}},
-        FailureRow{"certificate pin mismatch", pinMismatch(), true,
-                   std::string("certificatePinningFailed: ") + kPinMessage, {},
-                   {"FlowStateEvent Error NetworkException !"}},
-        FailureRow{"other web capture error",
-                   std::make_exception_ptr(WebModuleExecutorError::captureError(
-                       WebModuleExecutorError::CaptureError::unknown(std::nullopt))),
-                   true,
-                   "genericException: WebModuleExecutorError. "
-                   "WebModuleExecutorError.captureError(unknown)",
-                   {},
-                   {"FlowStateEvent Error GenericException !"}},
-        FailureRow{"stream error", std::make_exception_ptr(std::runtime_error("socket closed")),
-                   false, "genericException: runtime_error. socket closed", {},
-                   {"FlowStateEvent Error GenericException !"}},
-        FailureRow{"stream pin mismatch", pinMismatch(), false,
-                   std::string("certificatePinningFailed: ") + kPinMessage, {},
-                   {"FlowStateEvent Error NetworkException !"}}),
+    ::testing::Values(FailureRow{"reason and public error of its own",
+                                 std::make_exception_ptr(AbandonedTaskError()),
+                                 true,
+                                 "workflowTaskAbandoned: The task was abandoned",
+                                 {},
+                                 {"FlowStateEvent Error WorkflowTaskAbandoned !"}},
+                      FailureRow{"public error of its own",
+                                 std::make_exception_ptr(ExpiredSessionError()),
+                                 true,
+                                 "expiredToken: The session expired",
+                                 {},
+                                 {"FlowStateEvent Error GenericException !"}},
+                      FailureRow{"web consent denied",
+                                 std::make_exception_ptr(WebModuleExecutorError::captureError(
+                                     WebModuleExecutorError::CaptureError::consentDenied())),
+                                 true,
+                                 std::nullopt,
+                                 {"exit ConsentDenied"},
+                                 {"FlowStateEvent Error ConsentDenied"}},
+                      FailureRow{"camera permission denied",
+                                 idvError(IdvErrorType::cameraPermissionDenied, "no camera"),
+                                 true,
+                                 "cameraPermissionDenied: no camera",
+                                 {},
+                                 {"FlowStateEvent Error CameraPermissionDenied !"}},
+                      FailureRow{
+                          "microphone permission denied",
+                          idvError(IdvErrorType::microphonePermissionDenied, "no microphone"),
+                          true,
+                          "microphonePermissionDenied: no microphone",
+                          {},
+                          {"FlowStateEvent Error MicrophonePermissionDenied !"}},
+                      FailureRow{"other public error",
+                                 idvError(IdvErrorType::invalidToken, "bad token"),
+                                 true,
+                                 "invalidToken: bad token",
+                                 {},
+                                 {}},
+                      FailureRow{"certificate pin mismatch",
+                                 pinMismatch(),
+                                 true,
+                                 std::string("certificatePinningFailed: ") + kPinMessage,
+                                 {},
+                                 {"FlowStateEvent Error NetworkException !"}},
+                      FailureRow{"other web capture error",
+                                 std::make_exception_ptr(WebModuleExecutorError::captureError(
+                                     WebModuleExecutorError::CaptureError::unknown(std::nullopt))),
+                                 true,
+                                 "genericException: WebModuleExecutorError. "
+                                 "WebModuleExecutorError.captureError(unknown)",
+                                 {},
+                                 {"FlowStateEvent Error GenericException !"}},
+                      FailureRow{"stream error",
+                                 std::make_exception_ptr(std::runtime_error("socket closed")),
+                                 false,
+                                 "genericException: runtime_error. socket closed",
+                                 {},
+                                 {"FlowStateEvent Error GenericException !"}},
+                      FailureRow{"stream pin mismatch",
+                                 pinMismatch(),
+                                 false,
+                                 std::string("certificatePinningFailed: ") + kPinMessage,
+                                 {},
+                                 {"FlowStateEvent Error NetworkException !"}}),
     kit::testing::RowName());
 
 // A navigator that fails to store or to advance: the step is interrupted and
@@ -168,6 +186,10 @@ struct InterruptionRow {
   std::exception_ptr nextError;
   std::string callback;
 };
+
+void PrintTo(const InterruptionRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class CaptureRunInterruptionTest : public ::testing::TestWithParam<InterruptionRow> {};
 
@@ -188,28 +210,28 @@ TEST_P(CaptureRunInterruptionTest, InterruptsTheStepAndFailsOnce) {
   std::vector<std::string> calls{"initialize", "instructions", "store object(keys: [id])"};
   if (!row.storeError) calls.push_back("next");
   EXPECT_EQ(navigator->calls(), calls);
-  EXPECT_EQ(rig.events(), (std::vector<std::string>{"FlowStateEvent Started",
-                                                    "ModuleStateEvent Started document",
-                                                    "ModuleStateEvent Completed document",
-                                                    "ModuleStateEvent Interrupted document !"}));
+  EXPECT_EQ(rig.events(),
+            (std::vector<std::string>{"FlowStateEvent Started", "ModuleStateEvent Started document",
+                                      "ModuleStateEvent Completed document",
+                                      "ModuleStateEvent Interrupted document !"}));
   const auto records = rig.records();
   EXPECT_EQ(std::count(records.begin(), records.end(), "fatal SDK flow ended with an error"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Navigators, CaptureRunInterruptionTest,
-    ::testing::Values(
-        InterruptionRow{"store fails with a public error",
-                        idvError(IdvErrorType::invalidToken, "stored badly"), nullptr,
-                        "error invalidToken: stored badly"},
-        InterruptionRow{"next fails with another error", nullptr,
-                        std::make_exception_ptr(std::logic_error("no step")),
-                        "error genericException: logic_error. no step"},
-        InterruptionRow{"store fails with an internal error for a public one",
-                        std::make_exception_ptr(ExpiredSessionError()), nullptr,
-                        "error expiredToken: The session expired"},
-        InterruptionRow{"next fails on a certificate pin", nullptr, pinMismatch(),
-                        std::string("error certificatePinningFailed: ") + kPinMessage}),
+    ::testing::Values(InterruptionRow{"store fails with a public error",
+                                      idvError(IdvErrorType::invalidToken, "stored badly"), nullptr,
+                                      "error invalidToken: stored badly"},
+                      InterruptionRow{"next fails with another error", nullptr,
+                                      std::make_exception_ptr(std::logic_error("no step")),
+                                      "error genericException: logic_error. no step"},
+                      InterruptionRow{"store fails with an internal error for a public one",
+                                      std::make_exception_ptr(ExpiredSessionError()), nullptr,
+                                      "error expiredToken: The session expired"},
+                      InterruptionRow{
+                          "next fails on a certificate pin", nullptr, pinMismatch(),
+                          std::string("error certificatePinningFailed: ") + kPinMessage}),
     kit::testing::RowName());
 
 }  // namespace

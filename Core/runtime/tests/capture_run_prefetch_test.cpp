@@ -22,8 +22,9 @@ CaptureInstruction announce(const std::string& id, std::vector<std::string> pref
 }
 
 // The controller the root container shows on top while a module runs.
-ScriptedExecutor::Execute noteShownController(const std::shared_ptr<RootContainerViewController>& root,
-                                              std::shared_ptr<ViewControllerPtr> shown) {
+ScriptedExecutor::Execute noteShownController(
+    const std::shared_ptr<RootContainerViewController>& root,
+    std::shared_ptr<ViewControllerPtr> shown) {
   return [root, shown](const Instruction&, std::stop_token stopToken) {
     *shown = onMainActor([root] { return root->children().back(); }, stopToken);
     return dataResult();
@@ -36,11 +37,11 @@ TEST(CaptureRunPrefetchTest, AnAnnouncedStepRunsInTheAnnouncingStepsControllerAn
   auto shownForDocument = std::make_shared<ViewControllerPtr>();
   rig.executors.set("document", std::make_shared<ScriptedExecutor>(
                                     noteShownController(rig.root, shownForDocument)));
-  rig.executors.set("facePhoto", std::make_shared<ScriptedExecutor>(
-                                     noteShownController(rig.root, shownForFace)));
-  auto navigator = std::make_shared<ScriptedNavigator>(std::vector{
-      announce("document", {"facePhoto"}), announce("facePhoto", {}),
-      CaptureInstruction::finish(Instruction::complete())});
+  rig.executors.set(
+      "facePhoto", std::make_shared<ScriptedExecutor>(noteShownController(rig.root, shownForFace)));
+  auto navigator = std::make_shared<ScriptedNavigator>(
+      std::vector{announce("document", {"facePhoto"}), announce("facePhoto", {}),
+                  CaptureInstruction::finish(Instruction::complete())});
 
   ASSERT_TRUE(rig.run(rig.makeRun(navigator)).finished);
 
@@ -73,13 +74,12 @@ TEST(CaptureRunPrefetchTest, AStepAnnouncedAgainIsNeitherRebuiltNorPrefetchedAga
 TEST(CaptureRunPrefetchTest, AFailedPrefetchIsOneWarningAndTheStepStillRunsWithItsExecutor) {
   RunRig rig;
   auto prefetched = std::make_shared<std::atomic<bool>>(false);
-  rig.executors.set("facePhoto",
-                    std::make_shared<ScriptedExecutor>(
-                        nullptr, ModuleVariant::native,
-                        [prefetched](const Instruction&, std::stop_token) {
-                          *prefetched = true;
-                          throw std::runtime_error("page did not load");
-                        }));
+  rig.executors.set("facePhoto", std::make_shared<ScriptedExecutor>(
+                                     nullptr, ModuleVariant::native,
+                                     [prefetched](const Instruction&, std::stop_token) {
+                                       *prefetched = true;
+                                       throw std::runtime_error("page did not load");
+                                     }));
   // The document step waits for the failed prefetch, so the warning comes first.
   rig.executors.set("document", std::make_shared<ScriptedExecutor>(
                                     [prefetched](const Instruction&, std::stop_token) {
@@ -146,9 +146,8 @@ class BackNavigationRig {
 
 TEST(CaptureRunBackNavigationTest, APopIsReportedWithTheModulesAnalyticsName) {
   BackNavigationRig back(
-      {CaptureInstruction::next(hostedInstruction("selfie", "face",
-                                                  JSON::object({{"analyticsName", "faceVideo"}})),
-                                {}),
+      {CaptureInstruction::next(
+           hostedInstruction("selfie", "face", JSON::object({{"analyticsName", "faceVideo"}})), {}),
        CaptureInstruction::finish(Instruction::complete())},
       "face");
   const auto outcome = back.rig.run(

@@ -42,11 +42,10 @@ TEST(CaptureRunStopTest, AStopWhileAModuleWaitsEndsTheRunSilently) {
 
 TEST(CaptureRunStopTest, AStopWhileTheStreamIsSilentEndsTheRun) {
   RunRig rig;
-  auto navigator =
-      std::make_shared<ScriptedNavigator>(std::vector<CaptureInstruction>{}, ScriptedNavigator::Ending::open);
+  auto navigator = std::make_shared<ScriptedNavigator>(std::vector<CaptureInstruction>{},
+                                                       ScriptedNavigator::Ending::open);
   const auto outcome = rig.run(
-      rig.makeRun(navigator),
-      [&] { return navigator->calls().size() == 2; },
+      rig.makeRun(navigator), [&] { return navigator->calls().size() == 2; },
       [](std::jthread& thread) { thread.request_stop(); });
   ASSERT_TRUE(outcome.finished);
   EXPECT_FALSE(outcome.thrown.has_value());
@@ -58,19 +57,20 @@ TEST(CaptureRunStopTest, AStopEndsTheWaitingPrefetchesAndWarnsOfNone) {
   auto waiting = std::make_shared<std::atomic<bool>>(false);
   auto prefetchEnded = std::make_shared<std::atomic<bool>>(false);
   rig.executors.set("document", std::make_shared<ScriptedExecutor>(testing::waitForStop(waiting)));
-  rig.executors.set("facePhoto", std::make_shared<ScriptedExecutor>(
-                                     nullptr, ModuleVariant::web,
-                                     [prefetchEnded](const Instruction&, std::stop_token stopToken) {
-                                       platform::Continuation<void> never;
-                                       try {
-                                         never.wait(stopToken);
-                                       } catch (...) {
-                                         *prefetchEnded = true;
-                                         throw;
-                                       }
-                                     }));
-  auto navigator = std::make_shared<ScriptedNavigator>(std::vector{CaptureInstruction::next(
-      hostedInstruction("document"), {hostedInstruction("facePhoto")})});
+  rig.executors.set("facePhoto",
+                    std::make_shared<ScriptedExecutor>(
+                        nullptr, ModuleVariant::web,
+                        [prefetchEnded](const Instruction&, std::stop_token stopToken) {
+                          platform::Continuation<void> never;
+                          try {
+                            never.wait(stopToken);
+                          } catch (...) {
+                            *prefetchEnded = true;
+                            throw;
+                          }
+                        }));
+  auto navigator = std::make_shared<ScriptedNavigator>(std::vector{
+      CaptureInstruction::next(hostedInstruction("document"), {hostedInstruction("facePhoto")})});
   auto run = rig.makeRun(navigator);
 
   const auto outcome = rig.run(

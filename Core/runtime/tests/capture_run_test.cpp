@@ -23,20 +23,18 @@ CaptureInstruction finish() {
 TEST(CaptureRunFlowTest, RunsEveryStepAndCompletesWithTheNavigatorsResults) {
   RunRig rig;
   rig.leaveCaptureMedia("left-by-an-earlier-run.mp4");
-  rig.executors.set("welcome", std::make_shared<ScriptedExecutor>(
-                                   [](const Instruction&, std::stop_token) {
-                                     return ExecutionResult::skip();
-                                   }));
+  rig.executors.set(
+      "welcome", std::make_shared<ScriptedExecutor>(
+                     [](const Instruction&, std::stop_token) { return ExecutionResult::skip(); }));
   // The document module records a video and returns personal data.
-  rig.executors.set("document", std::make_shared<ScriptedExecutor>(
-                                    [&rig](const Instruction&, std::stop_token) {
-                                      rig.leaveCaptureMedia("recorded.mp4");
-                                      return dataResult(JSON::object(
-                                          {{"documentNumber", "X1234567"},
-                                           {"nfc", JSON::object({{"can", "778899"}})}}));
-                                    }));
-  auto navigator = std::make_shared<ScriptedNavigator>(
-      std::vector{step("welcome"), step("document"), finish()});
+  rig.executors.set(
+      "document", std::make_shared<ScriptedExecutor>([&rig](const Instruction&, std::stop_token) {
+        rig.leaveCaptureMedia("recorded.mp4");
+        return dataResult(JSON::object(
+            {{"documentNumber", "X1234567"}, {"nfc", JSON::object({{"can", "778899"}})}}));
+      }));
+  auto navigator =
+      std::make_shared<ScriptedNavigator>(std::vector{step("welcome"), step("document"), finish()});
   navigator->results["document"] = nullptr;
   auto run = rig.makeRun(navigator);
 
@@ -67,19 +65,17 @@ TEST(CaptureRunFlowTest, RunsEveryStepAndCompletesWithTheNavigatorsResults) {
 
 TEST(CaptureRunFlowTest, LogRecordsShowTheResultsCaseAndTheOutputsKeysNeverValues) {
   RunRig rig;
-  rig.executors.set("document", std::make_shared<ScriptedExecutor>(
-                                    [](const Instruction&, std::stop_token) {
-                                      return dataResult(
-                                          JSON::object({{"documentNumber", "X1234567"},
-                                                        {"biometricToken", "tok-secret"}}),
-                                          false);
-                                    }));
-  rig.executors.set("facePhoto", std::make_shared<ScriptedExecutor>(
-                                     [](const Instruction&, std::stop_token) {
-                                       return ExecutionResult::output(
-                                           ExecutionResult::Output::unsupported(
-                                               JSON::object({{"reason", "no-camera-X1234567"}})));
-                                     }));
+  rig.executors.set(
+      "document", std::make_shared<ScriptedExecutor>([](const Instruction&, std::stop_token) {
+        return dataResult(
+            JSON::object({{"documentNumber", "X1234567"}, {"biometricToken", "tok-secret"}}),
+            false);
+      }));
+  rig.executors.set(
+      "facePhoto", std::make_shared<ScriptedExecutor>([](const Instruction&, std::stop_token) {
+        return ExecutionResult::output(
+            ExecutionResult::Output::unsupported(JSON::object({{"reason", "no-camera-X1234567"}})));
+      }));
   auto navigator =
       std::make_shared<ScriptedNavigator>(std::vector{step("document"), step("facePhoto")});
   rig.run(rig.makeRun(navigator));
@@ -103,13 +99,13 @@ TEST(CaptureRunFlowTest, LogRecordsShowTheResultsCaseAndTheOutputsKeysNeverValue
 TEST(CaptureRunFlowTest, AStreamThatEndsWithoutFinishReturnsWithoutACallback) {
   RunRig rig;
   rig.leaveCaptureMedia("left-by-an-earlier-run.mp4");
-  rig.executors.set("document", std::make_shared<ScriptedExecutor>(
-                                    [&rig](const Instruction&, std::stop_token) {
-                                      // Emptied at the start: only this one is there.
-                                      EXPECT_EQ(rig.captureMediaCount(), 0u);
-                                      rig.leaveCaptureMedia("recorded.mp4");
-                                      return dataResult();
-                                    }));
+  rig.executors.set("document",
+                    std::make_shared<ScriptedExecutor>([&rig](const Instruction&, std::stop_token) {
+                      // Emptied at the start: only this one is there.
+                      EXPECT_EQ(rig.captureMediaCount(), 0u);
+                      rig.leaveCaptureMedia("recorded.mp4");
+                      return dataResult();
+                    }));
   auto navigator = std::make_shared<ScriptedNavigator>(std::vector{step("document")});
   const auto outcome = rig.run(rig.makeRun(navigator));
 
@@ -128,6 +124,10 @@ struct ResultRow {
   std::vector<std::string> events;
 };
 
+void PrintTo(const ResultRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class CaptureRunResultTest : public ::testing::TestWithParam<ResultRow> {};
 
 // The navigator keeps its stream open after the one step: a run that asked it
@@ -135,11 +135,11 @@ class CaptureRunResultTest : public ::testing::TestWithParam<ResultRow> {};
 TEST_P(CaptureRunResultTest, EndsAsTheResultSays) {
   const auto& row = GetParam();
   RunRig rig;
-  rig.executors.set("consent", std::make_shared<ScriptedExecutor>(
-                                   [&](const Instruction&, std::stop_token) {
-                                     rig.leaveCaptureMedia("recorded.mp4");
-                                     return row.result;
-                                   }));
+  rig.executors.set("consent",
+                    std::make_shared<ScriptedExecutor>([&](const Instruction&, std::stop_token) {
+                      rig.leaveCaptureMedia("recorded.mp4");
+                      return row.result;
+                    }));
   auto navigator = std::make_shared<ScriptedNavigator>(std::vector{step("consent")}, Ending::open);
   const auto outcome = rig.run(rig.makeRun(navigator));
 
@@ -184,10 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Skip and data go on: the navigator is asked for the next step.
 TEST(CaptureRunResultTest, SkipShowsTheLoadingScreenAndAsksForTheNextStep) {
   RunRig rig;
-  rig.executors.set("welcome", std::make_shared<ScriptedExecutor>(
-                                   [](const Instruction&, std::stop_token) {
-                                     return ExecutionResult::skip();
-                                   }));
+  rig.executors.set(
+      "welcome", std::make_shared<ScriptedExecutor>(
+                     [](const Instruction&, std::stop_token) { return ExecutionResult::skip(); }));
   auto navigator = std::make_shared<ScriptedNavigator>(std::vector{step("welcome"), finish()});
   const auto outcome = rig.run(rig.makeRun(navigator));
   ASSERT_TRUE(outcome.finished);

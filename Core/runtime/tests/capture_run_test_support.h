@@ -154,7 +154,8 @@ class ScriptedNavigator : public Navigating {
  public:
   enum class Ending { finish, error, open };
 
-  explicit ScriptedNavigator(std::vector<CaptureInstruction> elements, Ending ending = Ending::finish,
+  explicit ScriptedNavigator(std::vector<CaptureInstruction> elements,
+                             Ending ending = Ending::finish,
                              std::exception_ptr streamError = nullptr)
       : elements_(std::move(elements)), ending_(ending), streamError_(std::move(streamError)) {}
 
@@ -263,7 +264,8 @@ inline std::string eventSummary(const nlohmann::json& event) {
   for (const char* key : {"state", "stateReason"}) {
     if (event.contains(key)) text += " " + event.at(key).get<std::string>();
   }
-  if (event.contains("moduleInfo")) text += " " + event.at("moduleInfo").at("name").get<std::string>();
+  if (event.contains("moduleInfo"))
+    text += " " + event.at("moduleInfo").at("name").get<std::string>();
   if (event.contains("module")) text += " " + event.at("module").get<std::string>();
   if (event.contains("errorInfo")) text += " !";
   return text;
@@ -306,8 +308,8 @@ class RunRig {
         .callbacks = recorder.callbacks(),
         .rootContainerViewController = root,
         .sdkConfig = std::move(sdkConfig),
-        .analyticsAppStateObserver =
-            std::make_shared<AnalyticsAppStateObserver>(tracker, std::make_shared<AppLifecycleObserver>()),
+        .analyticsAppStateObserver = std::make_shared<AnalyticsAppStateObserver>(
+            tracker, std::make_shared<AppLifecycleObserver>()),
         .currentModuleInfoProvider = moduleInfo,
         .moduleExecutorCache = cache,
         .workflowRunID = std::nullopt,
@@ -347,8 +349,7 @@ class RunRig {
     const auto deadline = std::chrono::steady_clock::now() + kRunPatience;
     while (std::chrono::steady_clock::now() < deadline) {
       const auto bodies = analytics.received();
-      if (!bodies.empty() &&
-          bodies.back().at("events").at(0).at("identifier") == "EndOfRun") {
+      if (!bodies.empty() && bodies.back().at("events").at(0).at("identifier") == "EndOfRun") {
         for (std::size_t i = 0; i + 1 < bodies.size(); ++i) {
           summaries.push_back(eventSummary(bodies[i].at("events").at(0)));
         }
@@ -400,7 +401,8 @@ class RunRig {
   CallbackRecorder recorder;
   ExecutorScript executors;
   std::shared_ptr<RootContainerViewController> root;
-  std::shared_ptr<CurrentModuleInfoProvider> moduleInfo = std::make_shared<CurrentModuleInfoProvider>();
+  std::shared_ptr<CurrentModuleInfoProvider> moduleInfo =
+      std::make_shared<CurrentModuleInfoProvider>();
   std::shared_ptr<ModuleExecutorCache> cache = std::make_shared<ModuleExecutorCache>();
   kit::testing::TemporaryDirectory caches;
   std::shared_ptr<FilePathHelper> filePathHelper;

@@ -31,7 +31,8 @@ class InertCaptureModule : public platform::RuntimeObject, public SDKCaptureModu
 
 class Registration : public PXFlexModuleFactory {
  public:
-  Registration(std::string name, bool nativeModule) : name_(std::move(name)), native_(nativeModule) {}
+  Registration(std::string name, bool nativeModule)
+      : name_(std::move(name)), native_(nativeModule) {}
   std::optional<std::string> moduleName() const override { return name_; }
   std::string moduleVersion() const override { return "1"; }
   std::shared_ptr<platform::RuntimeObject> captureModule() const override {
@@ -69,6 +70,10 @@ struct FactoryRow {
   ModuleOverrides overrides;
   std::string expected;  // "native <name>", "web <name>" or "nfc-unavailable"
 };
+
+void PrintTo(const FactoryRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 SDKConfigResponse::ModuleOverride useWeb(std::optional<bool> enabled) {
   SDKConfigResponse::ModuleOverride override;
@@ -111,32 +116,71 @@ const auto hosted = [](std::string name) { return portica::Module::hosted(std::m
 INSTANTIATE_TEST_SUITE_P(
     Rules, ExecutorChoiceTest,
     ::testing::Values(
-        FactoryRow{"nfc registered and web only: native", hosted("nfc"), {"nfc"}, true, {},
+        FactoryRow{
+            "nfc registered and web only: native", hosted("nfc"), {"nfc"}, true, {}, "native nfc"},
+        FactoryRow{"nfc unregistered: unavailable whatever the overrides",
+                   hosted("nfc"),
+                   {},
+                   false,
+                   {{"nfc", useWeb(true)}},
+                   "nfc-unavailable"},
+        FactoryRow{"nfc registration not a native module: unavailable",
+                   hosted("nfc"),
+                   {"nfc?"},
+                   false,
+                   {},
+                   "nfc-unavailable"},
+        FactoryRow{"nfc overridden to web: native all the same",
+                   hosted("nfc"),
+                   {"nfc"},
+                   false,
+                   {{"nfc", useWeb(true)}},
                    "native nfc"},
-        FactoryRow{"nfc unregistered: unavailable whatever the overrides", hosted("nfc"), {}, false,
-                   {{"nfc", useWeb(true)}}, "nfc-unavailable"},
-        FactoryRow{"nfc registration not a native module: unavailable", hosted("nfc"), {"nfc?"},
-                   false, {}, "nfc-unavailable"},
-        FactoryRow{"nfc overridden to web: native all the same", hosted("nfc"), {"nfc"}, false,
-                   {{"nfc", useWeb(true)}}, "native nfc"},
-        FactoryRow{"web only: web for a registered module", hosted("document"), {"document"}, true,
-                   {}, "web document"},
-        FactoryRow{"registered: native", hosted("document"), {"document"}, false, {},
-                   "native document"},
-        FactoryRow{"override enabled: web", hosted("document"), {"document"}, false,
-                   {{"document", useWeb(true)}}, "web document"},
-        FactoryRow{"override disabled: as without one", hosted("document"), {"document"}, false,
-                   {{"document", useWeb(false)}}, "native document"},
-        FactoryRow{"override without web setting: as without one", hosted("document"),
-                   {"document"}, false, {{"document", useWeb(std::nullopt)}}, "native document"},
-        FactoryRow{"override of another module: native", hosted("document"), {"document"}, false,
-                   {{"facePhoto", useWeb(true)}}, "native document"},
-        FactoryRow{"no override, no registration: web", hosted("document"), {}, false, {},
+        FactoryRow{"web only: web for a registered module",
+                   hosted("document"),
+                   {"document"},
+                   true,
+                   {},
                    "web document"},
-        FactoryRow{"registration not a native module: web", hosted("document"), {"document?"},
-                   false, {}, "web document"},
+        FactoryRow{
+            "registered: native", hosted("document"), {"document"}, false, {}, "native document"},
+        FactoryRow{"override enabled: web",
+                   hosted("document"),
+                   {"document"},
+                   false,
+                   {{"document", useWeb(true)}},
+                   "web document"},
+        FactoryRow{"override disabled: as without one",
+                   hosted("document"),
+                   {"document"},
+                   false,
+                   {{"document", useWeb(false)}},
+                   "native document"},
+        FactoryRow{"override without web setting: as without one",
+                   hosted("document"),
+                   {"document"},
+                   false,
+                   {{"document", useWeb(std::nullopt)}},
+                   "native document"},
+        FactoryRow{"override of another module: native",
+                   hosted("document"),
+                   {"document"},
+                   false,
+                   {{"facePhoto", useWeb(true)}},
+                   "native document"},
+        FactoryRow{
+            "no override, no registration: web", hosted("document"), {}, false, {}, "web document"},
+        FactoryRow{"registration not a native module: web",
+                   hosted("document"),
+                   {"document?"},
+                   false,
+                   {},
+                   "web document"},
         FactoryRow{"external and web only: web named by its address",
-                   portica::Module::external("https://modules.example.test/face"), {}, true, {},
+                   portica::Module::external("https://modules.example.test/face"),
+                   {},
+                   true,
+                   {},
                    "web https://modules.example.test/face"}),
     kit::testing::RowName());
 
@@ -157,9 +201,10 @@ TEST(ExecutorChoiceTest, AskesTheRegistrationForItsModuleAtEveryLookup) {
 
 TEST(ExecutorChoiceDeathTest, AnExternalModuleStopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(choose(FactoryRow{"external", portica::Module::external("https://x.example.test"),
-                                 {}, false, {}, ""}),
-               "Not yet supported");
+  EXPECT_DEATH(
+      choose(FactoryRow{
+          "external", portica::Module::external("https://x.example.test"), {}, false, {}, ""}),
+      "Not yet supported");
 }
 
 TEST(ModuleExecutorCacheTest, KeepsTheLastEntryPerInstructionAndForgetsOnRemoval) {
