@@ -337,7 +337,12 @@ class RunRig {
       if (whileRunning) whileRunning(thread);
     }
     outcome.finished = platform::MainQueue::runUntil([&] { return done.load(); }, kRunPatience);
-    if (!outcome.finished) thread.request_stop();
+    if (!outcome.finished) {
+      thread.request_stop();
+      // The run may still hop to the main queue on its way out.
+      platform::MainQueue::runUntil([&] { return done.load(); }, kRunPatience);
+    }
+    thread.join();
     return outcome;
   }
 
