@@ -20,6 +20,7 @@
 
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"
+#include "Core/runtime/tests/inert_capture_module.h"
 #include "platform/dispatch/main_queue.h"
 
 namespace {
@@ -61,28 +62,13 @@ class Navigator : public Navigating {
   int position_ = 0;
 };
 
-class ImmediateModule : public platform::RuntimeObject, public SDKCaptureModuleProtocol {
- public:
-  bool shouldRun(std::stop_token) override { return true; }
-  platform::ui::View rootView() override { return {}; }
-  void setRootView() override {}
-  void bootstrap(const Instruction&, std::shared_ptr<NavigationMiddlewareProtocol>,
-                 std::shared_ptr<I18NProtocol>, OnMedia) override {}
-  void prefetch(const Instruction&, const std::optional<std::string>&, std::stop_token) override {}
-  ExecutionResult start(const JSON&, ContinuationSetup, std::stop_token) override {
-    return ExecutionResult::skip();
-  }
-  void cleanup() override {}
-  void onExit() override {}
-};
-
 class Registration : public PXFlexModuleFactory {
  public:
   explicit Registration(std::string name) : name_(std::move(name)) {}
   std::optional<std::string> moduleName() const override { return name_; }
   std::string moduleVersion() const override { return "1"; }
   std::shared_ptr<platform::RuntimeObject> captureModule() const override {
-    return std::make_shared<ImmediateModule>();
+    return std::make_shared<testing::InertCaptureModule>();
   }
 
  private:

@@ -113,70 +113,53 @@ TEST(CaptureRunPrefetchTest, AFailedPrefetchIsOneWarningAndTheStepStillRunsWithI
 
 // Back navigation: the module's controller pops a screen while the module
 // waits; the test resumes the module afterwards.
-class BackNavigationRig {
- public:
-  // The module `waiting` waits until resumed; `popIn` is the module whose
-  // controller is popped.
-  BackNavigationRig(std::vector<CaptureInstruction> elements, const std::string& waiting)
-      : navigator(std::make_shared<ScriptedNavigator>(std::move(elements))) {
-    rig.executors.set(waiting, std::make_shared<ScriptedExecutor>(
-                                   [this](const Instruction&, std::stop_token stopToken) {
-                                     isWaiting = true;
-                                     return resume.wait(stopToken);
-                                   }));
-  }
-
-  // Pops one of two screens in the controller `waiting` was built on.
-  void popInWaitingModule(const std::string& waiting) {
-    for (const auto& build : rig.executors.builds()) {
-      if (build.moduleName != waiting) continue;
-      build.navigationController->setViewControllers(
-          {std::make_shared<platform::ui::controllers::ViewController>(),
-           std::make_shared<platform::ui::controllers::ViewController>()},
-          false);
-      build.navigationController->popViewController(false);
-    }
-  }
-
+// Runs the elements; while the module `waiting` waits, one of two screens in
+// the controller it was built on is popped, and once the back navigation
+// reached the integrator the module finishes. The run's events.
+std::vector<std::string> eventsPoppingIn(std::vector<CaptureInstruction> elements,
+                                         const std::string& waiting) {
   RunRig rig;
-  std::shared_ptr<ScriptedNavigator> navigator;
   std::atomic<bool> isWaiting = false;
   platform::Continuation<ExecutionResult> resume;
-};
+  rig.executors.set(waiting, std::make_shared<ScriptedExecutor>(
+                                 [&](const Instruction&, std::stop_token stopToken) {
+                                   isWaiting = true;
+                                   return resume.wait(stopToken);
+                                 }));
+  const auto outcome = rig.run(
+      rig.makeRun(std::make_shared<ScriptedNavigator>(std::move(elements))),
+      [&] { return isWaiting.load(); },
+      [&](std::jthread&) {
+        for (const auto& build : rig.executors.builds()) {
+          if (build.moduleName != waiting) continue;
+          build.navigationController->setViewControllers(
+              {std::make_shared<platform::ui::controllers::ViewController>(),
+               std::make_shared<platform::ui::controllers::ViewController>()},
+              false);
+          build.navigationController->popViewController(false);
+        }
+        EXPECT_TRUE(rig.integrator.waitFor(1));
+        resume.resume(dataResult());
+      });
+  EXPECT_TRUE(outcome.finished);
+  return rig.events();
+}
 
 TEST(CaptureRunBackNavigationTest, APopIsReportedWithTheModulesAnalyticsName) {
-  BackNavigationRig back(
+  const auto events = eventsPoppingIn(
       {CaptureInstruction::next(
            hostedInstruction("selfie", "face", JSON::object({{"analyticsName", "faceVideo"}})), {}),
        CaptureInstruction::finish(Instruction::complete())},
       "face");
-  const auto outcome = back.rig.run(
-      back.rig.makeRun(back.navigator), [&] { return back.isWaiting.load(); },
-      [&](std::jthread&) {
-        back.popInWaitingModule("face");
-        back.rig.integrator.waitFor(1);
-        back.resume.resume(dataResult());
-      });
-  ASSERT_TRUE(outcome.finished);
-  const auto events = back.rig.events();
-  EXPECT_NE(std::find(events.begin(), events.end(), "NavigationBack FaceVideo"), events.end());
-  EXPECT_NE(std::find(events.begin(), events.end(), "ModuleStateEvent Started faceVideo"),
-            events.end());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "NavigationBack FaceVideo"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ModuleStateEvent Started faceVideo"), 1);
 }
 
 TEST(CaptureRunBackNavigationTest, APopInAPrefetchedModuleNamesTheAnnouncingStepsModule) {
-  BackNavigationRig back({announce("document", {"facePhoto"}), announce("facePhoto", {}),
-                          CaptureInstruction::finish(Instruction::complete())},
-                         "facePhoto");
-  const auto outcome = back.rig.run(
-      back.rig.makeRun(back.navigator), [&] { return back.isWaiting.load(); },
-      [&](std::jthread&) {
-        back.popInWaitingModule("facePhoto");
-        back.rig.integrator.waitFor(1);
-        back.resume.resume(dataResult());
-      });
-  ASSERT_TRUE(outcome.finished);
-  const auto events = back.rig.events();
+  const auto events =
+      eventsPoppingIn({announce("document", {"facePhoto"}), announce("facePhoto", {}),
+                       CaptureInstruction::finish(Instruction::complete())},
+                      "facePhoto");
   EXPECT_EQ(std::count(events.begin(), events.end(), "NavigationBack Document"), 1);
   EXPECT_EQ(std::count(events.begin(), events.end(), "NavigationBack FacePhoto"), 0);
 }

@@ -7,27 +7,13 @@
 
 #include "Core/runtime/dynamic_registration_module_factory.h"
 #include "Core/runtime/module_executor_cache.h"
-#include "Core/runtime/navigation_middleware_protocol.h"
+#include "Core/runtime/tests/inert_capture_module.h"
 #include "tests/support/row_name.h"
 
 namespace core {
 namespace {
 
-// A native module object that does nothing: only its type matters here.
-class InertCaptureModule : public platform::RuntimeObject, public SDKCaptureModuleProtocol {
- public:
-  bool shouldRun(std::stop_token) override { return true; }
-  platform::ui::View rootView() override { return {}; }
-  void setRootView() override {}
-  void bootstrap(const Instruction&, std::shared_ptr<NavigationMiddlewareProtocol>,
-                 std::shared_ptr<I18NProtocol>, OnMedia) override {}
-  void prefetch(const Instruction&, const std::optional<std::string>&, std::stop_token) override {}
-  ExecutionResult start(const JSON&, ContinuationSetup, std::stop_token) override {
-    return ExecutionResult::skip();
-  }
-  void cleanup() override {}
-  void onExit() override {}
-};
+using testing::InertCaptureModule;
 
 class Registration : public PXFlexModuleFactory {
  public:
