@@ -287,6 +287,16 @@ class RunRig {
         filePathHelper(std::make_shared<FilePathHelper>(
             std::make_shared<const platform::FileManager>(caches.path()))) {}
 
+  // Controllers and executors a run let go of wait on the main queue, and
+  // through them the tracker and its uploads: they go before the service.
+  ~RunRig() {
+    bool drained = false;
+    platform::mainQueue()->async([&drained] { drained = true; });
+    platform::MainQueue::runUntil([&] { return drained; }, kRunPatience);
+  }
+  RunRig(const RunRig&) = delete;
+  RunRig& operator=(const RunRig&) = delete;
+
   // The real factory; executors for every module come from the script.
   std::shared_ptr<ModuleFactory> factory(bool webOnly = false) {
     return std::make_shared<DynamicRegistrationModuleFactory>(
