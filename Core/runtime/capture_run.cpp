@@ -75,9 +75,9 @@ void CaptureRun::start(std::stop_token stopToken) {
     while (auto element = stream.next(stopToken)) {
       if (const auto* next = std::get_if<CaptureInstruction::Next>(&element->value)) {
         auto stepController = makeStepController(next->instruction, stopToken);
+        const ReleaseOnMainAtScopeEnd release(stepController);
         prefetchExecutors(next->prefetch, stepController);
         const auto outcome = runModule(next->instruction, stopToken);
-        releaseOnMain(std::move(stepController));
         // The integrator has had its one callback: nothing more is asked.
         if (outcome == StepOutcome::ended) return;
       } else {
@@ -106,11 +106,7 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
     executor = dependencies_.moduleFactory->moduleExecutor(instruction, navigationController,
                                                            dependencies_.sdkConfig.moduleOverrides);
   }
-  struct Release {
-    std::shared_ptr<ModuleExecuting>& executor;
-    std::shared_ptr<CorvaneNavigationController>& controller;
-    ~Release() { releaseOnMain(std::move(executor), std::move(controller)); }
-  } release{executor, navigationController};
+  const ReleaseOnMainAtScopeEnd release(executor, navigationController);
 
   onMainActor([root = dependencies_.rootContainerViewController,
                navigationController] { root->set(navigationController); },
