@@ -50,7 +50,8 @@ class NativeStepTest : public platform::ui::controllers::testing::ControllerTest
   // A plain screen of the module's own, with the exit button once shown.
   void showOwnScreen() {
     module->root = [] {
-      return RootView::viewController(std::make_shared<platform::ui::controllers::ViewController>());
+      return RootView::viewController(
+          std::make_shared<platform::ui::controllers::ViewController>());
     };
   }
   bool pumpUntil(const std::function<bool()>& predicate) { return runMainQueueUntil(predicate); }

@@ -56,14 +56,15 @@ TEST_F(NativeModuleExecutorTest, PrefetchesOnceAndEveryCallSeesTheFirstOutcome) 
   module->prefetchFailure = "texts unavailable";
   auto executor = makeExecutor();
   const auto prefetch = [&](const std::string& module) {
-    return std::make_unique<testing::Background<std::string>>([executor, module](std::stop_token stop) {
-      try {
-        executor->prefetch(instructionFor(module), stop);
-        return std::string("done");
-      } catch (const std::exception& error) {
-        return std::string(error.what());
-      }
-    });
+    return std::make_unique<testing::Background<std::string>>(
+        [executor, module](std::stop_token stop) {
+          try {
+            executor->prefetch(instructionFor(module), stop);
+            return std::string("done");
+          } catch (const std::exception& error) {
+            return std::string(error.what());
+          }
+        });
   };
   auto first = prefetch("facePhoto");
   auto second = prefetch("document");
@@ -103,9 +104,9 @@ TEST_F(NativeModuleExecutorTest, AModuleThatDoesNotWantToRunIsSkippedWithoutAScr
 
 TEST_F(NativeModuleExecutorTest, AnUnreadableInputFailsAfterTheRootViewAndBeforeStart) {
   showOwnScreen();
-  auto run = execute(makeExecutor(),
-                     instructionFor("nfc", JSON::emptyObject(),
-                                    []() -> JSON { throw std::runtime_error("no document yet"); }));
+  auto run = execute(makeExecutor(), instructionFor("nfc", JSON::emptyObject(), []() -> JSON {
+                       throw std::runtime_error("no document yet");
+                     }));
   EXPECT_THROW(
       {
         try {
@@ -126,8 +127,7 @@ TEST_F(NativeModuleExecutorTest, TheInputIsReadOffTheMainThreadAndDecodedFromSna
   std::atomic<bool> readOnMain = false;
   module->whenStarted = [this](SDKCaptureModuleBase::Continuation& box) {
     const auto input = module->input();
-    box.resume(outputOf(std::string(R"({"mode": ")") + input.captureMode.value_or("none") +
-                        "\"}"));
+    box.resume(outputOf(std::string(R"({"mode": ")") + input.captureMode.value_or("none") + "\"}"));
   };
   auto run = execute(makeExecutor(), instructionFor("nfc", JSON::emptyObject(), [&] {
                        // The executor reads first; the module reads again.
@@ -208,7 +208,8 @@ TEST_F(NativeModuleExecutorTest, MediaOfTheModuleReachesTheIntegratorAndAnalytic
   onMedia = [&](const portica::MediaResult& media) { received.push_back(media.key()); };
   module->whenStarted = [this](SDKCaptureModuleBase::Continuation& box) {
     module->onMedia()(portica::FacePhotoMediaResult(
-        "nfc-photo", portica::MediaFile{platform::Data(std::vector<std::uint8_t>(2048, 1)), "jpeg"}));
+        "nfc-photo",
+        portica::MediaFile{platform::Data(std::vector<std::uint8_t>(2048, 1)), "jpeg"}));
     box.resume(outputOf("{}"));
   };
   auto run = execute(makeExecutor("nfc"), instructionFor("nfc"));
@@ -246,7 +247,8 @@ TEST_F(NativeModuleExecutorTest, AStopEndsAWaitForTheMainQueueThatNobodyPumps) {
   });
   thread.request_stop();
   std::unique_lock lock(mutex);
-  ASSERT_TRUE(changed.wait_for(lock, testing::kRuntimePatience, [&] { return outcome.has_value(); }));
+  ASSERT_TRUE(
+      changed.wait_for(lock, testing::kRuntimePatience, [&] { return outcome.has_value(); }));
   EXPECT_EQ(*outcome, "cancelled");
   EXPECT_TRUE(module->calls().empty()) << "the bootstrap never reached the main queue";
 }

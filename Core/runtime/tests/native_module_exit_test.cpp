@@ -29,8 +29,9 @@ TEST_F(NativeModuleExitTest, ConfirmingTheAlertEndsTheStepWithUserExit) {
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), "Leave the verification?");
   EXPECT_EQ(alert->message(), "What you have done so far will not be kept.");
-  EXPECT_EQ(navigation->topViewController()->navigationItem().rightBarButtonItem()->accessibilityLabel(),
-            "Exit");
+  EXPECT_EQ(
+      navigation->topViewController()->navigationItem().rightBarButtonItem()->accessibilityLabel(),
+      "Exit");
   choose(alert, "exit-confirm");
   EXPECT_EQ(describeResult(run->get()), "exit(userExit)");
 }
