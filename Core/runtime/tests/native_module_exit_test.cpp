@@ -18,7 +18,20 @@ namespace {
 using testing::describeResult;
 using testing::instructionFor;
 
-class NativeModuleExitTest : public testing::NativeStepTest {};
+class NativeModuleExitTest : public testing::NativeStepTest {
+ protected:
+  // Runs a step whose module shows its screen and skips at once; returns
+  // its executor.
+  std::shared_ptr<NativeModuleExecutor> runSkippingStep() {
+    showOwnScreen();
+    module->whenStarted = [](SDKCaptureModuleBase::Continuation& box) {
+      box.resume(ExecutionResult::skip());
+    };
+    auto executor = makeExecutor();
+    EXPECT_EQ(describeResult(execute(executor, instructionFor("facePhoto"))->get()), "skip");
+    return executor;
+  }
+};
 
 TEST_F(NativeModuleExitTest, ConfirmingTheAlertEndsTheStepWithUserExit) {
   showOwnScreen();
@@ -80,14 +93,7 @@ TEST_F(NativeModuleExitTest, AnExitConfirmedBeforeTheRunStartedEndsItAtOnce) {
 }
 
 TEST_F(NativeModuleExitTest, TheExitButtonDoesNothingOnceTheExecutorIsGone) {
-  showOwnScreen();
-  module->whenStarted = [](SDKCaptureModuleBase::Continuation& box) {
-    box.resume(ExecutionResult::skip());
-  };
-  auto executor = makeExecutor();
-  auto run = execute(executor, instructionFor("facePhoto"));
-  ASSERT_EQ(describeResult(run->get()), "skip");
-  run.reset();
+  auto executor = runSkippingStep();
   const std::weak_ptr<NativeModuleExecutor> gone = executor;
   executor.reset();
   ASSERT_TRUE(gone.expired());
@@ -102,13 +108,7 @@ TEST_F(NativeModuleExitTest, TheExitButtonDoesNothingOnceTheExecutorIsGone) {
 }
 
 TEST_F(NativeModuleExitTest, AnExitOfAnEarlierStepIsNotKeptForTheNextBootstrap) {
-  showOwnScreen();
-  module->whenStarted = [](SDKCaptureModuleBase::Continuation& box) {
-    box.resume(ExecutionResult::skip());
-  };
-  auto executor = makeExecutor();
-  auto run = execute(executor, instructionFor("facePhoto"));
-  ASSERT_EQ(describeResult(run->get()), "skip");
+  auto executor = runSkippingStep();
   // The user confirms leaving after the module has already finished.
   const auto alert = tapExit();
   ASSERT_NE(alert, nullptr);

@@ -30,7 +30,8 @@ std::shared_ptr<ScriptedNativeModule> bootstrapped(
 }
 
 TEST(SDKCaptureModuleTest, AnAbsentOrNullInputDecodesAsTheEmptyObject) {
-  for (auto provider : {Instruction::InputProvider(), Instruction::InputProvider([] { return JSON::null(); })}) {
+  for (auto provider :
+       {Instruction::InputProvider(), Instruction::InputProvider([] { return JSON::null(); })}) {
     const auto module = bootstrapped(instructionFor("facePhoto", JSON::emptyObject(), provider));
     const ProbeInput input = module->input();
     EXPECT_EQ(input.captureMode, std::nullopt);
@@ -40,8 +41,8 @@ TEST(SDKCaptureModuleTest, AnAbsentOrNullInputDecodesAsTheEmptyObject) {
 
 TEST(SDKCaptureModuleTest, SnakeCaseKeysReachTheTypedInputButNotMapInput) {
   const JSON json = jsonOf(R"({"capture_mode": "video", "retry": true})");
-  const auto module =
-      bootstrapped(instructionFor("facePhoto", jsonOf(R"({"title": "Hello"})"), [json] { return json; }));
+  const auto module = bootstrapped(
+      instructionFor("facePhoto", jsonOf(R"({"title": "Hello"})"), [json] { return json; }));
   EXPECT_EQ(module->input().captureMode, "video");
   EXPECT_EQ(module->configuration().title, "Hello");
 
