@@ -14,7 +14,7 @@
 #include "Core/foundation/execution_result.h"
 #include "Core/foundation/json.h"
 #include "Core/runtime/instruction.h"
-#include "platform/ui/view.h"
+#include "Core/runtime/root_view.h"
 #include "public-api/media_result.h"
 
 namespace core {
@@ -30,16 +30,19 @@ class SDKCaptureModuleProtocol {
   virtual ~SDKCaptureModuleProtocol() = default;
 
   virtual bool shouldRun(std::stop_token stopToken) = 0;
-  virtual platform::ui::View rootView() = 0;
+  // On the main thread, from setRootView.
+  virtual RootView rootView() = 0;
   // Runs on the main thread.
   virtual void setRootView() = 0;
+  // On the main thread.
   virtual void bootstrap(const Instruction& instruction,
                          std::shared_ptr<NavigationMiddlewareProtocol> navigationMiddleware,
                          std::shared_ptr<I18NProtocol> i18n, OnMedia onMedia) = 0;
   virtual void prefetch(const Instruction& instruction,
                         const std::optional<std::string>& overriddenTranslationsModuleName,
                         std::stop_token stopToken) = 0;
-  // Waits until the module resumes its continuation.
+  // Called off the main thread; waits until the module resumes its
+  // continuation.
   virtual ExecutionResult start(const JSON& input, ContinuationSetup additionalContinuationSetup,
                                 std::stop_token stopToken) = 0;
   virtual void cleanup() = 0;

@@ -1,0 +1,178 @@
+#include "Core/runtime/sdk_capture_module_base.h"
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Core/configuration/i18n.h"
+#include "Core/configuration/translations_prefetcher.h"
+#include "Core/runtime/main_queue_hop.h"
+#include "Core/runtime/navigation_middleware_protocol.h"
+#include "Core/ui/user_exit_alert.h"
+#include "platform/coding/fatal_error.h"
+#include "platform/dispatch/continuation.h"
+
+namespace core {
+
+void SDKCaptureModuleBase::bootstrap(
+    const Instruction& instruction,
+    std::shared_ptr<NavigationMiddlewareProtocol> navigationMiddleware,
+    std::shared_ptr<I18NProtocol> i18n, OnMedia onMedia) {
+  std::lock_guard lock(mutex_);
+  i18n_ = std::move(i18n);
+  navigationMiddleware_ = std::move(navigationMiddleware);
+  instruction_ = instruction;
+  onMedia_ = std::move(onMedia);
+  // An exit of an earlier step of this object is not one of this step.
+  exitPending_ = false;
+}
+
+void SDKCaptureModuleBase::prefetch(
+    const Instruction& instruction,
+    const std::optional<std::string>& overriddenTranslationsModuleName, std::stop_token stopToken) {
+  requireBootstrap("prefetch");
+  auto prefetcher = std::make_shared<TranslationsPrefetcher>(
+      *i18n(), instruction.module.name(), overriddenTranslationsModuleName, std::move(stopToken));
+  std::lock_guard lock(mutex_);
+  translationsPrefetcher_ = std::move(prefetcher);
+}
+
+bool SDKCaptureModuleBase::shouldRun(std::stop_token /*stopToken*/) {
+  return true;
+}
+
+RootView SDKCaptureModuleBase::rootView() {
+  return RootView::headless();
+}
+
+void SDKCaptureModuleBase::setRootView() {
+  requireBootstrap("setRootView");
+  const auto middleware = navigationMiddleware();
+  middleware->setExitAccessibilityLabel(commonTranslations()->generic()->exit());
+  auto root = rootView();
+  if (auto* view = std::get_if<RootView::DeclarativeView>(&root.value)) {
+    middleware->setRootView(std::move(view->view), true, view->forcingUserInterfaceStyle,
+                            view->navigationBarStyle);
+  } else if (auto* controller = std::get_if<RootView::ViewController>(&root.value)) {
+    middleware->setRootViewController(std::move(controller->controller), true);
+  }
+}
+
+ExecutionResult SDKCaptureModuleBase::start(const JSON& /*input*/,
+                                            ContinuationSetup additionalContinuationSetup,
+                                            std::stop_token stopToken) {
+  auto waiter = std::make_shared<platform::Continuation<ExecutionResult>>();
+  // On the main queue, where the exit confirmation runs: an exit confirmed
+  // before this point is seen here, any later one finds the box.
+  onMainQueue(stopToken, [&] {
+    auto box = std::make_shared<Continuation>();
+    box->set(waiter);
+    bool exitPending = false;
+    {
+      std::lock_guard lock(mutex_);
+      continuation_ = box;
+      exitPending = std::exchange(exitPending_, false);
+    }
+    if (additionalContinuationSetup) additionalContinuationSetup(*box);
+    if (exitPending) box->resume(ExecutionResult::exit(ExecutionResult::ExitReason::userExit));
+  });
+  return waiter->wait(std::move(stopToken));
+}
+
+void SDKCaptureModuleBase::cleanup() {}
+
+void SDKCaptureModuleBase::onExit() {
+  requireBootstrap("onExit");
+  const std::weak_ptr<SDKCaptureModuleBase> weak = weak_from_this();
+  auto alert = makeForUserExit(
+      *commonTranslations(),
+      [weak] {
+        if (const auto self = weak.lock())
+          self->navigationMiddleware()->resumeDeferredPresentation();
+      },
+      [weak] {
+        if (const auto self = weak.lock()) self->confirmExit();
+      });
+  navigationMiddleware()->present(std::move(alert), false, true, nullptr);
+}
+
+void SDKCaptureModuleBase::confirmExit() {
+  navigationMiddleware()->preventFurtherPresentations();
+  const auto box = continuation();
+  if (box && box->resume(ExecutionResult::exit(ExecutionResult::ExitReason::userExit))) return;
+  // No start waits yet: the next one ends at once.
+  std::lock_guard lock(mutex_);
+  exitPending_ = true;
+}
+
+std::shared_ptr<SDKCaptureModuleBase::Continuation> SDKCaptureModuleBase::continuation() const {
+  std::lock_guard lock(mutex_);
+  return continuation_;
+}
+
+std::shared_ptr<NavigationMiddlewareProtocol> SDKCaptureModuleBase::navigationMiddleware() const {
+  std::lock_guard lock(mutex_);
+  return navigationMiddleware_;
+}
+
+std::optional<Instruction> SDKCaptureModuleBase::instruction() const {
+  std::lock_guard lock(mutex_);
+  return instruction_;
+}
+
+SDKCaptureModuleProtocol::OnMedia SDKCaptureModuleBase::onMedia() const {
+  std::lock_guard lock(mutex_);
+  return onMedia_;
+}
+
+std::shared_ptr<I18NProtocol> SDKCaptureModuleBase::i18n() const {
+  std::lock_guard lock(mutex_);
+  return i18n_;
+}
+
+std::shared_ptr<lingoset::CommonTranslations> SDKCaptureModuleBase::commonTranslations() const {
+  std::shared_ptr<ModuleTranslations> texts;
+  {
+    std::lock_guard lock(mutex_);
+    if (translationsPrefetcher_) texts = translationsPrefetcher_->commonTranslations();
+  }
+  if (!texts)
+    texts =
+        std::make_shared<ModuleTranslations>(std::vector<std::shared_ptr<TranslationProviding>>{});
+  return lingoset::CommonTranslations::create(std::move(texts));
+}
+
+std::shared_ptr<ModuleTranslations> SDKCaptureModuleBase::moduleTranslations() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (translationsPrefetcher_) return translationsPrefetcher_->moduleTranslations();
+  }
+  return std::make_shared<ModuleTranslations>(std::vector<std::shared_ptr<TranslationProviding>>{});
+}
+
+CorvaneLocale SDKCaptureModuleBase::displayedLocale(std::stop_token stopToken) const {
+  requireBootstrap("displayedLocale");
+  return i18n()->displayedLocale(std::move(stopToken));
+}
+
+JSON SDKCaptureModuleBase::configurationJSON() const {
+  requireBootstrap("configuration");
+  return instruction()->configuration;
+}
+
+JSON SDKCaptureModuleBase::inputJSON() const {
+  requireBootstrap("input");
+  JSON input = instruction()->input();
+  return input.isNull() ? JSON::emptyObject() : input;
+}
+
+void SDKCaptureModuleBase::requireBootstrap(const char* operation) const {
+  std::lock_guard lock(mutex_);
+  if (!instruction_) {
+    platform::fatalError(std::string("SDKCaptureModule: ") + operation +
+                         " needs the module to be bootstrapped first");
+  }
+}
+
+}  // namespace core
