@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Core/runtime/main_actor.h"
+#include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
 #include "Core/runtime/release_on_main.h"
 #include "analytics-events/flow_state_event.h"
@@ -108,9 +108,9 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
   }
   const ReleaseOnMainAtScopeEnd release(executor, navigationController);
 
-  onMainActor([root = dependencies_.rootContainerViewController,
-               navigationController] { root->set(navigationController); },
-              stopToken);
+  onMainQueue(stopToken, [root = dependencies_.rootContainerViewController, navigationController] {
+    root->set(navigationController);
+  });
 
   const auto variant = executor->variant() == ModuleVariant::native ? ModuleInfo::Variant::native
                                                                     : ModuleInfo::Variant::web;
@@ -134,19 +134,17 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
 std::shared_ptr<CorvaneNavigationController> CaptureRun::makeStepController(
     const Instruction& instruction, std::stop_token stopToken) {
   std::weak_ptr<CaptureRun> weakRun = weak_from_this();
-  return onMainActor(
-      [weakRun, tracker = dependencies_.analyticsTracker, instruction] {
-        auto controller = std::make_shared<CorvaneNavigationController>(false);
-        controller->onDidPopViewController = [weakRun, tracker, instruction] {
-          if (weakRun.expired()) return;
-          // Off the main thread: tracking does local work.
-          platform::globalQueue()->async([weakRun, tracker, instruction] {
-            if (!weakRun.expired()) trackBackNavigation(*tracker, instruction);
-          });
-        };
-        return controller;
-      },
-      stopToken);
+  return onMainQueue(stopToken, [weakRun, tracker = dependencies_.analyticsTracker, instruction] {
+    auto controller = std::make_shared<CorvaneNavigationController>(false);
+    controller->onDidPopViewController = [weakRun, tracker, instruction] {
+      if (weakRun.expired()) return;
+      // Off the main thread: tracking does local work.
+      platform::globalQueue()->async([weakRun, tracker, instruction] {
+        if (!weakRun.expired()) trackBackNavigation(*tracker, instruction);
+      });
+    };
+    return controller;
+  });
 }
 
 void CaptureRun::prefetchExecutors(

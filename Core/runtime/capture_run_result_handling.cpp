@@ -6,7 +6,7 @@
 #include "Core/network/session_configuration.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/execution_result_description.h"
-#include "Core/runtime/main_actor.h"
+#include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
 #include "Core/runtime/sdk_error.h"
 #include "Core/web-bridge/web_module_executor_error.h"
@@ -176,8 +176,8 @@ void CaptureRun::endWithFailure(std::exception_ptr error, std::stop_token stopTo
 }
 
 void CaptureRun::showLoading(std::stop_token stopToken) {
-  onMainActor([root = dependencies_.rootContainerViewController] { root->showLoading(); },
-              std::move(stopToken));
+  onMainQueue(std::move(stopToken),
+              [root = dependencies_.rootContainerViewController] { root->showLoading(); });
 }
 
 }  // namespace core

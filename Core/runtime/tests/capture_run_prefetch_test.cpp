@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Core/runtime/main_actor.h"
+#include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 
 namespace core {
@@ -26,7 +26,7 @@ ScriptedExecutor::Execute noteShownController(
     const std::shared_ptr<RootContainerViewController>& root,
     std::shared_ptr<ViewControllerPtr> shown) {
   return [root, shown](const Instruction&, std::stop_token stopToken) {
-    *shown = onMainActor([root] { return root->children().back(); }, stopToken);
+    *shown = onMainQueue(stopToken, [root] { return root->children().back(); });
     return dataResult();
   };
 }

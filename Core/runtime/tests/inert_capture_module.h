@@ -14,7 +14,7 @@ namespace core::testing {
 class InertCaptureModule : public platform::RuntimeObject, public SDKCaptureModuleProtocol {
  public:
   bool shouldRun(std::stop_token) override { return true; }
-  platform::ui::View rootView() override { return {}; }
+  RootView rootView() override { return RootView::headless(); }
   void setRootView() override {}
   void bootstrap(const Instruction&, std::shared_ptr<NavigationMiddlewareProtocol>,
                  std::shared_ptr<I18NProtocol>, OnMedia) override {}

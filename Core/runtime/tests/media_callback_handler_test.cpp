@@ -16,8 +16,6 @@
 namespace core {
 namespace {
 
-using nlohmann::json;
-
 portica::FacePhotoMediaResult mediaOfSize(std::size_t bytes, std::string fileType = "jpeg") {
   return portica::FacePhotoMediaResult(
       "face",
@@ -71,9 +69,9 @@ TEST_P(MediaSizeTest, ReportsWholeKilobytesRoundedDown) {
   const auto events = tracker->waitFor(2);
   ASSERT_EQ(events.size(), 2u);
   for (const auto& event : events) {
-    EXPECT_EQ(event["fileInfo"], (json{{"fileType", "File"},
-                                       {"fileExtension", "mp4"},
-                                       {"fileSizeKB", GetParam().expectedKB}}));
+    EXPECT_EQ(event["fileInfo"], (nlohmann::json{{"fileType", "File"},
+                                                 {"fileExtension", "mp4"},
+                                                 {"fileSizeKB", GetParam().expectedKB}}));
   }
 }
 
@@ -96,8 +94,8 @@ TEST(MediaCallbackHandlerTest, CallsTheCallbackOnceBetweenAStartedAndACompletedE
   EXPECT_EQ(eventsDuringCallback, 1u) << "the started event leaves before the call";
   auto events = tracker->waitFor(2);
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0],
-            json::parse(R"({"identifier": "MediaCallbackTriggered", "customerFacing": false,
+  EXPECT_EQ(events[0], nlohmann::json::parse(
+                           R"({"identifier": "MediaCallbackTriggered", "customerFacing": false,
                             "eventType": "Essential", "module": "Document", "status": "Started",
                             "fileInfo": {"fileType": "File", "fileExtension": "jpeg",
                                          "fileSizeKB": 2}})"));

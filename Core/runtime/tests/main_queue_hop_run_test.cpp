@@ -4,32 +4,32 @@
 #include <future>
 #include <thread>
 
-#include "Core/runtime/main_actor.h"
+#include "Core/runtime/main_queue_hop.h"
 #include "platform/dispatch/cancellation_error.h"
 
 namespace core {
 namespace {
 
-constexpr std::chrono::seconds kMainActorPatience{10};
+constexpr std::chrono::seconds kMainQueueHopPatience{10};
 
-TEST(MainActorTest, RunsTheWorkOnTheMainQueueAndHandsBackItsResult) {
+TEST(MainQueueHopRunTest, RunsTheWorkOnTheMainQueueAndHandsBackItsResult) {
   std::future<bool> ranOnMain = std::async(std::launch::async, [] {
-    return onMainActor([] { return platform::MainQueue::isMainThread(); }, {});
+    return onMainQueue({}, [] { return platform::MainQueue::isMainThread(); });
   });
   ASSERT_TRUE(platform::MainQueue::runUntil(
       [&] { return ranOnMain.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-      kMainActorPatience));
+      kMainQueueHopPatience));
   EXPECT_TRUE(ranOnMain.get());
 }
 
-TEST(MainActorTest, AStopEndsTheWaitAndTheWorkNotBegunIsSkipped) {
+TEST(MainQueueHopRunTest, AStopEndsTheWaitAndTheWorkNotBegunIsSkipped) {
   std::stop_source stop;
   auto ran = std::make_shared<std::atomic<bool>>(false);
   std::atomic<bool> cancelled = false;
   // The main queue is not pumped while the other thread waits.
   std::thread waiter([&] {
     try {
-      onMainActor([ran] { *ran = true; }, stop.get_token());
+      onMainQueue(stop.get_token(), [ran] { *ran = true; });
     } catch (const platform::CancellationError&) {
       cancelled = true;
     }
@@ -41,12 +41,12 @@ TEST(MainActorTest, AStopEndsTheWaitAndTheWorkNotBegunIsSkipped) {
 
   bool drained = false;
   platform::mainQueue()->async([&drained] { drained = true; });
-  ASSERT_TRUE(platform::MainQueue::runUntil([&] { return drained; }, kMainActorPatience));
+  ASSERT_TRUE(platform::MainQueue::runUntil([&] { return drained; }, kMainQueueHopPatience));
   EXPECT_FALSE(*ran);
 }
 
-TEST(MainActorTest, OnTheMainThreadTheWorkRunsAtOnce) {
-  EXPECT_EQ(onMainActor([] { return 7; }, {}), 7);
+TEST(MainQueueHopRunTest, OnTheMainThreadTheWorkRunsAtOnce) {
+  EXPECT_EQ(onMainQueue({}, [] { return 7; }), 7);
 }
 
 }  // namespace
