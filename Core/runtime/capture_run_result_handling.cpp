@@ -8,6 +8,7 @@
 #include "Core/runtime/execution_result_description.h"
 #include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
+#include "Core/runtime/output_outline.h"
 #include "Core/runtime/sdk_error.h"
 #include "Core/web-bridge/web_module_executor_error.h"
 #include "analytics-events/module_state_event.h"
@@ -113,7 +114,7 @@ CaptureRun::StepOutcome CaptureRun::handleResult(
 
   const auto& output = std::get<ExecutionResult::Output>(result.value);
   if (const auto* unsupported = std::get_if<ExecutionResult::Output::Unsupported>(&output.value)) {
-    logger.debug([&] { return "Output: Unsupported " + describeShape(unsupported->data); });
+    logger.debug([&] { return "Output: Unsupported " + outputOutline(unsupported->data); });
     fail(std::make_exception_ptr(portica::IdvError(portica::IdvErrorType::unsupportedError,
                                                    module.name() + " is not supported.",
                                                    platform::UUID())),
@@ -123,7 +124,7 @@ CaptureRun::StepOutcome CaptureRun::handleResult(
 
   const auto& data = std::get<ExecutionResult::Output::Data>(output.value);
   logger.debug(
-      [&] { return "Received output for current step: " + describeShape(data.data) + "."; });
+      [&] { return "Received output for current step: " + outputOutline(data.data) + "."; });
   showLoading(stopToken);
   dependencies_.analyticsTracker->track(
       moduleEvent(ModuleStateEvent::State::completed, moduleInfo));

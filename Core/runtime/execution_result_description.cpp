@@ -1,35 +1,8 @@
 #include "Core/runtime/execution_result_description.h"
 
-#include <algorithm>
-#include <vector>
+#include "Core/runtime/output_outline.h"
 
 namespace core {
-
-std::string describeShape(const JSON& document) {
-  switch (document.kind()) {
-    case JSON::Kind::object: {
-      std::vector<std::string> keys;
-      for (const auto& [key, value] : *document.asObject()) keys.push_back(key);
-      std::sort(keys.begin(), keys.end());
-      std::string text = "object(keys: [";
-      for (std::size_t i = 0; i < keys.size(); ++i) text += (i ? ", " : "") + keys[i];
-      return text + "])";
-    }
-    case JSON::Kind::array:
-      return "array";
-    case JSON::Kind::string:
-      return "string";
-    case JSON::Kind::number:
-      return "number";
-    case JSON::Kind::boolean:
-      return "boolean";
-    case JSON::Kind::date:
-      return "date";
-    case JSON::Kind::null:
-      return "null";
-  }
-  return "null";
-}
 
 FlowStateReason::Exit flowStateExitReason(ExecutionResult::ExitReason reason) {
   switch (reason) {
@@ -64,11 +37,11 @@ struct Describe {
   std::string operator()(const ExecutionResult::Skip&) const { return "skip"; }
   std::string operator()(const ExecutionResult::Output& output) const {
     if (const auto* data = std::get_if<ExecutionResult::Output::Data>(&output.value)) {
-      return "output(data(" + describeShape(data->data) +
+      return "output(data(" + outputOutline(data->data) +
              ", complete: " + (data->options.complete ? "true" : "false") + "))";
     }
     const auto& unsupported = std::get<ExecutionResult::Output::Unsupported>(output.value);
-    return "output(unsupported(" + describeShape(unsupported.data) + "))";
+    return "output(unsupported(" + outputOutline(unsupported.data) + "))";
   }
 };
 

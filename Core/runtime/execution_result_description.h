@@ -11,12 +11,9 @@
 
 namespace core {
 
-// "object(keys: [a, b])" with the keys sorted; for other documents only the
-// kind: "array", "string", "number", "boolean", "date", "null".
-std::string describeShape(const JSON& document);
-
-// "exit(consentDenied)", "skip", "output(unsupported(object(keys: [...])))",
-// "output(data(object(keys: [...]), complete: true))".
+// "exit(consentDenied)", "skip", "output(unsupported({reason}))",
+// "output(data({a, b}, complete: true))": documents as outputOutline shows
+// them.
 std::string describe(const ExecutionResult& result);
 
 // The flow-state reason an exit reason is reported with ("UserExit", ...).

@@ -207,7 +207,7 @@ TEST_P(CaptureRunInterruptionTest, InterruptsTheStepAndFailsOnce) {
   ASSERT_TRUE(outcome.finished);
   EXPECT_FALSE(outcome.thrown.has_value());
   EXPECT_EQ(rig.recorder.received(), std::vector<std::string>{row.callback});
-  std::vector<std::string> calls{"initialize", "instructions", "store object(keys: [id])"};
+  std::vector<std::string> calls{"initialize", "instructions", "store {id}"};
   if (!row.storeError) calls.push_back("next");
   EXPECT_EQ(navigator->calls(), calls);
   EXPECT_EQ(rig.events(),

@@ -45,8 +45,7 @@ TEST(CaptureRunFlowTest, RunsEveryStepAndCompletesWithTheNavigatorsResults) {
   EXPECT_EQ(rig.recorder.received(), std::vector<std::string>{"complete [document]"});
   EXPECT_EQ(navigator->calls(),
             (std::vector<std::string>{"initialize", "instructions", "next",
-                                      "store object(keys: [documentNumber, nfc])", "next",
-                                      "completeData"}));
+                                      "store {documentNumber, nfc}", "next", "completeData"}));
   EXPECT_EQ(rig.events(), (std::vector<std::string>{
                               "FlowStateEvent Started",
                               "ModuleStateEvent Started welcome",
@@ -82,12 +81,12 @@ TEST(CaptureRunFlowTest, LogRecordsShowTheResultsCaseAndTheOutputsKeysNeverValue
 
   const auto records = rig.records();
   EXPECT_EQ(records, (std::vector<std::string>{
-                         "debug Handling result: output(data(object(keys: [biometricToken, "
-                         "documentNumber]), complete: false)).",
-                         "debug Received output for current step: object(keys: [biometricToken, "
-                         "documentNumber]).",
-                         "debug Handling result: output(unsupported(object(keys: [reason]))).",
-                         "debug Output: Unsupported object(keys: [reason])",
+                         "debug Handling result: output(data({biometricToken, "
+                         "documentNumber}, complete: false)).",
+                         "debug Received output for current step: {biometricToken, "
+                         "documentNumber}.",
+                         "debug Handling result: output(unsupported({reason})).",
+                         "debug Output: Unsupported {reason}",
                          "fatal SDK flow ended with an error",
                      }));
   for (const auto& record : records) {

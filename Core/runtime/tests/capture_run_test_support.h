@@ -29,6 +29,7 @@
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"
 #include "Core/runtime/execution_result_description.h"
+#include "Core/runtime/output_outline.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/dispatch/serial_queue.h"
 #include "tests/support/temporary_directory.h"
@@ -177,7 +178,7 @@ class ScriptedNavigator : public Navigating {
   }
   std::vector<Instruction> prefetch(std::stop_token) override { return {}; }
   void store(const JSON& output, ModuleOptions, std::stop_token) override {
-    note("store " + describeShape(output));
+    note("store " + outputOutline(output));
     if (storeError) std::rethrow_exception(storeError);
   }
   portica::Callbacks::CaptureResults completeData(std::stop_token) override {

@@ -4,6 +4,7 @@
 
 #include "Core/runtime/execution_result_description.h"
 #include "Core/runtime/module_analytics.h"
+#include "Core/runtime/output_outline.h"
 #include "platform/coding/json_encoder.h"
 #include "tests/support/row_name.h"
 
@@ -78,11 +79,11 @@ TEST(ExecutionResultDescriptionTest, ShowsCasesAndTopLevelKeysOnly) {
             "exit(requiredNfcNotCompleted)");
   EXPECT_EQ(describe(ExecutionResult::output(ExecutionResult::Output::data(
                 JSON::object({{"b", JSON::object({{"pin", "1234"}})}, {"a", "secret"}}), {true}))),
-            "output(data(object(keys: [a, b]), complete: true))");
+            "output(data({a, b}, complete: true))");
   EXPECT_EQ(describe(ExecutionResult::output(
                 ExecutionResult::Output::unsupported(JSON::array({"secret"})))),
             "output(unsupported(array))");
-  EXPECT_EQ(describeShape(JSON("secret")), "string");
+  EXPECT_EQ(outputOutline(JSON("secret")), "string");
 }
 
 }  // namespace
