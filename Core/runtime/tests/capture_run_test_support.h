@@ -26,6 +26,8 @@
 #include "Core/analytics/tests/analytics_test_support.h"
 #include "Core/analytics/tests/tracking_test_support.h"
 #include "Core/camera/file_path_helper.h"
+// Its eventually() polls for what another thread makes so.
+#include "Core/camera/tests/camera_test_support.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"
 #include "Core/runtime/execution_result_description.h"
@@ -38,17 +40,6 @@ namespace core::testing {
 
 // A guard against hanging, never a measure.
 inline constexpr std::chrono::seconds kRunPatience{20};
-
-// Polls until the condition holds (another thread makes it so) or the
-// patience runs out.
-inline bool eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kRunPatience;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 inline ExecutionResult dataResult(JSON data = JSON::object({{"id", "a"}}), bool complete = true) {
   return ExecutionResult::output(ExecutionResult::Output::data(std::move(data), {complete}));
@@ -227,7 +218,7 @@ class ScriptedNavigator : public Navigating {
 };
 
 // What the integrator received: "complete [keys]", "error <type>: <message>",
-// "exit <action>".
+// "exit <action>"; and the results of the last onComplete.
 class CallbackRecorder {
  public:
   std::shared_ptr<const portica::Callbacks> callbacks() {
@@ -235,6 +226,10 @@ class CallbackRecorder {
         [this](const portica::Callbacks::CaptureResults& results) {
           std::string keys;
           for (const auto& [key, result] : results) keys += (keys.empty() ? "" : ", ") + key;
+          {
+            std::lock_guard lock(mutex_);
+            completed_ = results;
+          }
           note("complete [" + keys + "]");
         },
         [this](const portica::IdvError& error) {
@@ -248,6 +243,10 @@ class CallbackRecorder {
     std::lock_guard lock(mutex_);
     return received_;
   }
+  portica::Callbacks::CaptureResults completed() const {
+    std::lock_guard lock(mutex_);
+    return completed_;
+  }
 
  private:
   void note(std::string text) {
@@ -256,6 +255,7 @@ class CallbackRecorder {
   }
   mutable std::mutex mutex_;
   std::vector<std::string> received_;
+  portica::Callbacks::CaptureResults completed_;
 };
 
 // "<identifier> <state> <reason> <module> !" with the parts an event has; "!"
@@ -308,11 +308,13 @@ class RunRig {
         nullptr, [this] { return executors.build(nullptr, "nfc-unavailable"); });
   }
 
+  // With the scripted executors unless given a factory of its own.
   std::shared_ptr<CaptureRun> makeRun(std::shared_ptr<Navigating> navigator,
-                                      SDKConfigResponse sdkConfig = {}) {
+                                      SDKConfigResponse sdkConfig = {},
+                                      std::shared_ptr<ModuleFactory> moduleFactory = nullptr) {
     return std::make_shared<CaptureRun>(CaptureRun::Dependencies{
         .navigator = std::move(navigator),
-        .moduleFactory = factory(),
+        .moduleFactory = moduleFactory ? std::move(moduleFactory) : factory(),
         .logger = logger,
         .analyticsTracker = tracker,
         .sdkParameters = nullptr,

@@ -1,7 +1,7 @@
 #pragma once
 // A native module for the runtime tests, derived from the kit's base class:
 // it notes every call it receives and follows a script (run or not, fail its
-// prefetch, show a root view, act when its run starts).
+// prefetch, show a root view, act before and when its run starts).
 
 #include <algorithm>
 #include <functional>
@@ -56,6 +56,8 @@ class ScriptedNativeModule : public SDKCaptureModule<ProbeConfiguration, ProbeIn
   // Runs inside prefetch, before the texts are loaded.
   std::function<void(std::stop_token)> duringPrefetch;
   std::function<RootView()> root;
+  // Called on the caller's thread as start() begins, before the box is stored.
+  std::function<void(std::stop_token)> beforeStart;
   // Called on the main queue once start() has stored its box.
   std::function<void(Continuation&)> whenStarted;
 
@@ -86,6 +88,7 @@ class ScriptedNativeModule : public SDKCaptureModule<ProbeConfiguration, ProbeIn
   ExecutionResult start(const JSON& input, ContinuationSetup setup,
                         std::stop_token stopToken) override {
     note("start");
+    if (beforeStart) beforeStart(stopToken);
     return Base::start(
         input,
         [this, setup = std::move(setup)](Continuation& box) {
