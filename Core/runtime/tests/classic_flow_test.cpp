@@ -21,11 +21,11 @@ namespace core {
 namespace {
 
 using testing::ClassicFlowRig;
+using testing::kBackId;
+using testing::kChipId;
+using testing::kFaceId;
+using testing::kFrontId;
 using testing::nativeOutput;
-
-constexpr const char* kFlowFrontId = "0E4D6C1B-2A5F-4B8E-9C3D-1F2A3B4C5D6E";
-constexpr const char* kFlowChipId = "2B3C4D5E-6F7A-4B2C-9D3E-4F5A6B7C8D9E";
-constexpr const char* kFlowFaceId = "3C4D5E6F-7A8B-4C3D-8E4F-5A6B7C8D9E0F";
 
 class ClassicFlowTest : public platform::ui::controllers::testing::ControllerTest {
  protected:
@@ -53,14 +53,10 @@ TEST_F(ClassicFlowTest, RunsEveryStepOnItsNativeModuleAndCompletesWithTheResults
   };
   flow.finishWith("welcome", nativeOutput("{}"));
   flow.finishWith("consent", nativeOutput("{}"));
-  flow.finishWith(
-      "document",
-      nativeOutput(std::string(R"({"documentType": "passport", "documentVersion": "1",
-          "issuingCountry": "FRA", "sides": {"front": {"id": ")") +
-                   kFlowFrontId + R"("}}, "nfc": {"key": "access", "can": "123456"}})"));
-  flow.finishWith("nfc", nativeOutput(std::string(R"({"id": ")") + kFlowChipId + R"("})"));
-  flow.finishWith("facePhoto", nativeOutput(std::string(R"({"id": ")") + kFlowFaceId +
-                                            R"(", "variant": "standard"})"));
+  flow.finishWith("document",
+                  nativeOutput(testing::documentOutput(R"({"key": "access", "can": "123456"})")));
+  flow.finishWith("nfc", nativeOutput(std::string(R"({"id": ")") + kChipId + R"("})"));
+  flow.finishWith("facePhoto", nativeOutput(testing::faceOutput()));
 
   const auto outcome = flow.rig.run(flow.makeRun(parameters()));
 
@@ -73,16 +69,19 @@ TEST_F(ClassicFlowTest, RunsEveryStepOnItsNativeModuleAndCompletesWithTheResults
   const auto* document =
       dynamic_cast<const portica::DocumentCaptureResult*>(results.at("passport").get());
   ASSERT_NE(document, nullptr);
-  ASSERT_EQ(document->sides().size(), 1u);
+  ASSERT_EQ(document->sides().size(), 2u);
   const auto* front = std::get_if<portica::DocumentSide::Front>(&document->sides()[0].value);
   ASSERT_NE(front, nullptr);
-  EXPECT_EQ(front->id, platform::UUID::fromString(kFlowFrontId));
+  EXPECT_EQ(front->id, platform::UUID::fromString(kFrontId));
+  const auto* back = std::get_if<portica::DocumentSide::Back>(&document->sides()[1].value);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->id, platform::UUID::fromString(kBackId));
   ASSERT_TRUE(document->nfc().has_value());
-  EXPECT_EQ(document->nfc()->id, platform::UUID::fromString(kFlowChipId));
+  EXPECT_EQ(document->nfc()->id, platform::UUID::fromString(kChipId));
   const auto* face =
       dynamic_cast<const portica::FacePhotoCaptureResult*>(results.at("facePhoto").get());
   ASSERT_NE(face, nullptr);
-  EXPECT_EQ(face->id(), platform::UUID::fromString(kFlowFaceId));
+  EXPECT_EQ(face->id(), platform::UUID::fromString(kFaceId));
 
   // The service saw the location, then the consents, then the events.
   const auto events = flow.rig.events();
@@ -102,11 +101,11 @@ TEST_F(ClassicFlowTest, RunsEveryStepOnItsNativeModuleAndCompletesWithTheResults
                     }));
   const auto requests = flow.requests();
   ASSERT_GE(requests.size(), 2u);
-  EXPECT_EQ(requests[0], std::string("PATCH ") + ClassicFlowRig::kLocationPath);
-  EXPECT_EQ(requests[1], std::string("GET ") + ClassicFlowRig::kConsentsPath);
-  EXPECT_EQ(std::count(requests.begin(), requests.end(),
-                       std::string("POST ") + testing::kAnalyticsPath),
-            static_cast<long>(events.size()) + 1);
+  EXPECT_EQ(requests[0], "PATCH " + ClassicFlowRig::applicantPath("location"));
+  EXPECT_EQ(requests[1], "GET " + ClassicFlowRig::applicantPath("consents"));
+  EXPECT_EQ(
+      std::count(requests.begin(), requests.end(), std::string("POST ") + testing::kAnalyticsPath),
+      static_cast<long>(events.size()) + 1);
   // They arrived in the order of their time stamps.
   std::vector<std::string> stamps;
   for (const auto& body : flow.rig.analytics.received())
@@ -122,9 +121,8 @@ TEST_F(ClassicFlowTest, RunsEveryStepOnItsNativeModuleAndCompletesWithTheResults
   // that step arrived, on its controller, and shown in that controller.
   EXPECT_EQ(flow.timeline(), (std::vector<std::string>{
                                  "build consent", "build welcome", "start welcome",
-                                 "build document", "start consent", "build nfc",
-                                 "start document", "build facePhoto", "start nfc",
-                                 "start facePhoto"}));
+                                 "build document", "start consent", "build nfc", "start document",
+                                 "build facePhoto", "start nfc", "start facePhoto"}));
   const auto builds = flow.builds();
   const auto shown = flow.shownAtStart();
   const auto loading = flow.rig.root->loadingScreen();
@@ -137,9 +135,10 @@ TEST_F(ClassicFlowTest, RunsEveryStepOnItsNativeModuleAndCompletesWithTheResults
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "prefetch"), 1) << build.moduleName;
   }
   // Back on the loading screen between steps.
-  EXPECT_EQ(flow.shownAtNext(),
-            std::vector<ClassicFlowRig::ViewControllers>(5, ClassicFlowRig::ViewControllers{loading}));
-  for (const auto& record : flow.rig.records()) EXPECT_FALSE(record.starts_with("warning")) << record;
+  EXPECT_EQ(flow.shownAtNext(), std::vector<ClassicFlowRig::ViewControllers>(
+                                    5, ClassicFlowRig::ViewControllers{loading}));
+  for (const auto& record : flow.rig.records())
+    EXPECT_FALSE(record.starts_with("warning")) << record;
 }
 
 // How the flow ends when the face step is left or the run stopped while its
@@ -209,9 +208,9 @@ TEST_P(ClassicFlowEndingTest, EndsWithItsOneCallbackAndRemovesTheCaptureMedia) {
   } else {
     face->whenStarted = [&waiting](SDKCaptureModuleBase::Continuation&) { waiting = true; };
   }
-  const auto steps = portica::ClassicParameters(
-      flow.rig.analytics.token.rawToken, {testing::welcomeStep(), testing::facePhotoStep()},
-      portica::Configuration{});
+  const auto steps = portica::ClassicParameters(flow.rig.analytics.token.rawToken,
+                                                {testing::welcomeStep(), testing::facePhotoStep()},
+                                                portica::Configuration{});
 
   const auto outcome = flow.rig.run(
       flow.makeRun(steps), [&] { return waiting.load(); },
@@ -237,24 +236,23 @@ TEST_P(ClassicFlowEndingTest, EndsWithItsOneCallbackAndRemovesTheCaptureMedia) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "ModuleStateEvent Completed facePhoto"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, ClassicFlowEndingTest,
-    ::testing::Values(FlowEndingRow{"ExitConfirmedWhileTheModuleWaits",
-                                    false,
-                                    true,
-                                    {"exit UserExit"},
-                                    "FlowStateEvent Exited UserExit"},
-                      FlowEndingRow{"ExitConfirmedBeforeTheModuleStarted",
-                                    true,
-                                    true,
-                                    {"exit UserExit"},
-                                    "FlowStateEvent Exited UserExit"},
-                      FlowEndingRow{"StopWhileTheModuleWaits",
-                                    false,
-                                    false,
-                                    {},
-                                    "ModuleStateEvent Started facePhoto"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Endings, ClassicFlowEndingTest,
+                         ::testing::Values(FlowEndingRow{"ExitConfirmedWhileTheModuleWaits",
+                                                         false,
+                                                         true,
+                                                         {"exit UserExit"},
+                                                         "FlowStateEvent Exited UserExit"},
+                                           FlowEndingRow{"ExitConfirmedBeforeTheModuleStarted",
+                                                         true,
+                                                         true,
+                                                         {"exit UserExit"},
+                                                         "FlowStateEvent Exited UserExit"},
+                                           FlowEndingRow{"StopWhileTheModuleWaits",
+                                                         false,
+                                                         false,
+                                                         {},
+                                                         "ModuleStateEvent Started facePhoto"}),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

@@ -43,9 +43,7 @@ class ScriptedModuleRegistration final : public PXFlexModuleFactory {
       : name_(std::move(name)), module_(std::move(module)) {}
   std::optional<std::string> moduleName() const override { return name_; }
   std::string moduleVersion() const override { return "1"; }
-  std::shared_ptr<platform::RuntimeObject> captureModule() const override {
-    return module_.lock();
-  }
+  std::shared_ptr<platform::RuntimeObject> captureModule() const override { return module_.lock(); }
 
  private:
   std::string name_;
@@ -95,10 +93,10 @@ class ClassicFlowRig {
   using ViewControllers = std::vector<std::shared_ptr<platform::ui::controllers::ViewController>>;
   using Build = ExecutorScript::Build;
 
-  static constexpr const char* kLocationPath =
-      "/v3.5/applicants/AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE/location";
-  static constexpr const char* kConsentsPath =
-      "/v3.5/applicants/AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE/consents";
+  // The applicant's resource on the service.
+  static std::string applicantPath(const std::string& resource) {
+    return std::string("/v3.5/applicants/") + kApplicantId + "/" + resource;
+  }
 
   // Every module registered under its name; the service asks for a
   // required consent the applicant has not granted.

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the classic navigator's tests: a consent check with a fixed
-// answer, steps, and a reader of the stream. The camera tests' log
+// answer, steps, module outputs, and a reader of the stream. The camera tests' log
 // recorder and polling serve here too.
 
 #include <atomic>
@@ -78,6 +78,24 @@ inline std::shared_ptr<const portica::Step> consentStep() {
 inline std::shared_ptr<const portica::Step> proofOfAddressStep(const std::string& json) {
   return std::make_shared<const portica::ProofOfAddress>(
       platform::JSONDecoder().decode<portica::ProofOfAddress>(json));
+}
+
+constexpr const char* kFrontId = "0E4D6C1B-2A5F-4B8E-9C3D-1F2A3B4C5D6E";
+constexpr const char* kBackId = "1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D";
+constexpr const char* kChipId = "2B3C4D5E-6F7A-4B2C-9D3E-4F5A6B7C8D9E";
+constexpr const char* kFaceId = "3C4D5E6F-7A8B-4C3D-8E4F-5A6B7C8D9E0F";
+
+// A two-sided passport as the document module reports it, with the chip's
+// access data when given.
+inline std::string documentOutput(const std::string& nfc = "") {
+  return std::string(R"({"documentType": "passport", "documentVersion": "1", "issuingCountry":
+      "FRA", "sides": {"front": {"id": ")") +
+         kFrontId + R"("}, "back": {"id": ")" + kBackId + R"("}})" +
+         (nfc.empty() ? "" : R"(, "nfc": )" + nfc) + "}";
+}
+
+inline std::string faceOutput(const std::string& id = kFaceId) {
+  return R"({"id": ")" + id + R"(", "variant": "standard"})";
 }
 
 inline JSON json(const std::string& text) {

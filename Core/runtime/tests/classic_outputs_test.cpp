@@ -21,21 +21,12 @@ namespace {
 using testing::json;
 using testing::Steps;
 
-constexpr const char* kFrontId = "0E4D6C1B-2A5F-4B8E-9C3D-1F2A3B4C5D6E";
-constexpr const char* kBackId = "1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D";
-constexpr const char* kChipId = "2B3C4D5E-6F7A-4B2C-9D3E-4F5A6B7C8D9E";
-constexpr const char* kFaceId = "3C4D5E6F-7A8B-4C3D-8E4F-5A6B7C8D9E0F";
-
-std::string documentOutput(const std::string& nfc = "") {
-  return std::string(R"({"documentType": "passport", "documentVersion": "1", "issuingCountry":
-      "FRA", "sides": {"front": {"id": ")") +
-         kFrontId + R"("}, "back": {"id": ")" + kBackId + R"("}})" +
-         (nfc.empty() ? "" : R"(, "nfc": )" + nfc) + "}";
-}
-
-std::string faceOutput(const std::string& id = kFaceId) {
-  return R"({"id": ")" + id + R"(", "variant": "standard"})";
-}
+using testing::documentOutput;
+using testing::faceOutput;
+using testing::kBackId;
+using testing::kChipId;
+using testing::kFaceId;
+using testing::kFrontId;
 
 // A navigator already on its first instruction, stream open.
 struct ClassicRun {
