@@ -82,7 +82,7 @@ TEST(ExecutionResultDescriptionTest, ShowsCasesAndTopLevelKeysOnly) {
             "output(data({a, b}, complete: true))");
   EXPECT_EQ(describe(ExecutionResult::output(
                 ExecutionResult::Output::unsupported(JSON::array({"secret"})))),
-            "output(unsupported(array))");
+            "output(unsupported(array(1)))");
   EXPECT_EQ(outputOutline(JSON("secret")), "string");
 }
 
