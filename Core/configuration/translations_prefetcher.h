@@ -11,11 +11,13 @@
 
 namespace core {
 
+struct Instruction;
+
 class TranslationsPrefetcher {
  public:
-  // Loads the texts of `replacementModuleName` when given, else of
-  // `moduleName`, then of "common"; fails with the first failure.
-  TranslationsPrefetcher(I18NProtocol& i18n, const std::string& moduleName,
+  // Loads the texts of `replacementModuleName` when given, else of the
+  // instruction's module, then of "common"; fails with the first failure.
+  TranslationsPrefetcher(I18NProtocol& i18n, const Instruction& instruction,
                          const std::optional<std::string>& replacementModuleName,
                          std::stop_token stopToken = {});
 

@@ -33,7 +33,7 @@ void SDKCaptureModuleBase::prefetch(
     const std::optional<std::string>& overriddenTranslationsModuleName, std::stop_token stopToken) {
   requireBootstrap("prefetch");
   auto prefetcher = std::make_shared<TranslationsPrefetcher>(
-      *i18n(), instruction.module.name(), overriddenTranslationsModuleName, std::move(stopToken));
+      *i18n(), instruction, overriddenTranslationsModuleName, std::move(stopToken));
   std::lock_guard lock(mutex_);
   translationsPrefetcher_ = std::move(prefetcher);
 }

@@ -13,6 +13,7 @@
 #include "Core/configuration/localization_info_provider.h"
 #include "Core/configuration/tests/configuration_test_support.h"
 #include "Core/configuration/translations_prefetcher.h"
+#include "Core/runtime/instruction.h"
 #include "platform/coding/json_encoder.h"
 #include "platform/environment/process_info.h"
 #include "platform/environment/tests/scoped_environment.h"
@@ -146,14 +147,18 @@ TEST(I18NTest, AFailingInitialisationFailsEachCallAndThePrefetcher) {
   EXPECT_THROW(i18n.moduleTranslations("common", {}), std::runtime_error);
   EXPECT_EQ(failing->created().size(), 2u);
   EXPECT_TRUE(later->created().empty());
-  EXPECT_THROW(TranslationsPrefetcher(i18n, "document", std::nullopt), std::runtime_error);
+  const Instruction documentStep(covenary::CaptureModule::document, JSON::null(), nullptr,
+                                 WebBridgeVersion::manuallyMapped);
+  EXPECT_THROW(TranslationsPrefetcher(i18n, documentStep, std::nullopt), std::runtime_error);
 }
 
 TEST(I18NTest, ThePrefetcherLoadsTheReplacementModuleThenCommon) {
   auto source = std::make_shared<ScriptedTranslationFactory>(Texts{{"fr", {}}});
   I18N i18n({source}, candidates("fr", {}), defaultSDKLocale());
-  const TranslationsPrefetcher replaced(i18n, "document", std::string("faceMotion"));
-  const TranslationsPrefetcher plain(i18n, "document", std::nullopt);
+  const Instruction documentStep(covenary::CaptureModule::document, JSON::null(), nullptr,
+                                 WebBridgeVersion::manuallyMapped);
+  const TranslationsPrefetcher replaced(i18n, documentStep, std::string("faceMotion"));
+  const TranslationsPrefetcher plain(i18n, documentStep, std::nullopt);
   EXPECT_EQ(source->created(),
             (std::vector<std::string>{"faceMotion/fr", "common/fr", "document/fr"}));
   EXPECT_EQ(replaced.moduleTranslations(), i18n.moduleTranslations("faceMotion", {}));
