@@ -22,6 +22,7 @@ constexpr Entry kEntries[] = {
     {"upload_face_motion", &makeFaceMotionTaskMapper},
     {"upload_face_motion_auth", &makeFaceMotionTaskMapper},
     {"upload_face_motion_liveness", &makeFaceMotionTaskMapper},
+    {"upload_document_photo", &makeDocumentTaskMapper},
 };
 
 }  // namespace
