@@ -1,0 +1,36 @@
+#include "Core/workflow/face_motion_task_mapper.h"
+
+#include "Core/foundation/json_coders.h"
+#include "Core/workflow/capture_id_result.h"
+#include "Core/workflow/task_mapper_makers.h"
+
+namespace core {
+
+portica::Module FaceMotionTaskMapper::module() const {
+  return hostedModule(covenary::CaptureModule::faceMotion);
+}
+
+FaceMotionTaskMapper::Input FaceMotionTaskMapper::input() const {
+  if (task().input.isEmptyArray()) return {};
+  return mapToCodable<Input>(task().input, platform::JSONEncoder(), snakeDecoder());
+}
+
+FaceMotionTaskMapper::Config FaceMotionTaskMapper::configuration() const {
+  const auto config =
+      mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());
+  const auto livenessType = task().taskDefId == "upload_face_motion_liveness"
+                                ? covenary::FaceMotionLivenessType::passive
+                                : config.livenessType;
+  return {config.detectMultipleFaces, livenessType, config.randomizeChallenge, config.recordAudio,
+          config.showIntro};
+}
+
+JSON FaceMotionTaskMapper::output(const JSON& moduleOutput) const {
+  return captureIDCompletionData<covenary::FaceMotionModuleOutput>(moduleOutput);
+}
+
+std::shared_ptr<const TaskMapper> makeFaceMotionTaskMapper(ApplicantTask task) {
+  return std::make_shared<const FaceMotionTaskMapper>(std::move(task));
+}
+
+}  // namespace core
