@@ -6,22 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "Core/foundation/tests/json_parsing.h"
 #include "Core/workflow/talven_task_mappers.h"
 #include "platform/coding/coding_error.h"
-#include "platform/coding/json_decoder.h"
 #include "tests/support/row_name.h"
 
 namespace core {
 namespace {
 
-JSON biometricJSON(const std::string& text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
-
 std::shared_ptr<const TaskMapper> biometricMapper(const std::string& taskDefId,
                                                   const std::string& input = "null") {
   return TalvenTaskMappers().mapper(
-      ApplicantTask{"task-1", taskDefId, biometricJSON("{}"), biometricJSON(input)});
+      ApplicantTask{"task-1", taskDefId, test_support::parse("{}"), test_support::parse(input)});
 }
 
 struct BiometricModuleRow {
@@ -62,7 +58,7 @@ TEST_P(BiometricTokenStorageInputTest, KeepsTheTokensOfTheModulesType) {
   const auto& row = GetParam();
   const auto mapper = biometricMapper("biometric_token_storage", row.taskInput);
   if (row.moduleInput) {
-    EXPECT_EQ(mapper->inputJSON(), biometricJSON(*row.moduleInput));
+    EXPECT_EQ(mapper->inputJSON(), test_support::parse(*row.moduleInput));
   } else {
     EXPECT_THROW(mapper->inputJSON(), platform::DecodingError);
   }
@@ -113,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BiometricTokenStorageOutputTest, CompletesWithAnEmptyObjectWhateverTheModuleGave) {
   const auto mapper = biometricMapper("biometric_token_storage", kStorageThreeTokens);
   for (const auto* output : {"null", "{}", "[]", R"({"stored": [1, 2]})", R"("done")"}) {
-    EXPECT_EQ(mapper->output(biometricJSON(output)), JSON::emptyObject()) << output;
+    EXPECT_EQ(mapper->output(test_support::parse(output)), JSON::emptyObject()) << output;
   }
 }
 
@@ -133,9 +129,10 @@ TEST_P(BiometricTokenRetrievalOutputTest, SendsTheModulesTokensBack) {
   const auto mapper = biometricMapper("biometric_token_retrieval", R"({"ignored": true})");
   EXPECT_EQ(mapper->inputJSON(), JSON::emptyObject());
   if (row.completionData) {
-    EXPECT_EQ(mapper->output(biometricJSON(row.moduleOutput)), biometricJSON(*row.completionData));
+    EXPECT_EQ(mapper->output(test_support::parse(row.moduleOutput)),
+              test_support::parse(*row.completionData));
   } else {
-    EXPECT_THROW(mapper->output(biometricJSON(row.moduleOutput)), platform::DecodingError);
+    EXPECT_THROW(mapper->output(test_support::parse(row.moduleOutput)), platform::DecodingError);
   }
 }
 

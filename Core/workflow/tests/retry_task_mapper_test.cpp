@@ -5,20 +5,16 @@
 
 #include <string>
 
+#include "Core/foundation/tests/json_parsing.h"
 #include "Core/workflow/talven_task_mappers.h"
-#include "platform/coding/json_decoder.h"
 #include "tests/support/row_name.h"
 
 namespace core {
 namespace {
 
-JSON retryJSON(const std::string& text) {
-  return platform::JSONDecoder().decode<JSON>(text);
-}
-
 std::shared_ptr<const TaskMapper> retryMapper(const std::string& config) {
-  return TalvenTaskMappers().mapper(
-      ApplicantTask{"task-7", "retry", retryJSON(config), retryJSON(R"({"attempt": 2})")});
+  return TalvenTaskMappers().mapper(ApplicantTask{"task-7", "retry", test_support::parse(config),
+                                                  test_support::parse(R"({"attempt": 2})")});
 }
 
 const std::string kRetryGeneric = R"({"reason": "generic_document_issue"})";
@@ -33,7 +29,7 @@ class RetryTaskMapperConfigTest : public ::testing::TestWithParam<RetryConfigRow
 
 TEST_P(RetryTaskMapperConfigTest, GivesTheReasonAndTheCustomTexts) {
   EXPECT_EQ(retryMapper(GetParam().taskConfig)->configurationJSON(),
-            retryJSON(GetParam().moduleConfig));
+            test_support::parse(GetParam().moduleConfig));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +80,7 @@ TEST(RetryTaskMapperTest, RunsTheRetryScreenAndCompletesWithAnEmptyObject) {
   EXPECT_EQ(mapper->webBridgeVersion(), WebBridgeVersion::manuallyMapped);
   EXPECT_EQ(mapper->inputJSON(), JSON::emptyObject());
   for (const auto* output : {"null", "{}", R"({"retried": true})", "[1]"}) {
-    EXPECT_EQ(mapper->output(retryJSON(output)), JSON::emptyObject()) << output;
+    EXPECT_EQ(mapper->output(test_support::parse(output)), JSON::emptyObject()) << output;
   }
 }
 
