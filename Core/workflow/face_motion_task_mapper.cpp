@@ -6,10 +6,6 @@
 
 namespace core {
 
-portica::Module FaceMotionTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::faceMotion);
-}
-
 FaceMotionTaskMapper::Input FaceMotionTaskMapper::input() const {
   if (task().input.isEmptyArray()) return {};
   return mapToCodable<Input>(task().input, platform::JSONEncoder(), snakeDecoder());

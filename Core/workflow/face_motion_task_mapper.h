@@ -13,8 +13,10 @@
 
 namespace core {
 
-class FaceMotionTaskMapper final : public TypedTaskMapper<covenary::FaceMotionModuleInput,
-                                                          covenary::FaceMotionModuleConfiguration> {
+class FaceMotionTaskMapper final
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::faceMotion,
+                                     covenary::FaceMotionModuleInput,
+                                     covenary::FaceMotionModuleConfiguration> {
  public:
   // The task's configuration as the service sends it (either key form); the
   // liveness type's raw values are compared exactly.
@@ -35,10 +37,8 @@ class FaceMotionTaskMapper final : public TypedTaskMapper<covenary::FaceMotionMo
     }
   };
 
-  explicit FaceMotionTaskMapper(ApplicantTask task) : TypedTaskMapper(std::move(task)) {}
+  explicit FaceMotionTaskMapper(ApplicantTask task) : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   // An empty list stands for no input; anything else must be an object whose
   // tokens all have the encrypted-token type and a string value.
   Input input() const override;

@@ -6,10 +6,6 @@
 
 namespace core {
 
-portica::Module FacePhotoTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::facePhoto);
-}
-
 FacePhotoTaskMapper::Config FacePhotoTaskMapper::configuration() const {
   const auto config =
       mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());

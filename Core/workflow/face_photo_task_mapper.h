@@ -13,7 +13,8 @@
 namespace core {
 
 class FacePhotoTaskMapper final
-    : public TypedTaskMapper<covenary::FaceModuleInput, covenary::FaceModuleConfiguration> {
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::facePhoto, covenary::FaceModuleInput,
+                                     covenary::FaceModuleConfiguration> {
  public:
   // The task's configuration as the service sends it (either key form).
   struct TaskConfig {
@@ -24,10 +25,8 @@ class FacePhotoTaskMapper final
     }
   };
 
-  explicit FacePhotoTaskMapper(ApplicantTask task) : TypedTaskMapper(std::move(task)) {}
+  explicit FacePhotoTaskMapper(ApplicantTask task) : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   Input input() const override { return {}; }
   // Fails unless the task's configuration is an object of the right types.
   Config configuration() const override;
