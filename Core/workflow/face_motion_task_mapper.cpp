@@ -12,13 +12,11 @@ FaceMotionTaskMapper::Input FaceMotionTaskMapper::input() const {
 }
 
 FaceMotionTaskMapper::Config FaceMotionTaskMapper::configuration() const {
-  const auto config =
-      mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());
-  const auto livenessType = task().taskDefId == "upload_face_motion_liveness"
-                                ? covenary::FaceMotionLivenessType::passive
-                                : config.livenessType;
-  return {config.detectMultipleFaces, livenessType, config.randomizeChallenge, config.recordAudio,
-          config.showIntro};
+  auto config = mapToCodable<Config>(task().config, platform::JSONEncoder(), snakeDecoder());
+  if (task().taskDefId == "upload_face_motion_liveness") {
+    config.livenessType = covenary::FaceMotionLivenessType::passive;
+  }
+  return config;
 }
 
 JSON FaceMotionTaskMapper::output(const JSON& moduleOutput) const {

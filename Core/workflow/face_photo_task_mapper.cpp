@@ -7,9 +7,7 @@
 namespace core {
 
 FacePhotoTaskMapper::Config FacePhotoTaskMapper::configuration() const {
-  const auto config =
-      mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());
-  return {config.showIntro};
+  return mapToCodable<Config>(task().config, platform::JSONEncoder(), snakeDecoder());
 }
 
 JSON FacePhotoTaskMapper::output(const JSON& moduleOutput) const {

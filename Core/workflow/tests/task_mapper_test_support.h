@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "Core/foundation/error_description.h"
 #include "Core/foundation/json.h"
 #include "Core/workflow/applicant_task.h"
 #include "platform/coding/coding_error.h"
@@ -30,18 +32,10 @@ inline ApplicantTask task(std::string taskDefId, const std::string& config = "{}
 inline std::string outcome(const std::function<JSON()>& map) {
   try {
     return platform::JSONEncoder().encodeToString(map());
-  } catch (const platform::DecodingError& error) {
-    switch (error.kind()) {
-      case platform::DecodingError::Kind::typeMismatch:
-        return "fails: typeMismatch";
-      case platform::DecodingError::Kind::valueNotFound:
-        return "fails: valueNotFound";
-      case platform::DecodingError::Kind::keyNotFound:
-        return "fails: keyNotFound";
-      case platform::DecodingError::Kind::dataCorrupted:
-        return "fails: dataCorrupted";
-    }
-    throw;
+  } catch (const platform::DecodingError&) {
+    // The description starts with the error's kind: "typeMismatch(...)".
+    const auto description = errorDescription(std::current_exception());
+    return "fails: " + description.substr(0, description.find('('));
   }
 }
 
