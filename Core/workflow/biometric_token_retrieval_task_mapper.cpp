@@ -8,10 +8,6 @@
 
 namespace core {
 
-portica::Module BiometricTokenRetrievalTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::biometricTokenRetrieval);
-}
-
 JSON BiometricTokenRetrievalTaskMapper::output(const JSON& moduleOutput) const {
   const auto tokens =
       mapToCodable<std::vector<covenary::BiometricTokenRetrievalModuleOutputElement>>(

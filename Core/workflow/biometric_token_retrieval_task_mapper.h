@@ -9,13 +9,12 @@
 namespace core {
 
 class BiometricTokenRetrievalTaskMapper final
-    : public TypedTaskMapper<EmptyInput, EmptyConfiguration> {
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::biometricTokenRetrieval, EmptyInput,
+                                     EmptyConfiguration> {
  public:
   explicit BiometricTokenRetrievalTaskMapper(ApplicantTask task)
-      : TypedTaskMapper(std::move(task)) {}
+      : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   Input input() const override { return {}; }
   Config configuration() const override { return {}; }
   // Fails unless the output is a list of tokens of the module's one type,

@@ -5,10 +5,6 @@
 
 namespace core {
 
-portica::Module BiometricTokenStorageTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::biometricTokenStorage);
-}
-
 BiometricTokenStorageTaskMapper::Input BiometricTokenStorageTaskMapper::input() const {
   // The service sends [] for a task without input.
   if (task().input.isEmptyArray()) return {};

@@ -16,7 +16,9 @@
 namespace core {
 
 class BiometricTokenStorageTaskMapper final
-    : public TypedTaskMapper<covenary::BiometricTokenStorageModuleInput, EmptyConfiguration> {
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::biometricTokenStorage,
+                                     covenary::BiometricTokenStorageModuleInput,
+                                     EmptyConfiguration> {
  public:
   // The task's input as the service sends it (either key form).
   struct TaskInput {
@@ -38,10 +40,9 @@ class BiometricTokenStorageTaskMapper final
     }
   };
 
-  explicit BiometricTokenStorageTaskMapper(ApplicantTask task) : TypedTaskMapper(std::move(task)) {}
+  explicit BiometricTokenStorageTaskMapper(ApplicantTask task)
+      : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   // The tokens of the module's one type, in order; tokens of another type are
   // left out. An empty array, null or no list gives no list. Fails when the
   // input does not decode, for a single bad token too.

@@ -22,10 +22,6 @@ std::optional<TalvenRetryConfig> decodedConfig(const JSON& config) {
 
 }  // namespace
 
-portica::Module RetryTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::retry);
-}
-
 RetryTaskMapper::Config RetryTaskMapper::configuration() const {
   const auto config = decodedConfig(task().config).value_or(TalvenRetryConfig{});
   Config result{std::nullopt, config.reason.value_or(covenary::RetryReason::genericDocumentIssue)};

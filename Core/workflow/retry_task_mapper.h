@@ -43,12 +43,11 @@ struct TalvenRetryConfig {
 };
 
 class RetryTaskMapper final
-    : public TypedTaskMapper<EmptyInput, covenary::RetryModuleConfiguration> {
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::retry, EmptyInput,
+                                     covenary::RetryModuleConfiguration> {
  public:
-  explicit RetryTaskMapper(ApplicantTask task) : TypedTaskMapper(std::move(task)) {}
+  explicit RetryTaskMapper(ApplicantTask task) : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   Input input() const override { return {}; }
   // Never fails: a configuration that does not decode, for one bad value
   // too, counts as none, so the screen shows the generic document reason
