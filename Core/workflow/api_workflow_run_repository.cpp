@@ -9,6 +9,23 @@
 
 namespace core {
 
+namespace {
+
+// A request cut short by a stop reports the stop, whatever the client made
+// of it (a cancelled send ends as a failed retry).
+template <class Response>
+Response sendStoppable(const PralixNetworking& client, const PralixRequest& request,
+                       std::stop_token stopToken) {
+  try {
+    return client.send<Response>(request, stopToken);
+  } catch (...) {
+    if (stopToken.stop_requested()) throw platform::CancellationError();
+    throw;
+  }
+}
+
+}  // namespace
+
 ApiWorkflowRunRepository::ApiWorkflowRunRepository(
     std::string workflowRunId, std::shared_ptr<const PralixNetworking> apiClient,
     std::chrono::nanoseconds pollingInterval,
@@ -19,15 +36,14 @@ ApiWorkflowRunRepository::ApiWorkflowRunRepository(
       workflowIdentifierCache_(std::move(workflowIdentifierCache)) {}
 
 WorkflowRun ApiWorkflowRunRepository::fetchWorkflowRun(std::stop_token stopToken) const {
-  auto run = apiClient_->send<WorkflowRun>(WorkflowRunRequest(workflowRunId_), stopToken);
+  auto run = sendStoppable<WorkflowRun>(*apiClient_, WorkflowRunRequest(workflowRunId_), stopToken);
   if (workflowIdentifierCache_) workflowIdentifierCache_->setWorkflowId(run.workflowId);
   return run;
 }
 
 WorkflowRunTaskResult ApiWorkflowRunRepository::task(std::stop_token stopToken) const {
   for (;;) {
-    // Nothing more is sent once the caller has stopped, whatever the client
-    // made of the stop.
+    // Nothing more is sent once the caller has stopped.
     if (stopToken.stop_requested()) throw platform::CancellationError();
     auto run = fetchWorkflowRun(stopToken);
     switch (run.interactiveTasksStatus) {
@@ -51,15 +67,15 @@ WorkflowRunTaskResult ApiWorkflowRunRepository::task(std::stop_token stopToken) 
 SDKWorkflowConfig ApiWorkflowRunRepository::sdkWorkflowConfiguration(
     std::stop_token stopToken) const {
   const auto run = fetchWorkflowRun(stopToken);
-  return apiClient_->send<SDKWorkflowConfig>(
-      SDKWorkflowConfigRequest(run.workflowId, run.workflowVersionId), stopToken);
+  return sendStoppable<SDKWorkflowConfig>(
+      *apiClient_, SDKWorkflowConfigRequest(run.workflowId, run.workflowVersionId), stopToken);
 }
 
 CompleteWorkflowTask ApiWorkflowRunRepository::completeTask(const std::string& taskId,
                                                             const JSON& data,
                                                             std::stop_token stopToken) const {
-  return apiClient_->send<CompleteWorkflowTask>(
-      CompleteTaskRequest(workflowRunId_, taskId, CompleteData{data}), stopToken);
+  return sendStoppable<CompleteWorkflowTask>(
+      *apiClient_, CompleteTaskRequest(workflowRunId_, taskId, CompleteData{data}), stopToken);
 }
 
 }  // namespace core

@@ -234,7 +234,7 @@ TEST_F(WorkflowRunRepositoryTest, AStopEndsAPollInFlightWithoutAnotherAttempt) {
   ASSERT_TRUE(eventuallyTrue([&] { return rig.service.requests(kRunPath).size() == 1; }));
   poll.stop();
   ASSERT_TRUE(poll.ended());
-  EXPECT_NE(poll.error(), nullptr);
+  EXPECT_NE(testing::as<platform::CancellationError>(poll.error()), nullptr);
   EXPECT_EQ(rig.service.requests(kRunPath).size(), 1u);
 }
 
