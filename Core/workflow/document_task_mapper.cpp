@@ -152,10 +152,6 @@ void appendMedia(JSON::Array& media, const std::optional<Side>& side,
 
 }  // namespace
 
-portica::Module DocumentTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::document);
-}
-
 DocumentTaskMapper::Input DocumentTaskMapper::input() const {
   std::optional<task_config::Input> preferences;
   if (!task().input.isEmptyArray()) {

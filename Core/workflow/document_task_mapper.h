@@ -12,12 +12,12 @@
 namespace core {
 
 class DocumentTaskMapper final
-    : public TypedTaskMapper<covenary::DocumentModuleInput, covenary::DocumentModuleConfiguration> {
+    : public CaptureModuleTaskMapper<covenary::CaptureModule::document,
+                                     covenary::DocumentModuleInput,
+                                     covenary::DocumentModuleConfiguration> {
  public:
-  explicit DocumentTaskMapper(ApplicantTask task) : TypedTaskMapper(std::move(task)) {}
+  explicit DocumentTaskMapper(ApplicantTask task) : CaptureModuleTaskMapper(std::move(task)) {}
 
-  portica::Module module() const override;
-  WebBridgeVersion webBridgeVersion() const override { return WebBridgeVersion::manuallyMapped; }
   // An empty list or null stands for no preferences; anything else must be
   // an object whose preferences are strings. The task id always goes along.
   Input input() const override;

@@ -6,23 +6,17 @@
 
 namespace core {
 
-portica::Module FaceMotionTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::faceMotion);
-}
-
 FaceMotionTaskMapper::Input FaceMotionTaskMapper::input() const {
   if (task().input.isEmptyArray()) return {};
   return mapToCodable<Input>(task().input, platform::JSONEncoder(), snakeDecoder());
 }
 
 FaceMotionTaskMapper::Config FaceMotionTaskMapper::configuration() const {
-  const auto config =
-      mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());
-  const auto livenessType = task().taskDefId == "upload_face_motion_liveness"
-                                ? covenary::FaceMotionLivenessType::passive
-                                : config.livenessType;
-  return {config.detectMultipleFaces, livenessType, config.randomizeChallenge, config.recordAudio,
-          config.showIntro};
+  auto config = mapToCodable<Config>(task().config, platform::JSONEncoder(), snakeDecoder());
+  if (task().taskDefId == "upload_face_motion_liveness") {
+    config.livenessType = covenary::FaceMotionLivenessType::passive;
+  }
+  return config;
 }
 
 JSON FaceMotionTaskMapper::output(const JSON& moduleOutput) const {

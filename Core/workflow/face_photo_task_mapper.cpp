@@ -6,14 +6,8 @@
 
 namespace core {
 
-portica::Module FacePhotoTaskMapper::module() const {
-  return hostedModule(covenary::CaptureModule::facePhoto);
-}
-
 FacePhotoTaskMapper::Config FacePhotoTaskMapper::configuration() const {
-  const auto config =
-      mapToCodable<TaskConfig>(task().config, platform::JSONEncoder(), snakeDecoder());
-  return {config.showIntro};
+  return mapToCodable<Config>(task().config, platform::JSONEncoder(), snakeDecoder());
 }
 
 JSON FacePhotoTaskMapper::output(const JSON& moduleOutput) const {

@@ -67,4 +67,16 @@ class TypedTaskMapper : public TaskMapper {
   using TaskMapper::TaskMapper;
 };
 
+// A mapper with a task definition of its own: it runs the capture module
+// `Module` (its raw value, version "1") with manually mapped payloads.
+template <covenary::CaptureModule Module, class InputContract, class ConfigContract>
+class CaptureModuleTaskMapper : public TypedTaskMapper<InputContract, ConfigContract> {
+ public:
+  portica::Module module() const final { return TaskMapper::hostedModule(Module); }
+  WebBridgeVersion webBridgeVersion() const final { return WebBridgeVersion::manuallyMapped; }
+
+ protected:
+  using TypedTaskMapper<InputContract, ConfigContract>::TypedTaskMapper;
+};
+
 }  // namespace core
