@@ -119,11 +119,15 @@ class PlainCurlStep {
       : handle_(curl_easy_init()),
         completionURL_(f.url(kCompletionPath)),
         runURL_(f.url(kRunPath)) {
-    for (const std::string header : {"Accept: application/json", "Content-Type: application/json",
-                                     "Authorization: Bearer " + f.token().rawToken}) {
+    const std::vector<std::string> headers = {"Accept: application/json",
+                                              "Content-Type: application/json",
+                                              "Authorization: Bearer " + f.token().rawToken};
+    for (const auto& header : headers) {
       headers_ = curl_slist_append(headers_, header.c_str());
     }
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
+    // Compressed answers, as the kit's session asks for them.
+    curl_easy_setopt(handle_, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, append);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
