@@ -241,41 +241,41 @@ TEST_F(TalvenNavigatorTest, ARemainingTaskWhoseConfigurationIsRefusedFailsNext) 
 // Stops. The interval outlasts the patience: only a stop ends the wait.
 constexpr std::chrono::minutes kLongPollingInterval{2};
 
-TEST_F(TalvenNavigatorTest, AStopOfTheRunEndsTheFirstPollAtOnceAndNoElementFollows) {
+class TalvenStopTest : public TalvenNavigatorTest {
+ protected:
+  // Stops the run once the first poll has gone out: the stream ends at once
+  // without an element, and nothing more is sent.
+  void expectTheStopToEndTheFirstPoll() {
+    auto navigator = rig.makeNavigator(kLongPollingInterval);
+    navigator->initialize(std::nullopt, {});
+    std::stop_source run;
+    const auto stream = navigator->instructions(run.get_token());
+    ASSERT_TRUE(testing::eventually([&] { return rig.service.requests(kRunPath).size() == 2; }));
+    run.request_stop();
+    EXPECT_THROW(testing::nextElement(stream), platform::CancellationError);
+    // Finished: a second read does not wait.
+    EXPECT_EQ(testing::nextElement(stream), std::nullopt);
+    EXPECT_EQ(rig.service.requests(kRunPath).size(), 2u);
+  }
+};
+
+TEST_F(TalvenStopTest, AStopOfTheRunEndsTheWaitBetweenPolls) {
   rig.addRunWithoutWelcome({testing::waitingState()});
-  auto navigator = rig.makeNavigator(kLongPollingInterval);
-  navigator->initialize(std::nullopt, {});
-  std::stop_source run;
-  const auto stream = navigator->instructions(run.get_token());
-  ASSERT_TRUE(testing::eventuallyHolds([&] { return rig.service.requests(kRunPath).size() == 2; }));
-  run.request_stop();
-  // The stream ends at once; a second read finds it finished.
-  const auto error = testing::failureOf([&] { testing::nextElement(stream); });
-  EXPECT_NE(testing::as<platform::CancellationError>(error), nullptr);
-  EXPECT_EQ(testing::nextElement(stream), std::nullopt);
-  EXPECT_EQ(rig.service.requests(kRunPath).size(), 2u);
+  expectTheStopToEndTheFirstPoll();
 }
 
-TEST_F(TalvenNavigatorTest, AStopEndsAPollInFlightAndNoElementFollows) {
+TEST_F(TalvenStopTest, AStopOfTheRunEndsAPollInFlight) {
   rig.addRunWithoutWelcome({testing::taskState(testing::sandboxTask("t1", "custom"))});
   // The start-up read is answered at once, the first poll only after the
   // patience.
   auto delayed = sandbox::ScriptedResponse::builtInAnswer();
   delayed.delay = kLongPollingInterval;
   rig.service.script("GET", kRunPath, {sandbox::ScriptedResponse::builtInAnswer(), delayed});
-  auto navigator = rig.makeNavigator(kLongPollingInterval);
-  navigator->initialize(std::nullopt, {});
-  std::stop_source run;
-  const auto stream = navigator->instructions(run.get_token());
-  ASSERT_TRUE(testing::eventuallyHolds([&] { return rig.service.requests(kRunPath).size() == 2; }));
-  run.request_stop();
-  EXPECT_THROW(testing::nextElement(stream), platform::CancellationError);
-  EXPECT_EQ(testing::nextElement(stream), std::nullopt);
-  EXPECT_EQ(rig.service.requests(kRunPath).size(), 2u);
+  expectTheStopToEndTheFirstPoll();
   EXPECT_EQ(rig.taskIdStore->currentTaskId(), std::nullopt);
 }
 
-TEST_F(TalvenNavigatorTest, AStopDuringNextEndsItsPollAtOnce) {
+TEST_F(TalvenStopTest, AStopDuringNextEndsItsPollAtOnce) {
   rig.addRunWithoutWelcome(
       {testing::taskState(testing::sandboxTask("t1", "custom")), testing::waitingState()});
   auto navigator = rig.makeNavigator(kLongPollingInterval);
@@ -285,21 +285,21 @@ TEST_F(TalvenNavigatorTest, AStopDuringNextEndsItsPollAtOnce) {
   navigator->store(JSON::emptyObject(), {true}, {});
   std::stop_source run;
   auto polled = std::async(std::launch::async, [&] { navigator->next(run.get_token()); });
-  ASSERT_TRUE(testing::eventuallyHolds([&] { return rig.service.requests(kRunPath).size() == 3; }));
+  ASSERT_TRUE(testing::eventually([&] { return rig.service.requests(kRunPath).size() == 3; }));
   run.request_stop();
-  ASSERT_EQ(polled.wait_for(testing::kNavigatorPatience), std::future_status::ready);
+  ASSERT_EQ(polled.wait_for(testing::kRunPatience), std::future_status::ready);
   EXPECT_THROW(polled.get(), platform::CancellationError);
   EXPECT_EQ(rig.service.requests(kRunPath).size(), 3u);
 }
 
-TEST_F(TalvenNavigatorTest, ReleasingTheNavigatorEndsItsFirstPoll) {
+TEST_F(TalvenStopTest, ReleasingTheNavigatorEndsItsFirstPoll) {
   rig.addRunWithoutWelcome({testing::waitingState()});
   auto navigator = rig.makeNavigator(kLongPollingInterval);
   navigator->initialize(std::nullopt, {});
   const auto stream = navigator->instructions({});
-  ASSERT_TRUE(testing::eventuallyHolds([&] { return rig.service.requests(kRunPath).size() == 2; }));
+  ASSERT_TRUE(testing::eventually([&] { return rig.service.requests(kRunPath).size() == 2; }));
   auto released = std::async(std::launch::async, [&] { navigator.reset(); });
-  ASSERT_EQ(released.wait_for(testing::kNavigatorPatience), std::future_status::ready);
+  ASSERT_EQ(released.wait_for(testing::kRunPatience), std::future_status::ready);
   EXPECT_EQ(rig.service.requests(kRunPath).size(), 2u);
 }
 

@@ -12,25 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "Core/runtime/tests/capture_run_test_support.h"
 #include "Core/workflow/talven_navigator.h"
 #include "Core/workflow/tests/workflow_test_support.h"
 #include "Core/workflow/user_consent_processor.h"
 #include "platform/dispatch/sleep.h"
 
 namespace core::testing {
-
-// A guard against hanging, never a measure.
-inline constexpr std::chrono::seconds kNavigatorPatience{20};
-
-// Polls until the condition holds or the patience runs out.
-inline bool eventuallyHolds(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kNavigatorPatience;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // The stream's next element, nullopt once it ended; its error is thrown. A
 // stream that stays silent past the patience throws CancellationError.
@@ -39,7 +27,7 @@ inline std::optional<CaptureInstruction> nextElement(
   std::stop_source guard;
   std::jthread watchdog([&guard](std::stop_token stopToken) {
     try {
-      platform::sleepFor(kNavigatorPatience, stopToken);
+      platform::sleepFor(kRunPatience, stopToken);
       guard.request_stop();
     } catch (const platform::CancellationError&) {
     }

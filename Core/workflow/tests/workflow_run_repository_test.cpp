@@ -10,6 +10,7 @@
 
 #include "Core/network/max_retry_attempts_reached_error.h"
 #include "Core/network/network_error.h"
+#include "Core/runtime/tests/capture_run_test_support.h"
 #include "Core/workflow/tests/workflow_test_support.h"
 #include "Core/workflow/workflow_run_error.h"
 #include "platform/dispatch/cancellation_error.h"
@@ -19,18 +20,6 @@ namespace core {
 namespace {
 
 using testing::kRunPath;
-
-// A guard against hanging, never a measure.
-constexpr std::chrono::seconds kRepositoryPatience{20};
-
-bool eventuallyTrue(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kRepositoryPatience;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 class WorkflowRunRepositoryTest : public ::testing::Test {
  protected:
@@ -203,7 +192,7 @@ class StoppablePoll {
 
   void stop() { thread_.request_stop(); }
   // Whether the poll returned within the patience (a guard, not a measure).
-  bool ended() { return result_.wait_for(kRepositoryPatience) == std::future_status::ready; }
+  bool ended() { return result_.wait_for(testing::kRunPatience) == std::future_status::ready; }
   std::exception_ptr error() {
     return testing::failureOf([&] { result_.get(); });
   }
@@ -220,7 +209,7 @@ TEST_F(WorkflowRunRepositoryTest, AStopWhileWaitingBetweenPollsEndsTheWaitAndSen
   rig.service.addWorkflowRun(testing::workflowRun({testing::waitingState()}));
   StoppablePoll poll(rig.repository(kLongInterval));
   // The cache is written once the answer is read, right before the wait.
-  ASSERT_TRUE(eventuallyTrue([&] { return rig.cache->workflowId().has_value(); }));
+  ASSERT_TRUE(testing::eventually([&] { return rig.cache->workflowId().has_value(); }));
   poll.stop();
   ASSERT_TRUE(poll.ended());
   EXPECT_NE(testing::as<platform::CancellationError>(poll.error()), nullptr);
@@ -231,7 +220,7 @@ TEST_F(WorkflowRunRepositoryTest, AStopEndsAPollInFlightWithoutAnotherAttempt) {
   rig.service.addWorkflowRun(testing::workflowRun({testing::waitingState()}));
   rig.service.script("GET", kRunPath, {sandbox::ScriptedResponse(200, "{}", kLongInterval)});
   StoppablePoll poll(rig.repository(kLongInterval));
-  ASSERT_TRUE(eventuallyTrue([&] { return rig.service.requests(kRunPath).size() == 1; }));
+  ASSERT_TRUE(testing::eventually([&] { return rig.service.requests(kRunPath).size() == 1; }));
   poll.stop();
   ASSERT_TRUE(poll.ended());
   EXPECT_NE(testing::as<platform::CancellationError>(poll.error()), nullptr);
