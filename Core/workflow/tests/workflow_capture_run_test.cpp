@@ -1,12 +1,13 @@
 // A whole workflow run through the capture run against the local service:
 // the navigator's own steps, polls, a document with its NFC step, a face
-// photo and an identity-mapped task, down to onComplete; and a run that the
-// service abandons.
+// photo and an identity-mapped task, down to onComplete; and runs that the
+// service abandons or ends in error.
 
 #include <gtest/gtest.h>
 
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "Core/workflow/tests/talven_navigator_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace core {
 namespace {
@@ -117,19 +118,49 @@ TEST_F(WorkflowCaptureRunTest, RunsEveryStepAndCompletesEachTaskOnTheService) {
   EXPECT_EQ(inputs["proof_check"], JSON::object({{"given", 1}}));
 }
 
-TEST_F(WorkflowCaptureRunTest, AnAbandonedRunEndsWithOneError) {
-  auto workflow =
-      testing::workflowRun({testing::taskState(testing::sandboxTask("t1", "proof_check")),
-                            testing::endState("abandoned")});
+struct RunEndingRow {
+  std::string name;
+  std::string status;
+  // Whether a task comes before the end (next() fails) or not (the stream
+  // ends with the error at the first poll).
+  bool afterATask;
+};
+
+class WorkflowCaptureRunEndingTest : public WorkflowCaptureRunTest,
+                                     public ::testing::WithParamInterface<RunEndingRow> {};
+
+TEST_P(WorkflowCaptureRunEndingTest, EndsWithOneGenericError) {
+  std::vector<sandbox::SandboxRunState> states;
+  if (GetParam().afterATask) {
+    states.push_back(testing::taskState(testing::sandboxTask("t1", "proof_check")));
+  }
+  states.push_back(testing::endState(GetParam().status));
+  auto workflow = testing::workflowRun(states);
   workflow.disableWelcomeScreen = true;
   service.service.addWorkflowRun(workflow);
   finishWith("proof_check", JSON::emptyObject());
   const auto outcome = run.run(run.makeRun(service.makeNavigator()));
   ASSERT_TRUE(outcome.finished);
-  const auto received = run.recorder.received();
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].rfind("error genericException", 0), 0u) << received[0];
+  // An error of the stream ends start() with the public error, which the
+  // start-up hands to onError; an error of next() goes to onError itself.
+  std::vector<std::string> errors = run.recorder.received();
+  if (outcome.thrown) {
+    errors.push_back("error " + std::string(portica::caseName(outcome.thrown->type())) + ": " +
+                     outcome.thrown->message());
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("error genericException", 0), 0u) << errors[0];
+  EXPECT_EQ(outcome.thrown.has_value(), !GetParam().afterATask);
+  EXPECT_EQ(run.executors.builtModules().size(), GetParam().afterATask ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, WorkflowCaptureRunEndingTest,
+                         ::testing::Values(RunEndingRow{"AbandonedAtTheFirstPoll", "abandoned",
+                                                        false},
+                                           RunEndingRow{"ErrorAtTheFirstPoll", "error", false},
+                                           RunEndingRow{"AbandonedAfterATask", "abandoned", true},
+                                           RunEndingRow{"ErrorAfterATask", "error", true}),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace core
