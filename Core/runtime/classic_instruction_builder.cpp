@@ -76,16 +76,7 @@ Instruction::InputProvider nfcInput(std::shared_ptr<ClassicOutputStore> outputSt
                               "Failed to decode document output, when processing NFC step",
                               platform::UUID());
     }
-    covenary::NfcNFCModuleInput input;
-    if (output->nfc) {
-      copyChipAccessData(*output->nfc, input);
-      input.key = output->nfc->key;
-    }
-    input.documentType = output->documentType;
-    input.documentVersion = output->documentVersion;
-    input.issuingCountry = output->issuingCountry;
-    input.nfcModuleInputRequired = policy == portica::NFCPolicy::required;
-    return toJSON(input);
+    return toJSON(nfcModuleInput(*output, policy == portica::NFCPolicy::required));
   };
 }
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <poll.h>
 #include <pthread.h>
@@ -314,6 +315,10 @@ int SandboxConnections::bind(httplib::Server& server, int port) {
 
 void SandboxConnections::serve(int socket, SSL_CTX* tls, const ProcessRequest& process) {
   if (add(socket)) {
+    // The library writes an answer's head and body apart; without this the
+    // body waits for the client's delayed acknowledgement (tens of ms).
+    const int noDelay = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
     Connection connection(socket);
     connection.setDeadline(Clock::now() + readTimeout());
     bool inOrder = !tls || connection.acceptTLS(tls);

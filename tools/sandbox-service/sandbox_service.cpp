@@ -59,22 +59,29 @@ ScriptedResponse json(int status, const Json& body) {
   return ScriptedResponse(status, body.dump());
 }
 
-Json taskJSON(const SandboxTask& task) {
+// A run's keys as the service writes them: snake case unless the run asks
+// for camel case.
+std::string key(const SandboxWorkflowRun& run, const char* snake, const char* camel) {
+  return run.camelCaseKeys ? camel : snake;
+}
+
+Json taskJSON(const SandboxWorkflowRun& run, const SandboxTask& task) {
   return Json{{"id", task.id},
-              {"task_def_id", task.taskDefId},
+              {key(run, "task_def_id", "taskDefId"), task.taskDefId},
               {"config", Json::parse(task.config)},
               {"input", Json::parse(task.input)}};
 }
 
 Json runStateJSON(const SandboxWorkflowRun& run, const SandboxRunState& state) {
   Json remaining = Json::array();
-  for (const auto& task : state.remainingTasks) remaining.push_back(taskJSON(task));
+  for (const auto& task : state.remainingTasks) remaining.push_back(taskJSON(run, task));
   return Json{{"id", run.id},
-              {"workflow_id", run.workflowId},
-              {"workflow_version_id", run.workflowVersionId},
-              {"current_applicant_task", state.currentTask ? taskJSON(*state.currentTask) : Json()},
-              {"remaining_applicant_tasks", remaining},
-              {"interactive_tasks_status", state.status}};
+              {key(run, "workflow_id", "workflowId"), run.workflowId},
+              {key(run, "workflow_version_id", "workflowVersionId"), run.workflowVersionId},
+              {key(run, "current_applicant_task", "currentApplicantTask"),
+               state.currentTask ? taskJSON(run, *state.currentTask) : Json()},
+              {key(run, "remaining_applicant_tasks", "remainingApplicantTasks"), remaining},
+              {key(run, "interactive_tasks_status", "interactiveTasksStatus"), state.status}};
 }
 
 // The claims of a compact token, without checking its signature.

@@ -131,6 +131,8 @@ struct SandboxWorkflowRun {
   // The workflow's settings for the kit.
   bool disableWelcomeScreen = false;
   bool useCodeConfigurations = false;
+  // The run's keys in camel case ("workflowId") rather than snake case.
+  bool camelCaseKeys = false;
 };
 
 // A self-signed certificate for 127.0.0.1 and localhost, valid for an hour.

@@ -103,16 +103,19 @@ struct FixedApplicationInfo : ApplicationInfoProviding {
   std::string applicationVersion() const override { return "3"; }
 };
 
-// The API client as the kit wires it, for the token's API.
+// The API client as the kit wires it, for the token's API; it reads the
+// current workflow task from `taskIdStore`.
 inline std::shared_ptr<PralixNetworkClient> makePralixNetworkClient(
-    const SDKToken& token, const NetworkOperationExecutor::Sleeper& sleeper) {
+    const SDKToken& token, const NetworkOperationExecutor::Sleeper& sleeper,
+    std::shared_ptr<const WorkflowTaskIdProviding> taskIdStore =
+        std::make_shared<WorkflowTaskIdStore>()) {
   return std::make_shared<PralixNetworkClient>(
       makeNetworkClient(sleeper), token,
       std::make_shared<DefaultAPIHeaders>(token,
                                           std::make_shared<FixedIntegrationMetadata>(
                                               SDKIntegrationMetadata{"core", "native", "100.16.0"}),
                                           std::make_shared<FixedApplicationInfo>(), apiEncoder()),
-      std::make_shared<WorkflowTaskIdStore>());
+      std::move(taskIdStore));
 }
 
 // Runs `body` and gives what it threw.
