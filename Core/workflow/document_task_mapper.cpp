@@ -15,11 +15,10 @@
 
 namespace core {
 
-namespace {
-
 // The task's configuration and input as the service sends them, in either
-// key form.
-namespace task_config {
+// key form. Outside the unnamed namespace: an enumeration with raw values
+// declares a helper that would go unused there.
+namespace document_task_config {
 
 struct SelectionDetails {
   std::optional<std::string> countryName;
@@ -93,7 +92,9 @@ struct PhotoID {
   }
 };
 
-}  // namespace task_config
+}  // namespace document_task_config
+
+namespace {
 
 // The policies' raw values are single capitalised words: the option matches
 // one when, lower-cased, it is that word lower-cased, so "required",
@@ -109,7 +110,7 @@ std::optional<covenary::DocumentNFCPolicy> nfcPolicy(const std::optional<std::st
 
 template <class Custom>
 std::optional<std::vector<Custom>> customList(
-    const std::optional<std::vector<task_config::CustomDocument>>& documents) {
+    const std::optional<std::vector<document_task_config::CustomDocument>>& documents) {
   if (!documents) return std::nullopt;
   std::vector<Custom> mapped;
   mapped.reserve(documents->size());
@@ -123,7 +124,7 @@ std::optional<std::vector<Custom>> customList(
 // The standard documents of the selection, then one generic document per
 // custom document; absent when there is none.
 std::optional<std::vector<covenary::DocumentSelection>> includedDocuments(
-    const task_config::Configuration& config) {
+    const document_task_config::Configuration& config) {
   std::vector<covenary::DocumentSelection> included;
   if (config.documentSelection) {
     for (const auto& entry : *config.documentSelection) {
@@ -144,18 +145,18 @@ std::optional<std::vector<covenary::DocumentSelection>> includedDocuments(
 
 template <class Side>
 void appendMedia(JSON::Array& media, const std::optional<Side>& side,
-                 task_config::DocumentMediaType type) {
+                 document_task_config::DocumentMediaType type) {
   if (!side) return;
-  media.push_back(mapToJSON(task_config::PhotoID{side->id, type}, platform::JSONEncoder(),
+  media.push_back(mapToJSON(document_task_config::PhotoID{side->id, type}, platform::JSONEncoder(),
                             platform::JSONDecoder()));
 }
 
 }  // namespace
 
 DocumentTaskMapper::Input DocumentTaskMapper::input() const {
-  std::optional<task_config::Input> preferences;
+  std::optional<document_task_config::Input> preferences;
   if (!task().input.isEmptyArray()) {
-    preferences = mapToCodable<std::optional<task_config::Input>>(
+    preferences = mapToCodable<std::optional<document_task_config::Input>>(
         task().input, platform::JSONEncoder(), snakeDecoder());
   }
   Input input;
@@ -168,7 +169,7 @@ DocumentTaskMapper::Input DocumentTaskMapper::input() const {
 }
 
 DocumentTaskMapper::Config DocumentTaskMapper::configuration() const {
-  const auto config = mapToCodable<task_config::Configuration>(
+  const auto config = mapToCodable<document_task_config::Configuration>(
       task().config, platform::JSONEncoder(), snakeDecoder());
   covenary::DocumentFilter filter;
   filter.extend = customList<covenary::DocumentFilterExtend>(config.customDocuments);
@@ -193,7 +194,7 @@ JSON DocumentTaskMapper::output(const JSON& moduleOutput) const {
   } catch (const std::exception&) {
     return JSON::array({});
   }
-  using task_config::DocumentMediaType;
+  using document_task_config::DocumentMediaType;
   JSON::Array media;
   appendMedia(media, output.sides.front, DocumentMediaType::documentPhoto);
   appendMedia(media, output.sides.frontVideo, DocumentMediaType::documentVideo);
