@@ -2,8 +2,9 @@
 // A classic flow wired as the kit's container does: the run rig's logger,
 // tracker, root container and capture media folder, the classic navigator
 // over the integrator's steps with the consent check asking the local
-// service through the real API client, and native test modules registered
-// by name and driven by the real native module executor.
+// service through the real API client (or any navigator given), and native
+// test modules registered by name and driven by the real native module
+// executor.
 
 #include <map>
 #include <memory>
@@ -98,14 +99,16 @@ class ClassicFlowRig {
     return std::string("/v3.5/applicants/") + kApplicantId + "/" + resource;
   }
 
-  // Every module registered under its name; the service asks for a
-  // required consent the applicant has not granted.
-  ClassicFlowRig() {
+  // Every module registered under its name (by default the classic steps'
+  // modules); the service asks for a required consent the applicant has not
+  // granted.
+  explicit ClassicFlowRig(const std::vector<std::string>& moduleNames = {
+                              "welcome", "consent", "document", "nfc", "facePhoto"}) {
     rig.analytics.clock = std::make_shared<TickingDate>();
     rig.tracker = rig.analytics.tracker(rig.integrator.callback());
     rig.analytics.service.setApplicantConsents(
         R"([{"name": "privacy_notices_read", "granted": false, "required": true}])");
-    for (const char* name : {"welcome", "consent", "document", "nfc", "facePhoto"}) {
+    for (const auto& name : moduleNames) {
       auto module = std::make_shared<ScriptedNativeModule>();
       PXFlexModuleRegistration::registerModule(
           std::make_shared<ScriptedModuleRegistration>(name, module));
@@ -126,17 +129,25 @@ class ClassicFlowRig {
     const auto token = rig.analytics.token;
     auto consentProcessor = std::make_shared<UserConsentProcessor>(
         makePralixNetworkClient(token, rig.analytics.sleeper.sleeper()), token);
-    auto navigator = std::make_shared<ObservedNavigator>(
+    SDKConfigResponse sdkConfig = SDKConfigResponse::defaultValue();
+    sdkConfig.sdkFeatures.enableRequireApplicantConsents = true;
+    return makeRun(
         std::make_shared<ClassicNavigator>(rig.logger, consentProcessor, parameters.steps()),
-        [this](std::stop_token stopToken) {
+        std::move(sdkConfig));
+  }
+
+  // A run of any navigator over the registered modules; the navigator is
+  // observed at every next().
+  std::shared_ptr<CaptureRun> makeRun(std::shared_ptr<Navigating> navigator,
+                                      SDKConfigResponse sdkConfig) {
+    auto observed = std::make_shared<ObservedNavigator>(
+        std::move(navigator), [this](std::stop_token stopToken) {
           const auto children =
               onMainQueue(stopToken, [root = rig.root] { return root->children(); });
           std::lock_guard lock(mutex_);
           shownAtNext_.push_back(children);
         });
-    SDKConfigResponse sdkConfig = SDKConfigResponse::defaultValue();
-    sdkConfig.sdkFeatures.enableRequireApplicantConsents = true;
-    return rig.makeRun(std::move(navigator), std::move(sdkConfig), factory());
+    return rig.makeRun(std::move(observed), std::move(sdkConfig), factory());
   }
 
   // The real factory over the registered modules, making real native

@@ -1,11 +1,12 @@
 // A whole workflow run through the capture run against the local service:
 // the navigator's own steps, polls, a document with its NFC step, a face
 // photo and an identity-mapped task, down to onComplete; and runs that the
-// service abandons or ends in error.
+// service abandons or ends in error. Every module the run names is a test
+// native module, registered by name and run by the real native executor.
 
 #include <gtest/gtest.h>
 
-#include "Core/runtime/tests/capture_run_test_support.h"
+#include "Core/runtime/tests/classic_flow_test_support.h"
 #include "Core/workflow/tests/talven_navigator_test_support.h"
 #include "tests/support/row_name.h"
 
@@ -42,20 +43,33 @@ std::vector<std::string> recordLines(const sandbox::SandboxService& service) {
 
 class WorkflowCaptureRunTest : public ::testing::Test {
  protected:
-  // Every module finishes with `output` and notes the input it read.
-  void finishWith(const std::string& module, JSON output) {
-    run.executors.set(module,
-                      std::make_shared<testing::ScriptedExecutor>(
-                          [this, output, module](const Instruction& instruction, std::stop_token) {
-                            std::lock_guard lock(inputsMutex);
-                            inputs[module] = instruction.input();
-                            configurations[module] = instruction.configuration;
-                            return testing::dataResult(output);
-                          }));
+  // The module finishes with `output` once started and notes the input and
+  // configuration it was given.
+  void finishWith(const std::string& name, JSON output) {
+    flow.finishWith(name, testing::dataResult(std::move(output)));
+    auto& module = flow.modules.at(name);
+    module->whenStarted = [this, name, module = module.get(),
+                           finish = module->whenStarted](SDKCaptureModuleBase::Continuation& box) {
+      const auto instruction = module->instruction();
+      {
+        std::lock_guard lock(inputsMutex);
+        inputs[name] = instruction->input();
+        configurations[name] = instruction->configuration;
+      }
+      finish(box);
+    };
+  }
+
+  std::vector<std::string> builtModules() const {
+    std::vector<std::string> names;
+    for (const auto& build : flow.builds()) names.push_back(build.moduleName);
+    return names;
   }
 
   testing::NavigatorRig service;
-  testing::RunRig run;
+  // Test native modules for every module the runs name.
+  testing::ClassicFlowRig flow{
+      {"welcome", "consent", "document", "nfc", "facePhoto", "proof_check"}};
   std::mutex inputsMutex;
   std::map<std::string, JSON> inputs;
   std::map<std::string, JSON> configurations;
@@ -78,20 +92,19 @@ TEST_F(WorkflowCaptureRunTest, RunsEveryStepAndCompletesEachTaskOnTheService) {
   finishWith("welcome", JSON::emptyObject());
   finishWith("consent", JSON::emptyObject());
   finishWith("document", chipDocumentOutput());
-  finishWith("nfc-unavailable", JSON::object({{"id", "chip-1"}}));
+  finishWith("nfc", JSON::object({{"id", "chip-1"}}));
   finishWith("facePhoto", JSON::object({{"id", kFaceMediaId}, {"variant", "standard"}}));
   finishWith("proof_check", JSON::object({{"snake_key", 1}, {"camelKey", JSON::array({true})}}));
 
   SDKConfigResponse sdkConfig;
   sdkConfig.sdkFeatures.enableRequireApplicantConsents = true;
-  const auto outcome = run.run(run.makeRun(service.makeNavigator(), sdkConfig));
+  const auto outcome = flow.rig.run(flow.makeRun(service.makeNavigator(), sdkConfig));
   ASSERT_TRUE(outcome.finished);
-  EXPECT_EQ(run.recorder.received(), (std::vector<std::string>{"complete []"}));
+  EXPECT_EQ(flow.rig.recorder.received(), (std::vector<std::string>{"complete []"}));
   // The remaining tasks are built ahead of the document and run from the
   // executor cache.
-  EXPECT_EQ(run.executors.builtModules(),
-            (std::vector<std::string>{"welcome", "consent", "facePhoto", "proof_check", "document",
-                                      "nfc-unavailable"}));
+  EXPECT_EQ(builtModules(), (std::vector<std::string>{"welcome", "consent", "facePhoto",
+                                                      "proof_check", "document", "nfc"}));
 
   const std::string runPath = "GET /v3.6/workflow_runs/run-1";
   EXPECT_EQ(
@@ -110,7 +123,7 @@ TEST_F(WorkflowCaptureRunTest, RunsEveryStepAndCompletesEachTaskOnTheService) {
           runPath}));
 
   std::lock_guard lock(inputsMutex);
-  const auto* nfcInput = inputs["nfc-unavailable"].asObject();
+  const auto* nfcInput = inputs["nfc"].asObject();
   ASSERT_NE(nfcInput, nullptr);
   EXPECT_EQ(nfcInput->at("required"), JSON(false));
   EXPECT_EQ(nfcInput->at("key"), JSON("chip-key"));
@@ -139,11 +152,11 @@ TEST_P(WorkflowCaptureRunEndingTest, EndsWithOneGenericError) {
   workflow.disableWelcomeScreen = true;
   service.service.addWorkflowRun(workflow);
   finishWith("proof_check", JSON::emptyObject());
-  const auto outcome = run.run(run.makeRun(service.makeNavigator()));
+  const auto outcome = flow.rig.run(flow.makeRun(service.makeNavigator(), {}));
   ASSERT_TRUE(outcome.finished);
   // An error of the stream ends start() with the public error, which the
   // start-up hands to onError; an error of next() goes to onError itself.
-  std::vector<std::string> errors = run.recorder.received();
+  std::vector<std::string> errors = flow.rig.recorder.received();
   if (outcome.thrown) {
     errors.push_back("error " + std::string(portica::caseName(outcome.thrown->type())) + ": " +
                      outcome.thrown->message());
@@ -151,7 +164,7 @@ TEST_P(WorkflowCaptureRunEndingTest, EndsWithOneGenericError) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("error genericException", 0), 0u) << errors[0];
   EXPECT_EQ(outcome.thrown.has_value(), !GetParam().afterATask);
-  EXPECT_EQ(run.executors.builtModules().size(), GetParam().afterATask ? 1u : 0u);
+  EXPECT_EQ(builtModules().size(), GetParam().afterATask ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WorkflowCaptureRunEndingTest,
