@@ -1,0 +1,122 @@
+#pragma once
+// The per-run service container of Core. It carries the run's values (the
+// token, the integrator's parameters, what the callbacks provide) and offers
+// the shared services of Core as factories keyed by their member's name:
+// configuration, translations and locales, workflow stores, networking,
+// device and application information, analytics, logging, error and crash
+// reporting. Native capture modules may resolve any public service.
+//
+// Built on the shared container's manager, so registrations and scope
+// caches are one with it: a registration holds for every later container
+// until replaced, and resetting the run scope drops this container's
+// per-run services. Make it with std::make_shared: function objects it hands
+// out hold it strongly.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Core/analytics/analytics_tracker_protocol.h"
+#include "Core/analytics/logger_label.h"
+#include "Core/analytics/logging.h"
+#include "Core/configuration/displayed_locale_store.h"
+#include "Core/configuration/i18n.h"
+#include "Core/configuration/sdk_configuration_repository.h"
+#include "Core/configuration/sdk_overrides.h"
+#include "Core/configuration/supported_corvane_locales_provider.h"
+#include "Core/configuration/translation_provider_registry.h"
+#include "Core/configuration/translation_providing.h"
+#include "Core/foundation/current_module_info_provider.h"
+#include "Core/foundation/device_info_providing.h"
+#include "Core/foundation/integration_metadata.h"
+#include "Core/foundation/json.h"
+#include "Core/foundation/sdk_token.h"
+#include "Core/network/pralix_networking.h"
+#include "Core/network/sdk_config_response.h"
+#include "Core/workflow/workflow_identifier_cache.h"
+#include "Core/workflow/workflow_task_id_store.h"
+#include "platform/di/container.h"
+#include "public-api/biometrics_token_handler.h"
+#include "public-api/callbacks.h"
+#include "public-api/sdk_parameters.h"
+#include "public-api/theme.h"
+
+namespace core {
+
+class CommonContainer : public platform::di::Container,
+                        public std::enable_shared_from_this<CommonContainer> {
+ public:
+  // Stores the values; reads and resolves nothing.
+  CommonContainer(std::shared_ptr<platform::di::ContainerManager> manager, SDKToken sdkToken,
+                  std::shared_ptr<const portica::SdkParameters> sdkParameters,
+                  bool isMediaCallbackConfigured, bool isUserAnalyticsCallbackConfigured,
+                  portica::Callbacks::OnAnalytics integratorOnAnalytics,
+                  std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler);
+
+  // --- Run values (plain members) ---
+  // The token's subject, read through the `sdkToken` factory on every call.
+  std::optional<std::string> workflowRunId() const;
+  // The theme of the integrator's configuration.
+  std::optional<portica::Theme> themeFromPublicAPI() const;
+  const std::shared_ptr<portica::BiometricsTokenHandler>& biometricsTokenHandler() const {
+    return biometricsTokenHandler_;
+  }
+  const std::shared_ptr<const portica::SdkParameters>& sdkParameters() const {
+    return sdkParameters_;
+  }
+  bool isMediaCallbackConfigured() const { return isMediaCallbackConfigured_; }
+  bool isUserAnalyticsCallbackConfigured() const { return isUserAnalyticsCallbackConfigured_; }
+  const portica::Callbacks::OnAnalytics& integratorOnAnalytics() const {
+    return integratorOnAnalytics_;
+  }
+
+  // --- Remote configuration ---
+  // The decoded configuration; the default response when it cannot be read
+  // or is JSON null. Stops the process while none is registered.
+  SDKConfigResponse sdkConfigResponse() const;
+  JSON sdkConfigurationExperimentalFeatureFlagsJSON() const;
+  JSON sdkConfigurationModuleFeatureFlagsJSON(const std::string& moduleName) const;
+
+  // --- Factories used across Core (the rest follow in the implementation) ---
+  platform::di::Factory<SDKToken> sdkToken() const;
+  // Stops the process with "SDK Configuration not loaded" until start-up
+  // registers the loaded configuration.
+  platform::di::Factory<JSON> sdkConfigurationJSON() const;
+  // None unless a host registers overrides.
+  platform::di::Factory<std::optional<SDKOverrides>> sdkOverrides() const;
+  platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>> sdkConfigRepository()
+      const;
+
+  platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>> translationsRegistry() const;
+  platform::di::Factory<std::shared_ptr<TranslationProviderFactory>> cdnTranslationProviderFactory()
+      const;
+  platform::di::Factory<std::shared_ptr<I18NProtocol>> i18n() const;
+  platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> displayedLocaleStore() const;
+  platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
+  supportedLanguageCodesProvider() const;
+
+  platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> workflowTaskIdStore() const;
+  platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> workflowIdentifierCache() const;
+
+  platform::di::Factory<std::shared_ptr<const PralixNetworking>> pralixNetworking() const;
+  platform::di::Factory<std::string> sdkVersion() const;
+  platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>>
+  integrationMetadataProvider() const;
+  platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> deviceInfoProvider() const;
+
+  platform::di::ParameterFactory<LoggerLabel, std::shared_ptr<const Logging>> logger() const;
+  platform::di::Factory<std::shared_ptr<const AnalyticsTrackerProtocol>> analyticsTracker() const;
+  platform::di::Factory<std::shared_ptr<CurrentModuleInfoProviding>> currentModuleInfoProvider()
+      const;
+
+ private:
+  std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler_;
+  SDKToken sdkToken_;
+  std::shared_ptr<const portica::SdkParameters> sdkParameters_;
+  bool isMediaCallbackConfigured_;
+  bool isUserAnalyticsCallbackConfigured_;
+  portica::Callbacks::OnAnalytics integratorOnAnalytics_;
+};
+
+}  // namespace core

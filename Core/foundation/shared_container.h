@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide container: the run's inputs (parameters, callbacks,
+// token, theme, font names), the three per-run child containers, and
+// start-up, the one entry through which a verification run begins. Every
+// child container shares its manager, so one reset of the run scope at
+// start-up empties all of them while registrations stay.
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Core/foundation/sdk_token.h"
+#include "platform/di/container.h"
+#include "public-api/callbacks.h"
+#include "public-api/sdk_parameters.h"
+#include "public-api/theme.h"
+
+namespace platform::ui::controllers {
+class ViewController;
+}  // namespace platform::ui::controllers
+
+namespace core {
+
+class CommonContainer;
+class CoreContainer;
+class PermissionsContainer;
+class StartUpTask;
+
+class SharedContainer : public platform::di::Container,
+                        public std::enable_shared_from_this<SharedContainer> {
+ public:
+  // The process's container, made on first use.
+  static std::shared_ptr<SharedContainer> shared();
+
+  // A container of its own (tests); the process's one uses its own manager.
+  explicit SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager);
+  // Stops the run that is starting or running and waits for its task.
+  ~SharedContainer() override;
+
+  // Stops the process with "Failed to process SDK Token" until start-up
+  // registers a token.
+  platform::di::Factory<SDKToken> sdkToken() const;
+  // Parameters with an empty token and the default configuration until
+  // start-up registers the integrator's.
+  platform::di::Factory<std::shared_ptr<const portica::SdkParameters>> sdkParameters() const;
+  // Per run; callbacks that do nothing until start-up registers the wrapped
+  // ones.
+  platform::di::Factory<std::shared_ptr<const portica::Callbacks>> callbacks() const;
+  platform::di::Factory<std::optional<portica::Theme>> theme() const;
+  platform::di::Factory<std::optional<std::string>> resolvedFontName() const;
+  platform::di::Factory<std::string> tokenFontFamily() const;
+  platform::di::Factory<std::shared_ptr<CommonContainer>> commonContainer() const;
+  platform::di::Factory<std::shared_ptr<CoreContainer>> coreContainer() const;
+  platform::di::Factory<std::shared_ptr<PermissionsContainer>> permissionsContainer() const;
+
+  // Begins a run: checks and wiring on the caller's thread, everything that
+  // needs the network on a task of the kit. Returns at once the root
+  // container, which the caller presents; every failure reaches onError.
+  std::shared_ptr<platform::ui::controllers::ViewController> startSDK(
+      std::shared_ptr<const portica::SdkParameters> parameters,
+      std::shared_ptr<const portica::Callbacks> callbacks);
+
+  // Logs and reports one start-up failure through the run's callbacks.
+  void handleError(std::exception_ptr error);
+
+ private:
+  std::unique_ptr<StartUpTask> startUpTask_;
+};
+
+}  // namespace core
