@@ -60,8 +60,8 @@ class CoreContainer : public platform::di::Container,
   }
 
   // Per run; the first resolution's parameters make it.
-  platform::di::ParameterFactory<CaptureRunParameters, std::shared_ptr<CaptureRunning>>
-  captureRun() const;
+  platform::di::ParameterFactory<CaptureRunParameters, std::shared_ptr<CaptureRunning>> captureRun()
+      const;
   // A workflow navigator for workflow parameters, a classic one for classic
   // ones; any other parameter set stops the process.
   platform::di::ParameterFactory<std::shared_ptr<const portica::SdkParameters>,

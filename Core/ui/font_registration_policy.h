@@ -8,8 +8,8 @@ namespace core {
 class FontRegistrationPolicy {
  public:
   virtual ~FontRegistrationPolicy() = default;
-  virtual bool shouldRegisterFonts(const PXFlexModuleRegistration::Modules& registeredModules)
-      const = 0;
+  virtual bool shouldRegisterFonts(
+      const PXFlexModuleRegistration::Modules& registeredModules) const = 0;
 };
 
 // Fonts are registered only for hosts that link native modules: hosted

@@ -30,8 +30,8 @@ class RemoteFontRegistrar {
 
   // The fonts that were registered, in the given order. A font that cannot
   // be downloaded, read or registered is logged as a warning and skipped.
-  virtual std::vector<portica::SdkFont> downloadAndRegister(const std::vector<portica::SdkFont>& fonts,
-                                                            std::stop_token stopToken);
+  virtual std::vector<portica::SdkFont> downloadAndRegister(
+      const std::vector<portica::SdkFont>& fonts, std::stop_token stopToken);
 
   const std::filesystem::path& fallbackCacheDirectory() const { return fallbackCacheDirectory_; }
 
