@@ -36,7 +36,7 @@ JSON CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON() const {
   platform::fatalError("CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON is not built yet");
 }
 
-JSON CommonContainer::sdkConfigurationModuleFeatureFlagsJSON(const std::string& moduleName) const {
+JSON CommonContainer::sdkConfigurationModuleFeatureFlagsJSON(const std::string&) const {
   platform::fatalError("CommonContainer::sdkConfigurationModuleFeatureFlagsJSON is not built yet");
 }
 
