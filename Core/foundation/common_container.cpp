@@ -5,21 +5,6 @@
 
 namespace core {
 
-CommonContainer::CommonContainer(std::shared_ptr<platform::di::ContainerManager> manager,
-                                 SDKToken sdkToken,
-                                 std::shared_ptr<const portica::SdkParameters> sdkParameters,
-                                 bool isMediaCallbackConfigured,
-                                 bool isUserAnalyticsCallbackConfigured,
-                                 portica::Callbacks::OnAnalytics integratorOnAnalytics,
-                                 std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler)
-    : Container(std::move(manager)),
-      biometricsTokenHandler_(std::move(biometricsTokenHandler)),
-      sdkToken_(std::move(sdkToken)),
-      sdkParameters_(std::move(sdkParameters)),
-      isMediaCallbackConfigured_(isMediaCallbackConfigured),
-      isUserAnalyticsCallbackConfigured_(isUserAnalyticsCallbackConfigured),
-      integratorOnAnalytics_(std::move(integratorOnAnalytics)) {}
-
 std::optional<std::string> CommonContainer::workflowRunId() const {
   platform::fatalError("CommonContainer::workflowRunId is not built yet");
 }
@@ -33,7 +18,8 @@ SDKConfigResponse CommonContainer::sdkConfigResponse() const {
 }
 
 JSON CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON() const {
-  platform::fatalError("CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON is not built yet");
+  platform::fatalError(
+      "CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON is not built yet");
 }
 
 JSON CommonContainer::sdkConfigurationModuleFeatureFlagsJSON(const std::string&) const {
@@ -52,15 +38,18 @@ platform::di::Factory<std::optional<SDKOverrides>> CommonContainer::sdkOverrides
   platform::fatalError("CommonContainer::sdkOverrides is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>> CommonContainer::sdkConfigRepository() const {
+platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>>
+CommonContainer::sdkConfigRepository() const {
   platform::fatalError("CommonContainer::sdkConfigRepository is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>> CommonContainer::translationsRegistry() const {
+platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>>
+CommonContainer::translationsRegistry() const {
   platform::fatalError("CommonContainer::translationsRegistry is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<TranslationProviderFactory>> CommonContainer::cdnTranslationProviderFactory() const {
+platform::di::Factory<std::shared_ptr<TranslationProviderFactory>>
+CommonContainer::cdnTranslationProviderFactory() const {
   platform::fatalError("CommonContainer::cdnTranslationProviderFactory is not built yet");
 }
 
@@ -68,48 +57,24 @@ platform::di::Factory<std::shared_ptr<I18NProtocol>> CommonContainer::i18n() con
   platform::fatalError("CommonContainer::i18n is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> CommonContainer::displayedLocaleStore() const {
+platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> CommonContainer::displayedLocaleStore()
+    const {
   platform::fatalError("CommonContainer::displayedLocaleStore is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>> CommonContainer::supportedLanguageCodesProvider() const {
+platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
+CommonContainer::supportedLanguageCodesProvider() const {
   platform::fatalError("CommonContainer::supportedLanguageCodesProvider is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> CommonContainer::workflowTaskIdStore() const {
+platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> CommonContainer::workflowTaskIdStore()
+    const {
   platform::fatalError("CommonContainer::workflowTaskIdStore is not built yet");
 }
 
-platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> CommonContainer::workflowIdentifierCache() const {
+platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>>
+CommonContainer::workflowIdentifierCache() const {
   platform::fatalError("CommonContainer::workflowIdentifierCache is not built yet");
-}
-
-platform::di::Factory<std::shared_ptr<const PralixNetworking>> CommonContainer::pralixNetworking() const {
-  platform::fatalError("CommonContainer::pralixNetworking is not built yet");
-}
-
-platform::di::Factory<std::string> CommonContainer::sdkVersion() const {
-  platform::fatalError("CommonContainer::sdkVersion is not built yet");
-}
-
-platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>> CommonContainer::integrationMetadataProvider() const {
-  platform::fatalError("CommonContainer::integrationMetadataProvider is not built yet");
-}
-
-platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> CommonContainer::deviceInfoProvider() const {
-  platform::fatalError("CommonContainer::deviceInfoProvider is not built yet");
-}
-
-platform::di::ParameterFactory<LoggerLabel, std::shared_ptr<const Logging>> CommonContainer::logger() const {
-  platform::fatalError("CommonContainer::logger is not built yet");
-}
-
-platform::di::Factory<std::shared_ptr<const AnalyticsTrackerProtocol>> CommonContainer::analyticsTracker() const {
-  platform::fatalError("CommonContainer::analyticsTracker is not built yet");
-}
-
-platform::di::Factory<std::shared_ptr<CurrentModuleInfoProviding>> CommonContainer::currentModuleInfoProvider() const {
-  platform::fatalError("CommonContainer::currentModuleInfoProvider is not built yet");
 }
 
 }  // namespace core

@@ -78,7 +78,7 @@ class CommonContainer : public platform::di::Container,
   JSON sdkConfigurationExperimentalFeatureFlagsJSON() const;
   JSON sdkConfigurationModuleFeatureFlagsJSON(const std::string& moduleName) const;
 
-  // --- Factories used across Core (the rest follow in the implementation) ---
+  // --- Run values and remote configuration ---
   platform::di::Factory<SDKToken> sdkToken() const;
   // Stops the process with "SDK Configuration not loaded" until start-up
   // registers the loaded configuration.
@@ -88,6 +88,7 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>> sdkConfigRepository()
       const;
 
+  // --- Translations and locales ---
   platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>> translationsRegistry() const;
   platform::di::Factory<std::shared_ptr<TranslationProviderFactory>> cdnTranslationProviderFactory()
       const;
@@ -96,15 +97,18 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
   supportedLanguageCodesProvider() const;
 
+  // --- Workflow stores ---
   platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> workflowTaskIdStore() const;
   platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> workflowIdentifierCache() const;
 
+  // --- Networking, device and application ---
   platform::di::Factory<std::shared_ptr<const PralixNetworking>> pralixNetworking() const;
   platform::di::Factory<std::string> sdkVersion() const;
   platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>>
   integrationMetadataProvider() const;
   platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> deviceInfoProvider() const;
 
+  // --- Analytics, logging and crash reporting ---
   platform::di::ParameterFactory<LoggerLabel, std::shared_ptr<const Logging>> logger() const;
   platform::di::Factory<std::shared_ptr<const AnalyticsTrackerProtocol>> analyticsTracker() const;
   platform::di::Factory<std::shared_ptr<CurrentModuleInfoProviding>> currentModuleInfoProvider()
