@@ -5,6 +5,19 @@
 
 namespace core {
 
+CommonContainer::CommonContainer(
+    std::shared_ptr<platform::di::ContainerManager> manager, SDKToken sdkToken,
+    std::shared_ptr<const portica::SdkParameters> sdkParameters, bool isMediaCallbackConfigured,
+    bool isUserAnalyticsCallbackConfigured, portica::Callbacks::OnAnalytics integratorOnAnalytics,
+    std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler)
+    : Container(std::move(manager)),
+      biometricsTokenHandler_(std::move(biometricsTokenHandler)),
+      sdkToken_(std::move(sdkToken)),
+      sdkParameters_(std::move(sdkParameters)),
+      isMediaCallbackConfigured_(isMediaCallbackConfigured),
+      isUserAnalyticsCallbackConfigured_(isUserAnalyticsCallbackConfigured),
+      integratorOnAnalytics_(std::move(integratorOnAnalytics)) {}
+
 std::optional<std::string> CommonContainer::workflowRunId() const {
   platform::fatalError("CommonContainer::workflowRunId is not built yet");
 }
