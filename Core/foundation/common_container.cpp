@@ -10,7 +10,6 @@
 #include "Core/configuration/content_host.h"
 #include "Core/configuration/translation_data_fetching.h"
 #include "Core/foundation/flow_scope.h"
-#include "platform/bundle/bundle.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/coding/json_encoder.h"
 #include "platform/http/url_session.h"
@@ -169,8 +168,9 @@ CommonContainer::supportedLanguageCodesProvider() const {
         }
         auto device = deviceLocale()();
         auto sdkDefault = defaultSDKLocale()();
+        // The main bundle tells the application's preferred localisations.
         auto preferredLocalizations =
-            std::make_shared<const BundlePreferredLocalizations>(platform::Bundle::main());
+            std::make_shared<const BundlePreferredLocalizations>(mainBundle()());
         return std::make_shared<const SupportedCorvaneLocalesProvider>(
             std::move(device), std::move(integratorLocale), std::move(sdkDefault),
             std::move(preferredLocalizations), std::move(allowedLocales));

@@ -372,8 +372,10 @@ class CommonConfigLocalesTest : public CommonConfigContainerTest,
  protected:
   void SetUp() override {
     environment.set("LC_ALL", "pt_PT.UTF-8");
-    mainBundle.write("nl.lproj/Localizable.json", "{}");
+    // The main bundle's resources are the kit's resources folder.
+    mainBundle.write("resources/nl.lproj/Localizable.json", "{}");
     environment.set("KIT_MAIN_BUNDLE_PATH", mainBundle.path().string());
+    environment.set("KIT_RESOURCES_PATH", (mainBundle.path() / "resources").string());
   }
 
   core::testing::TemporaryFolder mainBundle;
