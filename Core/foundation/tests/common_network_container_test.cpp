@@ -272,11 +272,12 @@ TEST_F(CommonNetworkPinsTest, TheRightPinPassesAndAWrongOneFailsAsAPinningFailur
 TEST_F(CommonNetworkPinsTest, APinnedRunNeverReusesAnEarlierUnpinnedSession) {
   const auto unpinned = pinnedRun(std::nullopt);
   ASSERT_EQ(send(*unpinned), nullptr);
+  const auto unpinnedSession = unpinned->session()();
   const auto pinned = pinnedRun(std::vector{otherPin});
   // A kept-alive connection of the earlier session would carry the request
   // past the pins.
   EXPECT_TRUE(isCertificatePinningFailure(send(*pinned)));
-  EXPECT_NE(unpinned->session()(), pinned->session()());
+  EXPECT_NE(pinned->session()(), unpinnedSession);
 }
 
 TEST_F(CommonNetworkPinsTest, RunsWithEqualPinsShareOneSession) {
