@@ -31,6 +31,7 @@
 #include "Core/configuration/corvane_locale.h"
 #include "Core/configuration/displayed_locale_store.h"
 #include "Core/configuration/i18n.h"
+#include "Core/configuration/scoped_config_repository.h"
 #include "Core/configuration/sdk_configuration_repository.h"
 #include "Core/configuration/sdk_overrides.h"
 #include "Core/configuration/supported_corvane_locales_provider.h"
@@ -108,18 +109,27 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::optional<SDKOverrides>> sdkOverrides() const;
   platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>> sdkConfigRepository()
       const;
+  // The kit's scoped defaults with the registered configuration merged over
+  // them; the defaults alone when the configuration cannot be encoded.
+  platform::di::Factory<std::shared_ptr<ScopedConfigRepository>> scopedConfigRepository() const;
 
   // --- Translations and locales ---
   platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>> translationsRegistry() const;
   platform::di::Factory<std::shared_ptr<TranslationProviderFactory>> cdnTranslationProviderFactory()
       const;
+  // Takes the registry's factories as they are at its first resolution in
+  // a run; factories registered later do not reach it.
   platform::di::Factory<std::shared_ptr<I18NProtocol>> i18n() const;
   platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> displayedLocaleStore() const;
+  // The integrator's localisation, the device's locale, the kit's default and
+  // the main bundle's preferred localisations, read at each resolution.
   platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
   supportedLanguageCodesProvider() const;
   platform::di::Factory<CorvaneLocale> deviceLocale() const;
+  platform::di::Factory<CorvaneLocale> defaultSDKLocale() const;
 
   // --- Workflow stores ---
+  // One store for the process, shared by every run.
   platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> workflowTaskIdStore() const;
   platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> workflowIdentifierCache() const;
 

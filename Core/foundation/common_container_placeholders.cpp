@@ -75,8 +75,4 @@ platform::di::Factory<std::shared_ptr<const UUIDProviding>> CommonContainer::uui
   return notBuilt<std::shared_ptr<const UUIDProviding>>(manager(), "uuidProvider");
 }
 
-platform::di::Factory<CorvaneLocale> CommonContainer::deviceLocale() const {
-  return notBuilt<CorvaneLocale>(manager(), "deviceLocale");
-}
-
 }  // namespace core
