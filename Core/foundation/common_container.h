@@ -17,26 +17,48 @@
 #include <optional>
 #include <string>
 
+#include "Core/analytics/analytics_event_mapper.h"
+#include "Core/analytics/analytics_sqs_api_service.h"
 #include "Core/analytics/analytics_tracker_protocol.h"
+#include "Core/analytics/crash_reporting.h"
+#include "Core/analytics/error_reporting_api_service.h"
+#include "Core/analytics/language_info_helping.h"
+#include "Core/analytics/localization_info_providing.h"
+#include "Core/analytics/log_printing.h"
 #include "Core/analytics/logger_label.h"
 #include "Core/analytics/logging.h"
+#include "Core/analytics/nfc_availability_checking.h"
+#include "Core/configuration/corvane_locale.h"
 #include "Core/configuration/displayed_locale_store.h"
 #include "Core/configuration/i18n.h"
+#include "Core/configuration/scoped_config_repository.h"
 #include "Core/configuration/sdk_configuration_repository.h"
 #include "Core/configuration/sdk_overrides.h"
 #include "Core/configuration/supported_corvane_locales_provider.h"
 #include "Core/configuration/translation_provider_registry.h"
 #include "Core/configuration/translation_providing.h"
+#include "Core/foundation/application_info_provider.h"
 #include "Core/foundation/current_module_info_provider.h"
+#include "Core/foundation/date_provider.h"
 #include "Core/foundation/device_info_providing.h"
 #include "Core/foundation/integration_metadata.h"
 #include "Core/foundation/json.h"
 #include "Core/foundation/sdk_token.h"
+#include "Core/foundation/uuid_provider.h"
+#include "Core/network/network_info_provider.h"
 #include "Core/network/pralix_networking.h"
 #include "Core/network/sdk_config_response.h"
+#include "Core/ui/screen_helper.h"
 #include "Core/workflow/workflow_identifier_cache.h"
 #include "Core/workflow/workflow_task_id_store.h"
+#include "platform/coding/date_formatter.h"
+#include "platform/coding/json_decoder.h"
+#include "platform/coding/json_encoder.h"
+#include "platform/device/device.h"
+#include "platform/device/screen.h"
 #include "platform/di/container.h"
+#include "platform/diagnostics/crash_diagnostics.h"
+#include "platform/ui/controllers/application.h"
 #include "public-api/biometrics_token_handler.h"
 #include "public-api/callbacks.h"
 #include "public-api/sdk_parameters.h"
@@ -87,17 +109,27 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::optional<SDKOverrides>> sdkOverrides() const;
   platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>> sdkConfigRepository()
       const;
+  // The kit's scoped defaults with the registered configuration merged over
+  // them; the defaults alone when the configuration cannot be encoded.
+  platform::di::Factory<std::shared_ptr<ScopedConfigRepository>> scopedConfigRepository() const;
 
   // --- Translations and locales ---
   platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>> translationsRegistry() const;
   platform::di::Factory<std::shared_ptr<TranslationProviderFactory>> cdnTranslationProviderFactory()
       const;
+  // Takes the registry's factories as they are at its first resolution in
+  // a run; factories registered later do not reach it.
   platform::di::Factory<std::shared_ptr<I18NProtocol>> i18n() const;
   platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> displayedLocaleStore() const;
+  // The integrator's localisation, the device's locale, the kit's default and
+  // the main bundle's preferred localisations, read at each resolution.
   platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
   supportedLanguageCodesProvider() const;
+  platform::di::Factory<CorvaneLocale> deviceLocale() const;
+  platform::di::Factory<CorvaneLocale> defaultSDKLocale() const;
 
   // --- Workflow stores ---
+  // One store for the process, shared by every run.
   platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> workflowTaskIdStore() const;
   platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> workflowIdentifierCache() const;
 
@@ -107,12 +139,65 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>>
   integrationMetadataProvider() const;
   platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> deviceInfoProvider() const;
+  platform::di::ParameterFactory<platform::JSONEncoder, std::shared_ptr<const PralixNetworking>>
+  pralixNetworkingWithEncoder() const;
+  platform::di::Factory<std::shared_ptr<const NetworkInfoProviding>> networkInfoProvider() const;
+  platform::di::Factory<std::shared_ptr<platform::Screen>> screen() const;
+  platform::di::Factory<std::shared_ptr<platform::Device>> device() const;
+  platform::di::Factory<platform::ui::controllers::Application*> application() const;
+  platform::di::Factory<std::shared_ptr<platform::CrashDiagnosticsSource>> metricKitManager() const;
+  platform::di::Factory<std::shared_ptr<const ApplicationInfoProviding>> applicationInfoProvider()
+      const;
+  platform::di::Factory<std::shared_ptr<const NFCAvailabilityChecking>> nfcAvailabilityChecker()
+      const;
+  platform::di::Factory<std::shared_ptr<const LocalizationInfoProviding>> localizationInfoProvider()
+      const;
+  platform::di::Factory<std::shared_ptr<const DateProviding>> dateProvider() const;
+  platform::di::Factory<std::shared_ptr<const UUIDProviding>> uuidProvider() const;
 
   // --- Analytics, logging and crash reporting ---
+  // A new logger on every resolution. The loggers of a run print through the
+  // run's one remote error printer (so one batcher holds the errors of every
+  // label) and read the run's module information; under a test runner they
+  // have no printer and the remote printer is not built.
   platform::di::ParameterFactory<LoggerLabel, std::shared_ptr<const Logging>> logger() const;
-  platform::di::Factory<std::shared_ptr<const AnalyticsTrackerProtocol>> analyticsTracker() const;
   platform::di::Factory<std::shared_ptr<CurrentModuleInfoProviding>> currentModuleInfoProvider()
       const;
+  platform::di::Factory<std::shared_ptr<LogPrinting>> remoteErrorLogPrinter() const;
+  platform::di::Factory<std::shared_ptr<const ErrorReportingApiServicing>>
+  errorReportingApiService() const;
+  // Captures the configuration response, the integrator's analytics closure
+  // and flag at each resolution; stops the process with "SDK Configuration
+  // not loaded" before start-up registers the configuration.
+  platform::di::Factory<std::shared_ptr<const AnalyticsTrackerProtocol>> analyticsTracker() const;
+  platform::di::Factory<std::shared_ptr<const AnalyticsSQSApiServicing>> analyticsSQSService()
+      const;
+  // The analytics coders write dates as "yyyy-MM-dd'T'HH:mm:ss.SSSSSSXXX" in
+  // the device's zone; made once and shared by every run.
+  platform::di::Factory<platform::JSONEncoder> analyticsEventsEncoder() const;
+  platform::di::Factory<platform::DateFormatter> dateFormatter() const;
+  platform::di::Factory<platform::JSONEncoder> eventEncoder() const;
+  platform::di::Factory<platform::JSONDecoder> eventDecoder() const;
+  platform::di::Factory<std::shared_ptr<const AnalyticsEventMapper>> analyticsEventMapper() const;
+  platform::di::Factory<std::shared_ptr<const SdkContextProviding>> sdkContextProvider() const;
+  platform::di::Factory<SDKInfoMapper> sdkInfoMapper() const;
+  platform::di::Factory<RuntimeInfoMapper> runtimeInfoMapper() const;
+  platform::di::Factory<DynamicRuntimeInfoMapper> dynamicRuntimeInfoMapper() const;
+  platform::di::Factory<DeviceMapper> deviceMapper() const;
+  platform::di::Factory<ConfigurationMapper> configurationMapper() const;
+  platform::di::Factory<IdentifierProvider> identifierProvider() const;
+  platform::di::Factory<std::shared_ptr<SessionUUIDServicing>> sessionUUIDService() const;
+  platform::di::Factory<ScreenHelper> screenHelper() const;
+  platform::di::Factory<DeviceInfoHelper> deviceInfoHelper() const;
+  platform::di::Factory<AnalyticsConfigHelper> analyticsConfigHelper() const;
+  platform::di::Factory<CallbackConfigHelper> callbackConfigHelper() const;
+  // A classic run's steps in order, or a workflow run's identifier cache.
+  platform::di::Factory<OrchestrationConfigHelper> orchestrationConfigHelper() const;
+  platform::di::Factory<UIConfigurationHelper> uiConfigHelper() const;
+  platform::di::Factory<std::shared_ptr<const LanguageInfoHelping>> languageInfoHelper() const;
+  platform::di::Factory<std::shared_ptr<CrashReporting>> crashReporter() const;
+  platform::di::Factory<std::shared_ptr<CrashObserving>> crashObserver() const;
+  platform::di::Factory<std::shared_ptr<const CrashReportFiltering>> crashReportFilter() const;
 
  private:
   std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler_;
