@@ -38,19 +38,29 @@
 #include "Core/configuration/translation_provider_registry.h"
 #include "Core/configuration/translation_providing.h"
 #include "Core/foundation/application_info_provider.h"
+#include "Core/foundation/application_manifest_reading.h"
 #include "Core/foundation/current_module_info_provider.h"
 #include "Core/foundation/date_provider.h"
 #include "Core/foundation/device_info_providing.h"
 #include "Core/foundation/integration_metadata.h"
 #include "Core/foundation/json.h"
+#include "Core/foundation/sdk_config_request_dto.h"
 #include "Core/foundation/sdk_token.h"
 #include "Core/foundation/uuid_provider.h"
+#include "Core/network/data_signing.h"
+#include "Core/network/default_api_headers_providing.h"
 #include "Core/network/network_info_provider.h"
+#include "Core/network/network_operation_executing.h"
+#include "Core/network/networking.h"
 #include "Core/network/pralix_networking.h"
 #include "Core/network/sdk_config_response.h"
+#include "Core/network/upload_parameter_builder.h"
+#include "Core/network/url_session_store.h"
+#include "Core/runtime/device_type_config.h"
 #include "Core/ui/screen_helper.h"
 #include "Core/workflow/workflow_identifier_cache.h"
 #include "Core/workflow/workflow_task_id_store.h"
+#include "platform/bundle/bundle.h"
 #include "platform/coding/date_formatter.h"
 #include "platform/coding/json_decoder.h"
 #include "platform/coding/json_encoder.h"
@@ -58,6 +68,7 @@
 #include "platform/device/screen.h"
 #include "platform/di/container.h"
 #include "platform/diagnostics/crash_diagnostics.h"
+#include "platform/http/url_session.h"
 #include "platform/ui/controllers/application.h"
 #include "public-api/biometrics_token_handler.h"
 #include "public-api/callbacks.h"
@@ -134,26 +145,69 @@ class CommonContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>> workflowIdentifierCache() const;
 
   // --- Networking, device and application ---
+  // A new client on every resolution, with a new operation executor and new
+  // default headers over the shared session and coders; the kit's
+  // snake-case encoder writes request bodies unless one is given.
   platform::di::Factory<std::shared_ptr<const PralixNetworking>> pralixNetworking() const;
-  platform::di::Factory<std::string> sdkVersion() const;
-  platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>>
-  integrationMetadataProvider() const;
-  platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> deviceInfoProvider() const;
   platform::di::ParameterFactory<platform::JSONEncoder, std::shared_ptr<const PralixNetworking>>
   pralixNetworkingWithEncoder() const;
+  platform::di::Factory<std::shared_ptr<const Networking>> networking() const;
+  platform::di::ParameterFactory<platform::JSONEncoder, std::shared_ptr<const Networking>>
+  networkingWithEncoder() const;
+  // The snake-case coders, one of each for the process.
+  platform::di::Factory<platform::JSONEncoder> encoder() const;
+  platform::di::Factory<platform::JSONDecoder> decoder() const;
+  // The session of the run's pins: the integrator's certificate pins hold for
+  // every request to the token's API host. The process keeps one session per
+  // pin set and host, made from `sessionConfiguration` at the first
+  // resolution for them; a run without pins shares the one unpinned session.
+  // Pins that are present but empty or malformed refuse every server.
+  platform::di::Factory<std::shared_ptr<const platform::URLSession>> session() const;
+  // Ephemeral, 60 seconds without data fail a request, no waiting for a
+  // connection, with the pins for their hosts. A host that trusts its own
+  // certificate authority registers a closure here.
+  platform::di::ParameterFactory<SessionPins, platform::URLSessionConfiguration>
+  sessionConfiguration() const;
+  // The process's sessions by pins (internal to `session`).
+  platform::di::Factory<std::shared_ptr<URLSessionStore>> sessionStore() const;
+  platform::di::Factory<std::shared_ptr<const NetworkOperationExecuting>> networkOperationExecutor()
+      const;
+  platform::di::Factory<std::shared_ptr<const DefaultAPIHeadersProviding>>
+  defaultApiHeadersProvider() const;
+  // Read anew on every resolution: the device's model and system now.
+  platform::di::Factory<SDKConfigRequestDTO> sdkInfo() const;
+  platform::di::Factory<std::string> sdkVersion() const;
+  // One per run; each signature reads `sdkInfo` anew.
+  platform::di::Factory<std::shared_ptr<const DataSigning>> dataSigner() const;
+  // The same builder while someone holds it; each call reads `sdkInfo` anew.
+  platform::di::Factory<std::shared_ptr<const UploadParameterBuilder>> uploadParameterBuilder()
+      const;
   platform::di::Factory<std::shared_ptr<const NetworkInfoProviding>> networkInfoProvider() const;
+
+  // The platform's own objects, looked up on every resolution. The metric
+  // manager's place is taken by the system's crash diagnostics source.
   platform::di::Factory<std::shared_ptr<platform::Screen>> screen() const;
   platform::di::Factory<std::shared_ptr<platform::Device>> device() const;
   platform::di::Factory<platform::ui::controllers::Application*> application() const;
+  platform::di::Factory<platform::Bundle> mainBundle() const;
   platform::di::Factory<std::shared_ptr<platform::CrashDiagnosticsSource>> metricKitManager() const;
+
+  // `device` through the kit's device information.
+  platform::di::Factory<std::shared_ptr<const DeviceInfoProviding>> deviceInfoProvider() const;
+  platform::di::Factory<std::shared_ptr<const ApplicationManifestReading>>
+  applicationManifestReader() const;
   platform::di::Factory<std::shared_ptr<const ApplicationInfoProviding>> applicationInfoProvider()
       const;
   platform::di::Factory<std::shared_ptr<const NFCAvailabilityChecking>> nfcAvailabilityChecker()
       const;
+  platform::di::Factory<std::shared_ptr<const IntegrationMetadataProviding>>
+  integrationMetadataProvider() const;
   platform::di::Factory<std::shared_ptr<const LocalizationInfoProviding>> localizationInfoProvider()
       const;
   platform::di::Factory<std::shared_ptr<const DateProviding>> dateProvider() const;
   platform::di::Factory<std::shared_ptr<const UUIDProviding>> uuidProvider() const;
+  // Laid out as not modal.
+  platform::di::Factory<DeviceTypeConfig> deviceTypeConfig() const;
 
   // --- Analytics, logging and crash reporting ---
   // A new logger on every resolution. The loggers of a run print through the
