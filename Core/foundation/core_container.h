@@ -20,6 +20,7 @@
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/capture_running.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"
+#include "Core/runtime/media_callback_handling.h"
 #include "Core/runtime/module_factory.h"
 #include "Core/runtime/navigating.h"
 #include "Core/runtime/root_container_view_controller.h"
@@ -78,6 +79,8 @@ class CoreContainer : public platform::di::Container,
   workflowRunRepository() const;
   platform::di::Factory<bool> shouldUseWebOnlyExecutors() const;
   platform::di::Factory<PXFlexModuleRegistration::Modules> registeredModules() const;
+  // Until the web bridge is built, its executors fail their step with a
+  // generic public error naming the module.
   platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory>
   webModuleExecutorFactory() const;
   platform::di::Factory<DynamicRegistrationModuleFactory::NativeModuleExecutorFactory>
@@ -86,13 +89,18 @@ class CoreContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<const FontRegistrationPolicy>> fontRegistrationPolicy()
       const;
   platform::di::Factory<bool> shouldSkipWebModulePermissionScreen() const;
-  // The hosted bridge page on the content host.
+  // The hosted bridge page on the content host; empty while none is set.
   platform::di::Factory<std::string> webBridgeURLPath() const;
   platform::di::Factory<std::optional<platform::URL>> videoUrlForDocumentCaptureTests() const;
   platform::di::Factory<bool> setAriaLabelToDataQa() const;
   platform::di::Factory<bool> addTextBoxForBridgeTests() const;
 
  private:
+  // Native modules show the exit button only with the back-and-exit bar.
+  bool showsExitButton() const;
+  // For one module's executor, with its own resolution of the tracker.
+  std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler(const std::string& moduleName) const;
+
   std::shared_ptr<CommonContainer> commonContainer_;
   std::shared_ptr<PermissionsContainer> permissionsContainer_;
   std::shared_ptr<const portica::Callbacks> callbacks_;
