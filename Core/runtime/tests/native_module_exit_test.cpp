@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Core/runtime/navigation_middleware_protocol.h"
 #include "Core/runtime/tests/native_executor_test_support.h"
 #include "platform/dispatch/continuation.h"
 

@@ -1,0 +1,77 @@
+#pragma once
+// What the start-up tests share: tokens with or without issuer and subject,
+// callbacks that record what reaches the integrator, and the classic steps.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/network/tests/network_test_support.h"
+#include "public-api/callbacks.h"
+#include "public-api/document.h"
+#include "public-api/face_photo.h"
+#include "public-api/welcome.h"
+
+namespace core::start_up_testing {
+
+// A token the decoder reads, for the API at the address, with the claims
+// "iss" and "sub" when given.
+inline std::string rawToken(std::optional<std::string> issuer, std::optional<std::string> subject,
+                            const std::string& apiURL = "https://127.0.0.1:9") {
+  std::string claims = R"({"urls":{"pralix_api_url":")" + apiURL +
+                       R"("},"payload":{"client_uuid":"client-1","app":"applicant-1"})";
+  if (issuer) claims += R"(,"iss":")" + *issuer + "\"";
+  if (subject) claims += R"(,"sub":")" + *subject + "\"";
+  claims += "}";
+  return testing::base64url(R"({"alg":"HS256","typ":"JWT"})") + "." + testing::base64url(claims) +
+         ".signature";
+}
+
+// What reached the integrator, in order: "complete", "error <type>" or
+// "exit", from any thread.
+class RecordedCallbacks {
+ public:
+  std::shared_ptr<const portica::Callbacks> callbacks() {
+    return std::make_shared<const portica::Callbacks>(
+        [this](const portica::Callbacks::CaptureResults&) { record("complete"); },
+        [this](const portica::IdvError& error) {
+          record("error " + std::string(portica::caseName(error.type())));
+          std::lock_guard lock(mutex_);
+          errors_.push_back(error);
+        },
+        [this](portica::UserAction) { record("exit"); });
+  }
+  std::vector<std::string> calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  std::vector<portica::IdvError> errors() const {
+    std::lock_guard lock(mutex_);
+    return errors_;
+  }
+
+ private:
+  void record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::vector<portica::IdvError> errors_;
+};
+
+inline std::shared_ptr<const portica::Step> welcome() {
+  return std::make_shared<const portica::Welcome>();
+}
+inline std::shared_ptr<const portica::Step> document(std::optional<std::string> key = {}) {
+  return std::make_shared<const portica::Document>(
+      std::move(key), portica::Document::DocumentOptions{portica::NFCPolicy::disabled, {}});
+}
+inline std::shared_ptr<const portica::Step> facePhoto() {
+  return std::make_shared<const portica::FacePhoto>(std::nullopt,
+                                                    portica::FacePhoto::FacePhotoOptions{false});
+}
+
+}  // namespace core::start_up_testing
