@@ -1,9 +1,34 @@
-// Placeholder definitions; replaced as the container is built.
+// The common container's own services: the run's values, the remote
+// configuration, translations and locales, and the workflow stores.
 
 #include "Core/foundation/common_container.h"
+
+#include <utility>
+#include <vector>
+
+#include "Core/configuration/cdn_translation_provider.h"
+#include "Core/configuration/content_host.h"
+#include "Core/configuration/translation_data_fetching.h"
+#include "Core/foundation/flow_scope.h"
+#include "platform/bundle/bundle.h"
 #include "platform/coding/fatal_error.h"
+#include "platform/coding/json_encoder.h"
+#include "platform/http/url_session.h"
 
 namespace core {
+namespace {
+
+using platform::di::Factory;
+using platform::di::Scope;
+
+// The process's plain session for the content host's files, apart from the
+// API clients' session (which may be pinned to the API host).
+std::shared_ptr<const platform::URLSession> sharedURLSession() {
+  static const auto session = std::make_shared<const platform::URLSession>();
+  return session;
+}
+
+}  // namespace
 
 CommonContainer::CommonContainer(
     std::shared_ptr<platform::di::ContainerManager> manager, SDKToken sdkToken,
@@ -19,75 +44,159 @@ CommonContainer::CommonContainer(
       integratorOnAnalytics_(std::move(integratorOnAnalytics)) {}
 
 std::optional<std::string> CommonContainer::workflowRunId() const {
-  platform::fatalError("CommonContainer::workflowRunId is not built yet");
+  return sdkToken()().jwtToken.workflowRunId;
 }
 
 std::optional<portica::Theme> CommonContainer::themeFromPublicAPI() const {
-  platform::fatalError("CommonContainer::themeFromPublicAPI is not built yet");
+  return sdkParameters_->configuration().theme;
 }
 
+// Nothing is kept: each call reads the registered configuration anew.
 SDKConfigResponse CommonContainer::sdkConfigResponse() const {
-  platform::fatalError("CommonContainer::sdkConfigResponse is not built yet");
+  return core::sdkConfigResponse(sdkConfigurationJSON()());
 }
 
 JSON CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON() const {
-  platform::fatalError(
-      "CommonContainer::sdkConfigurationExperimentalFeatureFlagsJSON is not built yet");
+  return core::sdkConfigurationExperimentalFeatureFlagsJSON(sdkConfigurationJSON()());
 }
 
-JSON CommonContainer::sdkConfigurationModuleFeatureFlagsJSON(const std::string&) const {
-  platform::fatalError("CommonContainer::sdkConfigurationModuleFeatureFlagsJSON is not built yet");
+JSON CommonContainer::sdkConfigurationModuleFeatureFlagsJSON(const std::string& moduleName) const {
+  return core::sdkConfigurationModuleFeatureFlagsJSON(sdkConfigurationJSON()(), moduleName);
 }
 
-platform::di::Factory<SDKToken> CommonContainer::sdkToken() const {
-  platform::fatalError("CommonContainer::sdkToken is not built yet");
+// --- Run values and remote configuration ---
+
+Factory<SDKToken> CommonContainer::sdkToken() const {
+  // Same key and value type as the shared container's: the token start-up
+  // registers there answers here too.
+  return makeFactory<SDKToken>("sdkToken", [this] { return sdkToken_; });
 }
 
-platform::di::Factory<JSON> CommonContainer::sdkConfigurationJSON() const {
-  platform::fatalError("CommonContainer::sdkConfigurationJSON is not built yet");
+Factory<JSON> CommonContainer::sdkConfigurationJSON() const {
+  return makeFactory<JSON>("sdkConfigurationJSON",
+                           []() -> JSON { platform::fatalError("SDK Configuration not loaded"); });
 }
 
-platform::di::Factory<std::optional<SDKOverrides>> CommonContainer::sdkOverrides() const {
-  platform::fatalError("CommonContainer::sdkOverrides is not built yet");
+Factory<std::optional<SDKOverrides>> CommonContainer::sdkOverrides() const {
+  return makeFactory<std::optional<SDKOverrides>>("sdkOverrides",
+                                                  [] { return std::optional<SDKOverrides>(); });
 }
 
-platform::di::Factory<std::shared_ptr<const SDKConfigurationRepository>>
-CommonContainer::sdkConfigRepository() const {
-  platform::fatalError("CommonContainer::sdkConfigRepository is not built yet");
+Factory<std::shared_ptr<const SDKConfigurationRepository>> CommonContainer::sdkConfigRepository()
+    const {
+  return makeFactory<std::shared_ptr<const SDKConfigurationRepository>>(
+             "sdkConfigRepository",
+             [this] {
+               return std::make_shared<const SDKConfigurationRepository>(pralixNetworking()());
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<TranslationProviderRegistry>>
-CommonContainer::translationsRegistry() const {
-  platform::fatalError("CommonContainer::translationsRegistry is not built yet");
+Factory<std::shared_ptr<ScopedConfigRepository>> CommonContainer::scopedConfigRepository() const {
+  return makeFactory<std::shared_ptr<ScopedConfigRepository>>(
+             "scopedConfigRepository",
+             [this]() -> std::shared_ptr<ScopedConfigRepository> {
+               auto scopedLogger = logger()(LoggerLabel::scopedConfig);
+               const platform::JSONEncoder encoder;
+               const JSON configuration = sdkConfigurationJSON()();
+               platform::Data data;
+               try {
+                 data = encoder.encode(configuration);
+               } catch (...) {
+                 return std::make_shared<DefaultScopedConfigRepository>(std::move(scopedLogger));
+               }
+               return std::make_shared<DefaultScopedConfigRepository>(std::move(scopedLogger),
+                                                                      data);
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<TranslationProviderFactory>>
+// --- Translations and locales ---
+
+Factory<std::shared_ptr<TranslationProviderRegistry>> CommonContainer::translationsRegistry()
+    const {
+  return makeFactory<std::shared_ptr<TranslationProviderRegistry>>(
+             "translationsRegistry", [] { return std::make_shared<TranslationProviderRegistry>(); })
+      .scope(flow());
+}
+
+Factory<std::shared_ptr<TranslationProviderFactory>>
 CommonContainer::cdnTranslationProviderFactory() const {
-  platform::fatalError("CommonContainer::cdnTranslationProviderFactory is not built yet");
+  return makeFactory<std::shared_ptr<TranslationProviderFactory>>(
+             "cdnTranslationProviderFactory",
+             [this]() -> std::shared_ptr<TranslationProviderFactory> {
+               return std::make_shared<CDNProviderFactory>(
+                   logger()(LoggerLabel::core),
+                   std::make_shared<URLSessionTranslationDataFetcher>(sharedURLSession()),
+                   contentHostAddress());
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<I18NProtocol>> CommonContainer::i18n() const {
-  platform::fatalError("CommonContainer::i18n is not built yet");
+Factory<std::shared_ptr<I18NProtocol>> CommonContainer::i18n() const {
+  return makeFactory<std::shared_ptr<I18NProtocol>>(
+             "i18n",
+             [this]() -> std::shared_ptr<I18NProtocol> {
+               auto factories = translationsRegistry()()->factories;
+               auto supportedLocales = supportedLanguageCodesProvider()();
+               return std::make_shared<I18N>(std::move(factories), std::move(supportedLocales),
+                                             defaultSDKLocale()());
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<DisplayedLocaleStore>> CommonContainer::displayedLocaleStore()
-    const {
-  platform::fatalError("CommonContainer::displayedLocaleStore is not built yet");
+Factory<std::shared_ptr<DisplayedLocaleStore>> CommonContainer::displayedLocaleStore() const {
+  return makeFactory<std::shared_ptr<DisplayedLocaleStore>>(
+             "displayedLocaleStore", [] { return std::make_shared<DisplayedLocaleStore>(); })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
+Factory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>
 CommonContainer::supportedLanguageCodesProvider() const {
-  platform::fatalError("CommonContainer::supportedLanguageCodesProvider is not built yet");
+  return makeFactory<std::shared_ptr<const SupportedCorvaneLocalesProviding>>(
+      "supportedLanguageCodesProvider",
+      [this]() -> std::shared_ptr<const SupportedCorvaneLocalesProviding> {
+        const auto& localisation = sdkParameters_->configuration().localisation;
+        std::optional<CorvaneLocale> integratorLocale;
+        if (localisation && localisation->language) {
+          integratorLocale.emplace(*localisation->language);
+        }
+        std::vector<CorvaneLocale> allowedLocales;
+        if (localisation && localisation->allowedLanguages) {
+          for (const auto& language : *localisation->allowedLanguages) {
+            allowedLocales.emplace_back(language);
+          }
+        }
+        auto device = deviceLocale()();
+        auto sdkDefault = defaultSDKLocale()();
+        auto preferredLocalizations =
+            std::make_shared<const BundlePreferredLocalizations>(platform::Bundle::main());
+        return std::make_shared<const SupportedCorvaneLocalesProvider>(
+            std::move(device), std::move(integratorLocale), std::move(sdkDefault),
+            std::move(preferredLocalizations), std::move(allowedLocales));
+      });
 }
 
-platform::di::Factory<std::shared_ptr<WorkflowTaskIdStore>> CommonContainer::workflowTaskIdStore()
-    const {
-  platform::fatalError("CommonContainer::workflowTaskIdStore is not built yet");
+Factory<CorvaneLocale> CommonContainer::deviceLocale() const {
+  return makeFactory<CorvaneLocale>("deviceLocale", [] { return core::deviceLocale(); });
 }
 
-platform::di::Factory<std::shared_ptr<WorkflowIdentifierCache>>
-CommonContainer::workflowIdentifierCache() const {
-  platform::fatalError("CommonContainer::workflowIdentifierCache is not built yet");
+Factory<CorvaneLocale> CommonContainer::defaultSDKLocale() const {
+  return makeFactory<CorvaneLocale>("defaultSDKLocale", [] { return core::defaultSDKLocale(); });
+}
+
+// --- Workflow stores ---
+
+Factory<std::shared_ptr<WorkflowTaskIdStore>> CommonContainer::workflowTaskIdStore() const {
+  return makeFactory<std::shared_ptr<WorkflowTaskIdStore>>(
+             "workflowTaskIdStore", [] { return std::make_shared<WorkflowTaskIdStore>(); })
+      .scope(Scope::singleton());
+}
+
+Factory<std::shared_ptr<WorkflowIdentifierCache>> CommonContainer::workflowIdentifierCache() const {
+  return makeFactory<std::shared_ptr<WorkflowIdentifierCache>>(
+             "workflowIdentifierCache", [] { return std::make_shared<WorkflowIdentifierCache>(); })
+      .scope(flow());
 }
 
 }  // namespace core

@@ -1,9 +1,39 @@
-// Placeholder definitions; replaced as the container is built.
-
 #include "Core/foundation/core_container.h"
+
+#include <chrono>
+
+#include "Core/analytics/app_lifecycle_observer.h"
+#include "Core/camera/file_path_helper.h"
+#include "Core/configuration/content_host.h"
+#include "Core/foundation/flow_scope.h"
+#include "Core/runtime/capture_run.h"
+#include "Core/runtime/classic_navigator.h"
+#include "Core/runtime/media_callback_handler.h"
+#include "Core/runtime/module_executor_cache.h"
+#include "Core/runtime/native_module_executor.h"
+#include "Core/runtime/nfc_unavailable_module_executor.h"
+#include "Core/ui/url_session_font_downloader.h"
+#include "Core/web-bridge/unavailable_web_module_executor.h"
+#include "Core/workflow/api_workflow_run_repository.h"
+#include "Core/workflow/talven_navigator.h"
+#include "Core/workflow/user_consent_processor.h"
 #include "platform/coding/fatal_error.h"
+#include "platform/files/file_manager.h"
+#include "platform/http/shared_url_session.h"
+#include "platform/notifications/notification_center.h"
+#include "public-api/classic_parameters.h"
+#include "public-api/talven_parameters.h"
 
 namespace core {
+
+namespace {
+
+using platform::di::Scope;
+
+constexpr std::chrono::nanoseconds kWorkflowRunPollingInterval = std::chrono::seconds(1);
+constexpr const char* kWebBridgePath = "/capture/bridge/4.6.0/bridge.html";
+
+}  // namespace
 
 CoreContainer::CoreContainer(std::shared_ptr<platform::di::ContainerManager> manager,
                              std::shared_ptr<CommonContainer> commonContainer,
@@ -16,73 +46,212 @@ CoreContainer::CoreContainer(std::shared_ptr<platform::di::ContainerManager> man
       callbacks_(std::move(callbacks)),
       sdkParameters_(std::move(sdkParameters)) {}
 
-platform::di::ParameterFactory<CoreContainer::CaptureRunParameters, std::shared_ptr<CaptureRunning>> CoreContainer::captureRun() const {
-  platform::fatalError("CoreContainer::captureRun is not built yet");
+platform::di::ParameterFactory<CoreContainer::CaptureRunParameters, std::shared_ptr<CaptureRunning>>
+CoreContainer::captureRun() const {
+  return makeParameterFactory<CaptureRunParameters, std::shared_ptr<CaptureRunning>>(
+             "captureRun",
+             [self = shared_from_this()](CaptureRunParameters parameters) {
+               const auto& common = *self->commonContainer_;
+               CaptureRun::Dependencies dependencies;
+               dependencies.sdkParameters = parameters.sdkParameters;
+               dependencies.rootContainerViewController = std::move(parameters.rootContainer);
+               dependencies.navigator = self->navigator()(parameters.sdkParameters);
+               dependencies.callbacks = self->callbacks_;
+               dependencies.workflowRunID = common.workflowRunId();
+               dependencies.moduleFactory = self->moduleFactory()();
+               dependencies.logger = common.logger()(LoggerLabel::core);
+               dependencies.analyticsTracker = common.analyticsTracker()();
+               dependencies.analyticsAppStateObserver = self->analyticsAppStateObserver()();
+               dependencies.sdkConfig = common.sdkConfigResponse();
+               dependencies.filePathHelper =
+                   std::make_shared<FilePathHelper>(platform::FileManager::defaultManager());
+               dependencies.currentModuleInfoProvider = common.currentModuleInfoProvider()();
+               dependencies.moduleExecutorCache = std::make_shared<ModuleExecutorCache>();
+               return std::make_shared<CaptureRun>(std::move(dependencies));
+             })
+      .scope(flow());
 }
 
 platform::di::ParameterFactory<std::shared_ptr<const portica::SdkParameters>,
-                                 std::shared_ptr<Navigating>> CoreContainer::navigator() const {
-  platform::fatalError("CoreContainer::navigator is not built yet");
+                               std::shared_ptr<Navigating>>
+CoreContainer::navigator() const {
+  using Parameters = std::shared_ptr<const portica::SdkParameters>;
+  return makeParameterFactory<Parameters, std::shared_ptr<Navigating>>(
+      "navigator",
+      [self = shared_from_this()](const Parameters& parameters) -> std::shared_ptr<Navigating> {
+        const auto& common = *self->commonContainer_;
+        if (std::dynamic_pointer_cast<const portica::TalvenParameters>(parameters)) {
+          auto consentProcessor = self->userConsentProcessor()();
+          auto repository = self->workflowRunRepository()(common.workflowRunId().value_or(""));
+          auto networking = common.pralixNetworking()();
+          return std::make_shared<TalvenNavigator>(std::move(consentProcessor),
+                                                   std::move(repository), std::move(networking),
+                                                   common.workflowTaskIdStore()());
+        }
+        if (const auto classic =
+                std::dynamic_pointer_cast<const portica::ClassicParameters>(parameters)) {
+          auto logger = common.logger()(LoggerLabel::core);
+          return std::make_shared<ClassicNavigator>(
+              std::move(logger), self->userConsentProcessor()(), classic->steps());
+        }
+        platform::fatalError("Cannot process parameters");
+      });
 }
 
 platform::di::Factory<std::shared_ptr<ModuleFactory>> CoreContainer::moduleFactory() const {
-  platform::fatalError("CoreContainer::moduleFactory is not built yet");
+  return makeFactory<std::shared_ptr<ModuleFactory>>(
+             "moduleFactory",
+             [self = shared_from_this()]() -> std::shared_ptr<ModuleFactory> {
+               auto logger = self->commonContainer_->logger()(LoggerLabel::core);
+               const bool webOnly = self->shouldUseWebOnlyExecutors()();
+               auto modules = self->registeredModules()();
+               auto webExecutors = self->webModuleExecutorFactory()();
+               return std::make_shared<DynamicRegistrationModuleFactory>(
+                   std::move(logger), webOnly, std::move(modules), std::move(webExecutors),
+                   self->nativeModuleExecutorFactory()(),
+                   [] { return std::make_shared<NFCUnavailableModuleExecutor>(); });
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<AnalyticsAppStateObserver>> CoreContainer::analyticsAppStateObserver() const {
-  platform::fatalError("CoreContainer::analyticsAppStateObserver is not built yet");
+platform::di::Factory<std::shared_ptr<AnalyticsAppStateObserver>>
+CoreContainer::analyticsAppStateObserver() const {
+  return makeFactory<std::shared_ptr<AnalyticsAppStateObserver>>(
+             "analyticsAppStateObserver",
+             [self = shared_from_this()] {
+               auto tracker = self->commonContainer_->analyticsTracker()();
+               auto lifecycle = std::make_shared<AppLifecycleObserver>(
+                   platform::NotificationCenter::defaultCenter());
+               auto observer =
+                   std::make_shared<AnalyticsAppStateObserver>(std::move(tracker), lifecycle);
+               lifecycle->setDelegate(observer);
+               lifecycle->startObserving();
+               return observer;
+             })
+      .scope(flow());
 }
 
-platform::di::Factory<std::shared_ptr<const UserConsentProcessing>> CoreContainer::userConsentProcessor() const {
-  platform::fatalError("CoreContainer::userConsentProcessor is not built yet");
+platform::di::Factory<std::shared_ptr<const UserConsentProcessing>>
+CoreContainer::userConsentProcessor() const {
+  return makeFactory<std::shared_ptr<const UserConsentProcessing>>(
+      "userConsentProcessor",
+      [self = shared_from_this()]() -> std::shared_ptr<const UserConsentProcessing> {
+        auto networking = self->commonContainer_->pralixNetworking()();
+        return std::make_shared<UserConsentProcessor>(std::move(networking),
+                                                      self->commonContainer_->sdkToken()());
+      });
 }
 
-platform::di::ParameterFactory<std::string, std::shared_ptr<const WorkflowRunRepository>> CoreContainer::workflowRunRepository() const {
-  platform::fatalError("CoreContainer::workflowRunRepository is not built yet");
+platform::di::ParameterFactory<std::string, std::shared_ptr<const WorkflowRunRepository>>
+CoreContainer::workflowRunRepository() const {
+  return makeParameterFactory<std::string, std::shared_ptr<const WorkflowRunRepository>>(
+      "workflowRunRepository",
+      [self = shared_from_this()](
+          std::string workflowRunId) -> std::shared_ptr<const WorkflowRunRepository> {
+        auto networking = self->commonContainer_->pralixNetworking()();
+        return std::make_shared<ApiWorkflowRunRepository>(
+            std::move(workflowRunId), std::move(networking), kWorkflowRunPollingInterval,
+            self->commonContainer_->workflowIdentifierCache()());
+      });
 }
 
 platform::di::Factory<bool> CoreContainer::shouldUseWebOnlyExecutors() const {
-  platform::fatalError("CoreContainer::shouldUseWebOnlyExecutors is not built yet");
+  return makeFactory<bool>("shouldUseWebOnlyExecutors", [] { return false; });
 }
 
 platform::di::Factory<PXFlexModuleRegistration::Modules> CoreContainer::registeredModules() const {
-  platform::fatalError("CoreContainer::registeredModules is not built yet");
+  return makeFactory<PXFlexModuleRegistration::Modules>(
+      "registeredModules", [] { return PXFlexModuleRegistration::registeredModules(); });
 }
 
-platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory> CoreContainer::webModuleExecutorFactory() const {
-  platform::fatalError("CoreContainer::webModuleExecutorFactory is not built yet");
+// Hosted modules cannot run before the web bridge exists: their executor
+// fails the step with a public error naming the module.
+platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory>
+CoreContainer::webModuleExecutorFactory() const {
+  using Make = DynamicRegistrationModuleFactory::WebModuleExecutorFactory;
+  return makeFactory<Make>("webModuleExecutorFactory", [self = shared_from_this()]() -> Make {
+    // Holds the container as the bridge's executors will, which resolve
+    // their services at every call.
+    return [self](const std::shared_ptr<CorvaneNavigationController>& /*navigationController*/,
+                  const std::string& moduleName) -> std::shared_ptr<ModuleExecuting> {
+      return std::make_shared<UnavailableWebModuleExecutor>(moduleName);
+    };
+  });
 }
 
-platform::di::Factory<DynamicRegistrationModuleFactory::NativeModuleExecutorFactory> CoreContainer::nativeModuleExecutorFactory() const {
-  platform::fatalError("CoreContainer::nativeModuleExecutorFactory is not built yet");
+platform::di::Factory<DynamicRegistrationModuleFactory::NativeModuleExecutorFactory>
+CoreContainer::nativeModuleExecutorFactory() const {
+  using Make = DynamicRegistrationModuleFactory::NativeModuleExecutorFactory;
+  return makeFactory<Make>("nativeModuleExecutorFactory", [self = shared_from_this()]() -> Make {
+    return [self](const std::shared_ptr<SDKCaptureModuleProtocol>& captureModule,
+                  const std::shared_ptr<CorvaneNavigationController>& navigationController,
+                  const std::string& moduleName) -> std::shared_ptr<ModuleExecuting> {
+      const auto& common = *self->commonContainer_;
+      auto logger = common.logger()(LoggerLabel::core);
+      auto i18n = common.i18n()();
+      auto theme = common.themeFromPublicAPI();
+      return std::make_shared<NativeModuleExecutor>(
+          std::move(logger), navigationController, std::move(i18n), captureModule, std::move(theme),
+          self->showsExitButton(), self->mediaCallbackHandler(moduleName));
+    };
+  });
 }
 
-platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>> CoreContainer::remoteFontRegistrar() const {
-  platform::fatalError("CoreContainer::remoteFontRegistrar is not built yet");
+platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>> CoreContainer::remoteFontRegistrar()
+    const {
+  return makeFactory<std::shared_ptr<RemoteFontRegistrar>>(
+      "remoteFontRegistrar", [self = shared_from_this()] {
+        return std::make_shared<RemoteFontRegistrar>(
+            std::make_shared<URLSessionFontDownloader>(platform::sharedURLSession()),
+            self->commonContainer_->logger()(LoggerLabel::core));
+      });
 }
 
-platform::di::Factory<std::shared_ptr<const FontRegistrationPolicy>> CoreContainer::fontRegistrationPolicy() const {
-  platform::fatalError("CoreContainer::fontRegistrationPolicy is not built yet");
+platform::di::Factory<std::shared_ptr<const FontRegistrationPolicy>>
+CoreContainer::fontRegistrationPolicy() const {
+  return makeFactory<std::shared_ptr<const FontRegistrationPolicy>>(
+      "fontRegistrationPolicy", []() -> std::shared_ptr<const FontRegistrationPolicy> {
+        return std::make_shared<DefaultFontRegistrationPolicy>();
+      });
 }
 
 platform::di::Factory<bool> CoreContainer::shouldSkipWebModulePermissionScreen() const {
-  platform::fatalError("CoreContainer::shouldSkipWebModulePermissionScreen is not built yet");
+  return makeFactory<bool>("shouldSkipWebModulePermissionScreen", [] { return false; });
 }
 
+// Empty while no content host is set: the kit names no host of its own.
 platform::di::Factory<std::string> CoreContainer::webBridgeURLPath() const {
-  platform::fatalError("CoreContainer::webBridgeURLPath is not built yet");
+  return makeFactory<std::string>("webBridgeURLPath", []() -> std::string {
+    const auto host = contentHostAddress();
+    return host ? *host + kWebBridgePath : std::string();
+  });
 }
 
-platform::di::Factory<std::optional<platform::URL>> CoreContainer::videoUrlForDocumentCaptureTests() const {
-  platform::fatalError("CoreContainer::videoUrlForDocumentCaptureTests is not built yet");
+platform::di::Factory<std::optional<platform::URL>> CoreContainer::videoUrlForDocumentCaptureTests()
+    const {
+  return makeFactory<std::optional<platform::URL>>(
+      "videoUrlForDocumentCaptureTests",
+      []() -> std::optional<platform::URL> { return std::nullopt; });
 }
 
 platform::di::Factory<bool> CoreContainer::setAriaLabelToDataQa() const {
-  platform::fatalError("CoreContainer::setAriaLabelToDataQa is not built yet");
+  return makeFactory<bool>("setAriaLabelToDataQa", [] { return false; });
 }
 
 platform::di::Factory<bool> CoreContainer::addTextBoxForBridgeTests() const {
-  platform::fatalError("CoreContainer::addTextBoxForBridgeTests is not built yet");
+  return makeFactory<bool>("addTextBoxForBridgeTests", [] { return false; });
+}
+
+bool CoreContainer::showsExitButton() const {
+  const auto navigation = sdkParameters_ ? sdkParameters_->configuration().navigation
+                                         : portica::Configuration::Constants::defaultNavigation;
+  return navigation.navigationBar == portica::NavigationBar::backAndExit;
+}
+
+std::shared_ptr<MediaCallbackHandling> CoreContainer::mediaCallbackHandler(
+    const std::string& moduleName) const {
+  return std::make_shared<MediaCallbackHandler>(commonContainer_->analyticsTracker()(), moduleName,
+                                                callbacks_ ? callbacks_->onMedia() : nullptr);
 }
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/capture_running.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"
+#include "Core/runtime/media_callback_handling.h"
 #include "Core/runtime/module_factory.h"
 #include "Core/runtime/navigating.h"
 #include "Core/runtime/root_container_view_controller.h"
@@ -93,6 +94,11 @@ class CoreContainer : public platform::di::Container,
   platform::di::Factory<bool> addTextBoxForBridgeTests() const;
 
  private:
+  // Native modules show the exit button only with the back-and-exit bar.
+  bool showsExitButton() const;
+  // For one module's executor, with its own resolution of the tracker.
+  std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler(const std::string& moduleName) const;
+
   std::shared_ptr<CommonContainer> commonContainer_;
   std::shared_ptr<PermissionsContainer> permissionsContainer_;
   std::shared_ptr<const portica::Callbacks> callbacks_;

@@ -413,13 +413,14 @@ URLSession::URLSession(URLSessionConfiguration configuration) {
   initialiseCurlOnce();
   impl_ = std::make_unique<Impl>();
   impl_->configuration = std::move(configuration);
-  for (const auto& pin : impl_->configuration.pinnedPublicKeyHashes) {
-    if (!isPin(pin)) continue;
+  const auto& pins = impl_->configuration.pinnedPublicKeyHashes;
+  for (const auto& pin : pins) {
     if (!impl_->pinnedKeys.empty()) impl_->pinnedKeys += ';';
     impl_->pinnedKeys += "sha256//" + pin;
   }
-  // Pins given but none well-formed: no key can match, so nothing connects.
-  if (!impl_->configuration.pinnedPublicKeyHashes.empty() && impl_->pinnedKeys.empty()) {
+  // A malformed pin means the pins are not what their owner meant: rather
+  // than trust the rest, no key may match, so no pinned host connects.
+  if (!std::all_of(pins.begin(), pins.end(), [](const std::string& pin) { return isPin(pin); })) {
     impl_->pinnedKeys = "sha256//" + Data(std::vector<std::uint8_t>(32, 0)).base64EncodedString();
   }
 }

@@ -31,7 +31,8 @@ struct URLSessionConfiguration {
   std::size_t maximumResponseBodySize = 64 * 1024 * 1024;
   // Public-key pins, each the Base64 SHA-256 of a server's public key
   // (SubjectPublicKeyInfo). When set, connections to `pinnedHosts` (all
-  // hosts when empty) must present a key that matches one of them.
+  // hosts when empty) must present a key that matches one of them. One
+  // malformed pin (not the Base64 of 32 bytes) fails every such connection.
   std::vector<std::string> pinnedPublicKeyHashes;
   std::vector<std::string> pinnedHosts;
   // Certificate authorities to trust in place of the system's, as a PEM

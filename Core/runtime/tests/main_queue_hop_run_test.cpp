@@ -6,6 +6,7 @@
 
 #include "Core/runtime/main_queue_hop.h"
 #include "platform/dispatch/cancellation_error.h"
+#include "platform/dispatch/main_queue.h"
 
 namespace core {
 namespace {

@@ -62,6 +62,10 @@ TEST_F(CertificatePinningTest, MalformedPinsRefuseEveryServer) {
   configuration.pinnedPublicKeyHashes = {"not a pin"};
   EXPECT_EQ(fetch(configuration),
             (std::variant<int, URLError::Code>(URLError::Code::publicKeyPinMismatch)));
+  // Beside the right pin too: a broken list is not trusted in part.
+  configuration.pinnedPublicKeyHashes = {certificate->publicKeyPin, "not a pin"};
+  EXPECT_EQ(fetch(configuration),
+            (std::variant<int, URLError::Code>(URLError::Code::publicKeyPinMismatch)));
 }
 
 TEST_F(CertificatePinningTest, PinsApplyOnlyToTheirHosts) {
