@@ -75,3 +75,33 @@ inline std::shared_ptr<const portica::Step> facePhoto() {
 }
 
 }  // namespace core::start_up_testing
+
+#include "Core/analytics/logging.h"
+
+namespace core::start_up_testing {
+
+// Keeps "<level> <message>" of every record, synchronously.
+class RecordingLogger final : public Logging {
+ public:
+  void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
+           SourceLocation) const override {
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::string(platform::rawValue(level)) + " " + message().value);
+  }
+  std::vector<std::string> records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+  }
+  std::size_t count(const std::string& record) const {
+    const auto all = records();
+    return std::count(all.begin(), all.end(), record);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<std::string> records_;
+};
+
+inline const std::string kFlowEnded = "fatal SDK flow ended with an error";
+
+}  // namespace core::start_up_testing
