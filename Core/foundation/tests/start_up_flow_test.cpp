@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/shared_container.h"
 #include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/network/session_configuration.h"
 #include "Core/runtime/tests/classic_flow_test_support.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "platform/dispatch/main_queue.h"
@@ -33,7 +36,7 @@ constexpr const char* kRunPath = "/v3.6/workflow_runs/run-1";
 class StartUpFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    service.start();
+    if (service.port() == 0) service.start();
     window->setRootViewController(presenter);
     face->whenStarted = [](SDKCaptureModuleBase::Continuation& box) {
       box.resume(testing::nativeOutput(testing::faceOutput()));
@@ -48,10 +51,11 @@ class StartUpFlow : public ::testing::Test {
     service.stop();
   }
 
-  std::shared_ptr<const portica::SdkParameters> classicRun() const {
+  std::shared_ptr<const portica::SdkParameters> classicRun(
+      portica::Configuration configuration = {}) const {
     return std::make_shared<portica::ClassicParameters>(rawToken({}, {}, service.baseURL()),
                                                         std::vector{start_up_testing::facePhoto()},
-                                                        portica::Configuration{});
+                                                        std::move(configuration));
   }
 
   std::shared_ptr<const portica::SdkParameters> workflowRun() const {
@@ -178,6 +182,61 @@ TEST_F(StartUpFlow, TearingDownWithAWaitingRunReturns) {
   ASSERT_TRUE(pumpUntil([&] { return service.requests(kRunPath).size() >= 1; }));
   container.reset();
   EXPECT_TRUE(recorded.calls().empty());
+}
+
+// The service over TLS with a certificate of its own, which the run's
+// session trusts; the integrator's pins decide.
+class StartUpPinnedFlow : public StartUpFlow {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    directory = std::filesystem::temp_directory_path() /
+                ("start-up-pins-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(directory);
+    certificate = sandbox::SandboxCertificate::make(directory.string());
+    service.startTLS(certificate);
+    StartUpFlow::SetUp();
+    platform::di::ParameterFactory<SessionPins, platform::URLSessionConfiguration>(
+        manager, "sessionConfiguration", {})
+        .registerClosure([file = certificate.certificateFile](SessionPins pins) {
+          auto configuration = sessionConfiguration(pins.publicKeyHashes, pins.hosts);
+          configuration.trustedCertificateAuthorityFile = file;
+          return configuration;
+        });
+    platform::di::Factory<std::shared_ptr<const NetworkOperationExecuting>>(
+        manager, "networkOperationExecutor", {})
+        .registerClosure([] {
+          return std::make_shared<const NetworkOperationExecutor>(
+              [](std::chrono::nanoseconds, std::stop_token) {});
+        });
+  }
+  void TearDown() override {
+    StartUpFlow::TearDown();
+    std::filesystem::remove_all(directory);
+  }
+
+  static portica::Configuration pinned(std::string pin) {
+    portica::Configuration configuration;
+    configuration.certificatePinning = portica::CertificatePinning{{std::move(pin)}};
+    return configuration;
+  }
+
+  std::filesystem::path directory;
+  sandbox::SandboxCertificate certificate;
+};
+
+TEST_F(StartUpPinnedFlow, AWrongPinEndsTheRunWithCertificatePinningFailed) {
+  startAndPresent(classicRun(pinned("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=")));
+  ASSERT_TRUE(runEnded(1));
+  ASSERT_EQ(recorded.errors().size(), 1u);
+  EXPECT_EQ(recorded.errors().front().type(), portica::IdvErrorType::certificatePinningFailed);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(StartUpPinnedFlow, TheRightPinLetsTheRunGoOn) {
+  startAndPresent(classicRun(pinned(certificate.publicKeyPin)));
+  ASSERT_TRUE(runEnded(1));
+  EXPECT_EQ(recorded.calls(), std::vector<std::string>{"complete"});
 }
 
 }  // namespace
