@@ -24,8 +24,8 @@ using portica::IdvErrorType;
 using start_up_testing::document;
 using start_up_testing::facePhoto;
 using start_up_testing::kFlowEnded;
+using start_up_testing::outcomes;
 using start_up_testing::rawToken;
-using start_up_testing::RecordedCallbacks;
 using start_up_testing::RecordingLogger;
 using start_up_testing::welcome;
 using Steps = std::vector<std::shared_ptr<const portica::Step>>;
@@ -36,7 +36,7 @@ class StartUpFailureFixture {
       std::make_shared<platform::di::ContainerManager>();
   std::shared_ptr<SharedContainer> container = std::make_shared<SharedContainer>(manager);
   std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
-  RecordedCallbacks recorded;
+  testing::CallbackRecorder recorded;
 
   StartUpFailureFixture() {
     // The run's loggers: start-up must report through them only with the
@@ -94,7 +94,7 @@ TEST_P(StartUpFailures, AreReportedBeforeStartSDKReturns) {
   const auto root = start(parameters);
 
   ASSERT_NE(std::dynamic_pointer_cast<RootContainerViewController>(root), nullptr);
-  EXPECT_EQ(recorded.calls(),
+  EXPECT_EQ(outcomes(recorded),
             std::vector<std::string>{"error " + std::string(portica::caseName(row.reported))});
   // Token failures are logged where the run's reports cannot go.
   EXPECT_EQ(logger->count(kFlowEnded), row.isTokenFailure ? 0u : 1u);
@@ -148,7 +148,7 @@ TEST_F(StartUpTokenFailure, AfterAnEarlierRunIsNotReportedUnderItsToken) {
   ASSERT_EQ(logger->count(kFlowEnded), 1u);
 
   start(std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}));
-  EXPECT_EQ(recorded.calls(),
+  EXPECT_EQ(outcomes(recorded),
             (std::vector<std::string>{"error missingSteps", "error invalidToken"}));
   EXPECT_EQ(logger->count(kFlowEnded), 1u);
 }

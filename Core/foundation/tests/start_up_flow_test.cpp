@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "Core/foundation/common_container.h"
@@ -17,6 +15,7 @@
 #include "Core/runtime/tests/classic_flow_test_support.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/http/tests/temporary_certificate.h"
 #include "platform/ui/controllers/window.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
@@ -27,8 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::ui::controllers::ViewController;
+using start_up_testing::outcomes;
 using start_up_testing::rawToken;
-using start_up_testing::RecordedCallbacks;
 
 constexpr auto kPatience = 20s;
 constexpr const char* kRunPath = "/v3.6/workflow_runs/run-1";
@@ -87,7 +86,7 @@ class StartUpFlow : public ::testing::Test {
   // container is gone.
   bool runEnded(std::size_t calls) {
     return pumpUntil([&] {
-      return recorded.calls().size() >= calls && !presenter->hasPresentedViewController();
+      return outcomes(recorded).size() >= calls && !presenter->hasPresentedViewController();
     });
   }
 
@@ -97,7 +96,7 @@ class StartUpFlow : public ::testing::Test {
   std::shared_ptr<platform::di::ContainerManager> manager =
       std::make_shared<platform::di::ContainerManager>();
   std::shared_ptr<SharedContainer> container = std::make_shared<SharedContainer>(manager);
-  RecordedCallbacks recorded;
+  testing::CallbackRecorder recorded;
   std::shared_ptr<ViewController> presenter = std::make_shared<ViewController>();
   std::shared_ptr<platform::ui::controllers::Window> window =
       std::make_shared<platform::ui::controllers::Window>();
@@ -107,8 +106,8 @@ class StartUpFlow : public ::testing::Test {
 
 TEST_F(StartUpFlow, AClassicRunThenAWorkflowRunEachEndOnceWithTheirOwnContainers) {
   startAndPresent(classicRun());
-  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(recorded.calls());
-  EXPECT_EQ(recorded.calls(), std::vector<std::string>{"complete"});
+  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(outcomes(recorded));
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"complete"});
   const auto first = common();
   const auto taskIdStore = first->workflowTaskIdStore()();
   const auto firstI18n = first->i18n()();
@@ -118,8 +117,8 @@ TEST_F(StartUpFlow, AClassicRunThenAWorkflowRunEachEndOnceWithTheirOwnContainers
   addRun({sandbox::SandboxRunState{"finished", std::nullopt, {}}});
   startAndPresent(workflowRun());
   EXPECT_EQ(taskIdStore->currentTaskId(), std::nullopt) << "emptied as the run starts";
-  ASSERT_TRUE(runEnded(2)) << ::testing::PrintToString(recorded.calls());
-  EXPECT_EQ(recorded.calls(), (std::vector<std::string>{"complete", "complete"}));
+  ASSERT_TRUE(runEnded(2)) << ::testing::PrintToString(outcomes(recorded));
+  EXPECT_EQ(outcomes(recorded), (std::vector<std::string>{"complete", "complete"}));
 
   const auto second = common();
   EXPECT_NE(second, first);
@@ -153,10 +152,10 @@ TEST_F(StartUpFlow, AConfigurationThatFailsEveryAttemptEndsTheRunWithInitialisat
 
   startAndPresent(classicRun());
   ASSERT_TRUE(runEnded(1));
-  ASSERT_EQ(recorded.errors().size(), 1u);
-  const auto error = recorded.errors().front();
-  EXPECT_EQ(error.type(), portica::IdvErrorType::initialisationInvalid);
-  EXPECT_EQ(error.message().rfind("Failed to load configuration: ", 0), 0u) << error.message();
+  ASSERT_EQ(recorded.received().size(), 1u);
+  const auto error = recorded.received().front();
+  EXPECT_EQ(error.rfind("error initialisationInvalid: Failed to load configuration: ", 0), 0u)
+      << error;
   EXPECT_EQ(service.requests("/v3.6/sdk/configurations").size(), 4u);
   EXPECT_EQ(face->calls().size(), 0u) << "nothing further runs";
 }
@@ -173,7 +172,7 @@ TEST_F(StartUpFlow, ANewStartStopsTheRunThatPollsAndNothingMoreIsAsked) {
   // The run polled every second; a request under way may still arrive.
   std::this_thread::sleep_for(2500ms);
   EXPECT_LE(service.requests(kRunPath).size(), polls + 1);
-  EXPECT_EQ(recorded.calls(), std::vector<std::string>{"error invalidToken"});
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"error invalidToken"});
 }
 
 TEST_F(StartUpFlow, TearingDownWithAWaitingRunReturns) {
@@ -181,7 +180,7 @@ TEST_F(StartUpFlow, TearingDownWithAWaitingRunReturns) {
   startAndPresent(workflowRun());
   ASSERT_TRUE(pumpUntil([&] { return service.requests(kRunPath).size() >= 1; }));
   container.reset();
-  EXPECT_TRUE(recorded.calls().empty());
+  EXPECT_TRUE(outcomes(recorded).empty());
 }
 
 // The service over TLS with a certificate of its own, which the run's
@@ -189,16 +188,11 @@ TEST_F(StartUpFlow, TearingDownWithAWaitingRunReturns) {
 class StartUpPinnedFlow : public StartUpFlow {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    directory = std::filesystem::temp_directory_path() /
-                ("start-up-pins-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(directory);
-    certificate = sandbox::SandboxCertificate::make(directory.string());
-    service.startTLS(certificate);
+    service.startTLS(*certificate);
     StartUpFlow::SetUp();
     platform::di::ParameterFactory<SessionPins, platform::URLSessionConfiguration>(
         manager, "sessionConfiguration", {})
-        .registerClosure([file = certificate.certificateFile](SessionPins pins) {
+        .registerClosure([file = certificate->certificateFile](SessionPins pins) {
           auto configuration = sessionConfiguration(pins.publicKeyHashes, pins.hosts);
           configuration.trustedCertificateAuthorityFile = file;
           return configuration;
@@ -210,10 +204,6 @@ class StartUpPinnedFlow : public StartUpFlow {
               [](std::chrono::nanoseconds, std::stop_token) {});
         });
   }
-  void TearDown() override {
-    StartUpFlow::TearDown();
-    std::filesystem::remove_all(directory);
-  }
 
   static portica::Configuration pinned(std::string pin) {
     portica::Configuration configuration;
@@ -221,22 +211,20 @@ class StartUpPinnedFlow : public StartUpFlow {
     return configuration;
   }
 
-  std::filesystem::path directory;
-  sandbox::SandboxCertificate certificate;
+  platform::testing::TemporaryCertificate certificate;
 };
 
 TEST_F(StartUpPinnedFlow, AWrongPinEndsTheRunWithCertificatePinningFailed) {
   startAndPresent(classicRun(pinned("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=")));
   ASSERT_TRUE(runEnded(1));
-  ASSERT_EQ(recorded.errors().size(), 1u);
-  EXPECT_EQ(recorded.errors().front().type(), portica::IdvErrorType::certificatePinningFailed);
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"error certificatePinningFailed"});
   EXPECT_TRUE(service.requests().empty());
 }
 
 TEST_F(StartUpPinnedFlow, TheRightPinLetsTheRunGoOn) {
-  startAndPresent(classicRun(pinned(certificate.publicKeyPin)));
+  startAndPresent(classicRun(pinned(certificate->publicKeyPin)));
   ASSERT_TRUE(runEnded(1));
-  EXPECT_EQ(recorded.calls(), std::vector<std::string>{"complete"});
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"complete"});
 }
 
 }  // namespace

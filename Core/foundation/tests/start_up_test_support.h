@@ -2,6 +2,7 @@
 // What the start-up tests share: tokens with or without issuer and subject,
 // callbacks that record what reaches the integrator, and the classic steps.
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Core/network/tests/network_test_support.h"
+#include "Core/runtime/tests/capture_run_test_support.h"
 #include "public-api/callbacks.h"
 #include "public-api/document.h"
 #include "public-api/face_photo.h"
@@ -29,38 +31,20 @@ inline std::string rawToken(std::optional<std::string> issuer, std::optional<std
          ".signature";
 }
 
-// What reached the integrator, in order: "complete", "error <type>" or
-// "exit", from any thread.
-class RecordedCallbacks {
- public:
-  std::shared_ptr<const portica::Callbacks> callbacks() {
-    return std::make_shared<const portica::Callbacks>(
-        [this](const portica::Callbacks::CaptureResults&) { record("complete"); },
-        [this](const portica::IdvError& error) {
-          record("error " + std::string(portica::caseName(error.type())));
-          std::lock_guard lock(mutex_);
-          errors_.push_back(error);
-        },
-        [this](portica::UserAction) { record("exit"); });
+// What reached the integrator without the errors' messages: "complete",
+// "error <type>" or "exit <action>".
+inline std::vector<std::string> outcomes(const testing::CallbackRecorder& recorder) {
+  std::vector<std::string> result;
+  for (auto text : recorder.received()) {
+    if (text.rfind("complete", 0) == 0) {
+      text = "complete";
+    } else if (const auto colon = text.find(':'); colon != std::string::npos) {
+      text.resize(colon);
+    }
+    result.push_back(std::move(text));
   }
-  std::vector<std::string> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-  std::vector<portica::IdvError> errors() const {
-    std::lock_guard lock(mutex_);
-    return errors_;
-  }
-
- private:
-  void record(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-  std::vector<portica::IdvError> errors_;
-};
+  return result;
+}
 
 inline std::shared_ptr<const portica::Step> welcome() {
   return std::make_shared<const portica::Welcome>();
