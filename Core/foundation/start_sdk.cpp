@@ -18,6 +18,7 @@
 #include "Core/foundation/start_up_task.h"
 #include "Core/foundation/wrapped_callbacks.h"
 #include "Core/network/session_configuration.h"
+#include "Core/runtime/release_on_main.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/sdk_error.h"
 #include "public-api/classic_parameters.h"
@@ -48,6 +49,19 @@ portica::IdvError publicError(const std::exception_ptr& error) {
   }
 }
 
+// What the body threw, if anything. Failures are handled once the catch has
+// ended, so the error is always let go through an exception_ptr, whichever
+// thread (a log queue's) lets go of it last.
+template <class F>
+std::exception_ptr failureOf(F&& body) {
+  try {
+    std::forward<F>(body)();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::startSDK(
@@ -67,11 +81,11 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
   auto wrapped = wrapCallbacks(std::move(callbacks), rootViewController, runLog);
   this->callbacks().registerClosure([wrapped] { return wrapped; });
 
-  try {
-    SDKToken token = makeSDKToken(*parameters);
-    sdkToken().registerClosure([token] { return token; });
-  } catch (...) {
-    handleError(std::current_exception());
+  if (auto failure = failureOf([&] {
+        SDKToken token = makeSDKToken(*parameters);
+        sdkToken().registerClosure([token] { return token; });
+      })) {
+    handleError(std::move(failure));
     return rootViewController;
   }
   startUpTask_->setTokenAccepted(true);
@@ -81,17 +95,18 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
                                                                        : TranslationOverrides{});
 
   if (const auto* classic = dynamic_cast<const portica::ClassicParameters*>(parameters.get())) {
-    try {
-      validateSteps(classic->steps());
-    } catch (...) {
-      handleError(std::current_exception());
+    if (auto failure = failureOf([&] { validateSteps(classic->steps()); })) {
+      handleError(std::move(failure));
       return rootViewController;
     }
   }
 
-  startUpTask_->start([this, parameters, rootViewController, runLog](std::stop_token stopToken) {
-    runStartUp(parameters, rootViewController, runLog, std::move(stopToken));
-  });
+  startUpTask_->start(
+      [this, parameters, rootViewController, runLog](std::stop_token stopToken) mutable {
+        // The task's thread must not be where the controller is destroyed.
+        ReleaseOnMainAtScopeEnd release(rootViewController);
+        runStartUp(parameters, rootViewController, runLog, std::move(stopToken));
+      });
   return rootViewController;
 }
 
@@ -131,7 +146,7 @@ void SharedContainer::runStartUp(
   auto registerIfRunning = [&](const auto& registration) {
     return startUpTask_->whileRunning(stopToken, registration);
   };
-  try {
+  auto failure = failureOf([&] {
     if (stopToken.stop_requested()) return;
     auto common = commonContainer()();
     runLog->setLogger(common->logger()(LoggerLabel::core));
@@ -162,10 +177,8 @@ void SharedContainer::runStartUp(
 
     if (stopToken.stop_requested()) return;
     core->captureRun()({parameters, rootViewController})->start(stopToken);
-  } catch (...) {
-    if (stopToken.stop_requested()) return;
-    handleError(std::current_exception());
-  }
+  });
+  if (failure && !stopToken.stop_requested()) handleError(std::move(failure));
 }
 
 void SharedContainer::handleError(std::exception_ptr error) {
