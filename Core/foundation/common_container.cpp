@@ -10,23 +10,14 @@
 #include "Core/configuration/content_host.h"
 #include "Core/configuration/translation_data_fetching.h"
 #include "Core/foundation/flow_scope.h"
-#include "platform/bundle/bundle.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/coding/json_encoder.h"
-#include "platform/http/url_session.h"
 
 namespace core {
 namespace {
 
 using platform::di::Factory;
 using platform::di::Scope;
-
-// The process's plain session for the content host's files, apart from the
-// API clients' session (which may be pinned to the API host).
-std::shared_ptr<const platform::URLSession> sharedURLSession() {
-  static const auto session = std::make_shared<const platform::URLSession>();
-  return session;
-}
 
 }  // namespace
 
@@ -127,7 +118,9 @@ CommonContainer::cdnTranslationProviderFactory() const {
              [this]() -> std::shared_ptr<TranslationProviderFactory> {
                return std::make_shared<CDNProviderFactory>(
                    logger()(LoggerLabel::core),
-                   std::make_shared<URLSessionTranslationDataFetcher>(sharedURLSession()),
+                   // The run's session: a content host on the API host keeps the
+                   // run's certificate pins.
+                   std::make_shared<URLSessionTranslationDataFetcher>(session()()),
                    contentHostAddress());
              })
       .scope(flow());
@@ -169,8 +162,9 @@ CommonContainer::supportedLanguageCodesProvider() const {
         }
         auto device = deviceLocale()();
         auto sdkDefault = defaultSDKLocale()();
+        // The main bundle tells the application's preferred localisations.
         auto preferredLocalizations =
-            std::make_shared<const BundlePreferredLocalizations>(platform::Bundle::main());
+            std::make_shared<const BundlePreferredLocalizations>(mainBundle()());
         return std::make_shared<const SupportedCorvaneLocalesProvider>(
             std::move(device), std::move(integratorLocale), std::move(sdkDefault),
             std::move(preferredLocalizations), std::move(allowedLocales));

@@ -79,6 +79,8 @@ class CoreContainer : public platform::di::Container,
   workflowRunRepository() const;
   platform::di::Factory<bool> shouldUseWebOnlyExecutors() const;
   platform::di::Factory<PXFlexModuleRegistration::Modules> registeredModules() const;
+  // Until the web bridge is built, its executors fail their step with a
+  // generic public error naming the module.
   platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory>
   webModuleExecutorFactory() const;
   platform::di::Factory<DynamicRegistrationModuleFactory::NativeModuleExecutorFactory>
@@ -87,7 +89,7 @@ class CoreContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<const FontRegistrationPolicy>> fontRegistrationPolicy()
       const;
   platform::di::Factory<bool> shouldSkipWebModulePermissionScreen() const;
-  // The hosted bridge page on the content host.
+  // The hosted bridge page on the content host; empty while none is set.
   platform::di::Factory<std::string> webBridgeURLPath() const;
   platform::di::Factory<std::optional<platform::URL>> videoUrlForDocumentCaptureTests() const;
   platform::di::Factory<bool> setAriaLabelToDataQa() const;

@@ -17,11 +17,13 @@
 #include "Core/configuration/tests/configuration_test_support.h"
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/flow_scope.h"
+#include "Core/network/session_configuration.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/workflow/nfc_scoped_config.h"
 #include "platform/environment/tests/scoped_environment.h"
 #include "public-api/classic_parameters.h"
 #include "tests/support/row_name.h"
+#include "tests/support/temporary_directory.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core::common_config_test {
@@ -372,8 +374,10 @@ class CommonConfigLocalesTest : public CommonConfigContainerTest,
  protected:
   void SetUp() override {
     environment.set("LC_ALL", "pt_PT.UTF-8");
-    mainBundle.write("nl.lproj/Localizable.json", "{}");
+    // The main bundle's resources are the kit's resources folder.
+    mainBundle.write("resources/nl.lproj/Localizable.json", "{}");
     environment.set("KIT_MAIN_BUNDLE_PATH", mainBundle.path().string());
+    environment.set("KIT_RESOURCES_PATH", (mainBundle.path() / "resources").string());
   }
 
   core::testing::TemporaryFolder mainBundle;
@@ -441,6 +445,63 @@ TEST_F(CommonConfigContainerTest, TheConfigurationRepositoryLoadsThroughTheRegis
             textOf(jsonOf(R"({"experimental_features": {"fast": true}})")));
   service.stop();
 }
+
+struct ContentHostPinsRow {
+  std::string name;
+  // None: the run has no pins.
+  std::optional<bool> rightPin;
+  bool served;
+};
+
+void PrintTo(const ContentHostPinsRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// The content host is the run's API host, served over TLS with a
+// certificate the sessions trust as their authority.
+class CommonConfigContentHostPinsTest : public CommonConfigContainerTest,
+                                        public ::testing::WithParamInterface<ContentHostPinsRow> {
+ protected:
+  void SetUp() override {
+    certificate = sandbox::SandboxCertificate::make(directory.path().string());
+    service.startTLS(certificate);
+    environment.set("KIT_CONTENT_HOST_URL", service.baseURL());
+  }
+  void TearDown() override { service.stop(); }
+
+  kit::testing::TemporaryDirectory directory;
+  sandbox::SandboxCertificate certificate;
+  sandbox::SandboxService service;
+};
+
+TEST_P(CommonConfigContentHostPinsTest, TheTranslationsIndexKeepsTheRunsPins) {
+  const auto& row = GetParam();
+  portica::Configuration configuration;
+  if (row.rightPin) {
+    configuration.certificatePinning = portica::CertificatePinning{
+        {*row.rightPin ? certificate.publicKeyPin
+                       : "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="}};
+  }
+  container = makeContainer(manager, configuration, core::testing::makeToken(service.baseURL()));
+  container->sessionConfiguration().registerClosure(
+      [file = certificate.certificateFile](SessionPins pins) {
+        auto sessionConfiguration = core::sessionConfiguration(pins.publicKeyHashes, pins.hosts);
+        sessionConfiguration.trustedCertificateAuthorityFile = file;
+        return sessionConfiguration;
+      });
+  registerLogger();
+
+  EXPECT_EQ(
+      container->cdnTranslationProviderFactory()()->isLocaleSupported(CorvaneLocale("fr"), {}),
+      row.served);
+  EXPECT_EQ(service.requests("/capture/i18n/index.json").size(), row.served ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pins, CommonConfigContentHostPinsTest,
+                         ::testing::Values(ContentHostPinsRow{"NoPins", std::nullopt, true},
+                                           ContentHostPinsRow{"TheRightPin", true, true},
+                                           ContentHostPinsRow{"AWrongPin", false, false}),
+                         kit::testing::RowName());
 
 // --- Defaults that stop the process ---
 

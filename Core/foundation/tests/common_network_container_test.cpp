@@ -20,7 +20,6 @@
 #include "Core/foundation/flow_scope.h"
 #include "Core/foundation/json_coders.h"
 #include "Core/network/network_operation_executor.h"
-#include "Core/network/pralix_multipart_request.h"
 #include "Core/network/sdk_config_request.h"
 #include "Core/network/session_configuration.h"
 #include "Core/network/tests/network_test_support.h"
@@ -32,6 +31,7 @@
 
 namespace core::common_network_test {
 
+using core::testing::DocumentUpload;
 using core::testing::failureOf;
 
 // A container for one run of the token, with the integrator's pins.
@@ -55,14 +55,6 @@ std::function<T()> counted(std::shared_ptr<std::atomic<int>> calls, std::functio
     return make();
   };
 }
-
-struct DocumentUpload : PralixMultipartRequest {
-  explicit DocumentUpload(FormData form) : form(std::move(form)) {}
-  PralixPath pralixPath() const override { return PralixPath::documentUpload(); }
-  RequestMethod method() const override { return RequestMethod::post; }
-  FormData formData() const override { return form; }
-  FormData form;
-};
 
 // Every test's container manager is its own; a run's sessions keep their
 // connections open until the manager lets them go, so that happens before
@@ -272,11 +264,12 @@ TEST_F(CommonNetworkPinsTest, TheRightPinPassesAndAWrongOneFailsAsAPinningFailur
 TEST_F(CommonNetworkPinsTest, APinnedRunNeverReusesAnEarlierUnpinnedSession) {
   const auto unpinned = pinnedRun(std::nullopt);
   ASSERT_EQ(send(*unpinned), nullptr);
+  const auto unpinnedSession = unpinned->session()();
   const auto pinned = pinnedRun(std::vector{otherPin});
   // A kept-alive connection of the earlier session would carry the request
   // past the pins.
   EXPECT_TRUE(isCertificatePinningFailure(send(*pinned)));
-  EXPECT_NE(unpinned->session()(), pinned->session()());
+  EXPECT_NE(pinned->session()(), unpinnedSession);
 }
 
 TEST_F(CommonNetworkPinsTest, RunsWithEqualPinsShareOneSession) {

@@ -18,6 +18,7 @@
 #include "Core/network/default_api_headers.h"
 #include "Core/network/network_client.h"
 #include "Core/network/network_operation_executor.h"
+#include "Core/network/pralix_multipart_request.h"
 #include "Core/network/pralix_network_client.h"
 #include "Core/workflow/workflow_task_id_store.h"
 #include "platform/coding/data.h"
@@ -117,6 +118,15 @@ inline std::shared_ptr<PralixNetworkClient> makePralixNetworkClient(
                                           std::make_shared<FixedApplicationInfo>(), apiEncoder()),
       std::move(taskIdStore));
 }
+
+// A document upload, as a capture module sends one.
+struct DocumentUpload : PralixMultipartRequest {
+  explicit DocumentUpload(FormData form) : form(std::move(form)) {}
+  PralixPath pralixPath() const override { return PralixPath::documentUpload(); }
+  RequestMethod method() const override { return RequestMethod::post; }
+  FormData formData() const override { return form; }
+  FormData form;
+};
 
 // Runs `body` and gives what it threw.
 template <class F>

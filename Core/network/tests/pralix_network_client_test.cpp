@@ -28,6 +28,7 @@ namespace core {
 namespace {
 
 using testing::as;
+using testing::DocumentUpload;
 using testing::failureOf;
 using testing::FixedApplicationInfo;
 using testing::FixedIntegrationMetadata;
@@ -287,14 +288,6 @@ TEST_F(PralixNetworkClientTest, RecordsTheLocationWithABodilessPatch) {
   EXPECT_EQ(received.method, "PATCH");
   EXPECT_TRUE(received.body.empty());
 }
-
-struct DocumentUpload : PralixMultipartRequest {
-  explicit DocumentUpload(FormData form) : form(std::move(form)) {}
-  PralixPath pralixPath() const override { return PralixPath::documentUpload(); }
-  RequestMethod method() const override { return RequestMethod::post; }
-  FormData formData() const override { return form; }
-  FormData form;
-};
 
 class UploadTest : public PralixNetworkClientTest {
  protected:
