@@ -14,6 +14,7 @@
 #include "Core/network/session_configuration.h"
 #include "Core/runtime/tests/classic_flow_test_support.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
+#include "Core/ui/remote_font_registrar.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/tests/temporary_certificate.h"
 #include "platform/ui/controllers/window.h"
@@ -225,6 +226,71 @@ TEST_F(StartUpPinnedFlow, TheRightPinLetsTheRunGoOn) {
   startAndPresent(classicRun(pinned(certificate->publicKeyPin)));
   ASSERT_TRUE(runEnded(1));
   EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"complete"});
+}
+
+// Fonts are the platform's edge: a stand-in registrar answers for it.
+class ScriptedFontRegistrar final : public RemoteFontRegistrar {
+ public:
+  explicit ScriptedFontRegistrar(std::vector<portica::SdkFont> registered)
+      : RemoteFontRegistrar(nullptr, nullptr), registered_(std::move(registered)) {}
+  std::vector<portica::SdkFont> downloadAndRegister(const std::vector<portica::SdkFont>& fonts,
+                                                    std::stop_token) override {
+    asked += static_cast<int>(fonts.size());
+    return registered_;
+  }
+  std::atomic<int> asked = 0;
+
+ private:
+  std::vector<portica::SdkFont> registered_;
+};
+
+class StartUpFonts : public StartUpFlow {
+ protected:
+  std::shared_ptr<const portica::SdkParameters> runWithFonts() const {
+    portica::Configuration configuration;
+    configuration.theme = portica::Theme{};
+    configuration.theme->resources = portica::Resources{};
+    configuration.theme->resources->fonts = {portica::SdkFont{"Inter", {}},
+                                             portica::SdkFont{"Lora", {}}};
+    return classicRun(std::move(configuration));
+  }
+
+  std::shared_ptr<ScriptedFontRegistrar> useRegistrar(std::vector<portica::SdkFont> registered) {
+    auto registrar = std::make_shared<ScriptedFontRegistrar>(std::move(registered));
+    platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>>(manager, "remoteFontRegistrar", {})
+        .registerClosure([registrar] { return registrar; });
+    return registrar;
+  }
+};
+
+TEST_F(StartUpFonts, TheFirstRegisteredFontNamesTheRunsFont) {
+  const auto registrar = useRegistrar({portica::SdkFont{"Lora", {}}});
+  startAndPresent(runWithFonts());
+  ASSERT_TRUE(runEnded(1));
+  EXPECT_EQ(registrar->asked, 2);
+  EXPECT_EQ(container->resolvedFontName()(), "Lora");
+}
+
+TEST_F(StartUpFonts, NoneRegisteredLeavesNoFontName) {
+  const auto registrar = useRegistrar({});
+  startAndPresent(runWithFonts());
+  ASSERT_TRUE(runEnded(1));
+  EXPECT_EQ(registrar->asked, 2);
+  EXPECT_EQ(container->resolvedFontName()(), std::nullopt);
+}
+
+TEST_F(StartUpFonts, WithoutNativeModulesNothingIsDownloadedAndTheEarlierNameIsGone) {
+  const auto registrar = useRegistrar({portica::SdkFont{"Lora", {}}});
+  startAndPresent(runWithFonts());
+  ASSERT_TRUE(runEnded(1));
+  ASSERT_EQ(container->resolvedFontName()(), "Lora");
+
+  platform::di::Factory<PXFlexModuleRegistration::Modules>(manager, "registeredModules", {})
+      .registerClosure([] { return PXFlexModuleRegistration::Modules{}; });
+  startAndPresent(runWithFonts());
+  ASSERT_TRUE(runEnded(2));
+  EXPECT_EQ(registrar->asked, 2) << "asked in the first run only";
+  EXPECT_EQ(container->resolvedFontName()(), std::nullopt);
 }
 
 }  // namespace
