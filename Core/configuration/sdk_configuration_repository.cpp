@@ -4,6 +4,7 @@
 
 #include "Core/foundation/error_description.h"
 #include "Core/network/sdk_config_request.h"
+#include "Core/network/session_configuration.h"
 #include "platform/coding/uuid.h"
 #include "public-api/idv_error.h"
 
@@ -19,6 +20,8 @@ JSON loadConfiguration(const SDKConfigurationRepository& repository,
   try {
     configuration = repository.loadSDKConfiguration(std::move(stopToken));
   } catch (...) {
+    // A pin mismatch is reported as such, not as a configuration failure.
+    if (isCertificatePinningFailure(std::current_exception())) throw;
     throw portica::IdvError(
         portica::IdvErrorType::initialisationInvalid,
         "Failed to load configuration: " + errorDescription(std::current_exception()),

@@ -29,7 +29,9 @@ class SDKConfigurationRepository {
 // deep-merges the overrides' feature flags into it (objects merge member by
 // member, anything else is replaced by the flags). A failure to load becomes
 // the public error initialisationInvalid, "Failed to load configuration: "
-// followed by the failure's description. Start-up registers the result.
+// followed by the failure's description, except a certificate-pin mismatch,
+// passed on unchanged for the caller to report. Start-up registers the
+// result.
 JSON loadConfiguration(const SDKConfigurationRepository& repository,
                        const std::optional<SDKOverrides>& overrides,
                        std::stop_token stopToken = {});

@@ -6,8 +6,10 @@
 // start-up empties all of them while registrations stay.
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "Core/foundation/sdk_token.h"
@@ -25,6 +27,8 @@ namespace core {
 class CommonContainer;
 class CoreContainer;
 class PermissionsContainer;
+class RootContainerViewController;
+class RunLog;
 class StartUpTask;
 
 class SharedContainer : public platform::di::Container,
@@ -65,6 +69,23 @@ class SharedContainer : public platform::di::Container,
   void handleError(std::exception_ptr error);
 
  private:
+  // Locale -> translation key -> text.
+  using TranslationOverrides = std::map<std::string, std::map<std::string, std::string>>;
+
+  // Nothing of the run before may show through, token or not: its workflow
+  // task and its font.
+  void forgetEarlierRun();
+  void registerParameters(const std::shared_ptr<const portica::SdkParameters>& parameters);
+  void registerTranslationProviders(const TranslationOverrides& overrides);
+  // The start-up task's body: configuration, translations, fonts, the
+  // capture run. A stopped run ends silently.
+  void runStartUp(const std::shared_ptr<const portica::SdkParameters>& parameters,
+                  const std::shared_ptr<RootContainerViewController>& rootViewController,
+                  const std::shared_ptr<RunLog>& runLog, std::stop_token stopToken);
+  // Token failures are logged without the common container: the run has no
+  // token to report with, and an earlier run's must not be used.
+  void reportFailure(std::exception_ptr error, bool tokenAccepted);
+
   std::unique_ptr<StartUpTask> startUpTask_;
 };
 

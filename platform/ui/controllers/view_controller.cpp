@@ -231,15 +231,27 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
   auto self = shared_from_this();
   if (presented_) {
-    dismissPresented(animated, std::move(completion));
+    endPresentation(animated, std::move(completion));
   } else if (auto presenter = presenting_.lock()) {
-    presenter->dismissPresented(animated, std::move(completion));
+    presenter->endPresentation(animated, std::move(completion));
   } else {
     runLater(std::move(completion));
   }
 }
 
-void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
+void ViewController::dismissPresented(std::function<void()> completion) {
+  if (presented_) {
+    endPresentation(false, std::move(completion));
+  } else {
+    runLater(std::move(completion));
+  }
+}
+
+void ViewController::dismissFromPresenter(bool animated) {
+  if (auto presenter = presenting_.lock()) presenter->endPresentation(animated, {});
+}
+
+void ViewController::endPresentation(bool animated, std::function<void()> completion) {
   auto self = shared_from_this();
   auto controller = presented_;
   if (transitioning_ || controller->transitioning_) {

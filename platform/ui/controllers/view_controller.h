@@ -129,6 +129,14 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
   bool isBeingPresented() const { return phase_ == Phase::presenting; }
   bool isBeingDismissed() const { return phase_ == Phase::dismissing; }
+  // Whether this controller presents another one.
+  bool hasPresentedViewController() const { return presented_ != nullptr; }
+  // Dismisses what this controller presents, without animation, then runs the
+  // completion (at once on a later turn when nothing is presented).
+  void dismissPresented(std::function<void()> completion);
+  // Asks the presenter, if any, to dismiss this controller; nothing happens
+  // when it was not presented.
+  void dismissFromPresenter(bool animated);
   // Automatic is the page sheet.
   ModalPresentationStyle modalPresentationStyle() const { return style_; }
   void setModalPresentationStyle(ModalPresentationStyle style) { style_ = style; }
@@ -211,7 +219,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void viewDidMoveToWindow();
   std::optional<UserInterfaceStyle> inheritedStyleOverride() const;
   bool refusesPresentation(const ViewController& controller) const;
-  void dismissPresented(bool animated, std::function<void()> completion);
+  void endPresentation(bool animated, std::function<void()> completion);
   // What a presentation and a dismissal share: the delegate's animator and
   // interaction (the platform's slide otherwise), and freeing both
   // controllers and queueing the completion at the end.

@@ -1,0 +1,110 @@
+#include "Core/foundation/shared_container.h"
+
+#include <utility>
+
+#include "Core/configuration/permissions_container.h"
+#include "Core/foundation/common_container.h"
+#include "Core/foundation/core_container.h"
+#include "Core/foundation/dummy_parameters.h"
+#include "Core/foundation/flow_scope.h"
+#include "Core/foundation/start_up_task.h"
+#include "design-tokens/font_tokens.h"
+#include "platform/coding/fatal_error.h"
+
+namespace core {
+
+using platform::di::Factory;
+
+std::shared_ptr<SharedContainer> SharedContainer::shared() {
+  static const auto container =
+      std::make_shared<SharedContainer>(std::make_shared<platform::di::ContainerManager>());
+  return container;
+}
+
+SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager)
+    : Container(std::move(manager)), startUpTask_(std::make_unique<StartUpTask>()) {}
+
+// The run's task uses this container: it must end before the members go.
+SharedContainer::~SharedContainer() {
+  startUpTask_->stopAndJoin();
+}
+
+Factory<SDKToken> SharedContainer::sdkToken() const {
+  return makeFactory<SDKToken>(
+      "sdkToken", []() -> SDKToken { platform::fatalError("Failed to process SDK Token"); });
+}
+
+Factory<std::shared_ptr<const portica::SdkParameters>> SharedContainer::sdkParameters() const {
+  return makeFactory<std::shared_ptr<const portica::SdkParameters>>(
+      "sdkParameters", [] { return std::make_shared<const DummyParameters>(); });
+}
+
+Factory<std::shared_ptr<const portica::Callbacks>> SharedContainer::callbacks() const {
+  return makeFactory<std::shared_ptr<const portica::Callbacks>>(
+             "callbacks",
+             [] {
+               return std::make_shared<const portica::Callbacks>(
+                   [](const portica::Callbacks::CaptureResults&) {},
+                   [](const portica::IdvError&) {}, [](portica::UserAction) {});
+             })
+      .scope(flow());
+}
+
+Factory<std::optional<portica::Theme>> SharedContainer::theme() const {
+  return makeFactory<std::optional<portica::Theme>>("theme", [] { return std::nullopt; });
+}
+
+Factory<std::optional<std::string>> SharedContainer::resolvedFontName() const {
+  return makeFactory<std::optional<std::string>>("resolvedFontName", [] { return std::nullopt; });
+}
+
+Factory<std::string> SharedContainer::tokenFontFamily() const {
+  return makeFactory<std::string>(
+      "tokenFontFamily", [] { return std::string(tokenry::FontTokens::fontFamilySans()); });
+}
+
+// The builders run while their factory resolves, so they may use `this`.
+Factory<std::shared_ptr<CommonContainer>> SharedContainer::commonContainer() const {
+  return makeFactory<std::shared_ptr<CommonContainer>>(
+             "commonContainer",
+             [this] {
+               auto callbacks = this->callbacks()();
+               auto token = sdkToken()();
+               auto parameters = sdkParameters()();
+               return std::make_shared<CommonContainer>(
+                   manager(), std::move(token), std::move(parameters),
+                   static_cast<bool>(callbacks->onMedia()),
+                   static_cast<bool>(callbacks->onAnalytics()), callbacks->onAnalytics(),
+                   callbacks->biometricsTokenHandler());
+             })
+      .scope(flow());
+}
+
+Factory<std::shared_ptr<CoreContainer>> SharedContainer::coreContainer() const {
+  return makeFactory<std::shared_ptr<CoreContainer>>(
+             "coreContainer",
+             [this] {
+               auto common = commonContainer()();
+               auto permissions = permissionsContainer()();
+               auto callbacks = this->callbacks()();
+               auto parameters = sdkParameters()();
+               return std::make_shared<CoreContainer>(manager(), std::move(common),
+                                                      std::move(permissions), std::move(callbacks),
+                                                      std::move(parameters));
+             })
+      .scope(flow());
+}
+
+Factory<std::shared_ptr<PermissionsContainer>> SharedContainer::permissionsContainer() const {
+  return makeFactory<std::shared_ptr<PermissionsContainer>>(
+             "permissionsContainer",
+             [this] {
+               // The run's own common container, never a later run's.
+               auto common = commonContainer()();
+               return std::make_shared<PermissionsContainer>(
+                   manager(), [common] { return common->analyticsTracker()(); });
+             })
+      .scope(flow());
+}
+
+}  // namespace core

@@ -1,0 +1,63 @@
+#pragma once
+// The start-up task of the current run and the runs it replaced. A new run
+// requests the stop of the one before without waiting for it, so the
+// caller's (main) thread never blocks on a run that is ending; the stopped
+// tasks are joined once they have finished, or when the kit is torn down.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <utility>
+#include <vector>
+
+#include "platform/dispatch/task.h"
+
+namespace core {
+
+class StartUpTask {
+ public:
+  StartUpTask() = default;
+  StartUpTask(const StartUpTask&) = delete;
+  StartUpTask& operator=(const StartUpTask&) = delete;
+  // Stops every task and waits for them.
+  ~StartUpTask();
+
+  // Requests the stop of the current run's task (if any) without waiting
+  // for it; joins the replaced tasks that have already finished.
+  void stopCurrent();
+  // Runs the body as the current run's task.
+  void start(std::function<void(std::stop_token)> body);
+  // Requests every task's stop and waits for all of them.
+  void stopAndJoin();
+
+  // Runs the registration unless the run was stopped, as one step with the
+  // stop request of the next run: a stopped run never registers over the
+  // next one. The registration must not call back into this object.
+  template <class F>
+  bool whileRunning(const std::stop_token& stopToken, F&& registration) {
+    std::lock_guard lock(mutex_);
+    if (stopToken.stop_requested()) return false;
+    std::forward<F>(registration)();
+    return true;
+  }
+
+  // Whether the current run's token was accepted: until then its failures
+  // have no token to be reported with.
+  void setTokenAccepted(bool accepted) { tokenAccepted_ = accepted; }
+  bool tokenAccepted() const { return tokenAccepted_; }
+
+ private:
+  struct Run {
+    std::shared_ptr<std::atomic<bool>> finished;
+    std::unique_ptr<platform::Task<>> task;
+  };
+
+  std::mutex mutex_;
+  std::unique_ptr<Run> current_;
+  std::vector<std::unique_ptr<Run>> stopping_;
+  std::atomic<bool> tokenAccepted_ = false;
+};
+
+}  // namespace core
