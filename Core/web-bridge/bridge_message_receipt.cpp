@@ -1,0 +1,181 @@
+#include "Core/web-bridge/bridge_message_receipt.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "Core/foundation/functional.h"
+#include "platform/coding/json_parser.h"
+#include "platform/crypto/crypto.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kDepthLimit = platform::kMaxJSONNestingDepth;
+
+bool isJSONValue(const JSON& value, int depth) {
+  if (depth > kDepthLimit) return false;
+  switch (value.kind()) {
+    case JSON::Kind::number:
+      return std::isfinite(*value.asNumber());
+    case JSON::Kind::array:
+      for (const auto& element : *value.asArray()) {
+        if (!isJSONValue(element, depth + 1)) return false;
+      }
+      return true;
+    case JSON::Kind::object:
+      for (const auto& [key, member] : *value.asObject()) {
+        if (!isJSONValue(member, depth + 1)) return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// What the page can post: JSON values, and dates (which become text). UUIDs,
+// URLs and opaque objects never come from a page; the recursion stops at the
+// JSON reader's depth limit, so a deep value cannot exhaust the stack here
+// or in whoever reads the body later.
+bool isJSONValue(const UntypedValue& value, int depth) {
+  if (depth > kDepthLimit) return false;
+  return std::visit(
+      Overloaded{
+          [](const NullObject&) { return true; },
+          [](const NumberObject& number) { return std::isfinite(number.doubleValue()); },
+          [](bool) { return true; },
+          [](std::int64_t) { return true; },
+          [](double number) { return std::isfinite(number); },
+          [](const std::string&) { return true; },
+          [](const platform::Date&) { return true; },
+          [&](const UntypedArray& array) {
+            for (const auto& element : array) {
+              if (!isJSONValue(element, depth + 1)) return false;
+            }
+            return true;
+          },
+          [&](const UntypedMap& map) {
+            for (const auto& [key, member] : map) {
+              if (!isJSONValue(member, depth + 1)) return false;
+            }
+            return true;
+          },
+          [&](const JSON::Array& array) {
+            for (const auto& element : array) {
+              if (!isJSONValue(element, depth + 1)) return false;
+            }
+            return true;
+          },
+          [&](const JSON::Object& object) {
+            for (const auto& [key, member] : object) {
+              if (!isJSONValue(member, depth + 1)) return false;
+            }
+            return true;
+          },
+          [](const auto&) { return false; },
+      },
+      value.storage());
+}
+
+// Compares without stopping at the first difference, so the time taken
+// tells a guessing page nothing about how much of a guess was right.
+bool sameNonce(std::string_view a, std::string_view b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return difference == 0;
+}
+
+const UntypedValue* member(const UntypedMap& map, std::string_view key) {
+  const auto found = map.find(std::string(key));
+  return found == map.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::string makeBridgeNonce() {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto bytes = platform::crypto::randomBytes(16);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const auto byte : bytes.bytes) {
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0x0F]);
+  }
+  return text;
+}
+
+std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
+                                                          const UntypedValue& posted,
+                                                          std::string_view nonce,
+                                                          const Logging& logger) {
+  if (handlerName != kCallbackHandlerName) {
+    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
+    return std::nullopt;
+  }
+  const auto* envelope = posted.get<UntypedMap>();
+  if (!envelope) {
+    logger.debug("CaptureSDK sent a message that can not be parsed");
+    return std::nullopt;
+  }
+  const auto* postedNonce = member(*envelope, kBridgeNonceKey);
+  const auto* nonceText = postedNonce ? postedNonce->get<std::string>() : nullptr;
+  if (!nonceText || !sameNonce(*nonceText, nonce)) {
+    logger.debug("CaptureSDK sent a message without this page's nonce");
+    return std::nullopt;
+  }
+  // The type is read from the envelope in place: the body may hold megabytes
+  // of media, which a copy or a JSON text of the whole envelope would cost
+  // the main thread for one short string.
+  const auto* typeValue = member(*envelope, "type");
+  const auto* typeText = typeValue ? typeValue->get<std::string>() : nullptr;
+  const auto type =
+      typeText ? platform::fromRawValue<CaptureSDKCallback>(*typeText) : std::nullopt;
+  if (!type || !isJSONValue(posted, 0)) {
+    logger.error("Could not parse message from the CaptureSDK");
+    return std::nullopt;
+  }
+  std::optional<UntypedValue> body;
+  if (const auto* value = member(*envelope, "body")) body = *value;
+  logger.info([&] {
+    return "🍀🦄🦉 -> WebScriptEngine got message = " + std::string(platform::rawValue(*type));
+  });
+  logger.info([&] { return "🍀🦄🦉 -> WebScriptEngine body = " + summarizeBridgeValue(body); });
+  return ReceivedBridgeMessage{*type, std::move(body)};
+}
+
+std::string summarizeBridgeValue(const std::optional<UntypedValue>& value) {
+  if (!value) return "none";
+  return std::visit(
+      Overloaded{
+          [](const NullObject&) -> std::string { return "null"; },
+          [](const NumberObject& number) -> std::string {
+            return number.isBooleanSingleton() ? "boolean" : "number";
+          },
+          [](bool) -> std::string { return "boolean"; },
+          [](std::int64_t) -> std::string { return "number"; },
+          [](double) -> std::string { return "number"; },
+          [](const std::string& text) -> std::string {
+            return "string(" + std::to_string(text.size()) + " bytes)";
+          },
+          [](const platform::Date&) -> std::string { return "date"; },
+          [](const UntypedArray& array) -> std::string {
+            return "array(" + std::to_string(array.size()) + ")";
+          },
+          [](const UntypedMap& map) -> std::string {
+            return "object(" + std::to_string(map.size()) + ")";
+          },
+          [](const JSON::Array& array) -> std::string {
+            return "array(" + std::to_string(array.size()) + ")";
+          },
+          [](const JSON::Object& object) -> std::string {
+            return "object(" + std::to_string(object.size()) + ")";
+          },
+          [](const auto&) -> std::string { return "other"; },
+      },
+      value->storage());
+}
+
+}  // namespace core

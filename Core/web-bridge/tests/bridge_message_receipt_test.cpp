@@ -1,0 +1,157 @@
+#include "Core/web-bridge/bridge_message_receipt.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/web-bridge/tests/bridge_test_support.h"
+#include "tests/support/row_name.h"
+
+namespace core {
+namespace {
+
+using bridge_testing::BridgeLogRecorder;
+using bridge_testing::jsNumber;
+using bridge_testing::jsTrue;
+
+const std::string kLoadNonce = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+
+UntypedMap envelope(UntypedValue type, std::optional<UntypedValue> body = UntypedArray{},
+                    std::optional<std::string> nonce = kLoadNonce) {
+  UntypedMap map{{"type", std::move(type)}};
+  if (body) map["body"] = std::move(*body);
+  if (nonce) map["nonce"] = *nonce;
+  return map;
+}
+
+UntypedValue nestedArrays(int depth) {
+  UntypedValue value = UntypedArray{};
+  for (int i = 0; i < depth; ++i) value = UntypedArray{std::move(value)};
+  return value;
+}
+
+struct ReceiptRow {
+  std::string name;
+  std::string handler;
+  UntypedValue posted;
+  std::optional<CaptureSDKCallback> type;
+  std::vector<std::string> records;
+};
+
+const std::string kUnsupported = "debug CaptureSDK sent a message that iOS SDK does not support";
+const std::string kNotAnObject = "debug CaptureSDK sent a message that can not be parsed";
+const std::string kNoNonce = "debug CaptureSDK sent a message without this page's nonce";
+const std::string kUnparsable = "error Could not parse message from the CaptureSDK";
+
+std::vector<ReceiptRow> receiptRows() {
+  UntypedMap withExtras = envelope("navigationExit");
+  withExtras["sentAt"] = "now";
+  UntypedMap withDate = envelope("bootstrapComplete", UntypedArray{platform::Date{}, jsTrue()});
+  return {
+      {"WrongHandler", "otherHandler", envelope("bootstrapComplete"), std::nullopt, {kUnsupported}},
+      {"BareString", "callbackHandler", "bootstrapComplete", std::nullopt, {kNotAnObject}},
+      {"BareArray", "callbackHandler", UntypedArray{"bootstrapComplete"}, std::nullopt,
+       {kNotAnObject}},
+      {"MissingNonce", "callbackHandler", envelope("bootstrapComplete", UntypedArray{}, std::nullopt),
+       std::nullopt, {kNoNonce}},
+      {"WrongNonce", "callbackHandler",
+       envelope("bootstrapComplete", UntypedArray{}, "ffffffffffffffffffffffffffffffff"),
+       std::nullopt, {kNoNonce}},
+      {"EmptyNonce", "callbackHandler", envelope("bootstrapComplete", UntypedArray{}, ""),
+       std::nullopt, {kNoNonce}},
+      {"NonceAsNumber", "callbackHandler",
+       UntypedMap{{"type", "bootstrapComplete"}, {"nonce", jsNumber(1)}}, std::nullopt, {kNoNonce}},
+      {"UnknownType", "callbackHandler", envelope("captureModuleStart"), std::nullopt,
+       {kUnparsable}},
+      {"TypeInOtherLetterCase", "callbackHandler", envelope("BootstrapComplete"), std::nullopt,
+       {kUnparsable}},
+      {"TypeNotAString", "callbackHandler", envelope(jsNumber(1)), std::nullopt, {kUnparsable}},
+      {"MissingType", "callbackHandler", UntypedMap{{"nonce", kLoadNonce}}, std::nullopt,
+       {kUnparsable}},
+      {"BodyHoldsNaN", "callbackHandler",
+       envelope("captureModuleFinish", UntypedArray{NumberObject::real(std::nan(""))}),
+       std::nullopt, {kUnparsable}},
+      {"BodyHoldsNonJSONObject", "callbackHandler",
+       envelope("captureModuleFinish", UntypedArray{OpaqueObject{"<window>"}}), std::nullopt,
+       {kUnparsable}},
+      {"BodyNestedTooDeep", "callbackHandler",
+       envelope("captureModuleFinish", nestedArrays(600)), std::nullopt, {kUnparsable}},
+      {"BodyNestedWithinLimit", "callbackHandler",
+       envelope("captureModuleFinish", nestedArrays(400)), CaptureSDKCallback::captureModuleFinish,
+       {"info 🍀🦄🦉 -> WebScriptEngine got message = captureModuleFinish",
+        "info 🍀🦄🦉 -> WebScriptEngine body = array(1)"}},
+      {"NoBodyMember", "callbackHandler", envelope("bootstrapComplete", std::nullopt),
+       CaptureSDKCallback::bootstrapComplete,
+       {"info 🍀🦄🦉 -> WebScriptEngine got message = bootstrapComplete",
+        "info 🍀🦄🦉 -> WebScriptEngine body = none"}},
+      {"ExtraMembersIgnored", "callbackHandler", withExtras, CaptureSDKCallback::navigationExit,
+       {"info 🍀🦄🦉 -> WebScriptEngine got message = navigationExit",
+        "info 🍀🦄🦉 -> WebScriptEngine body = array(0)"}},
+      {"BooleansAndDatesInBody", "callbackHandler", withDate, CaptureSDKCallback::bootstrapComplete,
+       {"info 🍀🦄🦉 -> WebScriptEngine got message = bootstrapComplete",
+        "info 🍀🦄🦉 -> WebScriptEngine body = array(2)"}},
+  };
+}
+
+class WebBridgeReceiptTest : public ::testing::TestWithParam<ReceiptRow> {};
+
+TEST_P(WebBridgeReceiptTest, KeepsOrDropsWithItsRecord) {
+  const auto& row = GetParam();
+  BridgeLogRecorder logger;
+  const auto received = receiveBridgeMessage(row.handler, row.posted, kLoadNonce, logger);
+  ASSERT_EQ(received.has_value(), row.type.has_value());
+  if (received) {
+    EXPECT_EQ(received->type, *row.type);
+  }
+  EXPECT_EQ(logger.records(), row.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Envelopes, WebBridgeReceiptTest, ::testing::ValuesIn(receiptRows()),
+                         kit::testing::RowName());
+
+TEST(WebBridgeReceiptBodyTest, BodyReachesTheReceiverAsPostedWithItsKinds) {
+  BridgeLogRecorder logger;
+  const UntypedValue body = UntypedArray{jsTrue(), jsNumber(1), platform::Date{}, "x"};
+  const auto received = receiveBridgeMessage(
+      "callbackHandler", envelope("permissionDenied", body), kLoadNonce, logger);
+  ASSERT_TRUE(received);
+  ASSERT_TRUE(received->body);
+  EXPECT_EQ(*received->body, body);
+}
+
+TEST(WebBridgeReceiptBodyTest, EveryTypeDecodesFromItsRawValue) {
+  for (const auto type : platform::allCases<CaptureSDKCallback>()) {
+    BridgeLogRecorder logger;
+    const auto received = receiveBridgeMessage(
+        "callbackHandler", envelope(std::string(platform::rawValue(type))), kLoadNonce, logger);
+    ASSERT_TRUE(received) << platform::rawValue(type);
+    EXPECT_EQ(received->type, type);
+  }
+  EXPECT_EQ(platform::allCases<CaptureSDKCallback>().size(), 13u);
+}
+
+TEST(WebBridgeReceiptBodyTest, RecordsNeverDescribeTheBodyNorTheNonce) {
+  BridgeLogRecorder logger;
+  const UntypedValue body = UntypedArray{"hash-of-customer", "token/with\"quotes"};
+  ASSERT_TRUE(receiveBridgeMessage("callbackHandler", envelope("onBiometricTokenGenerated", body),
+                                   kLoadNonce, logger));
+  ASSERT_FALSE(receiveBridgeMessage("callbackHandler",
+                                    envelope("no-such-type-token-abc", body), kLoadNonce, logger));
+  const auto text = logger.allText();
+  EXPECT_EQ(text.find("hash-of-customer"), std::string::npos);
+  EXPECT_EQ(text.find("token/with"), std::string::npos);
+  EXPECT_EQ(text.find("token-abc"), std::string::npos);
+  EXPECT_EQ(text.find(kLoadNonce), std::string::npos);
+}
+
+TEST(WebBridgeReceiptBodyTest, EachLoadGetsItsOwnNonce) {
+  const auto first = makeBridgeNonce();
+  EXPECT_EQ(first.size(), 32u);
+  EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(first, makeBridgeNonce());
+}
+
+}  // namespace
+}  // namespace core
