@@ -131,8 +131,7 @@ std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handl
   // the main thread for one short string.
   const auto* typeValue = member(*envelope, "type");
   const auto* typeText = typeValue ? typeValue->get<std::string>() : nullptr;
-  const auto type =
-      typeText ? platform::fromRawValue<CaptureSDKCallback>(*typeText) : std::nullopt;
+  const auto type = typeText ? platform::fromRawValue<CaptureSDKCallback>(*typeText) : std::nullopt;
   if (!type || !isJSONValue(posted, 0)) {
     logger.error("Could not parse message from the CaptureSDK");
     return std::nullopt;
@@ -140,42 +139,43 @@ std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handl
   std::optional<UntypedValue> body;
   if (const auto* value = member(*envelope, "body")) body = *value;
   logger.info([&] {
-    return "🍀🦄🦉 -> WebScriptEngine got message = " + std::string(platform::rawValue(*type));
+    return "🍀🦄🦉 -> WebScriptEngine got message = " +
+           std::string(platform::rawValue(*type));
   });
-  logger.info([&] { return "🍀🦄🦉 -> WebScriptEngine body = " + summarizeBridgeValue(body); });
+  logger.info(
+      [&] { return "🍀🦄🦉 -> WebScriptEngine body = " + summarizeBridgeValue(body); });
   return ReceivedBridgeMessage{*type, std::move(body)};
 }
 
 std::string summarizeBridgeValue(const std::optional<UntypedValue>& value) {
   if (!value) return "none";
-  return std::visit(
-      Overloaded{
-          [](const NullObject&) -> std::string { return "null"; },
-          [](const NumberObject& number) -> std::string {
-            return number.isBooleanSingleton() ? "boolean" : "number";
-          },
-          [](bool) -> std::string { return "boolean"; },
-          [](std::int64_t) -> std::string { return "number"; },
-          [](double) -> std::string { return "number"; },
-          [](const std::string& text) -> std::string {
-            return "string(" + std::to_string(text.size()) + " bytes)";
-          },
-          [](const platform::Date&) -> std::string { return "date"; },
-          [](const UntypedArray& array) -> std::string {
-            return "array(" + std::to_string(array.size()) + ")";
-          },
-          [](const UntypedMap& map) -> std::string {
-            return "object(" + std::to_string(map.size()) + ")";
-          },
-          [](const JSON::Array& array) -> std::string {
-            return "array(" + std::to_string(array.size()) + ")";
-          },
-          [](const JSON::Object& object) -> std::string {
-            return "object(" + std::to_string(object.size()) + ")";
-          },
-          [](const auto&) -> std::string { return "other"; },
-      },
-      value->storage());
+  return std::visit(Overloaded{
+                        [](const NullObject&) -> std::string { return "null"; },
+                        [](const NumberObject& number) -> std::string {
+                          return number.isBooleanSingleton() ? "boolean" : "number";
+                        },
+                        [](bool) -> std::string { return "boolean"; },
+                        [](std::int64_t) -> std::string { return "number"; },
+                        [](double) -> std::string { return "number"; },
+                        [](const std::string& text) -> std::string {
+                          return "string(" + std::to_string(text.size()) + " bytes)";
+                        },
+                        [](const platform::Date&) -> std::string { return "date"; },
+                        [](const UntypedArray& array) -> std::string {
+                          return "array(" + std::to_string(array.size()) + ")";
+                        },
+                        [](const UntypedMap& map) -> std::string {
+                          return "object(" + std::to_string(map.size()) + ")";
+                        },
+                        [](const JSON::Array& array) -> std::string {
+                          return "array(" + std::to_string(array.size()) + ")";
+                        },
+                        [](const JSON::Object& object) -> std::string {
+                          return "object(" + std::to_string(object.size()) + ")";
+                        },
+                        [](const auto&) -> std::string { return "other"; },
+                    },
+                    value->storage());
 }
 
 }  // namespace core

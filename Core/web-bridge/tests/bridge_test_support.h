@@ -37,8 +37,14 @@ class BridgeLogRecorder final : public Logging {
 };
 
 // What the page's true and false arrive as: the boolean singletons.
-inline UntypedValue jsTrue() { return NumberObject::boolean(true); }
-inline UntypedValue jsFalse() { return NumberObject::boolean(false); }
-inline UntypedValue jsNumber(std::int64_t value) { return NumberObject::integer(value); }
+inline UntypedValue jsTrue() {
+  return NumberObject::boolean(true);
+}
+inline UntypedValue jsFalse() {
+  return NumberObject::boolean(false);
+}
+inline UntypedValue jsNumber(std::int64_t value) {
+  return NumberObject::integer(value);
+}
 
 }  // namespace core::bridge_testing
