@@ -94,6 +94,12 @@ class UntypedValue {
   const T* get() const {
     return std::get_if<T>(&storage_);
   }
+  // Lets an owner move a large member (a page's media) out instead of
+  // copying it.
+  template <class T>
+  T* get() {
+    return std::get_if<T>(&storage_);
+  }
   template <class T>
   bool is() const {
     return std::holds_alternative<T>(storage_);

@@ -108,14 +108,14 @@ std::string makeBridgeNonce() {
 }
 
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
-                                                          const UntypedValue& posted,
+                                                          UntypedValue posted,
                                                           std::string_view nonce,
                                                           const Logging& logger) {
   if (handlerName != kCallbackHandlerName) {
     logger.debug("CaptureSDK sent a message that iOS SDK does not support");
     return std::nullopt;
   }
-  const auto* envelope = posted.get<UntypedMap>();
+  auto* envelope = posted.get<UntypedMap>();
   if (!envelope) {
     logger.debug("CaptureSDK sent a message that can not be parsed");
     return std::nullopt;
@@ -137,7 +137,9 @@ std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handl
     return std::nullopt;
   }
   std::optional<UntypedValue> body;
-  if (const auto* value = member(*envelope, "body")) body = *value;
+  if (const auto found = envelope->find("body"); found != envelope->end()) {
+    body = std::move(found->second);
+  }
   logger.info([&] {
     return "🍀🦄🦉 -> WebScriptEngine got message = " +
            std::string(platform::rawValue(*type));

@@ -42,8 +42,9 @@ struct ReceivedBridgeMessage {
 // allows, or whose "type" is no string naming a message type (error "Could
 // not parse message from the CaptureSDK"). A kept message gets two info
 // records: its type, and a bounded summary of its body.
+// The posted value is taken whole so that its body is moved, not copied.
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
-                                                          const UntypedValue& posted,
+                                                          UntypedValue posted,
                                                           std::string_view nonce,
                                                           const Logging& logger);
 

@@ -1,0 +1,155 @@
+#include "Core/web-bridge/web_media_result_builder.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Core/web-bridge/bridge_message_receipt.h"
+#include "public-api/face_photo_media_result.h"
+#include "public-api/face_video_media_result.h"
+
+namespace core {
+
+namespace {
+
+const UntypedValue* member(const UntypedMap& map, const std::string& key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+std::string summary(const UntypedValue* value) {
+  return summarizeBridgeValue(value ? std::optional<UntypedValue>(*value) : std::nullopt);
+}
+
+// The byte a number stands for; none for what is no number (the page's
+// booleans included) or no finite integer-sized value.
+std::optional<std::uint8_t> byteOf(const UntypedValue& value) {
+  std::int64_t integer = 0;
+  if (const auto* number = value.get<NumberObject>()) {
+    if (number->isBooleanSingleton()) return std::nullopt;
+    if (auto held = number->integerValue()) {
+      integer = *held;
+    } else {
+      const double real = number->doubleValue();
+      if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) return std::nullopt;
+      integer = static_cast<std::int64_t>(real);
+    }
+  } else if (const auto* held = value.get<std::int64_t>()) {
+    integer = *held;
+  } else if (const auto* real = value.get<double>()) {
+    if (!std::isfinite(*real) || std::fabs(*real) >= 9.2e18) return std::nullopt;
+    integer = static_cast<std::int64_t>(*real);
+  } else {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(integer) & 0xFFu);
+}
+
+}  // namespace
+
+std::shared_ptr<portica::MediaResult> WebMediaResultBuilder::makeMediaResult(
+    const std::optional<UntypedValue>& body, const std::string& instructionID) const {
+  const auto* array = body ? body->get<UntypedArray>() : nullptr;
+  const auto* media = array && !array->empty() ? array->front().get<UntypedMap>() : nullptr;
+  if (!media) {
+    logger_->error(
+        [&] { return "onMedia payload has unexpected shape: " + summarizeBridgeValue(body); });
+    return nullptr;
+  }
+  const auto module = captureModule(*media);
+  if (!module) return nullptr;
+  auto data = fileData(*media);
+  if (!data) {
+    logger_->error("onMedia: failed to build fileData from bytes");
+    return nullptr;
+  }
+  const auto* fileTypeValue = member(*media, "fileType");
+  const auto* fileType = fileTypeValue ? fileTypeValue->get<std::string>() : nullptr;
+  if (!fileType || fileType->empty()) {
+    logger_->error(
+        [&] { return "onMedia payload missing `fileType` String: " + summary(fileTypeValue); });
+    return nullptr;
+  }
+  portica::MediaFile mediaFile{std::move(*data), *fileType};
+  switch (*module) {
+    case covenary::CaptureModule::document:
+      return makeDocumentMediaResult(*media, instructionID, mediaFile);
+    case covenary::CaptureModule::facePhoto:
+      return std::make_shared<portica::FacePhotoMediaResult>(instructionID, std::move(mediaFile));
+    case covenary::CaptureModule::faceVideo:
+      return std::make_shared<portica::FaceVideoMediaResult>(instructionID, std::move(mediaFile));
+    default:
+      return nullptr;
+  }
+}
+
+std::optional<covenary::CaptureModule> WebMediaResultBuilder::captureModule(
+    const UntypedMap& media) const {
+  const auto* typeValue = member(media, "type");
+  const auto* type = typeValue ? typeValue->get<std::string>() : nullptr;
+  if (!type) {
+    logger_->error([&] {
+      return "onMedia payload missing `type` field: " + summarizeBridgeValue(UntypedValue(media));
+    });
+    return std::nullopt;
+  }
+  const auto module = platform::fromRawValue<covenary::CaptureModule>(*type);
+  if (!module) {
+    // A module name is short; a longer text is no name and is not repeated.
+    logger_->error([&] {
+      const std::string shown = type->size() <= 64 ? *type : summarizeBridgeValue(*typeValue);
+      return "onMedia type '" + shown + "' does not map to any CaptureModule";
+    });
+  }
+  return module;
+}
+
+std::optional<platform::Data> WebMediaResultBuilder::fileData(const UntypedMap& media) const {
+  const auto* bytesValue = member(media, "bytes");
+  const auto* numbers = bytesValue ? bytesValue->get<UntypedArray>() : nullptr;
+  std::vector<std::uint8_t> bytes;
+  if (numbers) {
+    bytes.reserve(numbers->size());
+    for (const auto& number : *numbers) {
+      const auto byte = byteOf(number);
+      if (!byte) {
+        numbers = nullptr;
+        break;
+      }
+      bytes.push_back(*byte);
+    }
+  }
+  if (!numbers) {
+    logger_->error(
+        [&] { return "onMedia payload missing `bytes` as [NSNumber]: " + summary(bytesValue); });
+    return std::nullopt;
+  }
+  if (bytes.empty()) {
+    logger_->error("onMedia bytes array is empty");
+    return std::nullopt;
+  }
+  return platform::Data(std::move(bytes));
+}
+
+std::shared_ptr<portica::DocumentMediaResult> WebMediaResultBuilder::makeDocumentMediaResult(
+    const UntypedMap& media, const std::string& key, const portica::MediaFile& mediaFile) const {
+  const auto* metadataValue = member(media, "metadata");
+  const auto* metadata = metadataValue ? metadataValue->get<UntypedMap>() : nullptr;
+  const auto text = [&](const std::string& name) -> const std::string* {
+    const auto* value = metadata ? member(*metadata, name) : nullptr;
+    return value ? value->get<std::string>() : nullptr;
+  };
+  const auto* side = text("side");
+  const auto* type = text("type");
+  const auto* issuingCountry = text("issuingCountry");
+  if (!side || !type || !issuingCountry) {
+    logger_->error([&] {
+      return "onMedia document payload missing required metadata fields: " + summary(metadataValue);
+    });
+    return nullptr;
+  }
+  return std::make_shared<portica::DocumentMediaResult>(
+      key, mediaFile,
+      portica::DocumentMediaResult::DocumentMetadata{*side, *type, *issuingCountry});
+}
+
+}  // namespace core
