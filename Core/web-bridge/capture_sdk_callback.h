@@ -9,14 +9,20 @@
 
 namespace core {
 
-#define CORE_CAPTURE_SDK_CALLBACK_CASES(X)                                                    \
-  X(bootstrapError)                                                                           \
-  X(bootstrapComplete)                                                                        \
-  X(captureModuleFinish)                                                                      \
-  X(captureModuleError)                                                                       \
-  X(captureModuleUnsupported) X(crossDeviceStart) X(navigationExternalLink) X(navigationExit) \
-      X(analyticsV2Send) X(onMedia) X(onBiometricTokenGenerated) X(onBiometricTokenRequested) \
-          X(permissionDenied)
+#define CORE_CAPTURE_SDK_CALLBACK_CASES(X) \
+  X(bootstrapError)                        \
+  X(bootstrapComplete)                     \
+  X(captureModuleFinish)                   \
+  X(captureModuleError)                    \
+  X(captureModuleUnsupported)              \
+  X(crossDeviceStart)                      \
+  X(navigationExternalLink)                \
+  X(navigationExit)                        \
+  X(analyticsV2Send)                       \
+  X(onMedia)                               \
+  X(onBiometricTokenGenerated)             \
+  X(onBiometricTokenRequested)             \
+  X(permissionDenied)
 
 enum class CaptureSDKCallback { CORE_CAPTURE_SDK_CALLBACK_CASES(PLATFORM_ENUM_CASE) };
 PLATFORM_RAW_VALUES(CaptureSDKCallback, CORE_CAPTURE_SDK_CALLBACK_CASES)
