@@ -179,7 +179,7 @@ TEST(WebBridgeReceiptBodyTest, RecordsNeverDescribeTheBodyNorTheNonce) {
                                    kLoadNonce, logger));
   ASSERT_FALSE(receiveBridgeMessage("callbackHandler", envelope("no-such-type-token-abc", body),
                                     kLoadNonce, logger));
-  const auto text = logger.allText();
+  const auto text = bridge_testing::allText(logger);
   EXPECT_EQ(text.find("hash-of-customer"), std::string::npos);
   EXPECT_EQ(text.find("token/with"), std::string::npos);
   EXPECT_EQ(text.find("token-abc"), std::string::npos);
