@@ -67,7 +67,8 @@ struct Run {
   explicit Run(ParameterKind kind) {
     const auto token = testing::makeToken("http://127.0.0.1:9");
     shared->sdkToken().registerClosure([token] { return token; });
-    shared->sdkParameters().registerClosure([parameters = parametersOf(kind)] { return parameters; });
+    shared->sdkParameters().registerClosure(
+        [parameters = parametersOf(kind)] { return parameters; });
     core = shared->coreContainer()();
     common = core->commonContainer();
     common->sdkConfigurationJSON().registerClosure([] { return JSON::null(); });
@@ -85,22 +86,22 @@ struct Run {
 
 // Watches one key: when `keys` names it, the tested run's closure for it logs
 // the key (with the logger's label) and hands out the source run's default.
-using Watch = std::function<void(const Run& tested, const Run& source,
-                                 const std::shared_ptr<ResolutionLog>& log,
-                                 std::set<std::string>& keys)>;
+using Watch =
+    std::function<void(const Run& tested, const Run& source,
+                       const std::shared_ptr<ResolutionLog>& log, std::set<std::string>& keys)>;
 
 template <class C, class T>
 Watch watch(std::shared_ptr<C> Run::*container, platform::di::Factory<T> (C::*member)() const) {
-  return [container, member](const Run& tested, const Run& source,
-                             const std::shared_ptr<ResolutionLog>& log,
-                             std::set<std::string>& keys) {
-    const auto factory = ((*(tested.*container)).*member)();
-    if (keys.erase(factory.key()) == 0) return;
-    factory.registerClosure([log, from = source.*container, member, key = factory.key()] {
-      log->add(key);
-      return ((*from).*member)()();
-    });
-  };
+  return
+      [container, member](const Run& tested, const Run& source,
+                          const std::shared_ptr<ResolutionLog>& log, std::set<std::string>& keys) {
+        const auto factory = ((*(tested.*container)).*member)();
+        if (keys.erase(factory.key()) == 0) return;
+        factory.registerClosure([log, from = source.*container, member, key = factory.key()] {
+          log->add(key);
+          return ((*from).*member)()();
+        });
+      };
 }
 
 template <class C, class P, class T>
@@ -217,7 +218,9 @@ struct OrderRow {
   std::vector<std::string> unresolved = {};
 };
 
-void PrintTo(const OrderRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OrderRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 // Watches the keys the row expects on a run, resolves the row's composite
 // there and returns what it resolved.
@@ -240,10 +243,12 @@ TEST_P(ContainerResolutionOrder, TheDefaultClosureResolvesInItsOrder) {
   EXPECT_EQ(resolutionOrder(GetParam()), GetParam().expected);
 }
 
-void aNewRun(const Run& run) { run.manager->reset(flow()); }
+void aNewRun(const Run& run) {
+  run.manager->reset(flow());
+}
 
 const OrderRow kSharedRows[] = {
-    {"coreContainerFirstInARun",
+    {"coreContainerFirstInARunThenCached",
      {"callbacks", "sdkToken", "sdkParameters", "sdkParameters"},
      [](const Run& run) {
        aNewRun(run);
@@ -302,9 +307,9 @@ const OrderRow kCoreRows[] = {
     {"nativeModuleExecutor",
      {"logger core", "i18n", "analyticsTracker"},
      [](const Run& run) {
-       run.core->nativeModuleExecutorFactory()()(std::make_shared<testing::ScriptedNativeModule>(),
-                                                 std::make_shared<CorvaneNavigationController>(false),
-                                                 "facePhoto");
+       run.core->nativeModuleExecutorFactory()()(
+           std::make_shared<testing::ScriptedNativeModule>(),
+           std::make_shared<CorvaneNavigationController>(false), "facePhoto");
      }},
 };
 
@@ -440,7 +445,9 @@ struct LoggerRow {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const LoggerRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const LoggerRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 std::string joined(const std::vector<std::string>& entries) {
   std::string text;
@@ -455,12 +462,12 @@ std::string joined(const std::vector<std::string>& entries) {
     ::unsetenv(name);
   }
   if (row.underATestRunner) ::setenv("XCTestSessionIdentifier", "session", 1);
-  const auto entries = resolutionOrder(
-      {row.name,
-       row.expected,
-       [](const Run& run) { run.common->logger()(LoggerLabel::core); },
-       ParameterKind::classic,
-       {"remoteErrorLogPrinter", "currentModuleInfoProvider"}});
+  const auto entries =
+      resolutionOrder({row.name,
+                       row.expected,
+                       [](const Run& run) { run.common->logger()(LoggerLabel::core); },
+                       ParameterKind::classic,
+                       {"remoteErrorLogPrinter", "currentModuleInfoProvider"}});
   std::fprintf(stderr, "resolved %s\n", joined(entries).c_str());
   std::fflush(stderr);
   std::_Exit(0);
@@ -480,7 +487,8 @@ TEST_P(ContainerResolutionOrderLoggerDeathTest, TheLoggerResolvesItsPrinterOnlyO
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, ContainerResolutionOrderLoggerDeathTest,
-    ::testing::Values(LoggerRow{"OutsideATestRunner", false,
+    ::testing::Values(LoggerRow{"OutsideATestRunner",
+                                false,
                                 {"remoteErrorLogPrinter", "currentModuleInfoProvider"}},
                       LoggerRow{"UnderATestRunner", true, {"currentModuleInfoProvider"}}),
     kit::testing::RowName());
