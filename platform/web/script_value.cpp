@@ -46,9 +46,8 @@ ScriptValue fromDocument(const Document& document) {
     }
     case Document::value_t::object: {
       ScriptValue::Object object;
-      object.reserve(document.size());
       for (const auto& [name, member] : document.items()) {
-        object.emplace_back(name, fromDocument(member));
+        object.emplace(name, fromDocument(member));
       }
       return object;
     }
@@ -62,10 +61,8 @@ ScriptValue fromDocument(const Document& document) {
 const ScriptValue* ScriptValue::member(std::string_view name) const {
   const auto* object = get<Object>();
   if (object == nullptr) return nullptr;
-  for (const auto& [key, value] : *object) {
-    if (key == name) return &value;
-  }
-  return nullptr;
+  const auto found = object->find(name);
+  return found != object->end() ? &found->second : nullptr;
 }
 
 std::string ScriptValue::jsonText() const {

@@ -4,10 +4,10 @@
 // arrives as its ISO 8601 text; undefined becomes null in arrays and is left
 // out of objects, as JSON does.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,8 +16,8 @@ namespace platform {
 class ScriptValue {
  public:
   using Array = std::vector<ScriptValue>;
-  // Members in the page's order.
-  using Object = std::vector<std::pair<std::string, ScriptValue>>;
+  // The engine does not keep the page's member order.
+  using Object = std::map<std::string, ScriptValue, std::less<>>;
   using Storage = std::variant<std::nullptr_t, bool, double, std::string, Array, Object>;
 
   // Values nested deeper than this are refused (the outermost value is at

@@ -33,12 +33,14 @@ void openDisplay() {
 }
 
 WebKitUserScriptInjectionTime engineTime(UserScriptInjectionTime time) {
-  return time == UserScriptInjectionTime::atDocumentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
-                                                          : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
+  return time == UserScriptInjectionTime::atDocumentStart
+             ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+             : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
 }
 
 WebKitUserContentInjectedFrames engineFrames(bool mainFrameOnly) {
-  return mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+  return mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                       : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
 }
 
 std::string currentURL(WebKitWebView* view) {
@@ -79,6 +81,19 @@ struct PendingEvaluation {
     if (call) call(std::move(result));
   }
 };
+
+// The script's value, nothing for undefined; a value that is no JSON value
+// fails the evaluation.
+WebView::EvaluationResult evaluationResult(JSCValue* value) {
+  if (jsc_value_is_undefined(value)) return std::optional<ScriptValue>();
+  std::string reason;
+  auto converted = detail::convertPageValue(value, reason);
+  if (!converted) {
+    return WebEngineError(WebEngineError::Code::javaScriptError,
+                          "the result is refused: " + reason);
+  }
+  return converted;
+}
 
 }  // namespace
 
@@ -146,9 +161,9 @@ struct WebView::Impl {
     self->timeoutSource = 0;
     const bool provisional = !self->loadCommitted;
     self->finishLoad([self, provisional](WebViewDelegate& target) {
-      target.webViewDidFailLoad(*self->owner,
-                                WebEngineError(WebEngineError::Code::timedOut, currentURL(self->view)),
-                                provisional);
+      target.webViewDidFailLoad(
+          *self->owner, WebEngineError(WebEngineError::Code::timedOut, currentURL(self->view)),
+          provisional);
     });
     webkit_web_view_stop_loading(self->view);
     return G_SOURCE_REMOVE;
@@ -164,8 +179,9 @@ struct WebView::Impl {
         status = static_cast<int>(webkit_uri_response_get_status_code(response));
       }
     }
-    self->finishLoad(
-        [self, status](WebViewDelegate& target) { target.webViewDidFinishLoad(*self->owner, status); });
+    self->finishLoad([self, status](WebViewDelegate& target) {
+      target.webViewDidFinishLoad(*self->owner, status);
+    });
   }
 
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error,
@@ -241,14 +257,13 @@ struct WebView::Impl {
     pending->request = WEBKIT_PERMISSION_REQUEST(g_object_ref(request));
     self->permissions.push_back(pending);
     std::weak_ptr<PendingPermission> weakPending = pending;
-    target->webViewRequestMediaCapturePermission(
-        *self->owner, asked, [weakPending](bool granted) {
-          // Answered on the main thread whichever thread decides; a view
-          // gone meanwhile has denied it already.
-          mainQueue()->async([weakPending, granted] {
-            if (auto pending = weakPending.lock()) pending->answer(granted);
-          });
-        });
+    target->webViewRequestMediaCapturePermission(*self->owner, asked, [weakPending](bool granted) {
+      // Answered on the main thread whichever thread decides; a view
+      // gone meanwhile has denied it already.
+      mainQueue()->async([weakPending, granted] {
+        if (auto pending = weakPending.lock()) pending->answer(granted);
+      });
+    });
     return TRUE;
   }
 
@@ -256,14 +271,15 @@ struct WebView::Impl {
     auto* self = static_cast<Impl*>(data);
     auto target = self->currentDelegate();
     if (!target) return;
-    auto converted = detail::convertPageValue(value);
-    if (auto* reason = std::get_if<std::string>(&converted)) {
-      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, *reason);
+    std::string reason;
+    auto body = detail::convertPageValue(value, reason);
+    if (!body) {
+      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, reason);
       return;
     }
     ScriptMessage message;
     message.handlerName = self->handlerName;
-    message.body = std::move(std::get<ScriptValue>(converted));
+    message.body = std::move(*body);
     message.mainFrameURL = currentURL(self->view);
     target->webViewDidReceiveScriptMessage(*self->owner, message);
   }
@@ -286,17 +302,7 @@ struct WebView::Impl {
       g_error_free(error);
       return;
     }
-    if (jsc_value_is_undefined(value)) {
-      pending->complete(std::optional<ScriptValue>());
-    } else {
-      auto converted = detail::convertPageValue(value);
-      if (auto* reason = std::get_if<std::string>(&converted)) {
-        pending->complete(WebEngineError(WebEngineError::Code::javaScriptError,
-                                         "the result is refused: " + *reason));
-      } else {
-        pending->complete(std::optional<ScriptValue>(std::move(std::get<ScriptValue>(converted))));
-      }
-    }
+    pending->complete(evaluationResult(value));
     g_object_unref(value);
   }
 };
@@ -323,10 +329,10 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
     webkit_user_script_unref(userScript);
   }
 
-  WebKitNetworkSession* session = configuration.nonPersistentDataStore
-                                      ? webkit_network_session_new_ephemeral()
-                                      : WEBKIT_NETWORK_SESSION(
-                                            g_object_ref(webkit_network_session_get_default()));
+  WebKitNetworkSession* session =
+      configuration.nonPersistentDataStore
+          ? webkit_network_session_new_ephemeral()
+          : WEBKIT_NETWORK_SESSION(g_object_ref(webkit_network_session_get_default()));
   impl->view = WEBKIT_WEB_VIEW(g_object_ref_sink(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "user-content-manager",
                    impl->manager, "network-session", session, nullptr)));
@@ -338,8 +344,8 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
     const std::string signal = "script-message-received::" + impl->handlerName;
     impl->messageSignal = g_signal_connect(impl->manager, signal.c_str(),
                                            G_CALLBACK(Impl::onScriptMessage), impl.get());
-    webkit_user_content_manager_register_script_message_handler(
-        impl->manager, impl->handlerName.c_str(), nullptr);
+    webkit_user_content_manager_register_script_message_handler(impl->manager,
+                                                                impl->handlerName.c_str(), nullptr);
   }
   impl->connect("load-changed", G_CALLBACK(Impl::onLoadChanged));
   impl->connect("load-failed", G_CALLBACK(Impl::onLoadFailed));
@@ -390,10 +396,9 @@ void WebView::evaluateJavaScript(const std::string& script,
   pending->completion = std::move(completion);
   impl_->evaluations.remove_if([](const auto& earlier) { return earlier->done; });
   impl_->evaluations.push_back(pending);
-  webkit_web_view_evaluate_javascript(impl_->view, script.c_str(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      impl_->cancellable, Impl::onEvaluated,
-                                      new std::shared_ptr<PendingEvaluation>(pending));
+  webkit_web_view_evaluate_javascript(
+      impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+      impl_->cancellable, Impl::onEvaluated, new std::shared_ptr<PendingEvaluation>(pending));
 }
 
 void WebView::setHidden(bool hidden) {

@@ -76,22 +76,22 @@ JSCValue* converterFor(JSCContext* context) {
 
 }  // namespace
 
-std::variant<ScriptValue, std::string> convertPageValue(JSCValue* value) {
+std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason) {
   JSCContext* context = jsc_value_get_context(value);
   JSCValue* converter = converterFor(context);
   Owned<JSCValue> text(jsc_value_function_call(converter, JSC_TYPE_VALUE, value, G_TYPE_INT,
                                                ScriptValue::maximumDepth, G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
-    std::string reason = jsc_exception_get_message(exception);
+    reason = jsc_exception_get_message(exception);
     jsc_context_clear_exception(context);
-    return reason;
+    return std::nullopt;
   }
-  if (!text || !jsc_value_is_string(text.get())) return std::string("no JSON value");
+  reason = "no JSON value";
+  if (!text || !jsc_value_is_string(text.get())) return std::nullopt;
   gchar* json = jsc_value_to_string(text.get());
   auto converted = ScriptValue::fromJSONText(json);
   g_free(json);
-  if (!converted) return std::string("no JSON value");
-  return std::move(*converted);
+  return converted;
 }
 
 }  // namespace platform::detail

@@ -4,14 +4,14 @@
 
 #include <jsc/jsc.h>
 
+#include <optional>
 #include <string>
-#include <variant>
 
 #include "platform/web/script_value.h"
 
 namespace platform::detail {
 
-// The value, or why it was refused.
-std::variant<ScriptValue, std::string> convertPageValue(JSCValue* value);
+// The value; nothing when it is refused, with the reason.
+std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason);
 
 }  // namespace platform::detail
