@@ -114,6 +114,9 @@ struct WebView::Impl {
   guint timeoutSource = 0;
   bool loadCommitted = false;
   bool loadReported = true;
+  // Before its commit a load has no iframes yet: its first navigation
+  // decision and its redirects are the main frame's own.
+  bool loadAwaitsFirstDecision = false;
 
   std::list<std::shared_ptr<PendingPermission>> permissions;
   std::list<std::shared_ptr<PendingEvaluation>> evaluations;
@@ -215,11 +218,22 @@ struct WebView::Impl {
     navigation.targetURL = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     navigation.isRedirect = webkit_navigation_action_is_redirect(action);
     navigation.isUserGesture = webkit_navigation_action_is_user_gesture(action);
+    const bool ownLoad =
+        !self->loadReported && !self->loadCommitted &&
+        (std::exchange(self->loadAwaitsFirstDecision, false) || navigation.isRedirect);
     auto target = self->currentDelegate();
     if (!target || target->webViewShouldAllowNavigation(*self->owner, navigation)) {
       webkit_policy_decision_use(decision);
-    } else {
-      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    // The engine drops a refused load without a word: ours ends here.
+    if (ownLoad) {
+      self->finishLoad([self, &navigation](WebViewDelegate& refused) {
+        refused.webViewDidFailLoad(
+            *self->owner,
+            WebEngineError(WebEngineError::Code::navigationRefused, navigation.targetURL), true);
+      });
     }
     return TRUE;
   }
@@ -377,6 +391,7 @@ void WebView::load(const URLRequest& request, std::chrono::milliseconds timeout)
   impl_->cancelTimeout();
   impl_->loadCommitted = false;
   impl_->loadReported = false;
+  impl_->loadAwaitsFirstDecision = true;
   WebKitURIRequest* engineRequest = webkit_uri_request_new(request.url.absoluteString().c_str());
   if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest)) {
     for (const auto& [name, value] : request.allHTTPHeaderFields) {

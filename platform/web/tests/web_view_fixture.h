@@ -58,16 +58,14 @@ class WebViewFixture : public ::testing::Test {
 
   WebView::EvaluationResult evaluate(const std::string& script) {
     std::optional<WebView::EvaluationResult> result;
-    view->evaluateJavaScript(script, [&](WebView::EvaluationResult outcome) {
-      result.emplace(std::move(outcome));
-    });
+    view->evaluateJavaScript(
+        script, [&](WebView::EvaluationResult outcome) { result.emplace(std::move(outcome)); });
     EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
     if (!result) return WebEngineError(WebEngineError::Code::cancelled, "no answer");
     return std::move(*result);
   }
 
-  std::shared_ptr<RecordingWebViewDelegate> delegate =
-      std::make_shared<RecordingWebViewDelegate>();
+  std::shared_ptr<RecordingWebViewDelegate> delegate = std::make_shared<RecordingWebViewDelegate>();
   std::unique_ptr<WebView> view;
 };
 

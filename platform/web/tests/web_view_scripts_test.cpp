@@ -39,8 +39,7 @@ TEST_F(WebViewScripts, RunInOrderAndMainFrameScriptsStayOutOfAForeignIframe) {
   startServer(page);
   startServer(foreign);
   servePage(foreign, "/frame", "<p>foreign</p>");
-  servePage(page, "/page",
-            "<p>main</p><iframe src='" + foreign.url("/frame") + "'></iframe>");
+  servePage(page, "/page", "<p>main</p><iframe src='" + foreign.url("/frame") + "'></iframe>");
 
   auto configuration = recorderConfiguration();
   configuration.userScripts = {
@@ -92,7 +91,8 @@ TEST_F(WebViewScripts, MessagesKeepTheirKinds) {
       {"when", "2024-02-29T12:30:05.250Z"},
       {"list", ScriptValue::Array{false, 0, "", nullptr, nullptr,
                                   ScriptValue::Array{ScriptValue::Array{}}}},
-      {"nested", ScriptValue::Object{{"inner", ScriptValue::Object{{"deep", ScriptValue::Array{true}}}}}},
+      {"nested",
+       ScriptValue::Object{{"inner", ScriptValue::Object{{"deep", ScriptValue::Array{true}}}}}},
       {"shared", ScriptValue::Array{ScriptValue::Object{{"n", 2}}, ScriptValue::Object{{"n", 2}}}},
   });
   EXPECT_EQ(delegate->messages[0].body, expected) << delegate->messages[0].body.jsonText();
@@ -115,8 +115,9 @@ const RefusedBody refusedBodies[] = {
 };
 
 TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
-  std::string html = "<script>const post = (v) => "
-                     "window.webkit.messageHandlers.recorder.postMessage(v);";
+  std::string html =
+      "<script>const post = (v) => "
+      "window.webkit.messageHandlers.recorder.postMessage(v);";
   for (const auto& row : refusedBodies) {
     html += std::string("{") + row.script + " post(body); }";
   }
