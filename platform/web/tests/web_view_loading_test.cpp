@@ -88,7 +88,6 @@ TEST_F(WebViewLoading, RefusedNavigationsLeaveThePageWhereItIs) {
   ASSERT_EQ(delegate->navigations.size(), 2u);
   EXPECT_EQ(delegate->navigations[0].targetURL, server.url("/leaving"));
   EXPECT_EQ(delegate->navigations[1].targetURL, server.url("/forbidden"));
-
 }
 
 TEST_F(WebViewLoading, ARefusedLoadOrRedirectEndsTheLoadAsRefused) {
