@@ -72,6 +72,15 @@ TEST_F(WebViewLoading, ASilentServerRunsIntoOurTimeoutOnce) {
   EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
 }
 
+TEST_F(WebViewLoading, ALoadReplacedByAnotherIsNotReported) {
+  view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::seconds(15));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+  loadAndWait(server.url("/page"));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(delegate->failedLoads.empty()) << delegate->failedLoads[0].detail;
+  EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
+}
+
 TEST_F(WebViewLoading, RefusedNavigationsLeaveThePageWhereItIs) {
   servePage(server, "/leaving",
             "<script>addEventListener('load', () => setTimeout(() => {"
