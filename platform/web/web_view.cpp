@@ -267,6 +267,10 @@ struct WebView::Impl {
       webkit_permission_request_deny(request);
       return TRUE;
     }
+    self->permissions.remove_if([](const auto& earlier) {
+      std::lock_guard lock(earlier->mutex);
+      return earlier->request == nullptr;
+    });
     auto pending = std::make_shared<PendingPermission>();
     pending->request = WEBKIT_PERMISSION_REQUEST(g_object_ref(request));
     self->permissions.push_back(pending);

@@ -34,13 +34,15 @@ class WebView {
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
 
-  // Held weakly.
+  // Held weakly. A delegate must not destroy the view from inside one of its
+  // calls: it lets it go on a later turn of the main queue.
   void setDelegate(std::weak_ptr<WebViewDelegate> delegate);
 
-  // Loads the request (method, headers and body as given). The engine has no
-  // timeout of its own: a load that has not finished after `timeout` is
-  // stopped and reported as failed with timedOut. A new load replaces the
-  // one in progress without reporting it.
+  // Loads the request's URL with its header fields (a GET: the engine loads
+  // no other method and no body). The engine has no timeout of its own: a
+  // load that has not finished after `timeout` is stopped and reported as
+  // failed with timedOut. A new load replaces the one in progress without
+  // reporting it.
   void load(const URLRequest& request, std::chrono::milliseconds timeout);
 
   // Runs the script in the main frame; completion comes later on the main

@@ -63,23 +63,14 @@ struct Unref {
 template <class T>
 using Owned = std::unique_ptr<T, Unref>;
 
-// The converter of one context, kept while the context lives: every message
-// of a view arrives in the same context.
-JSCValue* converterFor(JSCContext* context) {
-  static GQuark key = g_quark_from_static_string("kit-page-value-converter");
-  auto* converter = static_cast<JSCValue*>(g_object_get_qdata(G_OBJECT(context), key));
-  if (converter != nullptr) return converter;
-  converter = jsc_context_evaluate(context, converterSource, -1);
-  g_object_set_qdata_full(G_OBJECT(context), key, converter, g_object_unref);
-  return converter;
-}
-
 }  // namespace
 
 std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason) {
   JSCContext* context = jsc_value_get_context(value);
-  JSCValue* converter = converterFor(context);
-  Owned<JSCValue> text(jsc_value_function_call(converter, JSC_TYPE_VALUE, value, G_TYPE_INT,
+  // Made afresh each time (tens of microseconds): kept on the context, it
+  // would keep the context alive through its own reference.
+  Owned<JSCValue> converter(jsc_context_evaluate(context, converterSource, -1));
+  Owned<JSCValue> text(jsc_value_function_call(converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT,
                                                ScriptValue::maximumDepth, G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
     reason = jsc_exception_get_message(exception);
