@@ -116,12 +116,13 @@ CommonContainer::cdnTranslationProviderFactory() const {
   return makeFactory<std::shared_ptr<TranslationProviderFactory>>(
              "cdnTranslationProviderFactory",
              [this]() -> std::shared_ptr<TranslationProviderFactory> {
-               return std::make_shared<CDNProviderFactory>(
-                   logger()(LoggerLabel::core),
-                   // The run's session: a content host on the API host keeps the
-                   // run's certificate pins.
-                   std::make_shared<URLSessionTranslationDataFetcher>(session()()),
-                   contentHostAddress());
+               // In the factory's field order.
+               auto cdnLogger = logger()(LoggerLabel::core);
+               // The run's session: a content host on the API host keeps the
+               // run's certificate pins.
+               auto fetcher = std::make_shared<URLSessionTranslationDataFetcher>(session()());
+               return std::make_shared<CDNProviderFactory>(std::move(cdnLogger), std::move(fetcher),
+                                                           contentHostAddress());
              })
       .scope(flow());
 }

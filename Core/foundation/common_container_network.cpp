@@ -250,7 +250,9 @@ Factory<std::shared_ptr<const DeviceInfoProviding>> CommonContainer::deviceInfoP
   return makeFactory<std::shared_ptr<const DeviceInfoProviding>>(
              "deviceInfoProvider",
              [this]() -> std::shared_ptr<const DeviceInfoProviding> {
-               return std::make_shared<const DeviceInfo>(device()(), screen()());
+               // In field order: an argument list fixes none.
+               auto current = device()();
+               return std::make_shared<const DeviceInfo>(std::move(current), screen()());
              })
       .scope(Scope::unique());
 }
@@ -330,9 +332,12 @@ Factory<std::shared_ptr<const UUIDProviding>> CommonContainer::uuidProvider() co
 }
 
 Factory<DeviceTypeConfig> CommonContainer::deviceTypeConfig() const {
-  return makeFactory<DeviceTypeConfig>(
-             "deviceTypeConfig",
-             [this] { return DeviceTypeConfig::config(false, DeviceInfo(device()(), screen()())); })
+  return makeFactory<DeviceTypeConfig>("deviceTypeConfig",
+                                       [this] {
+                                         auto current = device()();
+                                         return DeviceTypeConfig::config(
+                                             false, DeviceInfo(std::move(current), screen()()));
+                                       })
       .scope(Scope::unique());
 }
 

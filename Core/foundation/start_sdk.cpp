@@ -18,6 +18,7 @@
 #include "Core/foundation/start_up_task.h"
 #include "Core/foundation/wrapped_callbacks.h"
 #include "Core/network/session_configuration.h"
+#include "Core/runtime/public_error.h"
 #include "Core/runtime/release_on_main.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/sdk_error.h"
@@ -27,27 +28,6 @@
 namespace core {
 
 namespace {
-
-// What the integrator's onError receives for a start-up failure.
-portica::IdvError publicError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const portica::IdvError& idvError) {
-    return idvError;
-  } catch (...) {
-    if (isCertificatePinningFailure(error)) {
-      return portica::IdvError(portica::IdvErrorType::certificatePinningFailed, std::nullopt,
-                               platform::UUID());
-    }
-  }
-  try {
-    std::rethrow_exception(error);
-  } catch (const SDKError& sdkError) {
-    return sdkError.idvError();
-  } catch (...) {
-    return makeIdvError(error);
-  }
-}
 
 // What the body threw, if anything. Failures are handled once the catch has
 // ended, so the error is always let go through an exception_ptr, whichever

@@ -9,6 +9,7 @@
 #include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
 #include "Core/runtime/output_outline.h"
+#include "Core/runtime/public_error.h"
 #include "Core/runtime/sdk_error.h"
 #include "Core/web-bridge/web_module_executor_error.h"
 #include "analytics-events/module_state_event.h"
@@ -24,25 +25,6 @@ ModuleStateEvent moduleEvent(ModuleStateEvent::State state, const ModuleInfo& mo
                              std::optional<eventline::ErrorInfo> errorInfo = std::nullopt) {
   return ModuleStateEvent("ModuleStateEvent", std::nullopt, false, eventline::EventType::essential,
                           state, std::nullopt, std::move(errorInfo), moduleInfo);
-}
-
-// The public error the integrator receives for an error: an IdvError as it
-// is, the one an internal error stands for, certificatePinningFailed for a
-// pinning failure, else a genericException describing it.
-portica::IdvError publicError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const portica::IdvError& idvError) {
-    return idvError;
-  } catch (const std::exception& other) {
-    if (const auto* sdkError = dynamic_cast<const SDKError*>(&other)) return sdkError->idvError();
-  } catch (...) {
-  }
-  if (isCertificatePinningFailure(error)) {
-    return portica::IdvError(portica::IdvErrorType::certificatePinningFailed, std::nullopt,
-                             platform::UUID());
-  }
-  return makeIdvError(error);
 }
 
 // How start() ends for an error: the flow error's reason (none: no event),

@@ -1,0 +1,66 @@
+#pragma once
+// A web view delegate that records what the view tells it and answers
+// navigation and permission questions as a test sets them.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_view.h"
+
+namespace platform::testing {
+
+struct RecordedFailure {
+  WebEngineError::Code code;
+  std::string detail;
+  bool provisional;
+};
+
+class RecordingWebViewDelegate : public WebViewDelegate {
+ public:
+  std::vector<ScriptMessage> messages;
+  std::vector<std::string> refusals;
+  std::vector<NavigationAction> navigations;
+  std::vector<int> finishedLoads;
+  std::vector<RecordedFailure> failedLoads;
+  int terminations = 0;
+  std::vector<MediaCaptureRequest> permissionRequests;
+
+  // Navigations whose target this refuses.
+  std::function<bool(const std::string& targetURL)> refuseNavigation;
+  // How permission requests are answered; by default left to the test, which
+  // finds the answer in pendingDecision.
+  std::function<void(std::function<void(bool)>)> answerPermission;
+  std::function<void(bool)> pendingDecision;
+
+  void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage& message) override {
+    messages.push_back(message);
+  }
+  void webViewDidRefuseScriptMessage(WebView&, const std::string&,
+                                     const std::string& reason) override {
+    refusals.push_back(reason);
+  }
+  bool webViewShouldAllowNavigation(WebView&, const NavigationAction& action) override {
+    navigations.push_back(action);
+    return !(refuseNavigation && refuseNavigation(action.targetURL));
+  }
+  void webViewDidFinishLoad(WebView&, int status) override { finishedLoads.push_back(status); }
+  void webViewDidFailLoad(WebView&, const WebEngineError& error, bool provisional) override {
+    failedLoads.push_back({error.code(), error.what(), provisional});
+  }
+  void webViewWebProcessDidTerminate(WebView&) override { ++terminations; }
+  void webViewRequestMediaCapturePermission(WebView&, const MediaCaptureRequest& request,
+                                            std::function<void(bool)> decide) override {
+    permissionRequests.push_back(request);
+    if (answerPermission) {
+      answerPermission(std::move(decide));
+    } else {
+      pendingDecision = std::move(decide);
+    }
+  }
+
+  size_t loadsEnded() const { return finishedLoads.size() + failedLoads.size(); }
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,161 @@
+// Loads in the real engine: finished, failed, timed out, refused by the
+// delegate, cut short by the page's process ending; window.open.
+
+#include <atomic>
+#include <thread>
+
+#include "platform/web/tests/web_view_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+WebViewConfiguration loadingConfiguration() {
+  WebViewConfiguration configuration;
+  configuration.nonPersistentDataStore = true;
+  configuration.scriptMessageHandlerName = "recorder";
+  return configuration;
+}
+
+class WebViewLoading : public WebViewFixture {
+ protected:
+  void SetUp() override {
+    servePage(server, "/page", "<p>page</p>");
+    server.routes().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("<p>not here</p>", "text/html");
+    });
+    // Answers only once the test is over: a load that never finishes.
+    server.routes().Get("/silent", [this](const httplib::Request&, httplib::Response& response) {
+      while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      response.set_content("late", "text/plain");
+    });
+    startServer(server);
+    makeView(loadingConfiguration());
+  }
+  void TearDown() override {
+    released = true;
+    WebViewFixture::TearDown();
+  }
+
+  LoopbackServer server;
+  std::atomic<bool> released = false;
+};
+
+TEST_F(WebViewLoading, AFinishedLoadCarriesTheDocumentsStatus) {
+  loadAndWait(server.url("/page"));
+  loadAndWait(server.url("/missing"));
+  EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200, 404}));
+  EXPECT_TRUE(delegate->failedLoads.empty());
+  EXPECT_EQ(view->url(), server.url("/missing"));
+}
+
+TEST_F(WebViewLoading, AnUnreachableServerFailsTheLoadBeforeCommit) {
+  LoopbackServer gone;
+  startServer(gone);
+  const std::string url = gone.url("/page");
+  gone.stop();
+  loadAndWait(url);
+  ASSERT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->failedLoads[0].code, WebEngineError::Code::loadFailed);
+  EXPECT_TRUE(delegate->failedLoads[0].provisional);
+  EXPECT_TRUE(delegate->finishedLoads.empty());
+}
+
+TEST_F(WebViewLoading, ASilentServerRunsIntoOurTimeoutOnce) {
+  loadAndWait(server.url("/silent"), std::chrono::milliseconds(200));
+  ASSERT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->failedLoads[0].code, WebEngineError::Code::timedOut);
+  EXPECT_TRUE(delegate->failedLoads[0].provisional);
+  // The stopped load reports nothing more; the next load works.
+  loadAndWait(server.url("/page"));
+  EXPECT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
+}
+
+TEST_F(WebViewLoading, ALoadReplacedByAnotherIsNotReported) {
+  view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::seconds(15));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+  loadAndWait(server.url("/page"));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(delegate->failedLoads.empty()) << delegate->failedLoads[0].detail;
+  EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
+}
+
+TEST_F(WebViewLoading, RefusedNavigationsLeaveThePageWhereItIs) {
+  servePage(server, "/leaving",
+            "<script>addEventListener('load', () => setTimeout(() => {"
+            "  location.href = '/forbidden';"
+            "  setTimeout(() => window.webkit.messageHandlers.recorder.postMessage("
+            "    location.pathname), 300);"
+            "}));</script>");
+  delegate->refuseNavigation = [](const std::string& target) {
+    return target.find("/forbidden") != std::string::npos;
+  };
+  loadAndWait(server.url("/leaving"));
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages[0].body, ScriptValue("/leaving"));
+  ASSERT_EQ(delegate->navigations.size(), 2u);
+  EXPECT_EQ(delegate->navigations[0].targetURL, server.url("/leaving"));
+  EXPECT_EQ(delegate->navigations[1].targetURL, server.url("/forbidden"));
+}
+
+TEST_F(WebViewLoading, ARefusedLoadOrRedirectEndsTheLoadAsRefused) {
+  server.routes().Get("/redirect", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(server.url("/forbidden"));
+  });
+  delegate->refuseNavigation = [](const std::string& target) {
+    return target.find("/forbidden") != std::string::npos;
+  };
+  loadAndWait(server.url("/forbidden"));
+  loadAndWait(server.url("/redirect"));
+  ASSERT_EQ(delegate->failedLoads.size(), 2u);
+  for (const auto& failure : delegate->failedLoads) {
+    EXPECT_EQ(failure.code, WebEngineError::Code::navigationRefused) << failure.detail;
+    EXPECT_TRUE(failure.provisional);
+  }
+  EXPECT_TRUE(delegate->navigations.back().isRedirect);
+  EXPECT_TRUE(delegate->finishedLoads.empty());
+}
+
+TEST_F(WebViewLoading, WindowOpenOpensNothing) {
+  servePage(server, "/opener",
+            "<script>window.webkit.messageHandlers.recorder.postMessage("
+            "window.open('/page') === null);</script>");
+  loadAndWait(server.url("/opener"));
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages[0].body, ScriptValue(true));
+  ASSERT_EQ(delegate->navigations.size(), 1u);
+}
+
+TEST_F(WebViewLoading, AnEndedWebProcessIsReported) {
+  loadAndWait(server.url("/page"));
+  view->terminateWebProcess();
+  ASSERT_TRUE(waitFor([&] { return delegate->terminations == 1; }));
+}
+
+TEST_F(WebViewLoading, AProcessEndingDuringALoadEndsItsTimeoutToo) {
+  view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::milliseconds(300));
+  view->terminateWebProcess();
+  ASSERT_TRUE(waitFor([&] { return delegate->terminations == 1; }));
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(delegate->loadsEnded(), 0u);
+}
+
+TEST_F(WebViewLoading, HidingAndShowingTheView) {
+  servePage(server, "/visibility",
+            "<script>document.addEventListener('visibilitychange', () =>"
+            "  window.webkit.messageHandlers.recorder.postMessage(document.visibilityState));"
+            "</script>");
+  loadAndWait(server.url("/visibility"));
+  view->setHidden(true);
+  EXPECT_TRUE(view->isHidden());
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  view->setHidden(false);
+  EXPECT_FALSE(view->isHidden());
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
+  EXPECT_EQ(delegate->messages[0].body, ScriptValue("hidden"));
+  EXPECT_EQ(delegate->messages[1].body, ScriptValue("visible"));
+}
+
+}  // namespace
+}  // namespace platform::testing

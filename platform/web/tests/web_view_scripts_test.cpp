@@ -1,0 +1,182 @@
+// User scripts, messages from the page and script evaluation in the real
+// engine, with pages from loopback servers.
+
+#include <map>
+
+#include "platform/web/tests/web_view_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+// Each script adds its name to the frame's list; the last ones post it.
+std::string recordScript(const std::string& name) {
+  return "window.ranScripts = (window.ranScripts || []).concat(['" + name + "']);";
+}
+std::string recordAndPostScript(const std::string& name) {
+  return recordScript(name) +
+         "window.webkit.messageHandlers.recorder.postMessage("
+         "{ origin: location.origin, ran: window.ranScripts });";
+}
+
+WebViewConfiguration recorderConfiguration() {
+  WebViewConfiguration configuration;
+  configuration.nonPersistentDataStore = true;
+  configuration.scriptMessageHandlerName = "recorder";
+  return configuration;
+}
+
+ScriptValue::Array strings(std::initializer_list<const char*> values) {
+  ScriptValue::Array array;
+  for (const char* value : values) array.emplace_back(value);
+  return array;
+}
+
+class WebViewScripts : public WebViewFixture {};
+
+TEST_F(WebViewScripts, RunInOrderAndMainFrameScriptsStayOutOfAForeignIframe) {
+  LoopbackServer page;
+  LoopbackServer foreign;
+  startServer(page);
+  startServer(foreign);
+  servePage(foreign, "/frame", "<p>foreign</p>");
+  servePage(page, "/page", "<p>main</p><iframe src='" + foreign.url("/frame") + "'></iframe>");
+
+  auto configuration = recorderConfiguration();
+  configuration.userScripts = {
+      {recordScript("startAll"), UserScriptInjectionTime::atDocumentStart, false},
+      {recordScript("startMain"), UserScriptInjectionTime::atDocumentStart, true},
+      {recordAndPostScript("endAll"), UserScriptInjectionTime::atDocumentEnd, false},
+      {recordAndPostScript("endMain"), UserScriptInjectionTime::atDocumentEnd, true},
+  };
+  makeView(configuration);
+  view->load(URLRequest(*URL::fromString(page.url("/page"))), std::chrono::seconds(15));
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 3; }));
+
+  std::map<std::string, std::vector<ScriptValue>> ranByOrigin;
+  for (const auto& message : delegate->messages) {
+    EXPECT_EQ(message.handlerName, "recorder");
+    ranByOrigin[*message.body.member("origin")->get<std::string>()].push_back(
+        *message.body.member("ran"));
+  }
+  const std::string pageOrigin = "http://127.0.0.1:" + std::to_string(page.port());
+  const std::string foreignOrigin = "http://127.0.0.1:" + std::to_string(foreign.port());
+  EXPECT_EQ(ranByOrigin[pageOrigin],
+            (std::vector<ScriptValue>{strings({"startAll", "startMain", "endAll"}),
+                                      strings({"startAll", "startMain", "endAll", "endMain"})}));
+  EXPECT_EQ(ranByOrigin[foreignOrigin],
+            (std::vector<ScriptValue>{strings({"startAll", "endAll"})}));
+}
+
+TEST_F(WebViewScripts, MessagesKeepTheirKinds) {
+  LoopbackServer page;
+  startServer(page);
+  servePage(page, "/page", R"(<script>
+    window.webkit.messageHandlers.recorder.postMessage({
+      yes: true, one: 1, half: 0.5, text: "1", none: null, gone: undefined,
+      when: new Date(Date.UTC(2024, 1, 29, 12, 30, 5, 250)),
+      list: [false, 0, "", null, undefined, [[]]], nested: { inner: { deep: [true] } },
+      shared: [window.sharedPart = { n: 2 }, window.sharedPart]
+    });
+  </script>)");
+  makeView(recorderConfiguration());
+  loadAndWait(page.url("/page"));
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+
+  const ScriptValue expected(ScriptValue::Object{
+      {"yes", true},
+      {"one", 1},
+      {"half", 0.5},
+      {"text", "1"},
+      {"none", nullptr},
+      {"when", "2024-02-29T12:30:05.250Z"},
+      {"list", ScriptValue::Array{false, 0, "", nullptr, nullptr,
+                                  ScriptValue::Array{ScriptValue::Array{}}}},
+      {"nested",
+       ScriptValue::Object{{"inner", ScriptValue::Object{{"deep", ScriptValue::Array{true}}}}}},
+      {"shared", ScriptValue::Array{ScriptValue::Object{{"n", 2}}, ScriptValue::Object{{"n", 2}}}},
+  });
+  EXPECT_EQ(delegate->messages[0].body, expected) << delegate->messages[0].body.jsonText();
+  EXPECT_EQ(delegate->messages[0].mainFrameURL, page.url("/page"));
+  EXPECT_TRUE(delegate->refusals.empty());
+}
+
+struct RefusedBody {
+  const char* name;
+  const char* script;  // builds `body`
+  const char* reason;  // part of the refusal's reason
+};
+
+const RefusedBody refusedBodies[] = {
+    {"cycle", "const body = { a: {} }; body.a.back = body;", "cyclic"},
+    {"cycleThroughArray", "const body = []; body.push([body]);", "cyclic"},
+    {"notANumber", "const body = { n: NaN };", "no JSON value"},
+    {"infinity", "const body = [Infinity];", "no JSON value"},
+    {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];", "nested deeper"},
+};
+
+TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
+  std::string html =
+      "<script>const post = (v) => "
+      "window.webkit.messageHandlers.recorder.postMessage(v);";
+  for (const auto& row : refusedBodies) {
+    html += std::string("{") + row.script + " post(body); }";
+  }
+  // Just inside the limit: 64 levels.
+  html += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
+  html += "post('last');</script>";
+  LoopbackServer page;
+  startServer(page);
+  servePage(page, "/page", html);
+  makeView(recorderConfiguration());
+  loadAndWait(page.url("/page"));
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
+
+  ASSERT_EQ(delegate->refusals.size(), std::size(refusedBodies));
+  for (size_t i = 0; i < std::size(refusedBodies); ++i) {
+    EXPECT_NE(delegate->refusals[i].find(refusedBodies[i].reason), std::string::npos)
+        << refusedBodies[i].name << ": " << delegate->refusals[i];
+  }
+  EXPECT_TRUE(delegate->messages[0].body.is<ScriptValue::Array>());
+  EXPECT_EQ(delegate->messages[1].body, ScriptValue("last"));
+}
+
+TEST_F(WebViewScripts, EvaluationGivesTheResultOrTheError) {
+  LoopbackServer page;
+  startServer(page);
+  servePage(page, "/page", "<script>window.answer = { ok: true, n: 42 };</script>");
+  makeView(recorderConfiguration());
+  loadAndWait(page.url("/page"));
+
+  auto value = [](const WebView::EvaluationResult& result) {
+    const auto* held = std::get_if<std::optional<ScriptValue>>(&result);
+    return held != nullptr ? *held : std::optional<ScriptValue>(ScriptValue("<error>"));
+  };
+  auto error = [](const WebView::EvaluationResult& result) {
+    const auto* held = std::get_if<WebEngineError>(&result);
+    return held != nullptr ? std::string(held->what()) : std::string("<no error>");
+  };
+
+  EXPECT_EQ(value(evaluate("window.answer")),
+            ScriptValue(ScriptValue::Object{{"ok", true}, {"n", 42}}));
+  EXPECT_EQ(value(evaluate("1 + 1")), ScriptValue(2));
+  EXPECT_EQ(value(evaluate("undefined")), std::nullopt);
+  EXPECT_NE(error(evaluate("throw new Error('boom')")).find("boom"), std::string::npos);
+  EXPECT_NE(error(evaluate("missingName.call()")).find("missingName"), std::string::npos);
+  EXPECT_NE(error(evaluate("const cycle = []; cycle.push(cycle); cycle")).find("cyclic"),
+            std::string::npos);
+}
+
+TEST_F(WebViewScripts, ScrollingOffHidesTheRootOverflow) {
+  LoopbackServer page;
+  startServer(page);
+  servePage(page, "/page", "<div style='height: 5000px'>tall</div>");
+  makeView(recorderConfiguration());
+  view->setScrollEnabled(false);
+  loadAndWait(page.url("/page"));
+  EXPECT_EQ(std::get<std::optional<ScriptValue>>(
+                evaluate("getComputedStyle(document.documentElement).overflowY")),
+            ScriptValue("hidden"));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,452 @@
+#include "platform/web/web_view.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <list>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/fatal_error.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/web/internal/page_value_conversion.h"
+
+namespace platform {
+namespace {
+
+// The view's size until a host window lays it out: a phone's portrait screen.
+constexpr int defaultWidth = 390;
+constexpr int defaultHeight = 844;
+
+// What setScrollEnabled(false) puts into the main frame.
+constexpr const char* noScrollingStyle =
+    "html, body { overflow: hidden !important; overscroll-behavior: none !important; }";
+
+void openDisplay() {
+  if (!MainQueue::isMainThread()) fatalError("web views are made on the main thread");
+  // Not once only: a display that appears later (a test's own) is still found.
+  if (!gtk_init_check()) {
+    throw WebEngineError(WebEngineError::Code::noDisplay,
+                         "could not open a display (set DISPLAY or WAYLAND_DISPLAY)");
+  }
+}
+
+WebKitUserScriptInjectionTime engineTime(UserScriptInjectionTime time) {
+  return time == UserScriptInjectionTime::atDocumentStart
+             ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+             : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
+}
+
+WebKitUserContentInjectedFrames engineFrames(bool mainFrameOnly) {
+  return mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                       : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+}
+
+std::string currentURL(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri != nullptr ? uri : "";
+}
+
+// A permission request waiting for its answer; answered once.
+struct PendingPermission {
+  std::mutex mutex;
+  WebKitPermissionRequest* request = nullptr;  // owned until answered
+
+  // Main thread only.
+  void answer(bool granted) {
+    WebKitPermissionRequest* taken = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      taken = std::exchange(request, nullptr);
+    }
+    if (taken == nullptr) return;
+    if (granted) {
+      webkit_permission_request_allow(taken);
+    } else {
+      webkit_permission_request_deny(taken);
+    }
+    g_object_unref(taken);
+  }
+};
+
+// A script evaluation waiting for the engine; completed once.
+struct PendingEvaluation {
+  std::function<void(WebView::EvaluationResult)> completion;
+  bool done = false;
+
+  void complete(WebView::EvaluationResult result) {
+    if (std::exchange(done, true)) return;
+    auto call = std::move(completion);
+    if (call) call(std::move(result));
+  }
+};
+
+// The script's value, nothing for undefined; a value that is no JSON value
+// fails the evaluation.
+WebView::EvaluationResult evaluationResult(JSCValue* value) {
+  if (jsc_value_is_undefined(value)) return std::optional<ScriptValue>();
+  std::string reason;
+  auto converted = detail::convertPageValue(value, reason);
+  if (!converted) {
+    return WebEngineError(WebEngineError::Code::javaScriptError,
+                          "the result is refused: " + reason);
+  }
+  return converted;
+}
+
+}  // namespace
+
+struct WebView::Impl {
+  WebView* owner = nullptr;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* manager = nullptr;
+  WebKitUserStyleSheet* noScrolling = nullptr;
+  GCancellable* cancellable = g_cancellable_new();
+  std::string handlerName;
+  std::weak_ptr<WebViewDelegate> delegate;
+  std::vector<gulong> viewSignals;
+  gulong messageSignal = 0;
+
+  // The load in progress: its timeout, whether it has committed, and whether
+  // its end has been reported (the engine reports a failed load finished too).
+  guint timeoutSource = 0;
+  bool loadCommitted = false;
+  bool loadReported = true;
+  // Before its commit a load has no iframes yet: its first navigation
+  // decision and its redirects are the main frame's own.
+  bool loadAwaitsFirstDecision = false;
+
+  std::list<std::shared_ptr<PendingPermission>> permissions;
+  std::list<std::shared_ptr<PendingEvaluation>> evaluations;
+
+  ~Impl() {
+    cancelTimeout();
+    g_cancellable_cancel(cancellable);
+    for (gulong id : viewSignals) g_signal_handler_disconnect(view, id);
+    if (messageSignal != 0) g_signal_handler_disconnect(manager, messageSignal);
+    for (const auto& permission : permissions) permission->answer(false);
+    // Completions promised for later: they run on a later turn of the main
+    // queue, never inside the destructor.
+    for (const auto& evaluation : evaluations) {
+      mainQueue()->async([evaluation] {
+        evaluation->complete(
+            WebEngineError(WebEngineError::Code::cancelled, "the web view went away"));
+      });
+    }
+    if (noScrolling != nullptr) webkit_user_style_sheet_unref(noScrolling);
+    gtk_window_destroy(GTK_WINDOW(window));
+    g_object_unref(view);
+    g_object_unref(manager);
+    g_object_unref(cancellable);
+  }
+
+  std::shared_ptr<WebViewDelegate> currentDelegate() const { return delegate.lock(); }
+
+  void cancelTimeout() {
+    if (timeoutSource != 0) g_source_remove(std::exchange(timeoutSource, 0));
+  }
+
+  // Reports the end of the load in progress once.
+  void finishLoad(const std::function<void(WebViewDelegate&)>& report) {
+    if (std::exchange(loadReported, true)) return;
+    cancelTimeout();
+    if (auto target = currentDelegate()) report(*target);
+  }
+
+  void connect(const char* signal, GCallback handler) {
+    viewSignals.push_back(g_signal_connect(view, signal, handler, this));
+  }
+
+  static gboolean onTimeout(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->timeoutSource = 0;
+    const bool provisional = !self->loadCommitted;
+    self->finishLoad([self, provisional](WebViewDelegate& target) {
+      target.webViewDidFailLoad(
+          *self->owner, WebEngineError(WebEngineError::Code::timedOut, currentURL(self->view)),
+          provisional);
+    });
+    webkit_web_view_stop_loading(self->view);
+    return G_SOURCE_REMOVE;
+  }
+
+  static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted = true;
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    int status = 0;
+    if (WebKitWebResource* resource = webkit_web_view_get_main_resource(view)) {
+      if (WebKitURIResponse* response = webkit_web_resource_get_response(resource)) {
+        status = static_cast<int>(webkit_uri_response_get_status_code(response));
+      }
+    }
+    self->finishLoad([self, status](WebViewDelegate& target) {
+      target.webViewDidFinishLoad(*self->owner, status);
+    });
+  }
+
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error,
+                               gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    const bool provisional = event != WEBKIT_LOAD_COMMITTED;
+    auto code = WebEngineError::Code::loadFailed;
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+      code = WebEngineError::Code::navigationRefused;
+    }
+    const std::string detail = std::string(uri != nullptr ? uri : "") + ": " + error->message;
+    self->finishLoad([self, code, detail, provisional](WebViewDelegate& target) {
+      target.webViewDidFailLoad(*self->owner, WebEngineError(code, detail), provisional);
+    });
+    // Handled: the engine shows no error page of its own.
+    return TRUE;
+  }
+
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    NavigationAction navigation;
+    navigation.targetURL = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    navigation.isRedirect = webkit_navigation_action_is_redirect(action);
+    navigation.isUserGesture = webkit_navigation_action_is_user_gesture(action);
+    const bool ownLoad =
+        !self->loadReported && !self->loadCommitted &&
+        (std::exchange(self->loadAwaitsFirstDecision, false) || navigation.isRedirect);
+    auto target = self->currentDelegate();
+    if (!target || target->webViewShouldAllowNavigation(*self->owner, navigation)) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    // The engine drops a refused load without a word: ours ends here.
+    if (ownLoad) {
+      self->finishLoad([self, &navigation](WebViewDelegate& refused) {
+        refused.webViewDidFailLoad(
+            *self->owner,
+            WebEngineError(WebEngineError::Code::navigationRefused, navigation.targetURL), true);
+      });
+    }
+    return TRUE;
+  }
+
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    // A load in progress ends with the process: no finish, no timeout.
+    self->cancelTimeout();
+    self->loadReported = true;
+    if (auto target = self->currentDelegate()) target->webViewWebProcessDidTerminate(*self->owner);
+  }
+
+  static gboolean onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request,
+                                      gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      webkit_permission_request_deny(request);
+      return TRUE;
+    }
+    auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+    MediaCaptureRequest asked;
+    asked.camera = webkit_user_media_permission_is_for_video_device(media);
+    asked.microphone = webkit_user_media_permission_is_for_audio_device(media);
+    asked.mainFrameURL = currentURL(view);
+    auto target = self->currentDelegate();
+    if (!target || webkit_user_media_permission_is_for_display_device(media) ||
+        (!asked.camera && !asked.microphone)) {
+      webkit_permission_request_deny(request);
+      return TRUE;
+    }
+    self->permissions.remove_if([](const auto& earlier) {
+      std::lock_guard lock(earlier->mutex);
+      return earlier->request == nullptr;
+    });
+    auto pending = std::make_shared<PendingPermission>();
+    pending->request = WEBKIT_PERMISSION_REQUEST(g_object_ref(request));
+    self->permissions.push_back(pending);
+    std::weak_ptr<PendingPermission> weakPending = pending;
+    target->webViewRequestMediaCapturePermission(*self->owner, asked, [weakPending](bool granted) {
+      // Answered on the main thread whichever thread decides; a view
+      // gone meanwhile has denied it already.
+      mainQueue()->async([weakPending, granted] {
+        if (auto pending = weakPending.lock()) pending->answer(granted);
+      });
+    });
+    return TRUE;
+  }
+
+  static void onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    auto target = self->currentDelegate();
+    if (!target) return;
+    std::string reason;
+    auto body = detail::convertPageValue(value, reason);
+    if (!body) {
+      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, reason);
+      return;
+    }
+    ScriptMessage message;
+    message.handlerName = self->handlerName;
+    message.body = std::move(*body);
+    message.mainFrameURL = currentURL(self->view);
+    target->webViewDidReceiveScriptMessage(*self->owner, message);
+  }
+
+  static void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* box = static_cast<std::shared_ptr<PendingEvaluation>*>(data);
+    std::shared_ptr<PendingEvaluation> pending = std::move(*box);
+    delete box;
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (pending->done) {
+      // The view went away and has answered already.
+      if (error != nullptr) g_error_free(error);
+      if (value != nullptr) g_object_unref(value);
+      return;
+    }
+    if (error != nullptr) {
+      pending->complete(WebEngineError(WebEngineError::Code::javaScriptError, error->message));
+      g_error_free(error);
+      return;
+    }
+    pending->complete(evaluationResult(value));
+    g_object_unref(value);
+  }
+};
+
+std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration) {
+  openDisplay();
+  auto impl = std::make_unique<Impl>();
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_media_playback_allows_inline(settings,
+                                                   configuration.allowsInlineMediaPlayback);
+  webkit_settings_set_media_playback_requires_user_gesture(
+      settings, configuration.mediaPlaybackRequiresUserAction);
+  webkit_settings_set_enable_media_stream(settings, configuration.mediaStreamsEnabled);
+  webkit_settings_set_enable_mock_capture_devices(settings, configuration.mockCaptureDevices);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  impl->manager = webkit_user_content_manager_new();
+  for (const auto& script : configuration.userScripts) {
+    WebKitUserScript* userScript =
+        webkit_user_script_new(script.source.c_str(), engineFrames(script.forMainFrameOnly),
+                               engineTime(script.injectionTime), nullptr, nullptr);
+    webkit_user_content_manager_add_script(impl->manager, userScript);
+    webkit_user_script_unref(userScript);
+  }
+
+  WebKitNetworkSession* session =
+      configuration.nonPersistentDataStore
+          ? webkit_network_session_new_ephemeral()
+          : WEBKIT_NETWORK_SESSION(g_object_ref(webkit_network_session_get_default()));
+  impl->view = WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "user-content-manager",
+                   impl->manager, "network-session", session, nullptr)));
+  g_object_unref(session);
+  g_object_unref(settings);
+
+  if (configuration.scriptMessageHandlerName) {
+    impl->handlerName = *configuration.scriptMessageHandlerName;
+    const std::string signal = "script-message-received::" + impl->handlerName;
+    impl->messageSignal = g_signal_connect(impl->manager, signal.c_str(),
+                                           G_CALLBACK(Impl::onScriptMessage), impl.get());
+    webkit_user_content_manager_register_script_message_handler(impl->manager,
+                                                                impl->handlerName.c_str(), nullptr);
+  }
+  impl->connect("load-changed", G_CALLBACK(Impl::onLoadChanged));
+  impl->connect("load-failed", G_CALLBACK(Impl::onLoadFailed));
+  impl->connect("decide-policy", G_CALLBACK(Impl::onDecidePolicy));
+  impl->connect("create", G_CALLBACK(Impl::onCreate));
+  impl->connect("web-process-terminated", G_CALLBACK(Impl::onWebProcessTerminated));
+  impl->connect("permission-request", G_CALLBACK(Impl::onPermissionRequest));
+
+  // Until web views are hosted in the kit's own window, each has one of its own.
+  impl->window = gtk_window_new();
+  gtk_window_set_default_size(GTK_WINDOW(impl->window), defaultWidth, defaultHeight);
+  gtk_window_set_child(GTK_WINDOW(impl->window), GTK_WIDGET(impl->view));
+  gtk_window_present(GTK_WINDOW(impl->window));
+
+  auto* raw = impl.get();
+  std::unique_ptr<WebView> webView(new WebView(std::move(impl)));
+  raw->owner = webView.get();
+  return webView;
+}
+
+WebView::WebView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WebView::~WebView() = default;
+
+void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) {
+  impl_->delegate = std::move(delegate);
+}
+
+void WebView::load(const URLRequest& request, std::chrono::milliseconds timeout) {
+  impl_->cancelTimeout();
+  impl_->loadCommitted = false;
+  impl_->loadReported = false;
+  impl_->loadAwaitsFirstDecision = true;
+  WebKitURIRequest* engineRequest = webkit_uri_request_new(request.url.absoluteString().c_str());
+  if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest)) {
+    for (const auto& [name, value] : request.allHTTPHeaderFields) {
+      soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    }
+  }
+  webkit_web_view_load_request(impl_->view, engineRequest);
+  g_object_unref(engineRequest);
+  const auto milliseconds = std::max<std::chrono::milliseconds::rep>(timeout.count(), 0);
+  impl_->timeoutSource =
+      g_timeout_add(static_cast<guint>(milliseconds), Impl::onTimeout, impl_.get());
+}
+
+void WebView::evaluateJavaScript(const std::string& script,
+                                 std::function<void(EvaluationResult)> completion) {
+  auto pending = std::make_shared<PendingEvaluation>();
+  pending->completion = std::move(completion);
+  impl_->evaluations.remove_if([](const auto& earlier) { return earlier->done; });
+  impl_->evaluations.push_back(pending);
+  webkit_web_view_evaluate_javascript(
+      impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+      impl_->cancellable, Impl::onEvaluated, new std::shared_ptr<PendingEvaluation>(pending));
+}
+
+void WebView::setHidden(bool hidden) {
+  gtk_widget_set_visible(GTK_WIDGET(impl_->view), !hidden);
+}
+
+bool WebView::isHidden() const {
+  return !gtk_widget_get_visible(GTK_WIDGET(impl_->view));
+}
+
+void WebView::setScrollEnabled(bool enabled) {
+  if (enabled == (impl_->noScrolling == nullptr)) return;
+  if (enabled) {
+    webkit_user_content_manager_remove_style_sheet(impl_->manager, impl_->noScrolling);
+    webkit_user_style_sheet_unref(std::exchange(impl_->noScrolling, nullptr));
+    return;
+  }
+  impl_->noScrolling =
+      webkit_user_style_sheet_new(noScrollingStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(impl_->manager, impl_->noScrolling);
+}
+
+std::string WebView::url() const {
+  return currentURL(impl_->view);
+}
+
+void WebView::terminateWebProcess() {
+  webkit_web_view_terminate_web_process(impl_->view);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// What a web view tells and asks its owner. Every call comes on the main
+// thread; every operation has a default, so a delegate overrides only what
+// it needs.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/web/script_value.h"
+#include "platform/web/web_engine_error.h"
+
+namespace platform {
+
+class WebView;
+
+// A message posted through window.webkit.messageHandlers.<name>.postMessage.
+struct ScriptMessage {
+  std::string handlerName;
+  ScriptValue body;
+  // The address the main frame showed when the message arrived. The engine
+  // does not name the frame that posted: an iframe's messages look alike.
+  std::string mainFrameURL;
+};
+
+struct NavigationAction {
+  // The address the frame is about to show.
+  std::string targetURL;
+  // The engine asks for main-frame and iframe navigations alike and does not
+  // say which one this is.
+  bool isRedirect = false;
+  bool isUserGesture = false;
+};
+
+struct MediaCaptureRequest {
+  bool camera = false;
+  bool microphone = false;
+  // The address the main frame showed when the request came (the engine
+  // names no requesting frame).
+  std::string mainFrameURL;
+};
+
+class WebViewDelegate {
+ public:
+  virtual ~WebViewDelegate() = default;
+
+  // A message of the page; delivered in the order the page posted them.
+  virtual void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage&) {}
+  // A message whose body is no JSON value (a cycle, a function, a map, NaN...)
+  // or nests deeper than ScriptValue::maximumDepth; nothing of it is kept.
+  virtual void webViewDidRefuseScriptMessage(WebView&, const std::string& /*handlerName*/,
+                                             const std::string& /*reason*/) {}
+
+  // Whether the navigation may go ahead; refused ones end quietly.
+  virtual bool webViewShouldAllowNavigation(WebView&, const NavigationAction&) { return true; }
+
+  // The main frame's page has loaded, with the HTTP status of its document (0
+  // when it came from no HTTP server). An error page (404...) is a finished
+  // load: its status tells.
+  virtual void webViewDidFinishLoad(WebView&, int /*httpStatusCode*/) {}
+  // The load failed before content arrived (provisional: unreachable host,
+  // refused connection, timeout) or after.
+  virtual void webViewDidFailLoad(WebView&, const WebEngineError&, bool /*provisional*/) {}
+
+  // The page's process went away (crashed, out of memory, terminated); the
+  // page is gone and its scripts run no more.
+  virtual void webViewWebProcessDidTerminate(WebView&) {}
+
+  // The page asks for the camera and/or the microphone: answer through
+  // decide, at once or later, on any thread; exactly once. Without an
+  // answer before the view goes away, the request is denied.
+  virtual void webViewRequestMediaCapturePermission(WebView&, const MediaCaptureRequest&,
+                                                    std::function<void(bool granted)> decide) {
+    decide(false);
+  }
+};
+
+}  // namespace platform
