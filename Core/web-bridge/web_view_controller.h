@@ -1,0 +1,107 @@
+#pragma once
+// The screen of a hosted module: owns the module's web view, loads the
+// bridge page into it, evaluates scripts for the executor, starts the module
+// and answers the page's navigation and media-capture questions. Main
+// thread, except the blocking evaluateJavaScript for background callers.
+//
+// The page may not leave the bridge origin: main-frame navigation elsewhere
+// is refused with a warning, and camera and microphone are granted only
+// while the main frame shows the bridge origin. A load that fails or times
+// out, a web process that goes away and a page that sends no bootstrap
+// signal within bootstrapSignalLimit after it loaded are reported through
+// the runner (CaptureSDKRunner::reportPageFailure), so that every wait of
+// the executor ends.
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+
+#include "Core/configuration/permissions_managing.h"
+#include "Core/foundation/json.h"
+#include "Core/foundation/untyped_value.h"
+#include "Core/web-bridge/capture_sdk_runner.h"
+#include "Core/web-bridge/web_view_configuration_parameters.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/web/web_view.h"
+#include "public-api/theme.h"
+
+namespace core {
+
+class WebViewController;
+
+class WebViewControllerDelegate {
+ public:
+  virtual ~WebViewControllerDelegate() = default;
+  virtual void webViewControllerDidLoad(WebViewController& controller) = 0;
+  virtual void webViewControllerDidFail(WebViewController& controller,
+                                        const platform::WebEngineError& error) = 0;
+};
+
+class WebViewControllerError : public std::runtime_error {
+ public:
+  enum class Code { webViewNotReady };
+  explicit WebViewControllerError(Code code);
+  Code code() const { return code_; }
+
+ private:
+  Code code_;
+};
+
+class WebViewController : public platform::ViewController {
+ public:
+  static constexpr std::chrono::seconds defaultBootstrapSignalLimit{60};
+
+  WebViewController(std::shared_ptr<CaptureSDKRunner> runner,
+                    WebViewConfigurationParameters configurationParameters,
+                    std::shared_ptr<PermissionsManaging> permissionsManager,
+                    std::optional<portica::ThemeMode> theme);
+  ~WebViewController() override;
+
+  void setDelegate(std::weak_ptr<WebViewControllerDelegate> delegate);
+  // Tests shorten the wait for the page's bootstrap signal.
+  void setBootstrapSignalLimit(std::chrono::milliseconds limit);
+
+  // Main thread: builds the web context through the runner, makes the web
+  // view (none when the context could not be built; the runner has told its
+  // delegate) and loads the page.
+  void bootstrapWebModule();
+  // Main thread: the result or the engine's error reaches `completion` on
+  // the main thread; without a web view, webViewNotReady at once.
+  void evaluateJavaScript(const std::string& script,
+                          std::function<void(std::optional<UntypedValue>, std::exception_ptr)>
+                              completion);
+  // Off the main thread: waits for the evaluation and returns its result or
+  // throws its error (WebViewControllerError, platform::WebEngineError);
+  // a stop request ends the wait with platform::CancellationError.
+  std::optional<UntypedValue> evaluateJavaScript(const std::string& script,
+                                                 std::stop_token stopToken);
+  // Main thread: hides the page for 200 ms while the start script runs.
+  // Nothing happens without a web view or a start script.
+  void startModule(const JSON& input);
+
+  CaptureSDKRunner& runner() { return *runner_; }
+  // The module's page; none before bootstrapWebModule or when it failed.
+  platform::WebView* webView() { return webView_.get(); }
+
+ protected:
+  void loadView() override;
+
+ private:
+  struct PageDelegate;
+
+  std::weak_ptr<WebViewControllerDelegate> delegate_;
+  std::unique_ptr<platform::WebView> webView_;
+  std::shared_ptr<CaptureSDKRunner> runner_;
+  WebViewConfigurationParameters configurationParameters_;
+  std::shared_ptr<PermissionsManaging> permissionsManager_;
+  std::optional<portica::ThemeMode> theme_;
+  std::shared_ptr<PageDelegate> pageDelegate_;
+  std::chrono::milliseconds bootstrapSignalLimit_ = defaultBootstrapSignalLimit;
+};
+
+}  // namespace core
