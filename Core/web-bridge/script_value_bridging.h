@@ -1,0 +1,14 @@
+#pragma once
+// A page's value, as the web engine hands it over, as the kit's untyped
+// value: booleans stay booleans, numbers become number objects, dates
+// arrived as text already.
+
+#include "Core/foundation/untyped_value.h"
+#include "platform/web/script_value.h"
+
+namespace core {
+
+// Takes the value whole so that large strings and arrays are moved.
+UntypedValue untypedValue(platform::ScriptValue value);
+
+}  // namespace core
