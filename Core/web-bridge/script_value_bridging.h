@@ -1,7 +1,8 @@
 #pragma once
 // A page's value, as the web engine hands it over, as the kit's untyped
-// value: booleans stay booleans, numbers become number objects, dates
-// arrived as text already.
+// value, as the platform's bridge gives it: booleans become the boolean
+// number singletons (kept apart from 1 and 0), whole numbers integer number
+// objects; dates arrived as text already.
 
 #include "Core/foundation/untyped_value.h"
 #include "platform/web/script_value.h"
