@@ -72,9 +72,9 @@ class WebViewController : public platform::ViewController {
   void bootstrapWebModule();
   // Main thread: the result or the engine's error reaches `completion` on
   // the main thread; without a web view, webViewNotReady at once.
-  void evaluateJavaScript(const std::string& script,
-                          std::function<void(std::optional<UntypedValue>, std::exception_ptr)>
-                              completion);
+  void evaluateJavaScript(
+      const std::string& script,
+      std::function<void(std::optional<UntypedValue>, std::exception_ptr)> completion);
   // Off the main thread: waits for the evaluation and returns its result or
   // throws its error (WebViewControllerError, platform::WebEngineError);
   // a stop request ends the wait with platform::CancellationError.
