@@ -59,7 +59,7 @@ class FixedRequestBuilder final : public CaptureSDKRequestBuilding {
 // none.
 inline std::string bridgeNonceIn(const std::string& script) {
   static const std::regex nonce(R"re(const nonce = "([0-9a-f]{32})";)re");
-      std::smatch match;
+  std::smatch match;
   return std::regex_search(script, match, nonce) ? match[1].str() : std::string();
 }
 
