@@ -118,12 +118,15 @@ class WebViewControllerFixture : public ::testing::Test {
   }
 
   // Bootstraps the controller for the bridge page and waits for the page's
-  // signal.
+  // signal and the end of its load (the signal may come first: the page
+  // answers from a script that runs before the load has finished).
   void bootstrapBridgePage(const std::string& query = "") {
     makeController(bridgeURL(query));
     controller->bootstrapWebModule();
-    ASSERT_TRUE(
-        waitFor([&] { return runnerDelegate->first("didFinishBootstrapping") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] {
+      return runnerDelegate->first("didFinishBootstrapping") != nullptr &&
+             !controllerDelegate->events.empty();
+    }));
   }
 
   static bool waitFor(const std::function<bool()>& predicate) {
