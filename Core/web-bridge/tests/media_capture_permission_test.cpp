@@ -17,6 +17,10 @@ struct MediaCaptureRow {
   std::optional<Permission> permission;
 };
 
+void PrintTo(const MediaCaptureRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class MediaCapturePermissionTest : public ::testing::TestWithParam<MediaCaptureRow> {};
 
 TEST_P(MediaCapturePermissionTest, MapsTheRequestOnTheBridgeOriginOnly) {
