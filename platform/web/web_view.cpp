@@ -211,6 +211,9 @@ struct WebView::Impl {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      return decideMainFrameResponse(*self, WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -235,6 +238,21 @@ struct WebView::Impl {
             WebEngineError(WebEngineError::Code::navigationRefused, navigation.targetURL), true);
       });
     }
+    return TRUE;
+  }
+
+  // Left to the engine's default (shown when it can show the type) unless
+  // the delegate refuses a main-frame document.
+  static gboolean decideMainFrameResponse(Impl& self, WebKitResponsePolicyDecision* decision) {
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
+    auto target = self.currentDelegate();
+    if (!target) return FALSE;
+    const std::string url =
+        webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    const auto status = static_cast<int>(webkit_uri_response_get_status_code(
+        webkit_response_policy_decision_get_response(decision)));
+    if (target->webViewShouldShowMainFrameDocument(*self.owner, url, status)) return FALSE;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return TRUE;
   }
 

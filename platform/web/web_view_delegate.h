@@ -27,7 +27,7 @@ struct NavigationAction {
   // The address the frame is about to show.
   std::string targetURL;
   // The engine asks for main-frame and iframe navigations alike and does not
-  // say which one this is.
+  // say which one this is (webViewShouldShowMainFrameDocument does).
   bool isRedirect = false;
   bool isUserGesture = false;
 };
@@ -53,6 +53,15 @@ class WebViewDelegate {
 
   // Whether the navigation may go ahead; refused ones end quietly.
   virtual bool webViewShouldAllowNavigation(WebView&, const NavigationAction&) { return true; }
+  // The main frame is about to show the document at `url` (its response
+  // arrived with the HTTP status, 0 when it came from no HTTP server;
+  // nothing of it is shown, no script of it has run): the one place where
+  // the engine tells the main frame from an iframe. Refused, the document is
+  // not shown; a load of ours in progress then ends as navigationRefused.
+  virtual bool webViewShouldShowMainFrameDocument(WebView&, const std::string& /*url*/,
+                                                  int /*httpStatusCode*/) {
+    return true;
+  }
 
   // The main frame's page has loaded, with the HTTP status of its document (0
   // when it came from no HTTP server). An error page (404...) is a finished

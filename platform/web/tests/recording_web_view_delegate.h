@@ -22,6 +22,7 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   std::vector<ScriptMessage> messages;
   std::vector<std::string> refusals;
   std::vector<NavigationAction> navigations;
+  std::vector<std::string> mainFrameDocuments;
   std::vector<int> finishedLoads;
   std::vector<RecordedFailure> failedLoads;
   int terminations = 0;
@@ -29,6 +30,8 @@ class RecordingWebViewDelegate : public WebViewDelegate {
 
   // Navigations whose target this refuses.
   std::function<bool(const std::string& targetURL)> refuseNavigation;
+  // Main-frame documents whose address this refuses.
+  std::function<bool(const std::string& url)> refuseMainFrameDocument;
   // How permission requests are answered; by default left to the test, which
   // finds the answer in pendingDecision.
   std::function<void(std::function<void(bool)>)> answerPermission;
@@ -44,6 +47,11 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   bool webViewShouldAllowNavigation(WebView&, const NavigationAction& action) override {
     navigations.push_back(action);
     return !(refuseNavigation && refuseNavigation(action.targetURL));
+  }
+  bool webViewShouldShowMainFrameDocument(WebView&, const std::string& url,
+                                          int httpStatusCode) override {
+    mainFrameDocuments.push_back(url + " " + std::to_string(httpStatusCode));
+    return !(refuseMainFrameDocument && refuseMainFrameDocument(url));
   }
   void webViewDidFinishLoad(WebView&, int status) override { finishedLoads.push_back(status); }
   void webViewDidFailLoad(WebView&, const WebEngineError& error, bool provisional) override {

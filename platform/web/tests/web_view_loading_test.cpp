@@ -127,6 +127,40 @@ TEST_F(WebViewLoading, ARefusedLoadOrRedirectEndsTheLoadAsRefused) {
   EXPECT_TRUE(delegate->finishedLoads.empty());
 }
 
+TEST_F(WebViewLoading, OnlyMainFrameDocumentsAreAskedAbout) {
+  servePage(server, "/framed", "<p>framed</p>");
+  servePage(server, "/host",
+            "<iframe src='/framed'></iframe><iframe srcdoc='<p>inline</p>'></iframe>"
+            "<script>addEventListener('load', () => {"
+            "  location.href = '/elsewhere';"
+            "  setTimeout(() => window.webkit.messageHandlers.recorder.postMessage("
+            "    [location.pathname, frames[0].document.body.textContent,"
+            "     frames[1].document.body.textContent]), 300);"
+            "});</script>");
+  server.routes().Get("/away", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(server.url("/elsewhere"));
+  });
+  delegate->refuseMainFrameDocument = [](const std::string& url) {
+    return url.find("/elsewhere") != std::string::npos;
+  };
+  loadAndWait(server.url("/host"));
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages[0].body,
+            ScriptValue(ScriptValue::Array{ScriptValue("/host"), ScriptValue("framed"),
+                                           ScriptValue("inline")}));
+  EXPECT_EQ(
+      delegate->mainFrameDocuments,
+      (std::vector<std::string>{server.url("/host") + " 200", server.url("/elsewhere") + " 404"}));
+  EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
+
+  // A load of ours whose document is refused (here after a redirect) ends as refused.
+  loadAndWait(server.url("/away"));
+  ASSERT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->failedLoads[0].code, WebEngineError::Code::navigationRefused)
+      << delegate->failedLoads[0].detail;
+  EXPECT_TRUE(delegate->failedLoads[0].provisional);
+}
+
 TEST_F(WebViewLoading, WindowOpenOpensNothing) {
   servePage(server, "/opener",
             "<script>window.webkit.messageHandlers.recorder.postMessage("
