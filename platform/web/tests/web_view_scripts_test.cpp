@@ -31,7 +31,21 @@ ScriptValue::Array strings(std::initializer_list<const char*> values) {
   return array;
 }
 
-class WebViewScripts : public WebViewFixture {};
+class WebViewScripts : public WebViewFixture {
+ protected:
+  // Loads a page whose script can post(value) to the recorder.
+  void loadPostingPage(const std::string& script) {
+    startServer(postingPage);
+    servePage(postingPage, "/page",
+              "<script>const post = (v) => "
+              "window.webkit.messageHandlers.recorder.postMessage(v);" +
+                  script + "</script>");
+    makeView(recorderConfiguration());
+    loadAndWait(postingPage.url("/page"));
+  }
+
+  LoopbackServer postingPage;
+};
 
 TEST_F(WebViewScripts, RunInOrderAndMainFrameScriptsStayOutOfAForeignIframe) {
   LoopbackServer page;
@@ -123,16 +137,9 @@ const PackedBody packedBodies[] = {
 };
 
 TEST_F(WebViewScripts, ArraysOfNumbersArrivePacked) {
-  std::string html =
-      "<script>const post = (v) => "
-      "window.webkit.messageHandlers.recorder.postMessage(v);";
-  for (const auto& row : packedBodies) html += std::string("post(") + row.expression + ");";
-  html += "</script>";
-  LoopbackServer page;
-  startServer(page);
-  servePage(page, "/page", html);
-  makeView(recorderConfiguration());
-  loadAndWait(page.url("/page"));
+  std::string script;
+  for (const auto& row : packedBodies) script += std::string("post(") + row.expression + ");";
+  loadPostingPage(script);
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == std::size(packedBodies); }));
 
   for (size_t i = 0; i < std::size(packedBodies); ++i) {
@@ -172,20 +179,14 @@ const RefusedBody refusedBodies[] = {
 };
 
 TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
-  std::string html =
-      "<script>const post = (v) => "
-      "window.webkit.messageHandlers.recorder.postMessage(v);";
+  std::string script;
   for (const auto& row : refusedBodies) {
-    html += std::string("{") + row.script + " post(body); }";
+    script += std::string("{") + row.script + " post(body); }";
   }
   // Just inside the limit: 64 levels.
-  html += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
-  html += "post('last');</script>";
-  LoopbackServer page;
-  startServer(page);
-  servePage(page, "/page", html);
-  makeView(recorderConfiguration());
-  loadAndWait(page.url("/page"));
+  script += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
+  script += "post('last');";
+  loadPostingPage(script);
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
 
   ASSERT_EQ(delegate->refusals.size(), std::size(refusedBodies));
