@@ -1,39 +1,15 @@
 #include "Core/web-bridge/biometric_token_script.h"
 
 #include <exception>
-#include <string_view>
 
-#include "platform/coding/json_encoder.h"
+#include "Core/web-bridge/javascript_literal.h"
 
 namespace core {
-
-namespace {
-
-std::string escapingLineSeparators(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // U+2028 and U+2029 are E2 80 A8 and E2 80 A9 in UTF-8.
-    if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
-        static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-         static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-      escaped += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-      i += 2;
-      continue;
-    }
-    escaped.push_back(text[i]);
-  }
-  return escaped;
-}
-
-}  // namespace
 
 std::string provideBiometricTokenScript(const std::string& encryptedBiometricToken) {
   std::string literal;
   try {
-    literal =
-        escapingLineSeparators(platform::JSONEncoder().encodeToString(encryptedBiometricToken));
+    literal = javaScriptStringLiteral(encryptedBiometricToken);
   } catch (const std::exception&) {
     literal = "\"\"";
   }

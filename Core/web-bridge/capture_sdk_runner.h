@@ -95,6 +95,9 @@ class CaptureSDKRunner final : public WebViewScriptEngineDelegate,
                    std::optional<platform::URL> videoUrlForDocumentCaptureTests,
                    std::shared_ptr<WebViewScriptEngine> webViewScriptEngine);
 
+  // Throws the config provider's error.
+  BridgeBootstrapVariant bootstrapFor(const WebViewConfigurationParameters& parameters) const;
+
   std::shared_ptr<const Logging> logger_;
   std::shared_ptr<const CaptureSDKRequestBuilding> requestBuilder_;
   std::shared_ptr<const CaptureSDKConfigProviding> captureWebSDKConfigProvider_;

@@ -41,6 +41,22 @@ bool isUnreserved(unsigned char c) {
          c == '.' || c == '_' || c == '~';
 }
 
+std::string lowercased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::optional<int> defaultPort(const std::string& lowercasedScheme) {
+  if (lowercasedScheme == "https") return 443;
+  if (lowercasedScheme == "http") return 80;
+  return std::nullopt;
+}
+
+int effectivePort(const URL& url) {
+  return url.port().value_or(lowercased(url.scheme()) == "https" ? 443 : 80);
+}
+
 }  // namespace
 
 std::optional<URL> URL::fromString(std::string_view text) {
@@ -89,17 +105,15 @@ bool isHTTPSOrLoopback(const URL& url) {
 }
 
 bool URL::hasSameOrigin(const URL& other) const {
-  const auto lowercased = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-  };
-  const auto effectivePort = [](const URL& url) {
-    return url.port().value_or(url.scheme() == "https" ? 443 : 80);
-  };
   return lowercased(scheme_) == lowercased(other.scheme_) &&
          lowercased(host_) == lowercased(other.host_) &&
          effectivePort(*this) == effectivePort(other);
+}
+
+std::string URL::origin() const {
+  std::string text = lowercased(scheme_) + "://" + lowercased(host_);
+  if (port_ && port_ != defaultPort(lowercased(scheme_))) text += ":" + std::to_string(*port_);
+  return text;
 }
 
 URL URL::appendingPathComponent(std::string_view segment) const {

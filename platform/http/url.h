@@ -29,6 +29,10 @@ class URL {
 
   // Same scheme, host (either case) and port (a default one included).
   bool hasSameOrigin(const URL& other) const;
+  // The origin as a page reads it from location.origin: scheme and host in
+  // lower case, the port only when it is not the scheme's default
+  // ("http://127.0.0.1:8080", "https://example.com").
+  std::string origin() const;
 
   // The URL with one path segment appended, percent-encoded as a segment.
   URL appendingPathComponent(std::string_view segment) const;

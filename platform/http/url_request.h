@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP request and the response head that comes back.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ using HTTPHeaderFields = std::vector<std::pair<std::string, std::string>>;
 
 std::optional<std::string> headerValue(const HTTPHeaderFields& fields, std::string_view name);
 
+enum class URLRequestCachePolicy {
+  // The protocol's own caching rules (HTTP's cache headers).
+  useProtocolCachePolicy,
+};
+
 struct URLRequest {
   explicit URLRequest(URL url) : url(std::move(url)) {}
 
@@ -24,6 +30,10 @@ struct URLRequest {
   std::string httpMethod = "GET";
   HTTPHeaderFields allHTTPHeaderFields;
   std::optional<Data> httpBody;
+  URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::useProtocolCachePolicy;
+  // How long a web view's load of the request may take. URL sessions keep
+  // to their configuration's timeouts.
+  std::chrono::milliseconds timeoutInterval{std::chrono::seconds(60)};
 
   // Replaces any value of the same header.
   void setValue(std::string value, std::string_view field);

@@ -5,7 +5,7 @@
 //
 //   auto view = platform::WebView::make(configuration);   // throws with no display
 //   view->setDelegate(delegate);
-//   view->load(request, std::chrono::seconds(60));
+//   view->load(request);   // within request.timeoutInterval
 
 #include <chrono>
 #include <functional>
@@ -44,6 +44,8 @@ class WebView {
   // failed with timedOut. A new load replaces the one in progress without
   // reporting it.
   void load(const URLRequest& request, std::chrono::milliseconds timeout);
+  // The same with the request's own timeout.
+  void load(const URLRequest& request) { load(request, request.timeoutInterval); }
 
   // Runs the script in the main frame; completion comes later on the main
   // thread, also when the view goes away first (cancelled).

@@ -3,11 +3,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +46,17 @@ struct RunProgress {
 };
 
 // The path's segments, percent-decoded: "/v3.6/a%2Fb/c" -> {"v3.6", "a/b", "c"}.
+// The bridge version whose page the content host serves.
+constexpr const char* kBridgeVersion = "4.6.0";
+
+// A file name ending the content host serves, with its content type.
+using FileKind = std::pair<std::string_view, const char*>;
+constexpr std::array<FileKind, 1> kTranslationFileKinds{{{".json", "application/json"}}};
+constexpr std::array<FileKind, 2> kPageFileKinds{{
+    {".html", "text/html; charset=utf-8"},
+    {".js", "text/javascript; charset=utf-8"},
+}};
+
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
   std::size_t start = 1;
@@ -288,14 +301,20 @@ struct SandboxService::Impl {
     }
     if (method == "POST" && request.is_multipart_form_data()) return upload(request, recorded);
     if (method == "GET" && s.size() >= 3 && s.size() <= 4 && s[0] == "capture" && s[1] == "i18n") {
-      return translationFile(std::vector<std::string>(s.begin() + 2, s.end()));
+      return folderFile(translationsFolder, {s.begin() + 2, s.end()}, kTranslationFileKinds);
+    }
+    if (method == "GET" && s.size() >= 4 && s.size() <= 5 && s[0] == "capture" &&
+        s[1] == "bridge" && s[2] == kBridgeVersion) {
+      return folderFile(SANDBOX_PAGES_PATH, {s.begin() + 3, s.end()}, kPageFileKinds);
     }
     return std::nullopt;
   }
 
-  // A file of the translations folder; nothing for a name that is not one
-  // plain file name (decoded segments may hold "/" or be "..").
-  std::optional<ScriptedResponse> translationFile(const std::vector<std::string>& names) const {
+  // A file of the folder of one of the kinds; nothing for a name that is
+  // not one plain file name (decoded segments may hold "/" or be "..").
+  static std::optional<ScriptedResponse> folderFile(const std::string& folder,
+                                                    const std::vector<std::string>& names,
+                                                    std::span<const FileKind> kinds) {
     std::string relative;
     for (const auto& name : names) {
       if (name.empty() || name == "." || name == ".." ||
@@ -304,12 +323,17 @@ struct SandboxService::Impl {
       }
       relative += "/" + name;
     }
-    if (!relative.ends_with(".json")) return std::nullopt;
-    std::ifstream file(translationsFolder + relative, std::ios::binary);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const FileKind& entry) {
+      return relative.ends_with(entry.first);
+    });
+    if (kind == kinds.end()) return std::nullopt;
+    std::ifstream file(folder + relative, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream contents;
     contents << file.rdbuf();
-    return ScriptedResponse(200, contents.str());
+    ScriptedResponse answer(200, contents.str());
+    answer.contentType = kind->second;
+    return answer;
   }
 
   // Lock held.

@@ -29,6 +29,9 @@
 //   POST  /v4/sdk/analytics, /v4/sdk/errors        200 {}
 //   GET   /capture/i18n/index.json             the translation files (setTranslationsFolder):
 //   GET   /capture/i18n/<module>/<file>.json   the folder's file of that path, else 404
+//   GET   /capture/bridge/4.6.0/<file>.html|.js, /capture/bridge/4.6.0/modules/<file>.js
+//                                             the bridge page and the module scripts
+//                                             of the "pages" folder (see pages/README.md)
 //   POST  any other path with a multipart/form-data body: an upload, see below
 //
 // Path segments are compared after percent-decoding. Completing a task twice

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -69,6 +71,18 @@ TEST(URLParsing, AnOriginIsSchemeHostAndPort) {
            {"http://localhost:1/", "http://127.0.0.1:1/", false},
        }) {
     EXPECT_EQ(URL::fromString(a)->hasSameOrigin(*URL::fromString(b)), same) << a << " " << b;
+  }
+}
+
+TEST(URLParsing, OriginIsWhatAPageReadsFromLocationOrigin) {
+  for (const auto& [text, origin] : std::vector<std::pair<const char*, const char*>>{
+           {"http://127.0.0.1:8080/capture/bridge.html?x=1", "http://127.0.0.1:8080"},
+           {"HTTP://H.Test:80/x", "http://h.test"},
+           {"https://h.test:443/", "https://h.test"},
+           {"https://h.test:8443/", "https://h.test:8443"},
+           {"http://[::1]:9000/", "http://[::1]:9000"},
+       }) {
+    EXPECT_EQ(URL::fromString(text)->origin(), origin) << text;
   }
 }
 

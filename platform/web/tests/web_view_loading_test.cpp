@@ -72,6 +72,16 @@ TEST_F(WebViewLoading, ASilentServerRunsIntoOurTimeoutOnce) {
   EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
 }
 
+TEST_F(WebViewLoading, ARequestLoadedAloneKeepsToItsOwnTimeout) {
+  URLRequest request(*URL::fromString(server.url("/silent")));
+  request.timeoutInterval = std::chrono::milliseconds(200);
+  view->load(request);
+  // The default of 60 s would outlast the test's guard.
+  ASSERT_TRUE(waitFor([&] { return delegate->loadsEnded() > 0; }));
+  ASSERT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->failedLoads[0].code, WebEngineError::Code::timedOut);
+}
+
 TEST_F(WebViewLoading, ALoadReplacedByAnotherIsNotReported) {
   view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::seconds(15));
   MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
