@@ -6,6 +6,7 @@
 #include "Core/camera/file_path_helper.h"
 #include "Core/configuration/content_host.h"
 #include "Core/foundation/flow_scope.h"
+#include "Core/foundation/system_url_opener.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/classic_navigator.h"
 #include "Core/runtime/media_callback_handler.h"
@@ -183,11 +184,10 @@ CoreContainer::webModuleExecutorFactory() const {
       auto permissions = self->permissionsContainer_->permissionsManager()();
       auto media = self->mediaCallbackHandler(moduleName);
       auto tokens = self->callbacks_ ? self->callbacks_->biometricsTokenHandler() : nullptr;
-      // TODO(executor): the system's URL opener once it exists.
       return std::make_shared<WebModuleExecutor>(
           std::move(logger), navigationController, std::move(builder), std::move(workflowRunID),
           std::move(theme), std::move(i18n), std::move(tracker), std::move(permissions),
-          std::move(media), std::move(tokens), nullptr);
+          std::move(media), std::move(tokens), std::make_shared<SystemURLOpener>());
     };
   });
 }

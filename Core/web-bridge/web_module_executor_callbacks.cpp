@@ -17,11 +17,12 @@
 #include "Core/web-bridge/bridge_message_receipt.h"
 #include "Core/web-bridge/web_module_executor.h"
 #include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/web-bridge/web_view.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/dispatch/continuation.h"
 #include "platform/dispatch/main_queue.h"
-#include "platform/ui/basic_views.h"
+#include "platform/ui/platform_view.h"
 #include "public-api/idv_error.h"
 #include "translation-keys/common_translations.h"
 
@@ -137,7 +138,7 @@ void WebModuleExecutor::didNavigateToExternalLink(const platform::URL& url,
   inOrder([this, url, target] {
     switch (target) {
       case portica::LinkTarget::browser:
-        if (urlOpener_) urlOpener_->open(url);
+        urlOpener_->open(url);
         return;
       case portica::LinkTarget::overlay:
         presentExternalLinkOverlay(url);
@@ -146,7 +147,7 @@ void WebModuleExecutor::didNavigateToExternalLink(const platform::URL& url,
   });
 }
 
-void WebModuleExecutor::presentExternalLinkOverlay(const platform::URL& /*url*/) {
+void WebModuleExecutor::presentExternalLinkOverlay(const platform::URL& url) {
   if (isOverlayPresenting_) return;
   if (std::dynamic_pointer_cast<CorvaneNavigationController>(
           moduleNavigationController_->presentedViewController())) {
@@ -154,12 +155,10 @@ void WebModuleExecutor::presentExternalLinkOverlay(const platform::URL& /*url*/)
   }
   isOverlayPresenting_ = true;
   auto& middleware = navigationMiddleware();
-  // TODO(executor): host the web view wrapper for `url` (no bridge scripts,
-  // no message handler) once it exists; until then an empty screen stands
-  // in its place.
-  auto overlay =
-      CorvaneHostingController::make(platform::ui::EmptyView(), middleware.userInterfaceStyle(),
-                                     NavigationBarStyle::solid, middleware.tokensTheme());
+  // A plain page: none of the bridge's scripts, no message handler.
+  auto overlay = CorvaneHostingController::make(
+      platform::ui::PlatformViewWrapper(WebView{url}), middleware.userInterfaceStyle(),
+      NavigationBarStyle::solid, middleware.tokensTheme());
   middleware.present(std::move(overlay), true, true, [weak = weak_from_this()] {
     platform::mainQueue()->async([weak] {
       if (const auto self = weak.lock()) self->isOverlayPresenting_ = false;

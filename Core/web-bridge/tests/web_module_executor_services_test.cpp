@@ -41,9 +41,9 @@ class WebModuleLinkTest : public web_executor_testing::WebExecutorStage {};
 TEST_F(WebModuleLinkTest, ABrowserLinkGoesToTheSystemOpener) {
   const auto executor = makeExecutor();
   auto run = runModule(executor);
-  executor->didNavigateToExternalLink(url("https://example.test/help?a=1"),
+  executor->didNavigateToExternalLink(url("http://127.0.0.1:9/help?a=1"),
                                       portica::LinkTarget::browser);
-  EXPECT_EQ(effects->entries(), std::vector<std::string>{"open https://example.test/help?a=1"});
+  EXPECT_EQ(effects->entries(), std::vector<std::string>{"open http://127.0.0.1:9/help?a=1"});
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
   executor->didFinishModule(
       UntypedValue(UntypedArray{UntypedMap{}, UntypedMap{{"complete", jsTrue()}}}));
@@ -53,7 +53,7 @@ TEST_F(WebModuleLinkTest, ABrowserLinkGoesToTheSystemOpener) {
 TEST_F(WebModuleLinkTest, AnOverlayIsPresentedOnceWhileItIsComingUpAndWhileItIsShown) {
   const auto executor = makeExecutor();
   auto run = runModule(executor);
-  executor->didNavigateToExternalLink(url("https://example.test/a"), portica::LinkTarget::overlay);
+  executor->didNavigateToExternalLink(url("http://127.0.0.1:9/a"), portica::LinkTarget::overlay);
   const auto presented =
       std::dynamic_pointer_cast<CorvaneNavigationController>(navigation->presentedViewController());
   ASSERT_NE(presented, nullptr);
@@ -64,12 +64,12 @@ TEST_F(WebModuleLinkTest, AnOverlayIsPresentedOnceWhileItIsComingUpAndWhileItIsS
   EXPECT_EQ(hosting->navigationBarStyle(), NavigationBarStyle::solid);
 
   // While the presentation is under way.
-  executor->didNavigateToExternalLink(url("https://example.test/b"), portica::LinkTarget::overlay);
+  executor->didNavigateToExternalLink(url("http://127.0.0.1:9/b"), portica::LinkTarget::overlay);
   advance(1);
   runMainQueueTurn();
   runMainQueueTurn();
   // While the overlay is shown.
-  executor->didNavigateToExternalLink(url("https://example.test/c"), portica::LinkTarget::overlay);
+  executor->didNavigateToExternalLink(url("http://127.0.0.1:9/c"), portica::LinkTarget::overlay);
   runMainQueueTurn();
   EXPECT_EQ(navigation->presentedViewController(), presented);
   EXPECT_EQ(presented->viewControllers().size(), 1u);
@@ -85,14 +85,14 @@ TEST_F(WebModuleMediaTest, AResultReachesOnMediaBeforeAnythingPostedAfterIt) {
   auto run = runModule(executor);
   executor->didReceiveOnMediaPayload(mediaBody("document", 300000));
   executor->didReceiveOnMediaPayload(mediaBody("facePhoto", 5));
-  executor->didNavigateToExternalLink(url("https://example.test/after"),
+  executor->didNavigateToExternalLink(url("http://127.0.0.1:9/after"),
                                       portica::LinkTarget::browser);
   executor->didFinishModule(
       UntypedValue(UntypedArray{UntypedMap{}, UntypedMap{{"complete", jsTrue()}}}));
   EXPECT_EQ(web_executor_testing::outcomeOf(*run), "data {}");
   EXPECT_EQ(effects->entries(),
             (std::vector<std::string>{"onMedia document-step 300000", "onMedia document-step 5",
-                                      "open https://example.test/after"}));
+                                      "open http://127.0.0.1:9/after"}));
 }
 
 TEST_F(WebModuleMediaTest, MediaBeforeTheStepRunsIsDroppedWithAWarning) {
