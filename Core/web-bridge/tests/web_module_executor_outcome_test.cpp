@@ -190,7 +190,10 @@ TEST_F(WebModuleOutcomeRecordsTest, AFinishIsLoggedByItsShapeOnly) {
 
 class WebModuleExitTest : public web_executor_testing::WebExecutorStage {
  protected:
-  std::shared_ptr<platform::ui::controllers::AlertController> exitAlert() {
+  // The exit alert the page's exit message brings up, once it takes taps.
+  std::shared_ptr<platform::ui::controllers::AlertController> exitAlert(
+      WebModuleExecutor& executor) {
+    executor.didTriggerExit();
     std::shared_ptr<platform::ui::controllers::AlertController> alert;
     runMainQueueUntil([&] {
       alert = std::dynamic_pointer_cast<platform::ui::controllers::AlertController>(
@@ -200,38 +203,24 @@ class WebModuleExitTest : public web_executor_testing::WebExecutorStage {
     advance(1);
     return alert;
   }
-  void choose(const std::shared_ptr<platform::ui::controllers::AlertController>& alert,
-              const std::string& identifier) {
-    for (std::size_t i = 0; i < alert->actions().size(); ++i) {
-      if (alert->actions()[i]->accessibilityIdentifier() == identifier) {
-        ASSERT_TRUE(alert->triggerAction(i));
-        advance(1);
-        runMainQueueTurn();
-        return;
-      }
-    }
-    FAIL() << "no action identified as \"" << identifier << "\"";
-  }
 };
 
 TEST_F(WebModuleExitTest, ConfirmingTheExitEndsTheStepWithUserExit) {
   const auto executor = makeExecutor();
   auto run = runModule(executor);
-  executor->didTriggerExit();
-  const auto alert = exitAlert();
+  const auto alert = exitAlert(*executor);
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), "Leave the verification?");
-  choose(alert, "exit-confirm");
+  chooseAlertAction(*alert, "exit-confirm");
   EXPECT_EQ(outcomeOf(*run), "exit(userExit)");
 }
 
 TEST_F(WebModuleExitTest, CancellingLetsTheModuleGoOn) {
   const auto executor = makeExecutor();
   auto run = runModule(executor);
-  executor->didTriggerExit();
-  const auto alert = exitAlert();
+  const auto alert = exitAlert(*executor);
   ASSERT_NE(alert, nullptr);
-  choose(alert, "");
+  chooseAlertAction(*alert, "");
   runMainQueueTurn();
   EXPECT_FALSE(run->done());
   executor->didFinishModule(

@@ -36,6 +36,17 @@ class WebModuleWaitTest : public web_executor_testing::WebExecutorStage {
           return true;
         });
   }
+  // The reason of the bootstrap failure the step ended with, or what else
+  // it ended with.
+  static std::string bootstrapFailure(Background<ExecutionResult>& run) {
+    try {
+      run.get();
+      return "the step ran";
+    } catch (const WebModuleExecutorError& error) {
+      const auto* failed = std::get_if<WebModuleExecutorError::BootstrapFailed>(&error.value());
+      return failed ? failed->reason : error.what();
+    }
+  }
   static std::string prefetchOutcome(Background<bool>& run) {
     try {
       run.get();
@@ -81,15 +92,8 @@ TEST_F(WebModuleWaitTest, ABootstrapErrorFailsPrefetchAndEveryLaterExecute) {
             "WebModuleExecutorError.bootstrapFailed");
   EXPECT_TRUE(logged("debug Failed to bootstrap WebView: array(1)"));
   for (int call = 0; call < 2; ++call) {
-    auto run = execute(executor, testing::instructionFor("document"));
-    try {
-      run->get();
-      ADD_FAILURE() << "the step ran";
-    } catch (const WebModuleExecutorError& error) {
-      const auto* failed = std::get_if<WebModuleExecutorError::BootstrapFailed>(&error.value());
-      ASSERT_NE(failed, nullptr) << error.what();
-      EXPECT_EQ(failed->reason, "No bridge");
-    }
+    EXPECT_EQ(bootstrapFailure(*execute(executor, testing::instructionFor("document"))),
+              "No bridge");
   }
   EXPECT_EQ(built().size(), 1u);
 }
@@ -97,15 +101,8 @@ TEST_F(WebModuleWaitTest, ABootstrapErrorFailsPrefetchAndEveryLaterExecute) {
 TEST_F(WebModuleWaitTest, ABootstrapErrorWithoutMessageHasAnUnknownReason) {
   const auto executor = makeExecutor();
   executor->didFailBootstrapping(UntypedValue("garbled"));
-  auto run = execute(executor, testing::instructionFor("document"));
-  try {
-    run->get();
-    ADD_FAILURE() << "the step ran";
-  } catch (const WebModuleExecutorError& error) {
-    const auto* failed = std::get_if<WebModuleExecutorError::BootstrapFailed>(&error.value());
-    ASSERT_NE(failed, nullptr) << error.what();
-    EXPECT_EQ(failed->reason, "Unknown error");
-  }
+  EXPECT_EQ(bootstrapFailure(*execute(executor, testing::instructionFor("document"))),
+            "Unknown error");
 }
 
 TEST_F(WebModuleWaitTest, APageWithoutWebContextEndsTheBootstrapWait) {

@@ -86,8 +86,8 @@ TEST_F(WebModulePageTest, PrefetchThenExecuteLoadsThePageOnceAndMediaComesBefore
   ASSERT_TRUE(prefetching->get());
 
   auto run = execute(executor, testing::instructionFor("document", JSON::emptyObject(), [] {
-    return JSON::object({{"mediaType", JSON("facePhoto")}});
-  }));
+                       return JSON::object({{"mediaType", JSON("facePhoto")}});
+                     }));
   const auto outcome = outcomeOf(*run);
   EXPECT_EQ(outcome.rfind(R"(data {"photo":{"fileType":"png","size":)", 0), 0u) << outcome;
   const auto effectsSeen = effects->entries();
@@ -123,8 +123,8 @@ TEST_F(WebModulePageTest, ARequestedTokenReachesThePagesPromiseIntact) {
   }));
   EXPECT_EQ(bridge_testing::allText(*logger).find("hash-1"), std::string::npos);
 
-  executor->didFinishModule(UntypedValue(
-      UntypedArray{UntypedMap{}, UntypedMap{{"complete", bridge_testing::jsTrue()}}}));
+  executor->didFinishModule(
+      UntypedValue(UntypedArray{UntypedMap{}, UntypedMap{{"complete", bridge_testing::jsTrue()}}}));
   EXPECT_EQ(outcomeOf(*run), "data {}");
 }
 
