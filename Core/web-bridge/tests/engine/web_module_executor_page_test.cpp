@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ using web_executor_testing::Background;
 using web_executor_testing::outcomeOf;
 
 constexpr const char* kBridgePath = "/capture/bridge/4.6.0/bridge.html";
+// Generous: the engine is slow under the sanitizers; only a hang reaches it.
+constexpr std::chrono::seconds kPagePatience{60};
 
 class WebModulePageTest : public web_executor_testing::WebExecutorStage {
  protected:
@@ -57,6 +60,13 @@ class WebModulePageTest : public web_executor_testing::WebExecutorStage {
     return service.baseURL() + kBridgePath + (query.empty() ? "" : "?" + query);
   }
   std::size_t pageLoads() const { return service.requests(kBridgePath).size(); }
+  static bool pumpUntil(const std::function<bool()>& predicate) {
+    return platform::MainQueue::runUntil(predicate, kPagePatience);
+  }
+  static std::string pageOutcome(Background<ExecutionResult>& run) {
+    pumpUntil([&] { return run.done(); });
+    return outcomeOf(run);
+  }
 
   // Runs the script in the page and returns its text result.
   std::optional<std::string> evaluate(const std::string& script) {
@@ -66,7 +76,7 @@ class WebModulePageTest : public web_executor_testing::WebExecutorStage {
       answered = true;
       if (value && value->get<std::string>()) text = *value->get<std::string>();
     });
-    runMainQueueUntil([&] { return answered; });
+    pumpUntil([&] { return answered; });
     return text;
   }
 
@@ -83,12 +93,13 @@ TEST_F(WebModulePageTest, PrefetchThenExecuteLoadsThePageOnceAndMediaComesBefore
     executor->prefetch(testing::instructionFor("document"), stopToken);
     return true;
   });
+  pumpUntil([&] { return prefetching->done(); });
   ASSERT_TRUE(prefetching->get());
 
   auto run = execute(executor, testing::instructionFor("document", JSON::emptyObject(), [] {
                        return JSON::object({{"mediaType", JSON("facePhoto")}});
                      }));
-  const auto outcome = outcomeOf(*run);
+  const auto outcome = pageOutcome(*run);
   EXPECT_EQ(outcome.rfind(R"(data {"photo":{"fileType":"png","size":)", 0), 0u) << outcome;
   const auto effectsSeen = effects->entries();
   ASSERT_EQ(effectsSeen.size(), 1u) << "onMedia was not reached before the finish";
@@ -102,12 +113,12 @@ TEST_F(WebModulePageTest, ARequestedTokenReachesThePagesPromiseIntact) {
   pageAddress = bridge();
   const auto executor = makeExecutor();
   auto run = execute(executor, testing::instructionFor("document"));
-  ASSERT_TRUE(runMainQueueUntil([&] { return navigation->topViewController() != nullptr; }));
+  ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != nullptr; }));
 
   evaluate(
       "window.bridge.context.customCallback.biometricsTokenRequested('hash-1')"
       ".then(function (token) { window.sandbox.token = token; }); 'asked'");
-  ASSERT_TRUE(runMainQueueUntil([&] { return !tokens->requested().empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !tokens->requested().empty(); }));
   EXPECT_EQ(tokens->requested(), std::vector<std::string>{"hash-1"});
 
   // The integrator answers from another thread, and twice.
@@ -117,7 +128,7 @@ TEST_F(WebModulePageTest, ARequestedTokenReachesThePagesPromiseIntact) {
     completion(token);
     completion("second answer");
   }).join();
-  ASSERT_TRUE(runMainQueueUntil([&] {
+  ASSERT_TRUE(pumpUntil([&] {
     return evaluate("typeof window.sandbox.token === 'string' ? window.sandbox.token : ''") ==
            token;
   }));
@@ -125,7 +136,7 @@ TEST_F(WebModulePageTest, ARequestedTokenReachesThePagesPromiseIntact) {
 
   executor->didFinishModule(
       UntypedValue(UntypedArray{UntypedMap{}, UntypedMap{{"complete", bridge_testing::jsTrue()}}}));
-  EXPECT_EQ(outcomeOf(*run), "data {}");
+  EXPECT_EQ(pageOutcome(*run), "data {}");
 }
 
 // --- Every wait ends -------------------------------------------------------------------
@@ -150,7 +161,7 @@ TEST_P(WebModulePageEndTest, ExecuteEnds) {
   pageAddress = GetParam().page ? service.baseURL() + *GetParam().page : std::string();
   bootstrapSignalLimit = GetParam().signalLimit;
   auto run = execute(makeExecutor(), testing::instructionFor("document"));
-  EXPECT_EQ(outcomeOf(*run), GetParam().expected);
+  EXPECT_EQ(pageOutcome(*run), GetParam().expected);
 }
 
 const EndRow kEndRows[] = {
@@ -171,17 +182,18 @@ INSTANTIATE_TEST_SUITE_P(Pages, WebModulePageEndTest, ::testing::ValuesIn(kEndRo
 TEST_F(WebModulePageTest, AWebProcessThatGoesAwayDuringTheStepFailsIt) {
   pageAddress = bridge();
   auto run = execute(makeExecutor(), testing::instructionFor("document"));
-  ASSERT_TRUE(runMainQueueUntil([&] { return navigation->topViewController() != nullptr; }));
+  ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != nullptr; }));
   page->webView()->terminateWebProcess();
-  const auto outcome = outcomeOf(*run);
+  const auto outcome = pageOutcome(*run);
   EXPECT_EQ(outcome.rfind("genericException: ", 0), 0u) << outcome;
 }
 
 TEST_F(WebModulePageTest, AStopRequestEndsTheBootstrapWait) {
   pageAddress = bridge("bootstrap=silent");
   auto run = execute(makeExecutor(), testing::instructionFor("document"));
-  ASSERT_TRUE(runMainQueueUntil([&] { return pageLoads() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return pageLoads() == 1; }));
   run->requestStop();
+  pumpUntil([&] { return run->done(); });
   EXPECT_THROW(run->get(), platform::CancellationError);
 }
 
