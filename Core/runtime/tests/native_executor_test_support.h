@@ -76,15 +76,7 @@ class NativeStepTest : public platform::ui::controllers::testing::ControllerTest
   // Triggers the alert's action with the identifier ("" for the one without,
   // the cancel action) and lets the alert go away.
   void choose(const std::shared_ptr<AlertController>& alert, const std::string& identifier) {
-    for (std::size_t i = 0; i < alert->actions().size(); ++i) {
-      if (alert->actions()[i]->accessibilityIdentifier() == identifier) {
-        ASSERT_TRUE(alert->triggerAction(i));
-        advance(1);
-        runMainQueueTurn();
-        return;
-      }
-    }
-    FAIL() << "no action identified as \"" << identifier << "\"";
+    chooseAlertAction(*alert, identifier);
   }
 };
 
