@@ -81,7 +81,8 @@ const std::string kPlainCallbacks =
     "(function () {"
     "  const handler = window.webkit.messageHandlers.callbackHandler;"
     "  const post = (type, body) =>"
-    "    handler.postMessage({ type: type, body: body, nonce: '00112233445566778899aabbccddeeff' });"
+    "    handler.postMessage({ type: type, body: body, nonce: '00112233445566778899aabbccddeeff' "
+    "});"
     "  window.bridge.context.customCallback = {"
     "    media: function (media) {"
     "      post('onMedia', [{ ...media, bytes: Array.from(media.bytes) }]);"
@@ -258,14 +259,14 @@ class PlainPage {
   PlainPage() {
     gtk_init_check();
     manager_ = webkit_user_content_manager_new();
-    g_signal_connect(manager_, "script-message-received::callbackHandler",
-                     G_CALLBACK(onMessage), this);
+    g_signal_connect(manager_, "script-message-received::callbackHandler", G_CALLBACK(onMessage),
+                     this);
     webkit_user_content_manager_register_script_message_handler(manager_, "callbackHandler",
                                                                 nullptr);
     WebKitNetworkSession* session = webkit_network_session_new_ephemeral();
-    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager_, "network-session", session,
-        nullptr)));
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager_,
+                                       "network-session", session, nullptr)));
     g_object_unref(session);
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
     window_ = gtk_window_new();
@@ -423,7 +424,8 @@ void MediaToOnMedia(benchmark::State& state) {
       const auto media = both.kit->postMedia();
       kit.push_back(Clock::now() - start);
       kitStall = std::max(kitStall, watch.longest());
-      if (!media || !isImage(media->mediaFile().fileData.bytes)) return state.SkipWithError("the kit's media result is not the image");
+      if (!media || !isImage(media->mediaFile().fileData.bytes))
+        return state.SkipWithError("the kit's media result is not the image");
     }
     {
       StallWatch watch;
@@ -441,7 +443,7 @@ void MediaToOnMedia(benchmark::State& state) {
   state.counters["stall_ms"] = milliseconds(kitStall);
   state.counters["plain_stall_ms"] = milliseconds(plainStall);
 }
-BENCHMARK(MediaToOnMedia)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(MediaToOnMedia)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
