@@ -58,8 +58,8 @@ class FixedRequestBuilder final : public CaptureSDKRequestBuilding {
 // The load's nonce, as the bootstrap script keeps it; empty when it holds
 // none.
 inline std::string bridgeNonceIn(const std::string& script) {
-  static const std::regex nonce(R"(const nonce = "([0-9a-f]{32})";) ");
-      std::smatch match;
+  static const std::regex nonce(R"re(const nonce = "([0-9a-f]{32})";)re");
+  std::smatch match;
   return std::regex_search(script, match, nonce) ? match[1].str() : std::string();
 }
 

@@ -107,6 +107,26 @@ TEST_F(SandboxServiceTest, AnswersTheConfigurationAndApplicantRequests) {
   EXPECT_EQ(send("GET", "/v3.6/applicants/a-1/consents").second, 404);
 }
 
+TEST_F(SandboxServiceTest, ServesTheBridgePageAndModuleScriptsOfItsPagesFolder) {
+  const auto page = [&](const std::string& path) {
+    platform::URLRequest request(*platform::URL::fromString(service.baseURL() + path));
+    auto [data, response] = session.data(request);
+    return std::pair{response.statusCode, response.value("Content-Type").value_or("")};
+  };
+  EXPECT_EQ(page("/capture/bridge/4.6.0/bridge.html"),
+            (std::pair<int, std::string>{200, "text/html; charset=utf-8"}));
+  EXPECT_EQ(page("/capture/bridge/4.6.0/modules/photo.js"),
+            (std::pair<int, std::string>{200, "text/javascript; charset=utf-8"}));
+  // Only pages and scripts, only inside the folder, only this version.
+  for (const char* path :
+       {"/capture/bridge/4.6.0/README.md",
+        "/capture/bridge/4.6.0/modules/..%2F..%2Fsandbox_service.h",
+        "/capture/bridge/4.6.0/%2E%2E/CMakeLists.txt", "/capture/bridge/4.5.0/bridge.html",
+        "/capture/bridge/4.6.0/missing.html", "/capture/bridge/4.6.0/modules"}) {
+    EXPECT_EQ(page(path).first, 404) << path;
+  }
+}
+
 SandboxTask task(const std::string& id) {
   return {id, "upload_document_photo", "{}", "[]"};
 }
