@@ -1,7 +1,5 @@
 #include "Core/web-bridge/web_view.h"
 
-#include <chrono>
-
 namespace core {
 
 std::shared_ptr<platform::WebView> WebView::makeView(
@@ -15,7 +13,8 @@ std::shared_ptr<platform::WebView> WebView::makeView(
 
 void WebView::updateView(platform::WebView& view,
                          platform::ui::PlatformViewContext<WebView>&) const {
-  view.load(platform::URLRequest(url), std::chrono::seconds(60));
+  // The request's defaults: the protocol's caching rules, 60 s.
+  view.load(platform::URLRequest(url));
 }
 
 }  // namespace core

@@ -17,9 +17,6 @@ using platform::WebEngineError;
 // The page is hidden this long while the module starts, so that its first
 // frames of the start are not seen.
 constexpr std::chrono::milliseconds startHidingTime{200};
-// The engine has no timeout of its own: the bridge page gets this long.
-constexpr std::chrono::seconds pageLoadTimeout{60};
-
 std::string seconds(std::chrono::milliseconds duration) {
   const auto count = duration.count();
   if (count % 1000 == 0) return std::to_string(count / 1000) + " s";
@@ -28,12 +25,12 @@ std::string seconds(std::chrono::milliseconds duration) {
 
 // What a failed load of the bridge page becomes for the module's waits. The
 // engine's detail names the address, which stays out.
-std::string loadFailureReason(const WebEngineError& error) {
+std::string loadFailureReason(const WebEngineError& error, std::chrono::milliseconds timeout) {
   switch (error.code()) {
     case WebEngineError::Code::timedOut:
-      return "The bridge page did not load within " + seconds(pageLoadTimeout);
+      return "The bridge page did not load within " + seconds(timeout);
     case WebEngineError::Code::navigationRefused:
-      return "The bridge page was refused: it led to another origin";
+      return "The bridge page was refused";
     case WebEngineError::Code::noDisplay:
       return "The bridge page cannot be shown: no display";
     default:
@@ -43,8 +40,7 @@ std::string loadFailureReason(const WebEngineError& error) {
 
 // Scheme and host at most: an address's path and query may carry tokens.
 std::string originOf(const std::string& url) {
-  if (auto parsed = platform::URL::fromString(url))
-    return parsed->scheme() + "://" + parsed->host();
+  if (auto parsed = platform::URL::fromString(url)) return parsed->origin();
   const auto colon = url.find(':');
   return colon == std::string::npos ? std::string("an address without scheme")
                                     : url.substr(0, colon + 1);
@@ -89,16 +85,16 @@ struct WebViewController::PageDelegate final : platform::WebViewDelegate {
       controller.runner().scriptEngine().didRefuse(handlerName, reason);
     });
   }
-  bool webViewShouldShowMainFrameDocument(platform::WebView&, const std::string& url) override {
+  bool webViewShouldShowMainFrameDocument(platform::WebView&, const std::string& url,
+                                          int httpStatusCode) override {
     bool allowed = false;
     withController([&](WebViewController& controller) {
-      allowed = controller.shouldShowMainFrameDocument(url);
+      allowed = controller.shouldShowMainFrameDocument(url, httpStatusCode);
     });
     return allowed;
   }
-  void webViewDidFinishLoad(platform::WebView&, int httpStatusCode) override {
-    withController(
-        [&](WebViewController& controller) { controller.pageDidFinishLoad(httpStatusCode); });
+  void webViewDidFinishLoad(platform::WebView&, int) override {
+    withController([](WebViewController& controller) { controller.pageDidFinishLoad(); });
   }
   void webViewDidFailLoad(platform::WebView&, const WebEngineError& error, bool) override {
     withController([&](WebViewController& controller) { controller.pageDidFailLoad(error); });
@@ -146,21 +142,23 @@ void WebViewController::setBootstrapSignalLimit(std::chrono::milliseconds limit)
 void WebViewController::bootstrapWebModule() {
   auto context = runner_->buildWebContext(configurationParameters_);
   if (!context) return;
+  context->configuration.mockCaptureDevices = mockCaptureDevices_;
   try {
     webView_ = platform::WebView::make(context->configuration);
   } catch (const WebEngineError& error) {
     logger_->error(std::current_exception(), [] { return "Failed to make the web view"; });
-    runner_->reportPageFailure(loadFailureReason(error));
+    runner_->reportPageFailure(loadFailureReason(error, context->request.timeoutInterval));
     return;
   }
   bridgeURL_ = context->request.url;
+  loadTimeout_ = context->request.timeoutInterval;
   pageDelegate_ = std::make_shared<PageDelegate>(weakSelf());
   webView_->setDelegate(pageDelegate_);
   pageView_ = std::make_shared<platform::ui::controllers::View>();
   view()->addSubview(pageView_);
   layoutPage();
   webView_->setScrollEnabled(false);
-  webView_->load(context->request, pageLoadTimeout);
+  webView_->load(context->request);
 }
 
 void WebViewController::viewDidLayoutSubviews() {
@@ -244,27 +242,32 @@ bool WebViewController::showsBridgeOrigin(const std::string& url) const {
   return parsed && parsed->hasSameOrigin(*bridgeURL_);
 }
 
-bool WebViewController::shouldShowMainFrameDocument(const std::string& url) {
-  if (showsBridgeOrigin(url)) return true;
-  logger_->warning([&] {
-    return "Refused a main-frame navigation away from the bridge origin, to " + originOf(url);
-  });
-  return false;
+bool WebViewController::shouldShowMainFrameDocument(const std::string& url, int httpStatusCode) {
+  if (!showsBridgeOrigin(url)) {
+    logger_->warning([&] {
+      return "Refused a main-frame navigation away from the bridge origin, to " + originOf(url);
+    });
+    refusal_ = "The bridge page was refused: it led to another origin";
+    return false;
+  }
+  // An error page of the bridge host is no bridge page (0: no HTTP server).
+  if (httpStatusCode != 0 && (httpStatusCode < 200 || httpStatusCode >= 300)) {
+    logger_->warning([&] {
+      return "Refused a main-frame document with HTTP status " + std::to_string(httpStatusCode);
+    });
+    refusal_ = "The bridge page answered with HTTP status " + std::to_string(httpStatusCode);
+    return false;
+  }
+  return true;
 }
 
-void WebViewController::pageDidFinishLoad(int httpStatusCode) {
+void WebViewController::pageDidFinishLoad() {
   platform::mainQueue()->async([owner = weakSelf()] {
     auto controller = owner.lock();
     if (!controller) return;
     if (auto delegate = controller->delegate_.lock())
       delegate->webViewControllerDidLoad(*controller);
   });
-  // 0: the page came from no HTTP server.
-  if (httpStatusCode != 0 && (httpStatusCode < 200 || httpStatusCode >= 300)) {
-    runner_->reportPageFailure("The bridge page answered with HTTP status " +
-                               std::to_string(httpStatusCode));
-    return;
-  }
   startBootstrapSignalTimer();
 }
 
@@ -285,7 +288,11 @@ void WebViewController::pageDidFailLoad(const WebEngineError& error) {
       delegate->webViewControllerDidFail(*controller, error);
     }
   });
-  runner_->reportPageFailure(loadFailureReason(error));
+  // A refusal of ours says best why the load ended.
+  auto reason = error.code() == WebEngineError::Code::navigationRefused && refusal_
+                    ? *std::exchange(refusal_, std::nullopt)
+                    : loadFailureReason(error, loadTimeout_);
+  runner_->reportPageFailure(reason);
 }
 
 void WebViewController::pageDidTerminate() {

@@ -5,17 +5,20 @@
 // thread, except the blocking evaluateJavaScript for background callers.
 //
 // The page may not leave the bridge origin: a main-frame document of another
-// origin is refused with a warning (the engine tells the main frame from an
-// iframe only once a document's response has arrived; navigations are asked
-// about for every frame alike and are all allowed, so that iframes of any
-// origin, about:blank, srcdoc and data: included, keep working), and camera
+// origin is refused with a warning, and so is an error page (a status other
+// than 2xx), before any script of it runs. The engine tells the main frame
+// from an iframe only once a document's response has arrived; navigations
+// are asked about for every frame alike and are all allowed, so that iframes
+// of any origin, about:blank, srcdoc and data: included, keep working. Camera
 // and microphone are granted only while the main frame shows the bridge
 // origin. Until a window hosts web views, the page sits in a window of its
-// own; pageView() stands for it in the controller's view. A load that fails or times
-// out, a web process that goes away and a page that sends no bootstrap
-// signal within bootstrapSignalLimit after it loaded are reported through
-// the runner (CaptureSDKRunner::reportPageFailure), so that every wait of
-// the executor ends.
+// own; pageView() stands for it in the controller's view.
+//
+// A load of the bridge page that fails, times out or is refused, a web
+// process that goes away and a page that sends no bootstrap signal within
+// bootstrapSignalLimit after it loaded are reported through the runner
+// (CaptureSDKRunner::reportPageFailure), so that every wait of the executor
+// ends. A refused navigation of a page that has loaded leaves it where it is.
 
 #include <chrono>
 #include <exception>
@@ -72,6 +75,9 @@ class WebViewController : public platform::ui::controllers::ViewController {
   void setDelegate(std::weak_ptr<WebViewControllerDelegate> delegate);
   // Tests shorten the wait for the page's bootstrap signal.
   void setBootstrapSignalLimit(std::chrono::milliseconds limit);
+  // Tests: the engine's synthetic camera and microphone stand in for the
+  // devices. Takes effect at bootstrapWebModule.
+  void setMockCaptureDevices(bool mock) { mockCaptureDevices_ = mock; }
 
   // Main thread: builds the web context through the runner, makes the web
   // view (none when the context could not be built; the runner has told its
@@ -108,10 +114,10 @@ class WebViewController : public platform::ui::controllers::ViewController {
   void layoutPage();
   void setPageHidden(bool hidden);
   bool showsBridgeOrigin(const std::string& url) const;
-  void pageDidFinishLoad(int httpStatusCode);
+  void pageDidFinishLoad();
   void pageDidFailLoad(const platform::WebEngineError& error);
   void pageDidTerminate();
-  bool shouldShowMainFrameDocument(const std::string& url);
+  bool shouldShowMainFrameDocument(const std::string& url, int httpStatusCode);
   void decideMediaCapture(const platform::MediaCaptureRequest& request,
                           std::function<void(bool)> decide) const;
   void startBootstrapSignalTimer();
@@ -128,6 +134,11 @@ class WebViewController : public platform::ui::controllers::ViewController {
   std::shared_ptr<platform::ui::controllers::View> pageView_;
   // The bridge page's address: its origin is the one the page may show.
   std::optional<platform::URL> bridgeURL_;
+  std::chrono::milliseconds loadTimeout_{0};
+  bool mockCaptureDevices_ = false;
+  // Why the main frame's last document was refused, until a failed load
+  // reports it.
+  std::optional<std::string> refusal_;
 };
 
 }  // namespace core

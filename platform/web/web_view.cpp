@@ -249,7 +249,9 @@ struct WebView::Impl {
     if (!target) return FALSE;
     const std::string url =
         webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
-    if (target->webViewShouldShowMainFrameDocument(*self.owner, url)) return FALSE;
+    const auto status = static_cast<int>(webkit_uri_response_get_status_code(
+        webkit_response_policy_decision_get_response(decision)));
+    if (target->webViewShouldShowMainFrameDocument(*self.owner, url, status)) return FALSE;
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return TRUE;
   }

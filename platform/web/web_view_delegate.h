@@ -54,10 +54,12 @@ class WebViewDelegate {
   // Whether the navigation may go ahead; refused ones end quietly.
   virtual bool webViewShouldAllowNavigation(WebView&, const NavigationAction&) { return true; }
   // The main frame is about to show the document at `url` (its response
-  // arrived, nothing of it is shown): the one place where the engine tells
-  // the main frame from an iframe. Refused, the document is not shown; a
-  // load of ours in progress then ends as navigationRefused.
-  virtual bool webViewShouldShowMainFrameDocument(WebView&, const std::string& /*url*/) {
+  // arrived with the HTTP status, 0 when it came from no HTTP server;
+  // nothing of it is shown, no script of it has run): the one place where
+  // the engine tells the main frame from an iframe. Refused, the document is
+  // not shown; a load of ours in progress then ends as navigationRefused.
+  virtual bool webViewShouldShowMainFrameDocument(WebView&, const std::string& /*url*/,
+                                                  int /*httpStatusCode*/) {
     return true;
   }
 

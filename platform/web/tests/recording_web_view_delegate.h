@@ -48,8 +48,9 @@ class RecordingWebViewDelegate : public WebViewDelegate {
     navigations.push_back(action);
     return !(refuseNavigation && refuseNavigation(action.targetURL));
   }
-  bool webViewShouldShowMainFrameDocument(WebView&, const std::string& url) override {
-    mainFrameDocuments.push_back(url);
+  bool webViewShouldShowMainFrameDocument(WebView&, const std::string& url,
+                                          int httpStatusCode) override {
+    mainFrameDocuments.push_back(url + " " + std::to_string(httpStatusCode));
     return !(refuseMainFrameDocument && refuseMainFrameDocument(url));
   }
   void webViewDidFinishLoad(WebView&, int status) override { finishedLoads.push_back(status); }

@@ -148,8 +148,9 @@ TEST_F(WebViewLoading, OnlyMainFrameDocumentsAreAskedAbout) {
   EXPECT_EQ(delegate->messages[0].body,
             ScriptValue(ScriptValue::Array{ScriptValue("/host"), ScriptValue("framed"),
                                            ScriptValue("inline")}));
-  EXPECT_EQ(delegate->mainFrameDocuments,
-            (std::vector<std::string>{server.url("/host"), server.url("/elsewhere")}));
+  EXPECT_EQ(
+      delegate->mainFrameDocuments,
+      (std::vector<std::string>{server.url("/host") + " 200", server.url("/elsewhere") + " 404"}));
   EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
 
   // A load of ours whose document is refused (here after a redirect) ends as refused.
