@@ -231,6 +231,8 @@ JSON::JSON(const UntypedValue& value) : storage_(nullptr) {
     elements.reserve(untypedArray->size());
     for (const auto& element : *untypedArray) elements.emplace_back(element);
     *this = array(std::move(elements));
+  } else if (const auto* numbers = std::get_if<UntypedNumbers>(&storage)) {
+    *this = array(Array(numbers->values.begin(), numbers->values.end()));
   } else if (const auto* jsonObject = std::get_if<Object>(&storage)) {
     *this = object(*jsonObject);
   } else if (const auto* untypedMap = std::get_if<UntypedMap>(&storage)) {

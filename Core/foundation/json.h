@@ -60,9 +60,9 @@ class JSON {
   // Builds a value from an untyped platform value; never fails. Kinds are
   // tested in this order: boolean singleton -> boolean; number object, double
   // or integer -> number; string; UUID -> its upper-case text; native
-  // boolean; date; array of JSON or untyped array -> array; map of JSON or
-  // untyped map -> object; URL -> its absolute string; null object -> null;
-  // anything else -> string holding its description.
+  // boolean; date; array of JSON, untyped array or packed numbers -> array;
+  // map of JSON or untyped map -> object; URL -> its absolute string; null
+  // object -> null; anything else -> string holding its description.
   explicit JSON(const UntypedValue& value);
 
   static JSON number(double value) { return JSON(value); }

@@ -27,6 +27,9 @@ class NumberObject {
  public:
   static NumberObject integer(std::int64_t value) { return NumberObject(value, false); }
   static NumberObject real(double value) { return NumberObject(value, false); }
+  // How a script's number reads: an integer when the value is whole and
+  // exact as one (within 2^53), else a real.
+  static NumberObject wholeOrReal(double value);
   // One of the two boolean singletons.
   static NumberObject boolean(bool value) {
     return NumberObject(std::int64_t{value ? 1 : 0}, true);
@@ -63,11 +66,22 @@ class UntypedValue;
 using UntypedArray = std::vector<UntypedValue>;
 using UntypedMap = std::map<std::string, UntypedValue>;
 
+// A page's array of numbers kept packed, one double each: as an UntypedArray
+// a 5 MB image would take close to a gigabyte. It stands for the array of
+// the number objects element(i) gives (never boolean singletons), and
+// whoever reads untyped arrays reads it as that array.
+struct UntypedNumbers {
+  std::vector<double> values;
+
+  NumberObject element(std::size_t index) const { return NumberObject::wholeOrReal(values[index]); }
+  bool operator==(const UntypedNumbers&) const = default;
+};
+
 class UntypedValue {
  public:
   using Storage = std::variant<NullObject, NumberObject, bool, std::int64_t, double, std::string,
                                platform::UUID, platform::Date, platform::URL, UntypedArray,
-                               UntypedMap, JSON::Array, JSON::Object, OpaqueObject>;
+                               UntypedMap, JSON::Array, JSON::Object, OpaqueObject, UntypedNumbers>;
 
   UntypedValue() : storage_(NullObject{}) {}
   UntypedValue(NullObject value) : storage_(value) {}
@@ -87,6 +101,7 @@ class UntypedValue {
   UntypedValue(JSON::Array value) : storage_(std::move(value)) {}
   UntypedValue(JSON::Object value) : storage_(std::move(value)) {}
   UntypedValue(OpaqueObject value) : storage_(std::move(value)) {}
+  UntypedValue(UntypedNumbers value) : storage_(std::move(value)) {}
 
   const Storage& storage() const { return storage_; }
   // The value when it is of kind T, else null.
@@ -105,6 +120,7 @@ class UntypedValue {
     return std::holds_alternative<T>(storage_);
   }
 
+  // Packed numbers equal the UntypedArray they stand for.
   friend bool operator==(const UntypedValue& a, const UntypedValue& b);
 
  private:

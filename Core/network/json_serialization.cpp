@@ -62,6 +62,12 @@ bool isValidElement(const UntypedValue& value) {
             }
             return true;
           },
+          [](const UntypedNumbers& numbers) {
+            for (const double number : numbers.values) {
+              if (!std::isfinite(number)) return false;
+            }
+            return true;
+          },
           [](const JSON::Object& object) {
             for (const auto& [key, member] : object) {
               if (!isValidJSON(member)) return false;
@@ -104,6 +110,12 @@ struct UntypedWriter {
                        object.encode(key, UntypedWriter{member});
                    },
                    [&](const JSON::Array& array) { encoder.encode(JSON::array(array)); },
+                   [&](const UntypedNumbers& numbers) {
+                     auto list = encoder.unkeyedContainer();
+                     for (std::size_t i = 0; i < numbers.values.size(); ++i) {
+                       list.encode(UntypedWriter{numbers.element(i)});
+                     }
+                   },
                    [&](const JSON::Object& object) { encoder.encode(JSON::object(object)); },
                    [&](const auto&) { throw JSONSerializationError("Invalid type in JSON write"); },
                },
@@ -148,7 +160,8 @@ UntypedValue fromDocument(const platform::JsonValue& document) {
 
 bool JSONSerialization::isValidJSONObject(const UntypedValue& object) {
   const bool container = object.is<UntypedMap>() || object.is<UntypedArray>() ||
-                         object.is<JSON::Object>() || object.is<JSON::Array>();
+                         object.is<UntypedNumbers>() || object.is<JSON::Object>() ||
+                         object.is<JSON::Array>();
   return container && isValidElement(object);
 }
 

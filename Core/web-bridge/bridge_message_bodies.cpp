@@ -10,6 +10,9 @@ namespace core {
 
 namespace {
 
+// A body of packed numbers gives none: it holds no string or object, which
+// every reader here needs at the places it reads, so it is malformed as the
+// same numbers unpacked would be.
 const UntypedArray* arrayOf(const std::optional<UntypedValue>& body) {
   return body ? body->get<UntypedArray>() : nullptr;
 }

@@ -54,6 +54,14 @@ bool isJSONValue(const UntypedValue& value, int depth) {
             }
             return true;
           },
+          [&](const UntypedNumbers& numbers) {
+            // As the array it stands for: its numbers are one level down.
+            if (!numbers.values.empty() && depth + 1 > kDepthLimit) return false;
+            for (const double number : numbers.values) {
+              if (!std::isfinite(number)) return false;
+            }
+            return true;
+          },
           [&](const UntypedMap& map) {
             for (const auto& [key, member] : map) {
               if (!isJSONValue(member, depth + 1)) return false;
@@ -165,6 +173,9 @@ std::string summarizeBridgeValue(const std::optional<UntypedValue>& value) {
                         [](const platform::Date&) -> std::string { return "date"; },
                         [](const UntypedArray& array) -> std::string {
                           return "array(" + std::to_string(array.size()) + ")";
+                        },
+                        [](const UntypedNumbers& numbers) -> std::string {
+                          return "array(" + std::to_string(numbers.values.size()) + ")";
                         },
                         [](const UntypedMap& map) -> std::string {
                           return "object(" + std::to_string(map.size()) + ")";

@@ -20,28 +20,41 @@ std::string summary(const UntypedValue* value) {
   return summarizeBridgeValue(value ? std::optional<UntypedValue>(*value) : std::nullopt);
 }
 
-// The byte a number stands for; none for what is no number (the page's
+// The byte of a number: its lowest eight bits.
+std::optional<std::uint8_t> byteOf(std::int64_t integer) {
+  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(integer) & 0xFFu);
+}
+
+// None when the number is not finite or too large for an integer.
+std::optional<std::uint8_t> byteOf(double real) {
+  if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) return std::nullopt;
+  return byteOf(static_cast<std::int64_t>(real));
+}
+
+// The byte an element stands for; none for what is no number (the page's
 // booleans included) or no finite integer-sized value.
 std::optional<std::uint8_t> byteOf(const UntypedValue& value) {
-  std::int64_t integer = 0;
   if (const auto* number = value.get<NumberObject>()) {
     if (number->isBooleanSingleton()) return std::nullopt;
-    if (auto held = number->integerValue()) {
-      integer = *held;
-    } else {
-      const double real = number->doubleValue();
-      if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) return std::nullopt;
-      integer = static_cast<std::int64_t>(real);
-    }
-  } else if (const auto* held = value.get<std::int64_t>()) {
-    integer = *held;
-  } else if (const auto* real = value.get<double>()) {
-    if (!std::isfinite(*real) || std::fabs(*real) >= 9.2e18) return std::nullopt;
-    integer = static_cast<std::int64_t>(*real);
-  } else {
-    return std::nullopt;
+    if (auto held = number->integerValue()) return byteOf(*held);
+    return byteOf(number->doubleValue());
   }
-  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(integer) & 0xFFu);
+  if (const auto* held = value.get<std::int64_t>()) return byteOf(*held);
+  if (const auto* real = value.get<double>()) return byteOf(*real);
+  return std::nullopt;
+}
+
+// The bytes of every element, or none when one is no byte.
+template <class Elements>
+std::optional<std::vector<std::uint8_t>> bytesOf(const Elements& elements) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(elements.size());
+  for (const auto& element : elements) {
+    const auto byte = byteOf(element);
+    if (!byte) return std::nullopt;
+    bytes.push_back(*byte);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -105,29 +118,22 @@ std::optional<covenary::CaptureModule> WebMediaResultBuilder::captureModule(
 
 std::optional<platform::Data> WebMediaResultBuilder::fileData(const UntypedMap& media) const {
   const auto* bytesValue = member(media, "bytes");
-  const auto* numbers = bytesValue ? bytesValue->get<UntypedArray>() : nullptr;
-  std::vector<std::uint8_t> bytes;
-  if (numbers) {
-    bytes.reserve(numbers->size());
-    for (const auto& number : *numbers) {
-      const auto byte = byteOf(number);
-      if (!byte) {
-        numbers = nullptr;
-        break;
-      }
-      bytes.push_back(*byte);
-    }
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (const auto* packed = bytesValue ? bytesValue->get<UntypedNumbers>() : nullptr) {
+    bytes = bytesOf(packed->values);
+  } else if (const auto* numbers = bytesValue ? bytesValue->get<UntypedArray>() : nullptr) {
+    bytes = bytesOf(*numbers);
   }
-  if (!numbers) {
+  if (!bytes) {
     logger_->error(
         [&] { return "onMedia payload missing `bytes` as [NSNumber]: " + summary(bytesValue); });
     return std::nullopt;
   }
-  if (bytes.empty()) {
+  if (bytes->empty()) {
     logger_->error("onMedia bytes array is empty");
     return std::nullopt;
   }
-  return platform::Data(std::move(bytes));
+  return platform::Data(std::move(*bytes));
 }
 
 std::shared_ptr<portica::DocumentMediaResult> WebMediaResultBuilder::makeDocumentMediaResult(

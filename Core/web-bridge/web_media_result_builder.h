@@ -33,7 +33,8 @@ class WebMediaResultBuilder {
                                                         const std::string& instructionID) const;
 
   std::optional<covenary::CaptureModule> captureModule(const UntypedMap& media) const;
-  // Each number becomes its lowest eight bits (256 is 0, -1 is 255).
+  // Each number becomes its lowest eight bits (256 is 0, -1 is 255); the
+  // bytes come packed (UntypedNumbers, as from a page) or as number objects.
   std::optional<platform::Data> fileData(const UntypedMap& media) const;
   std::shared_ptr<portica::DocumentMediaResult> makeDocumentMediaResult(
       const UntypedMap& media, const std::string& key, const portica::MediaFile& mediaFile) const;

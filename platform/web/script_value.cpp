@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/internal/script_value_reader.h"
+
 namespace platform {
 namespace {
 
@@ -28,34 +30,6 @@ Document toDocument(const ScriptValue& value) {
       value.storage());
 }
 
-ScriptValue fromDocument(const Document& document) {
-  switch (document.type()) {
-    case Document::value_t::boolean:
-      return document.get<bool>();
-    case Document::value_t::number_integer:
-    case Document::value_t::number_unsigned:
-    case Document::value_t::number_float:
-      return document.get<double>();
-    case Document::value_t::string:
-      return document.get<std::string>();
-    case Document::value_t::array: {
-      ScriptValue::Array array;
-      array.reserve(document.size());
-      for (const auto& element : document) array.push_back(fromDocument(element));
-      return array;
-    }
-    case Document::value_t::object: {
-      ScriptValue::Object object;
-      for (const auto& [name, member] : document.items()) {
-        object.emplace(name, fromDocument(member));
-      }
-      return object;
-    }
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 const ScriptValue* ScriptValue::member(std::string_view name) const {
@@ -70,23 +44,24 @@ std::string ScriptValue::jsonText() const {
 }
 
 std::optional<ScriptValue> ScriptValue::fromJSONText(std::string_view text) {
-  int depth = 0;
-  bool tooDeep = false;
-  // The parser's callback sees every opening and closing bracket: deep
-  // nesting is refused before the recursive conversion below meets it.
-  const Document::parser_callback_t guard = [&](int, Document::parse_event_t event, Document&) {
-    if (event == Document::parse_event_t::object_start ||
-        event == Document::parse_event_t::array_start) {
-      if (++depth > maximumDepth) tooDeep = true;
-    } else if (event == Document::parse_event_t::object_end ||
-               event == Document::parse_event_t::array_end) {
-      --depth;
+  return detail::readJSONText(text);
+}
+
+bool operator==(const ScriptValue& a, const ScriptValue& b) {
+  const auto samePacked = [](const ScriptValue::Numbers& numbers, const ScriptValue::Array& array) {
+    if (numbers.size() != array.size()) return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const double* number = array[i].get<double>();
+      if (number == nullptr || *number != numbers[i]) return false;
     }
-    return !tooDeep;
+    return true;
   };
-  Document document = Document::parse(text, guard, /*allow_exceptions=*/false);
-  if (tooDeep || document.is_discarded()) return std::nullopt;
-  return fromDocument(document);
+  if (const auto* numbers = a.get<ScriptValue::Numbers>()) {
+    if (const auto* array = b.get<ScriptValue::Array>()) return samePacked(*numbers, *array);
+  } else if (const auto* numbers = b.get<ScriptValue::Numbers>()) {
+    if (const auto* array = a.get<ScriptValue::Array>()) return samePacked(*numbers, *array);
+  }
+  return a.storage_ == b.storage_;
 }
 
 }  // namespace platform

@@ -3,6 +3,11 @@
 // hold, with its kinds kept (booleans stay apart from numbers). A date
 // arrives as its ISO 8601 text; undefined becomes null in arrays and is left
 // out of objects, as JSON does.
+//
+// A non-empty array whose elements are all numbers (a page's image bytes,
+// millions of them) arrives packed as Numbers, one double each, rather than
+// as an Array of values. It stands for that Array: equality and jsonText
+// treat both forms alike, and only code that reads arrays looks at both.
 
 #include <map>
 #include <optional>
@@ -18,7 +23,8 @@ class ScriptValue {
   using Array = std::vector<ScriptValue>;
   // The engine does not keep the page's member order.
   using Object = std::map<std::string, ScriptValue, std::less<>>;
-  using Storage = std::variant<std::nullptr_t, bool, double, std::string, Array, Object>;
+  using Numbers = std::vector<double>;
+  using Storage = std::variant<std::nullptr_t, bool, double, std::string, Array, Object, Numbers>;
 
   // Values nested deeper than this are refused (the outermost value is at
   // depth one).
@@ -33,6 +39,7 @@ class ScriptValue {
   ScriptValue(std::string value) : storage_(std::move(value)) {}
   ScriptValue(Array value) : storage_(std::move(value)) {}
   ScriptValue(Object value) : storage_(std::move(value)) {}
+  ScriptValue(Numbers value) : storage_(std::move(value)) {}
 
   const Storage& storage() const { return storage_; }
   template <class T>
@@ -49,10 +56,12 @@ class ScriptValue {
 
   // The value as JSON text (compact); for records and tests.
   std::string jsonText() const;
-  // Reads JSON text; nullopt when it is not JSON or nests too deep.
+  // Reads JSON text, packing arrays of numbers; nullopt when it is not JSON
+  // or nests too deep.
   static std::optional<ScriptValue> fromJSONText(std::string_view text);
 
-  bool operator==(const ScriptValue&) const = default;
+  // Numbers equal an Array holding the same numbers.
+  friend bool operator==(const ScriptValue& a, const ScriptValue& b);
 
  private:
   Storage storage_;

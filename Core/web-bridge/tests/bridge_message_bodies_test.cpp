@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,6 +269,68 @@ TEST(WebBridgeAnalyticsBodyTest, TakesEventAndContextFromAnArrayOfObjects) {
   EXPECT_FALSE(analyticsEventAndContext(UntypedValue(UntypedArray{event, "context"})));
   EXPECT_FALSE(analyticsEventAndContext(std::nullopt));
 }
+
+// A body of packed numbers (a page's array of numbers only) reads as the
+// same numbers unpacked: every reader gives the same outcome and records.
+
+struct PackedBodyRow {
+  std::string name;
+  // The reader's outcome, in words.
+  std::function<std::string(const Body&, const Logging&)> read;
+};
+
+std::string outcome(bool read) {
+  return read ? "read" : "malformed";
+}
+
+class WebBridgePackedBodyTest : public ::testing::TestWithParam<PackedBodyRow> {};
+
+TEST_P(WebBridgePackedBodyTest, ReadsAsTheSameNumbersUnpacked) {
+  for (const std::vector<double>& values : {std::vector<double>{1}, {1, 0}, {0, 1, 2}}) {
+    UntypedArray array;
+    for (const double value : values) array.emplace_back(NumberObject::wholeOrReal(value));
+    BridgeLogRecorder packedLogger;
+    BridgeLogRecorder arrayLogger;
+    EXPECT_EQ(GetParam().read(UntypedValue(UntypedNumbers{values}), packedLogger),
+              GetParam().read(UntypedValue(array), arrayLogger))
+        << values.size();
+    EXPECT_EQ(packedLogger.records(), arrayLogger.records());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, WebBridgePackedBodyTest,
+    ::testing::Values(
+        PackedBodyRow{"ErrorPayload",
+                      [](const Body& body, const Logging&) {
+                        return outcome(parseErrorPayload(body).has_value());
+                      }},
+        PackedBodyRow{"Finish",
+                      [](const Body& body, const Logging&) {
+                        return outcome(std::holds_alternative<ExecutionResult>(finishResult(body)));
+                      }},
+        PackedBodyRow{"PermissionFlags",
+                      [](const Body& body, const Logging&) {
+                        const auto flags = permissionDeniedFlags(body);
+                        return std::to_string(flags.video) + std::to_string(flags.audio);
+                      }},
+        PackedBodyRow{"BiometricRequest",
+                      [](const Body& body, const Logging& logger) {
+                        return outcome(biometricTokenRequest(body, logger).has_value());
+                      }},
+        PackedBodyRow{"BiometricGenerated",
+                      [](const Body& body, const Logging& logger) {
+                        return outcome(generatedBiometricToken(body, logger).has_value());
+                      }},
+        PackedBodyRow{"ExternalLink",
+                      [](const Body& body, const Logging& logger) {
+                        return outcome(externalLink(body, logger).has_value());
+                      }},
+        PackedBodyRow{"Analytics",
+                      [](const Body& body, const Logging&) {
+                        return outcome(analyticsEventAndContext(body).has_value());
+                      }}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

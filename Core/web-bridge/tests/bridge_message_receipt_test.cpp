@@ -126,6 +126,17 @@ std::vector<ReceiptRow> receiptRows() {
        CaptureSDKCallback::navigationExit,
        {"info 🍀🦄🦉 -> WebScriptEngine got message = navigationExit",
         "info 🍀🦄🦉 -> WebScriptEngine body = array(0)"}},
+      {"PackedNumbersInBody",
+       "callbackHandler",
+       envelope("captureModuleFinish", UntypedNumbers{{1, 2.5, 256}}),
+       CaptureSDKCallback::captureModuleFinish,
+       {"info 🍀🦄🦉 -> WebScriptEngine got message = captureModuleFinish",
+        "info 🍀🦄🦉 -> WebScriptEngine body = array(3)"}},
+      {"PackedNumbersHoldNaN",
+       "callbackHandler",
+       envelope("captureModuleFinish", UntypedNumbers{{1, std::nan("")}}),
+       std::nullopt,
+       {kUnparsable}},
       {"BooleansAndDatesInBody",
        "callbackHandler",
        withDate,
@@ -150,6 +161,25 @@ TEST_P(WebBridgeReceiptTest, KeepsOrDropsWithItsRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Envelopes, WebBridgeReceiptTest, ::testing::ValuesIn(receiptRows()),
                          kit::testing::RowName());
+
+// Packed numbers nest as deep as the array they stand for: kept and dropped
+// at the same depths.
+TEST(WebBridgeReceiptBodyTest, PackedNumbersMeetTheDepthLimitWhereTheirArrayDoes) {
+  const auto keptAtDepth = [](UntypedValue numbers, int depth) {
+    for (int i = 0; i < depth; ++i) numbers = UntypedArray{std::move(numbers)};
+    BridgeLogRecorder logger;
+    return receiveBridgeMessage("callbackHandler", envelope("captureModuleFinish", numbers),
+                                kLoadNonce, logger)
+        .has_value();
+  };
+  const UntypedValue packed = UntypedNumbers{{1, 2}};
+  const UntypedValue array = UntypedArray{jsNumber(1), jsNumber(2)};
+  for (const int depth : {508, 509, 510, 511}) {
+    EXPECT_EQ(keptAtDepth(packed, depth), keptAtDepth(array, depth)) << depth;
+  }
+  EXPECT_TRUE(keptAtDepth(packed, 508));
+  EXPECT_FALSE(keptAtDepth(packed, 511));
+}
 
 TEST(WebBridgeReceiptBodyTest, BodyReachesTheReceiverAsPostedWithItsKinds) {
   BridgeLogRecorder logger;

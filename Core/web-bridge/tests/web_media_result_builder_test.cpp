@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ std::vector<MediaRow> badMediaRows() {
        body(with(media, "bytes", UntypedArray{jsTrue()})),
        {"error onMedia payload missing `bytes` as [NSNumber]: array(1)",
         "error onMedia: failed to build fileData from bytes"}},
+      {"PackedBytesHoldingNaN",
+       body(with(media, "bytes", UntypedNumbers{{1, std::nan("")}})),
+       {"error onMedia payload missing `bytes` as [NSNumber]: array(2)",
+        "error onMedia: failed to build fileData from bytes"}},
       {"EmptyBytes",
        body(with(media, "bytes", UntypedArray{})),
        {"error onMedia bytes array is empty",
@@ -129,6 +134,23 @@ TEST(WebBridgeMediaResultTest, DocumentKeyedByTheInstructionWithItsMetadata) {
   EXPECT_EQ(document->documentMetadata().side, "front");
   EXPECT_EQ(document->documentMetadata().type, "passport");
   EXPECT_EQ(document->documentMetadata().issuingCountry, "GBR");
+  EXPECT_TRUE(logger->records().empty());
+}
+
+// A page's bytes arrive packed; each number gives the byte it gives as a
+// number object.
+TEST(WebBridgeMediaResultTest, PackedBytesGiveTheBytesOfTheSameNumbersUnpacked) {
+  const std::vector<double> numbers{0, 1, 255, 256, -1, -256, 7.9, -0.5, 1e17, -1e17};
+  UntypedArray array;
+  for (const double number : numbers) array.emplace_back(NumberObject::wholeOrReal(number));
+  auto logger = std::make_shared<BridgeLogRecorder>();
+  const WebMediaResultBuilder builder(logger);
+  const auto packed = builder.fileData(with(documentMedia(), "bytes", UntypedNumbers{numbers}));
+  const auto unpacked = builder.fileData(with(documentMedia(), "bytes", std::move(array)));
+  ASSERT_TRUE(packed);
+  ASSERT_TRUE(unpacked);
+  EXPECT_EQ(packed->bytes, unpacked->bytes);
+  EXPECT_EQ(packed->bytes, (std::vector<std::uint8_t>{0, 1, 255, 0, 255, 0, 7, 0, 0, 0}));
   EXPECT_TRUE(logger->records().empty());
 }
 
