@@ -6,6 +6,7 @@
 #include "Core/camera/file_path_helper.h"
 #include "Core/configuration/content_host.h"
 #include "Core/foundation/flow_scope.h"
+#include "Core/foundation/system_url_opener.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/classic_navigator.h"
 #include "Core/runtime/media_callback_handler.h"
@@ -13,7 +14,10 @@
 #include "Core/runtime/native_module_executor.h"
 #include "Core/runtime/nfc_unavailable_module_executor.h"
 #include "Core/ui/url_session_font_downloader.h"
-#include "Core/web-bridge/unavailable_web_module_executor.h"
+#include "Core/web-bridge/capture_sdk_config_provider.h"
+#include "Core/web-bridge/capture_sdk_request_builder.h"
+#include "Core/web-bridge/capture_sdk_script_builder.h"
+#include "Core/web-bridge/web_view_controller.h"
 #include "Core/workflow/api_workflow_run_repository.h"
 #include "Core/workflow/talven_navigator.h"
 #include "Core/workflow/user_consent_processor.h"
@@ -164,17 +168,26 @@ platform::di::Factory<PXFlexModuleRegistration::Modules> CoreContainer::register
       "registeredModules", [] { return PXFlexModuleRegistration::registeredModules(); });
 }
 
-// Hosted modules cannot run before the web bridge exists: their executor
-// fails the step with a public error naming the module.
 platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory>
 CoreContainer::webModuleExecutorFactory() const {
   using Make = DynamicRegistrationModuleFactory::WebModuleExecutorFactory;
   return makeFactory<Make>("webModuleExecutorFactory", [self = shared_from_this()]() -> Make {
-    // Holds the container as the bridge's executors will, which resolve
-    // their services at every call.
-    return [self](const std::shared_ptr<CorvaneNavigationController>& /*navigationController*/,
+    return [self](const std::shared_ptr<CorvaneNavigationController>& navigationController,
                   const std::string& moduleName) -> std::shared_ptr<ModuleExecuting> {
-      return std::make_shared<UnavailableWebModuleExecutor>(moduleName);
+      const auto& common = *self->commonContainer_;
+      auto logger = common.logger()(LoggerLabel::core);
+      auto builder = self->webModuleViewControllerBuilder()();
+      auto workflowRunID = common.workflowRunId();
+      auto theme = common.themeFromPublicAPI();
+      auto i18n = common.i18n()();
+      auto tracker = common.analyticsTracker()();
+      auto permissions = self->permissionsContainer_->permissionsManager()();
+      auto media = self->mediaCallbackHandler(moduleName);
+      auto tokens = self->callbacks_ ? self->callbacks_->biometricsTokenHandler() : nullptr;
+      return std::make_shared<WebModuleExecutor>(
+          std::move(logger), navigationController, std::move(builder), std::move(workflowRunID),
+          std::move(theme), std::move(i18n), std::move(tracker), std::move(permissions),
+          std::move(media), std::move(tokens), std::make_shared<SystemURLOpener>());
     };
   });
 }
@@ -212,6 +225,81 @@ CoreContainer::fontRegistrationPolicy() const {
   return makeFactory<std::shared_ptr<const FontRegistrationPolicy>>(
       "fontRegistrationPolicy", []() -> std::shared_ptr<const FontRegistrationPolicy> {
         return std::make_shared<DefaultFontRegistrationPolicy>();
+      });
+}
+
+platform::di::Factory<WebModuleViewControllerBuilder>
+CoreContainer::webModuleViewControllerBuilder() const {
+  return makeFactory<WebModuleViewControllerBuilder>(
+      "webModuleViewControllerBuilder",
+      [self = shared_from_this()]() -> WebModuleViewControllerBuilder {
+        return [self](const WebViewControllerParameters& parameters) {
+          auto runner = self->captureSDKRunner()(parameters);
+          auto permissions = self->permissionsContainer_->permissionsManager()();
+          const auto theme = self->commonContainer_->themeFromPublicAPI();
+          auto controller = std::make_shared<WebViewController>(
+              std::move(runner), parameters.configurationParameters,
+              std::const_pointer_cast<PermissionsManaging>(std::move(permissions)),
+              theme ? theme->mode : std::nullopt,
+              self->commonContainer_->logger()(LoggerLabel::webView));
+          controller->setDelegate(parameters.viewControllerDelegate);
+          return controller;
+        };
+      });
+}
+
+platform::di::ParameterFactory<WebViewControllerParameters, std::shared_ptr<CaptureSDKRunner>>
+CoreContainer::captureSDKRunner() const {
+  return makeParameterFactory<WebViewControllerParameters, std::shared_ptr<CaptureSDKRunner>>(
+      "captureSDKRunner", [self = shared_from_this()](WebViewControllerParameters parameters) {
+        const auto& common = *self->commonContainer_;
+        const auto& configuration =
+            self->sdkParameters_ ? self->sdkParameters_->configuration() : portica::Configuration{};
+        auto provider = std::make_shared<CaptureSDKConfigProvider>();
+        provider->logger = common.logger()(LoggerLabel::webView);
+        provider->sdkToken = common.sdkToken()().rawToken;
+        const auto locales = common.supportedLanguageCodesProvider()()->supportedCorvaneLocales();
+        provider->language = locales.empty() ? std::string() : locales.front().identifier();
+        if (configuration.localisation && configuration.localisation->overrides &&
+            !configuration.localisation->overrides->empty()) {
+          const auto& overrides = *configuration.localisation->overrides;
+          const auto found = overrides.find(provider->language);
+          if (found != overrides.end()) provider->translations = found->second;
+        }
+        provider->shouldSkipPermissionScreen = self->shouldSkipWebModulePermissionScreen()();
+        provider->osVersion = common.deviceInfoProvider()()->systemVersion();
+        provider->sdkVersion = common.sdkVersion()();
+        provider->supportsBack = false;
+        provider->supportsExit =
+            configuration.navigation.navigationBar == portica::NavigationBar::backAndExit;
+        provider->supportsExternalLink = true;
+        provider->enableMediaCallback = self->callbacks_ && self->callbacks_->onMedia();
+        provider->enableBiometricCallback =
+            self->callbacks_ && self->callbacks_->biometricsTokenHandler();
+        provider->theme = configuration.theme;
+        provider->navigation = configuration.navigation;
+        provider->integrationMetadata =
+            common.integrationMetadataProvider()()->integrationMetadata();
+        auto requestBuilder = std::make_shared<CaptureSDKRequestBuilder>(
+            provider->logger, self->webBridgeURLPath()());
+        auto engine = self->webViewScriptEngine()();
+        const bool setAriaLabelToDataQa = self->setAriaLabelToDataQa()();
+        auto videoURL = self->videoUrlForDocumentCaptureTests()();
+        auto runner =
+            CaptureSDKRunner::make(provider->logger, std::move(requestBuilder), provider,
+                                   setAriaLabelToDataQa, std::move(videoURL), std::move(engine));
+        runner->setDelegate(parameters.runnerDelegate);
+        return runner;
+      });
+}
+
+platform::di::Factory<std::shared_ptr<WebViewScriptEngine>> CoreContainer::webViewScriptEngine()
+    const {
+  return makeFactory<std::shared_ptr<WebViewScriptEngine>>(
+      "webViewScriptEngine", [self = shared_from_this()] {
+        return std::make_shared<WebViewScriptEngine>(
+            self->commonContainer_->logger()(LoggerLabel::webView),
+            std::make_shared<CaptureSDKScriptBuilder>());
       });
 }
 

@@ -26,6 +26,9 @@
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/ui/font_registration_policy.h"
 #include "Core/ui/remote_font_registrar.h"
+#include "Core/web-bridge/capture_sdk_runner.h"
+#include "Core/web-bridge/web_module_executor.h"
+#include "Core/web-bridge/web_view_script_engine.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "Core/workflow/workflow_run_repository.h"
 #include "platform/di/container.h"
@@ -79,8 +82,7 @@ class CoreContainer : public platform::di::Container,
   workflowRunRepository() const;
   platform::di::Factory<bool> shouldUseWebOnlyExecutors() const;
   platform::di::Factory<PXFlexModuleRegistration::Modules> registeredModules() const;
-  // Until the web bridge is built, its executors fail their step with a
-  // generic public error naming the module.
+  // A new WebModuleExecutor for the step's navigation controller and module.
   platform::di::Factory<DynamicRegistrationModuleFactory::WebModuleExecutorFactory>
   webModuleExecutorFactory() const;
   platform::di::Factory<DynamicRegistrationModuleFactory::NativeModuleExecutorFactory>
@@ -88,6 +90,15 @@ class CoreContainer : public platform::di::Container,
   platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>> remoteFontRegistrar() const;
   platform::di::Factory<std::shared_ptr<const FontRegistrationPolicy>> fontRegistrationPolicy()
       const;
+  // Called on the main thread: a new page controller with its own runner,
+  // the run's permissions manager and the theme's mode.
+  platform::di::Factory<WebModuleViewControllerBuilder> webModuleViewControllerBuilder() const;
+  // One per page: the bootstrap payloads from the run's settings, the
+  // request for webBridgeURLPath, a new script engine and the test switches;
+  // its delegate is the parameters' runner delegate.
+  platform::di::ParameterFactory<WebViewControllerParameters, std::shared_ptr<CaptureSDKRunner>>
+  captureSDKRunner() const;
+  platform::di::Factory<std::shared_ptr<WebViewScriptEngine>> webViewScriptEngine() const;
   platform::di::Factory<bool> shouldSkipWebModulePermissionScreen() const;
   // The hosted bridge page on the content host; empty while none is set.
   platform::di::Factory<std::string> webBridgeURLPath() const;

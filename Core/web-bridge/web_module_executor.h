@@ -11,12 +11,16 @@
 // thread. Every wait ends: a failure of the page or its load ends the
 // bootstrap wait, and a signal that comes before its waiter is kept for it.
 
+#include <deque>
+#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "Core/analytics/analytics_tracker_protocol.h"
 #include "Core/analytics/logging.h"
@@ -29,7 +33,17 @@
 #include "Core/web-bridge/web_media_result_builder.h"
 #include "Core/web-bridge/web_view_configuration_parameters.h"
 #include "public-api/biometrics_token_handler.h"
+#include "public-api/idv_error_type.h"
 #include "public-api/theme.h"
+
+namespace lingoset {
+class CommonTranslations;
+}  // namespace lingoset
+
+namespace platform {
+template <class T>
+class Continuation;
+}  // namespace platform
 
 namespace core {
 
@@ -58,8 +72,8 @@ class WebModuleExecutor final : public ModuleExecuting,
                     WebModuleViewControllerBuilder webModuleViewControllerBuilder,
                     std::optional<std::string> workflowRunID, std::optional<portica::Theme> theme,
                     std::shared_ptr<I18NProtocol> i18n,
-                    std::shared_ptr<AnalyticsTrackerProtocol> analyticsTracker,
-                    std::shared_ptr<PermissionsManaging> permissionsManager,
+                    std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker,
+                    std::shared_ptr<const PermissionsManaging> permissionsManager,
                     std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler,
                     std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler,
                     std::shared_ptr<SystemURLOpening> urlOpener);
@@ -88,6 +102,85 @@ class WebModuleExecutor final : public ModuleExecuting,
   // The script that asks the page for the streams already allowed and stops
   // them at once; none when neither camera nor microphone is granted.
   std::optional<std::string> mediaPermissionPrimingScript() const;
+
+ private:
+  // One message's handling, run on the main thread in the order the
+  // messages came; a media message holds the ones after it until its
+  // result, converted off the main thread, has reached onMedia.
+  struct PendingMessage {
+    std::function<void()> handle;
+    bool ready = false;
+  };
+
+  // The shared view-controller task: its first caller builds the page and
+  // waits for its bootstrap; every caller gets that outcome.
+  std::shared_ptr<WebViewController> webViewController(const Instruction& instruction,
+                                                       std::stop_token stopToken);
+  std::shared_ptr<WebViewController> prefetchWebViewController(const Instruction& instruction,
+                                                               std::stop_token stopToken);
+  std::shared_ptr<WebViewController> makeWebViewController(const Instruction& instruction,
+                                                           std::stop_token stopToken);
+  WebViewConfigurationParameters configurationParameters(const Instruction& instruction) const;
+  // Main thread: runs `action` with the view controller once the shared task
+  // has given one; never when there is no task or it failed.
+  void whenViewControllerReady(
+      std::function<void(const std::shared_ptr<WebViewController>&)> action);
+
+  // Main thread; made on first use.
+  NavigationMiddleware& navigationMiddleware();
+
+  void finish(ExecutionResult result);
+  void fireErrorOnce(std::exception_ptr error, const std::string& source);
+  // Builds the error on the main queue, then fires it once.
+  void fireErrorOnceOnMain(std::function<std::exception_ptr(WebModuleExecutor&)> makeError,
+                           std::string source);
+  std::exception_ptr permissionDeniedError(bool video, bool audio) const;
+  std::exception_ptr permissionsUnavailableError() const;
+  void presentExternalLinkOverlay(const platform::URL& url);
+  void handleMedia(std::optional<UntypedValue> payload);
+
+  // Main thread: handles at once when nothing is pending, else after what
+  // is pending.
+  void inOrder(std::function<void()> handle);
+  void drainPendingMessages();
+
+  const std::shared_ptr<const Logging> logger_;
+  const std::shared_ptr<SystemURLOpening> urlOpener_;
+  const WebModuleViewControllerBuilder webModuleViewControllerBuilder_;
+  const std::shared_ptr<CorvaneNavigationController> moduleNavigationController_;
+  const std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker_;
+  const std::optional<std::string> workflowRunID_;
+  const std::optional<portica::Theme> theme_;
+  const std::shared_ptr<const PermissionsManaging> permissionsManager_;
+  const std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler_;
+  const std::shared_ptr<portica::BiometricsTokenHandler> biometricsTokenHandler_;
+  const WebMediaResultBuilder mediaResultBuilder_;
+  const std::shared_ptr<I18NProtocol> i18n_;
+
+  // The two waits. Each keeps its first outcome, also one that comes before
+  // its waiter.
+  const std::shared_ptr<platform::Continuation<void>> bootstrapCompleted_;
+  const std::shared_ptr<platform::Continuation<ExecutionResult>> execution_;
+
+  mutable std::mutex mutex_;
+  std::optional<std::string> currentInstructionID_;
+  std::shared_ptr<lingoset::CommonTranslations> commonTranslations_;
+  std::shared_ptr<platform::Continuation<void>> viewControllerTask_;
+  // The page's controller from the moment it is made; let go on the main
+  // thread.
+  std::shared_ptr<WebViewController> webViewController_;
+  bool viewControllerSettled_ = false;
+  bool viewControllerFailed_ = false;
+  std::vector<std::function<void(const std::shared_ptr<WebViewController>&)>>
+      viewControllerWaiters_;
+
+  // Main thread only.
+  bool isOverlayPresenting_ = false;
+  std::shared_ptr<NavigationMiddleware> navigationMiddleware_;
+  std::deque<std::shared_ptr<PendingMessage>> pendingMessages_;
 };
+
+// Error codes of the page and the public errors they stand for.
+const std::map<std::string, portica::IdvErrorType>& webErrorTypeMapping();
 
 }  // namespace core

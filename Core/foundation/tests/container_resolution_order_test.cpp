@@ -25,6 +25,7 @@
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/tests/scripted_native_module.h"
 #include "Core/ui/corvane_navigation_controller.h"
+#include "Core/web-bridge/web_view_controller.h"
 #include "design-tokens/tokens_theme.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
@@ -71,6 +72,7 @@ struct Run {
         [parameters = parametersOf(kind)] { return parameters; });
     core = shared->coreContainer()();
     common = core->commonContainer();
+    permissions = core->permissionsContainer();
     common->sdkConfigurationJSON().registerClosure([] { return JSON::null(); });
   }
   // Values of the run scope hold their containers, which hold the manager.
@@ -82,6 +84,7 @@ struct Run {
   std::shared_ptr<SharedContainer> shared = std::make_shared<SharedContainer>(manager);
   std::shared_ptr<CoreContainer> core;
   std::shared_ptr<CommonContainer> common;
+  std::shared_ptr<PermissionsContainer> permissions;
 };
 
 // Watches one key: when `keys` names it, the tested run's closure for it logs
@@ -140,6 +143,15 @@ std::vector<Watch> watches() {
       watch(&Run::core, &CoreContainer::registeredModules),
       watch(&Run::core, &CoreContainer::webModuleExecutorFactory),
       watch(&Run::core, &CoreContainer::nativeModuleExecutorFactory),
+      watch(&Run::core, &CoreContainer::webModuleViewControllerBuilder),
+      watch(&Run::core, &CoreContainer::captureSDKRunner),
+      watch(&Run::core, &CoreContainer::webViewScriptEngine),
+      watch(&Run::core, &CoreContainer::shouldSkipWebModulePermissionScreen),
+      watch(&Run::core, &CoreContainer::webBridgeURLPath),
+      watch(&Run::core, &CoreContainer::videoUrlForDocumentCaptureTests),
+      watch(&Run::core, &CoreContainer::setAriaLabelToDataQa),
+      // Permissions container.
+      watch(&Run::permissions, &PermissionsContainer::permissionsManager),
       // Common container: run values, configuration, translations, stores. The
       // token's key and type are those of the shared container's too.
       watch(&Run::common, &CommonContainer::sdkToken),
@@ -172,6 +184,7 @@ std::vector<Watch> watches() {
       watch(&Run::common, &CommonContainer::metricKitManager),
       watch(&Run::common, &CommonContainer::applicationManifestReader),
       watch(&Run::common, &CommonContainer::applicationInfoProvider),
+      watch(&Run::common, &CommonContainer::deviceInfoProvider),
       watch(&Run::common, &CommonContainer::nfcAvailabilityChecker),
       watch(&Run::common, &CommonContainer::integrationMetadataProvider),
       watch(&Run::common, &CommonContainer::localizationInfoProvider),
@@ -243,6 +256,13 @@ TEST_P(ContainerResolutionOrder, TheDefaultClosureResolvesInItsOrder) {
   EXPECT_EQ(resolutionOrder(GetParam()), GetParam().expected);
 }
 
+WebViewControllerParameters pageParameters() {
+  return {{WebViewConfigurationParameters::ManuallyMapped{
+              {"poa", "1", JSON::emptyObject(), std::nullopt, std::nullopt, std::nullopt}}},
+          {},
+          {}};
+}
+
 void aNewRun(const Run& run) {
   run.manager->reset(flow());
 }
@@ -311,6 +331,25 @@ const OrderRow kCoreRows[] = {
            std::make_shared<testing::ScriptedNativeModule>(),
            std::make_shared<CorvaneNavigationController>(false), "facePhoto");
      }},
+    {"webModuleExecutor",
+     {"logger core", "webModuleViewControllerBuilder", "sdkToken", "i18n", "analyticsTracker",
+      "permissionsManager", "analyticsTracker"},
+     [](const Run& run) {
+       run.core->webModuleExecutorFactory()()(std::make_shared<CorvaneNavigationController>(false),
+                                              "poa");
+     }},
+    {"webModuleViewController",
+     {"captureSDKRunner", "permissionsManager", "logger webView"},
+     [](const Run& run) { run.core->webModuleViewControllerBuilder()()(pageParameters()); }},
+    {"captureSDKRunner",
+     {"logger webView", "sdkToken", "supportedLanguageCodesProvider",
+      "shouldSkipWebModulePermissionScreen", "deviceInfoProvider", "sdkVersion",
+      "integrationMetadataProvider", "webBridgeURLPath", "webViewScriptEngine",
+      "setAriaLabelToDataQa", "videoUrlForDocumentCaptureTests"},
+     [](const Run& run) { run.core->captureSDKRunner()(pageParameters()); }},
+    {"webViewScriptEngine",
+     {"logger webView"},
+     [](const Run& run) { run.core->webViewScriptEngine()(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Core, ContainerResolutionOrder, ::testing::ValuesIn(kCoreRows),

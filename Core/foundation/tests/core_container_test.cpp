@@ -198,20 +198,6 @@ TEST_F(CoreContainerTest, FunctionObjectsKeepTheContainerAlive) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(CoreContainerTest, HostedModulesFailWithAnErrorNamingTheModule) {
-  const auto make = containers().core->webModuleExecutorFactory()();
-  const auto executor = make(std::make_shared<CorvaneNavigationController>(false), "poa");
-  const auto instruction = testing::instructionFor("poa");
-  executor->prefetch(instruction, {});
-  try {
-    executor->execute(instruction, {});
-    FAIL() << "the hosted module ran";
-  } catch (const portica::IdvError& error) {
-    EXPECT_EQ(error.type(), portica::IdvErrorType::genericException);
-    EXPECT_NE(error.message().find("poa"), std::string::npos) << error.message();
-  }
-}
-
 TEST_F(CoreContainerTest, TheRegistryIsCopiedAtEachResolution) {
   const auto core = containers().core;
   auto module = std::make_shared<testing::ScriptedNativeModule>();
