@@ -14,12 +14,14 @@
 //   Goal: kit at most 1.2x the hand-wired one and under 1 ms a round trip
 //   ("us", "plain_us", "ratio").
 // - 5 MB media: the page hands a 5,000,000-byte document image to
-//   customCallback.media until the integrator's media result holds it
-//   (kit), against the same post read by hand (the JSCValue as JSON text,
-//   its "bytes" read into a std::vector<uint8_t>). Goal: at most 1.5x
-//   ("ms", "plain_ms", "ratio"), with the main queue's longest stall during
-//   each ("stall_ms", "plain_stall_ms": the largest gap between ticks of a
-//   1 ms main-queue timer, less the 1 ms).
+//   customCallback.media until the integrator's onMedia has the media result.
+//   Kit: a hosted step run by the web module executor (its page built by the
+//   same controller and runner), the bytes converted off the main thread.
+//   By hand: the same post, the JSCValue written as JSON text and its
+//   "bytes" read into a std::vector<uint8_t>. Goal: at most 1.5x ("ms",
+//   "plain_ms", "ratio"), with the main queue's longest stall during each
+//   ("stall_ms", "plain_stall_ms": the largest gap between ticks of a 1 ms
+//   main-queue timer, less the 1 ms).
 //
 // Needs a display: run as
 //   xvfb-run -a env WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 build/ci/bench/web_bridge_bench
@@ -40,14 +42,19 @@
 #include <thread>
 #include <vector>
 
+#include "Core/configuration/i18n.h"
+#include "Core/runtime/instruction.h"
+#include "Core/runtime/media_callback_handler.h"
+#include "Core/ui/corvane_navigation_controller.h"
 #include "Core/web-bridge/biometric_token_script.h"
 #include "Core/web-bridge/capture_sdk_config_provider.h"
 #include "Core/web-bridge/capture_sdk_request_builder.h"
 #include "Core/web-bridge/capture_sdk_runner.h"
-#include "Core/web-bridge/web_media_result_builder.h"
+#include "Core/web-bridge/web_module_executor.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "Core/web-bridge/web_view_script_engine.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/window.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace {
@@ -147,36 +154,65 @@ struct DroppingLogger final : core::Logging {
   }
 };
 
-// The bridge page in the kit: a web view controller with its runner; this
-// is the runner's delegate, as the executor is.
+bool isImage(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() != kMediaBytes) return false;
+  for (std::size_t i = 0; i < bytes.size(); i += 4099) {
+    if (bytes[i] != static_cast<std::uint8_t>((i * 31) & 255)) return false;
+  }
+  return true;
+}
+
+// Waits for the evaluation; false when it failed.
+bool evaluate(core::WebViewController& page, const std::string& script) {
+  bool done = false, ok = false;
+  page.evaluateJavaScript(script, [&](auto, std::exception_ptr error) {
+    ok = !error;
+    done = true;
+  });
+  return pump([&] { return done; }) && ok;
+}
+
+// The kit's controller of the bridge page, with its runner and script
+// engine, as the container's builder makes it.
+std::shared_ptr<core::WebViewController> makeBridgeController(
+    const std::shared_ptr<const core::Logging>& logger, const std::string& bridgeURL,
+    core::WebViewConfigurationParameters parameters,
+    std::weak_ptr<core::CaptureSDKRunnerDelegate> delegate,
+    std::shared_ptr<core::PermissionsManaging> permissions) {
+  auto provider = std::make_shared<core::CaptureSDKConfigProvider>();
+  provider->sdkToken = "bench.sdk-token";
+  provider->osVersion = "12";
+  provider->sdkVersion = "100.16.0";
+  provider->language = "en-GB";
+  provider->enableMediaCallback = true;
+  provider->enableBiometricCallback = true;
+  provider->integrationMetadata = {"bundled", "native", std::nullopt};
+  provider->logger = logger;
+  auto runner = core::CaptureSDKRunner::make(
+      logger, std::make_shared<core::CaptureSDKRequestBuilder>(logger, bridgeURL), provider,
+      std::nullopt, std::nullopt,
+      std::make_shared<core::WebViewScriptEngine>(
+          logger, std::make_shared<core::CaptureSDKScriptBuilder>()));
+  runner->setDelegate(std::move(delegate));
+  return std::make_shared<core::WebViewController>(std::move(runner), std::move(parameters),
+                                                   std::move(permissions), std::nullopt, logger);
+}
+
+// The bridge page with the kit's runner, this as the runner's delegate
+// (the executor's place) answering token requests itself.
 class KitPage final : public core::CaptureSDKRunnerDelegate,
                       public std::enable_shared_from_this<KitPage> {
  public:
   // False when the page did not bootstrap.
   bool open(const std::string& bridgeURL) {
-    auto provider = std::make_shared<core::CaptureSDKConfigProvider>();
-    provider->sdkToken = "bench.sdk-token";
-    provider->osVersion = "12";
-    provider->sdkVersion = "100.16.0";
-    provider->language = "en-GB";
-    provider->enableMediaCallback = true;
-    provider->enableBiometricCallback = true;
-    provider->integrationMetadata = {"bundled", "native", std::nullopt};
-    provider->logger = logger_;
-    auto engine = std::make_shared<core::WebViewScriptEngine>(
-        logger_, std::make_shared<core::CaptureSDKScriptBuilder>());
-    auto runner = core::CaptureSDKRunner::make(
-        logger_, std::make_shared<core::CaptureSDKRequestBuilder>(logger_, bridgeURL), provider,
-        std::nullopt, std::nullopt, engine);
-    runner->setDelegate(weak_from_this());
-    core::WebViewConfigurationParameters parameters{
-        core::WebViewConfigurationParameters::ManuallyMapped{
-            {"document", "1.2.0", core::JSON::object({}), "task-def-1", "task-1", "run-1"}}};
-    controller_ = std::make_shared<core::WebViewController>(runner, std::move(parameters), nullptr,
-                                                            std::nullopt, logger_);
+    controller_ = makeBridgeController(
+        logger_, bridgeURL,
+        {core::WebViewConfigurationParameters::ManuallyMapped{
+            {"document", "1.2.0", core::JSON::object({}), "task-def-1", "task-1", "run-1"}}},
+        weak_from_this(), nullptr);
     controller_->bootstrapWebModule();
     if (!pump([&] { return bootstrapped_ || failed_; }) || failed_) return false;
-    return evaluate(kPageScript);
+    return evaluate(*controller_, kPageScript);
   }
 
   // kRoundTrips token requests answered; ends at the one after them.
@@ -186,29 +222,14 @@ class KitPage final : public core::CaptureSDKRunnerDelegate,
     return pump([&] { return requests_ > kRoundTrips; });
   }
 
-  // The integrator's media result; none on failure.
-  std::shared_ptr<portica::MediaResult> postMedia() {
-    received_ = false;
-    controller_->evaluateJavaScript("benchMedia(); 0", [](auto, auto) {});
-    if (!pump([&] { return received_.load(); })) return nullptr;
-    converter_.join();
-    return std::move(media_);
-  }
-
   void didRequestBiometricToken(const std::string&) override {
     if (++requests_ > kRoundTrips) return;
     controller_->evaluateJavaScript(core::provideBiometricTokenScript(kToken), [](auto, auto) {});
   }
-  void didReceiveOnMediaPayload(std::optional<core::UntypedValue> payload) override {
-    // The bytes are converted off the main thread, as the executor does.
-    converter_ = std::jthread([this, payload = std::move(payload)] {
-      media_ = core::WebMediaResultBuilder(logger_).makeMediaResult(payload, "instruction");
-      received_ = true;
-    });
-  }
   void didFinishBootstrapping() override { bootstrapped_ = true; }
   void didFailBootstrapping(std::optional<core::UntypedValue>) override { failed_ = true; }
   void didError(std::optional<core::UntypedValue>) override { failed_ = true; }
+  void didReceiveOnMediaPayload(std::optional<core::UntypedValue>) override {}
   void didFinishModule(std::optional<core::UntypedValue>) override {}
   void didFailWithUnsupportedModule(std::optional<core::UntypedValue>) override {}
   void didNavigateToExternalLink(const platform::URL&, portica::LinkTarget) override {}
@@ -218,22 +239,105 @@ class KitPage final : public core::CaptureSDKRunnerDelegate,
   void didReceivePermissionDenied(std::optional<core::UntypedValue>) override {}
 
  private:
-  bool evaluate(const std::string& script) {
-    bool done = false, ok = false;
-    controller_->evaluateJavaScript(script, [&](auto, std::exception_ptr error) {
-      ok = !error;
-      done = true;
-    });
-    return pump([&] { return done; }) && ok;
-  }
-
   std::shared_ptr<const core::Logging> logger_ = std::make_shared<DroppingLogger>();
   std::shared_ptr<core::WebViewController> controller_;
   bool bootstrapped_ = false, failed_ = false;
   int requests_ = 0;
-  std::jthread converter_;
-  std::shared_ptr<portica::MediaResult> media_;
-  std::atomic<bool> received_ = false;
+};
+
+// Camera and microphone denied: the step primes nothing.
+struct NoCapturePermissions final : core::PermissionsManaging {
+  core::PermissionAuthorisationStatus permissionStatus(core::Permission) const override {
+    return core::PermissionAuthorisationStatus::denied;
+  }
+  void request(core::Permission, std::function<void(bool)> onComplete) const override {
+    onComplete(false);
+  }
+};
+
+struct NoTranslations final : core::I18NProtocol {
+  std::shared_ptr<core::ModuleTranslations> moduleTranslations(const std::string&,
+                                                               std::stop_token) override {
+    return std::make_shared<core::ModuleTranslations>(
+        std::vector<std::shared_ptr<core::TranslationProviding>>{});
+  }
+  core::CorvaneLocale displayedLocale(std::stop_token) override {
+    return core::CorvaneLocale("en");
+  }
+};
+
+struct NoAnalytics final : core::AnalyticsTrackerProtocol {
+  void track(const eventline::AnalyticsEvent&) const override {}
+  void track(const core::UntypedMap&, const core::UntypedMap&) const override {}
+};
+
+// A hosted step on the bridge page run by the kit's executor, on a thread
+// of its own as the capture run does; the page stays up until close.
+class ExecutorStep {
+ public:
+  bool open(const std::string& bridgeURL) {
+    auto onMedia = [this](const portica::MediaResult& media) {
+      mediaIsImage_ = isImage(media.mediaFile().fileData.bytes);
+      received_ = true;
+    };
+    executor_ = std::make_shared<core::WebModuleExecutor>(
+        logger_, navigation_,
+        [this, bridgeURL](const core::WebViewControllerParameters& parameters) {
+          page_ = makeBridgeController(logger_, bridgeURL, parameters.configurationParameters,
+                                       parameters.runnerDelegate, permissions_);
+          return page_;
+        },
+        std::nullopt, std::nullopt, std::make_shared<NoTranslations>(),
+        std::make_shared<NoAnalytics>(), permissions_,
+        std::make_shared<core::MediaCallbackHandler>(std::make_shared<NoAnalytics>(), "document",
+                                                     onMedia),
+        nullptr, nullptr);
+    window_->setRootViewController(navigation_);
+    step_ = std::jthread([executor = executor_, this](std::stop_token stopToken) {
+      try {
+        executor->execute(
+            core::Instruction("document-step", std::nullopt, core::JSON::emptyObject(), nullptr,
+                              portica::Module::hosted("document", "1"),
+                              core::WebBridgeVersion::manuallyMapped),
+            stopToken);
+      } catch (...) {
+      }
+      ended_ = true;
+    });
+    // The page is shown once the module has started.
+    if (!pump([&] { return ended_ || (page_ && navigation_->topViewController() == page_); }) ||
+        ended_)
+      return false;
+    return evaluate(*page_, kPageScript);
+  }
+
+  // Whether the integrator's media result held the image.
+  bool postMedia() {
+    received_ = false;
+    page_->evaluateJavaScript("benchMedia(); 0", [](auto, auto) {});
+    return pump([&] { return received_; }) && mediaIsImage_;
+  }
+
+  // The page finishes the step.
+  void close() {
+    page_->evaluateJavaScript("window.bridge.context.captureModuleFinish({}, {complete: true}); 0",
+                              [](auto, auto) {});
+    pump([&] { return ended_.load(); });
+  }
+
+ private:
+  std::shared_ptr<const core::Logging> logger_ = std::make_shared<DroppingLogger>();
+  std::shared_ptr<core::PermissionsManaging> permissions_ =
+      std::make_shared<NoCapturePermissions>();
+  std::shared_ptr<core::CorvaneNavigationController> navigation_ =
+      std::make_shared<core::CorvaneNavigationController>(false);
+  std::shared_ptr<platform::ui::controllers::Window> window_ =
+      std::make_shared<platform::ui::controllers::Window>();
+  std::shared_ptr<core::WebModuleExecutor> executor_;
+  std::shared_ptr<core::WebViewController> page_;
+  bool received_ = false, mediaIsImage_ = false;
+  std::atomic<bool> ended_ = false;
+  std::jthread step_;
 };
 
 // The bytes of the first "bytes" array in JSON text, each number as is.
@@ -367,6 +471,7 @@ class PlainPage {
 struct Pages {
   sandbox::SandboxService service;
   std::shared_ptr<KitPage> kit = std::make_shared<KitPage>();
+  ExecutorStep step;
   std::unique_ptr<PlainPage> plain;
   bool ready = false;
 
@@ -374,23 +479,17 @@ struct Pages {
     service.start();
     const std::string url = service.baseURL() + "/capture/bridge/4.6.0/bridge.html";
     // The kit's web view opens the display; the plain one follows.
-    if (!kit->open(url)) return;
+    if (!kit->open(url) || !step.open(url)) return;
     plain = std::make_unique<PlainPage>();
     ready = plain->open(url);
   }
 };
 
-Pages& pages() {
-  static auto* shared = new Pages();
-  return *shared;
-}
+Pages* opened = nullptr;
 
-bool isImage(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() != kMediaBytes) return false;
-  for (std::size_t i = 0; i < bytes.size(); i += 4099) {
-    if (bytes[i] != static_cast<std::uint8_t>((i * 31) & 255)) return false;
-  }
-  return true;
+Pages& pages() {
+  if (!opened) opened = new Pages();
+  return *opened;
 }
 
 void MessageRoundTrip(benchmark::State& state) {
@@ -421,11 +520,10 @@ void MediaToOnMedia(benchmark::State& state) {
     {
       StallWatch watch;
       const auto start = Clock::now();
-      const auto media = both.kit->postMedia();
+      const bool delivered = both.step.postMedia();
       kit.push_back(Clock::now() - start);
       kitStall = std::max(kitStall, watch.longest());
-      if (!media || !isImage(media->mediaFile().fileData.bytes))
-        return state.SkipWithError("the kit's media result is not the image");
+      if (!delivered) return state.SkipWithError("the kit's media result is not the image");
     }
     {
       StallWatch watch;
@@ -447,4 +545,12 @@ BENCHMARK(MediaToOnMedia)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The step ends before the process does.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  if (opened && opened->ready) opened->step.close();
+  benchmark::Shutdown();
+  return 0;
+}
