@@ -128,8 +128,11 @@ class StallWatch {
   StallWatch(const StallWatch&) = delete;
   StallWatch& operator=(const StallWatch&) = delete;
 
+  // Counts the time since the last tick too: the work that ended the wait
+  // ran there, and no tick has followed it yet.
   std::chrono::nanoseconds longest() const {
-    return std::max(longest_ - std::chrono::nanoseconds(std::chrono::milliseconds(1)),
+    const auto gap = std::max<std::chrono::nanoseconds>(longest_, Clock::now() - last_);
+    return std::max(gap - std::chrono::nanoseconds(std::chrono::milliseconds(1)),
                     std::chrono::nanoseconds(0));
   }
 
