@@ -87,9 +87,9 @@ const std::string kPageScript =
 const std::string kPlainCallbacks =
     "(function () {"
     "  const handler = window.webkit.messageHandlers.callbackHandler;"
+    "  const nonce = '00112233445566778899aabbccddeeff';"
     "  const post = (type, body) =>"
-    "    handler.postMessage({ type: type, body: body, nonce: '00112233445566778899aabbccddeeff' "
-    "});"
+    "    handler.postMessage({ type: type, body: body, nonce: nonce });"
     "  window.bridge.context.customCallback = {"
     "    media: function (media) {"
     "      post('onMedia', [{ ...media, bytes: Array.from(media.bytes) }]);"
