@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Core/foundation/error_description.h"
 #include "Core/foundation/functional.h"
 #include "Core/web-bridge/bridge_message_bodies.h"
 #include "Core/web-bridge/capture_sdk_test_scripts.h"
@@ -11,16 +12,6 @@
 namespace core {
 
 namespace {
-
-std::string descriptionOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // The body the page would have posted for a failure: [{<members>}].
 UntypedValue failureBody(UntypedMap members) {
@@ -104,7 +95,7 @@ std::optional<CaptureSDKRunner::Context> CaptureSDKRunner::buildWebContext(
     const auto error = std::current_exception();
     logger_->error(error, "Failed to build web context");
     webViewScriptEngineDidReceive(CaptureSDKCallback::captureModuleError,
-                                  UntypedValue(OpaqueObject{descriptionOf(error)}));
+                                  UntypedValue(OpaqueObject{errorDescription(error)}));
     return std::nullopt;
   }
 }

@@ -260,11 +260,13 @@ TEST_P(CaptureSDKRunnerLinks, OpenOnALaterTurnOrAreRejected) {
   EXPECT_TRUE(delegate->calls.empty());
   // The pending link keeps the runner alive.
   runner.reset();
-  pumpMainQueue();
 
   if (param.opened.empty()) {
+    pumpMainQueue();
     EXPECT_TRUE(delegate->calls.empty());
   } else {
+    EXPECT_TRUE(platform::MainQueue::runUntil([&] { return !delegate->calls.empty(); },
+                                              std::chrono::seconds(10)));
     EXPECT_EQ(describeRunner(*delegate),
               (std::vector<std::string>{"didNavigateToExternalLink(" + param.opened + ")"}));
   }

@@ -122,6 +122,19 @@ TEST_F(BridgePage, APageWithoutTheBridgeGetsABootstrapErrorFromTheScript) {
   EXPECT_FALSE(error->message->empty());
 }
 
+TEST_F(BridgePage, ASilentPageTakesThePayloadAndSignalsNothing) {
+  open(bridgePage("?bootstrap=silent"));
+  ASSERT_TRUE(waitFor([&] { return forwarder->loadsEnded > 0; }));
+  EXPECT_NE(evaluate("window.sandbox.bootstrapPayload"), platform::ScriptValue(nullptr));
+  // Timers of equal delay run in order: this one comes after the page's
+  // answer to bootstrap, and so does its message.
+  run("setTimeout(function () { window.bridge.context.crossDeviceStart(); }, 0);");
+  ASSERT_TRUE(waitFor([&] { return !delegate->calls.empty(); }));
+
+  EXPECT_EQ(delegate->operations(), (std::vector<std::string>{"didStartCrossDevice"}));
+  EXPECT_FALSE(runner->bootstrapSignalled());
+}
+
 TEST_F(BridgePage, ThePagesFunctionsPostTheProtocolsBodies) {
   openAndAwaitBootstrap(bridgePage());
   run(R"(
@@ -139,14 +152,20 @@ TEST_F(BridgePage, ThePagesFunctionsPostTheProtocolsBodies) {
     context.navigationExit();
     context.captureModuleFinish({ out: 1 }, { complete: true });
   )");
-  ASSERT_TRUE(waitFor([&] { return delegate->first("didNavigateToExternalLink") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] {
+    return delegate->first("didNavigateToExternalLink") && delegate->first("didFinishModule");
+  }));
 
-  EXPECT_EQ(delegate->operations(),
-            (std::vector<std::string>{
-                "didFinishBootstrapping", "didReceiveOnMediaPayload", "didSendAnalyticsV2",
-                "didGenerateBiometricToken", "didRequestBiometricToken",
-                "didReceivePermissionDenied", "didStartCrossDevice", "didFailWithUnsupportedModule",
-                "didError", "didTriggerExit", "didFinishModule", "didNavigateToExternalLink"}));
+  // The link reaches the delegate on a later turn of the main queue, so
+  // after its own message; the others come at once, in order.
+  auto operations = delegate->operations();
+  std::erase(operations, "didNavigateToExternalLink");
+  EXPECT_EQ(operations,
+            (std::vector<std::string>{"didFinishBootstrapping", "didReceiveOnMediaPayload",
+                                      "didSendAnalyticsV2", "didGenerateBiometricToken",
+                                      "didRequestBiometricToken", "didReceivePermissionDenied",
+                                      "didStartCrossDevice", "didFailWithUnsupportedModule",
+                                      "didError", "didTriggerExit", "didFinishModule"}));
   EXPECT_EQ(delegate->first("didReceiveOnMediaPayload")->body,
             pageJSONUntyped(R"([{"type": "facePhoto", "fileType": "png", "bytes": [0, 255, 7]}])"));
   EXPECT_EQ(delegate->first("didSendAnalyticsV2")->body,
