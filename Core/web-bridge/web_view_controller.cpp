@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Core/web-bridge/media_capture_permission.h"
 #include "Core/web-bridge/script_value_bridging.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/async_after.h"
@@ -44,13 +45,6 @@ std::string originOf(const std::string& url) {
   const auto colon = url.find(':');
   return colon == std::string::npos ? std::string("an address without scheme")
                                     : url.substr(0, colon + 1);
-}
-
-std::optional<Permission> permissionFor(const platform::MediaCaptureRequest& request) {
-  if (request.camera && request.microphone) return Permission::cameraAndMicrophone;
-  if (request.camera) return Permission::camera;
-  if (request.microphone) return Permission::microphone;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -301,8 +295,8 @@ void WebViewController::pageDidTerminate() {
 
 void WebViewController::decideMediaCapture(const platform::MediaCaptureRequest& request,
                                            std::function<void(bool)> decide) const {
-  const auto permission = permissionFor(request);
-  if (!permission || !showsBridgeOrigin(request.mainFrameURL)) return decide(false);
+  const auto permission = bridgeURL_ ? mediaCapturePermission(request, *bridgeURL_) : std::nullopt;
+  if (!permission) return decide(false);
   switch (permissionsManager_->permissionStatus(*permission)) {
     case PermissionAuthorisationStatus::granted:
       return decide(true);

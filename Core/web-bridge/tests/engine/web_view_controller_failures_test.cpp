@@ -30,6 +30,10 @@ struct PageFailureCase {
   std::vector<std::string> controllerEvents;
 };
 
+void PrintTo(const PageFailureCase& failure, std::ostream* out) {
+  *out << failure.name;
+}
+
 std::string bridgeOn(const sandbox::SandboxService& service, const std::string& query = "") {
   return service.baseURL() + kBridgePath + query;
 }
@@ -164,6 +168,10 @@ struct MediaPermissionCase {
   std::string outcome;
   bool asked;
 };
+
+void PrintTo(const MediaPermissionCase& asked, std::ostream* out) {
+  *out << asked.name;
+}
 
 using Status = PermissionAuthorisationStatus;
 

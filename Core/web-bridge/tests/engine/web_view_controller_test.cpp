@@ -3,6 +3,7 @@
 // of a module, the page's place in the controller's view, and a main frame
 // that may not leave the bridge origin while iframes of any kind load.
 
+#include <atomic>
 #include <thread>
 
 #include "Core/web-bridge/tests/engine/web_view_controller_fixture.h"
@@ -38,14 +39,17 @@ TEST_F(WebViewControllerTest, WithoutAContextThereIsNoWebViewAndNothingToEvaluat
   EXPECT_TRUE(isNotReady(error)) << "at once";
 
   std::exception_ptr blockingError;
+  std::atomic<bool> finished = false;
   std::jthread caller([&] {
     try {
       controller->evaluateJavaScript("1", std::stop_token{});
     } catch (...) {
       blockingError = std::current_exception();
     }
+    finished = true;
   });
-  ASSERT_TRUE(waitFor([&] { return blockingError != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return finished.load(); }));
+  caller.join();
   EXPECT_TRUE(isNotReady(blockingError));
 
   controller->startModule(JSON::object({{"a", 1}}));
@@ -61,7 +65,7 @@ TEST_F(WebViewControllerTest, EvaluatesForTheMainThreadAndForBlockingCallers) {
   std::optional<UntypedValue> result;
   std::exception_ptr thrown;
   std::exception_ptr cancelled;
-  bool finished = false;
+  std::atomic<bool> finished = false;
   std::jthread caller([&] {
     result = controller->evaluateJavaScript("6 * 7", std::stop_token{});
     try {
@@ -78,7 +82,7 @@ TEST_F(WebViewControllerTest, EvaluatesForTheMainThreadAndForBlockingCallers) {
     }
     finished = true;
   });
-  ASSERT_TRUE(waitFor([&] { return finished; }));
+  ASSERT_TRUE(waitFor([&] { return finished.load(); }));
   caller.join();
   EXPECT_EQ(result, UntypedValue(jsNumber(42)));
   try {
