@@ -158,37 +158,38 @@ void pageMessageReachesDelegate(benchmark::State& state) {
 }
 BENCHMARK(pageMessageReachesDelegate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void scriptValueToUntypedValue(benchmark::State& state) {
-  const auto& message = postedMessage();
+// Times `work` on a fresh copy of `value` each run (it may move from it);
+// neither the copying nor the freeing of what the work made is timed.
+template <class Value, class Work>
+void onEachCopy(benchmark::State& state, const Value& value, Work work) {
   PeakGrowth peak;
   for (auto _ : state) {
     state.PauseTiming();
-    auto copy = message;
+    auto copy = value;
     state.ResumeTiming();
     peak.begin();
-    auto converted = untypedValue(std::move(copy));
-    peak.end();
-    state.PauseTiming();
-    converted = UntypedValue();
+    {
+      const auto made = work(copy);
+      peak.end();
+      state.PauseTiming();
+    }
     state.ResumeTiming();
   }
   peak.report(state);
 }
+
+void scriptValueToUntypedValue(benchmark::State& state) {
+  onEachCopy(state, postedMessage(),
+             [](platform::ScriptValue& message) { return untypedValue(std::move(message)); });
+}
 BENCHMARK(scriptValueToUntypedValue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void receiptToMediaResult(benchmark::State& state) {
-  const auto posted = untypedValue(postedMessage());
-  PeakGrowth peak;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto copy = posted;
-    state.ResumeTiming();
-    peak.begin();
-    const auto result = mediaResult(std::move(copy));
-    peak.end();
+  onEachCopy(state, untypedValue(postedMessage()), [&](UntypedValue& posted) {
+    auto result = mediaResult(std::move(posted));
     if (!result) state.SkipWithError("no media result");
-  }
-  peak.report(state);
+    return result;
+  });
 }
 BENCHMARK(receiptToMediaResult)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -31,7 +31,21 @@ ScriptValue::Array strings(std::initializer_list<const char*> values) {
   return array;
 }
 
-class WebViewScripts : public WebViewFixture {};
+class WebViewScripts : public WebViewFixture {
+ protected:
+  // Loads a page whose script can post(value) to the recorder.
+  void loadPostingPage(const std::string& script) {
+    startServer(postingPage);
+    servePage(postingPage, "/page",
+              "<script>const post = (v) => "
+              "window.webkit.messageHandlers.recorder.postMessage(v);" +
+                  script + "</script>");
+    makeView(recorderConfiguration());
+    loadAndWait(postingPage.url("/page"));
+  }
+
+  LoopbackServer postingPage;
+};
 
 TEST_F(WebViewScripts, RunInOrderAndMainFrameScriptsStayOutOfAForeignIframe) {
   LoopbackServer page;
@@ -100,6 +114,53 @@ TEST_F(WebViewScripts, MessagesKeepTheirKinds) {
   EXPECT_TRUE(delegate->refusals.empty());
 }
 
+struct PackedBody {
+  const char* name;
+  const char* expression;  // the body posted
+  ScriptValue expected;
+  // The member expected packed ("" for the body itself); null when none is.
+  const char* packedAt;
+};
+
+const PackedBody packedBodies[] = {
+    {"numbers", "[1, 2.5, -3]", ScriptValue::Numbers{1, 2.5, -3}, ""},
+    {"numbersInAMember", "({ bytes: [0, 255], n: 1 })",
+     ScriptValue::Object{{"bytes", ScriptValue::Numbers{0, 255}}, {"n", 1}}, "bytes"},
+    {"sharedNumbers", "(() => { const a = [7]; return { x: a, y: a }; })()",
+     ScriptValue::Object{{"x", ScriptValue::Numbers{7}}, {"y", ScriptValue::Numbers{7}}}, "y"},
+    {"empty", "[]", ScriptValue::Array{}, nullptr},
+    {"numbersAndText", "[1, '2']", ScriptValue::Array{1, "2"}, nullptr},
+    {"numbersAndBoolean", "[true, 1]", ScriptValue::Array{true, 1}, nullptr},
+    {"hole", "[1, , 2]", ScriptValue::Array{1, nullptr, 2}, nullptr},
+    {"membersNamedLikeTheMarks", "({ '#': 0, n: 1, '.x': 2 })",
+     ScriptValue::Object{{"#", 0}, {"n", 1}, {".x", 2}}, nullptr},
+};
+
+TEST_F(WebViewScripts, ArraysOfNumbersArrivePacked) {
+  std::string script;
+  for (const auto& row : packedBodies) script += std::string("post(") + row.expression + ");";
+  loadPostingPage(script);
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == std::size(packedBodies); }));
+
+  for (size_t i = 0; i < std::size(packedBodies); ++i) {
+    const auto& row = packedBodies[i];
+    const ScriptValue& body = delegate->messages[i].body;
+    EXPECT_EQ(body, row.expected) << row.name << ": " << body.jsonText();
+    if (row.packedAt != nullptr) {
+      const ScriptValue* packed = *row.packedAt ? body.member(row.packedAt) : &body;
+      EXPECT_TRUE(packed && packed->is<ScriptValue::Numbers>()) << row.name;
+    } else {
+      EXPECT_FALSE(body.is<ScriptValue::Numbers>()) << row.name;
+    }
+  }
+  EXPECT_TRUE(delegate->refusals.empty());
+  const auto evaluated = evaluate("[3, 4]");
+  const auto* value = std::get_if<std::optional<ScriptValue>>(&evaluated);
+  ASSERT_TRUE(value && *value);
+  EXPECT_TRUE((*value)->is<ScriptValue::Numbers>());
+  EXPECT_EQ(**value, ScriptValue(ScriptValue::Numbers{3, 4}));
+}
+
 struct RefusedBody {
   const char* name;
   const char* script;  // builds `body`
@@ -111,24 +172,21 @@ const RefusedBody refusedBodies[] = {
     {"cycleThroughArray", "const body = []; body.push([body]);", "cyclic"},
     {"notANumber", "const body = { n: NaN };", "no JSON value"},
     {"infinity", "const body = [Infinity];", "no JSON value"},
+    {"notANumberAmongNumbers", "const body = { bytes: [1, 2, NaN, 3] };", "no JSON value"},
+    {"tooDeepNumbers", "let body = [1]; for (let i = 0; i < 64; i++) body = [body];",
+     "nested deeper"},
     {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];", "nested deeper"},
 };
 
 TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
-  std::string html =
-      "<script>const post = (v) => "
-      "window.webkit.messageHandlers.recorder.postMessage(v);";
+  std::string script;
   for (const auto& row : refusedBodies) {
-    html += std::string("{") + row.script + " post(body); }";
+    script += std::string("{") + row.script + " post(body); }";
   }
   // Just inside the limit: 64 levels.
-  html += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
-  html += "post('last');</script>";
-  LoopbackServer page;
-  startServer(page);
-  servePage(page, "/page", html);
-  makeView(recorderConfiguration());
-  loadAndWait(page.url("/page"));
+  script += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
+  script += "post('last');";
+  loadPostingPage(script);
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
 
   ASSERT_EQ(delegate->refusals.size(), std::size(refusedBodies));
