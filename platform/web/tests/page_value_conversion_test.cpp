@@ -12,9 +12,16 @@
 namespace platform::testing {
 namespace {
 
+// A context on one machine kept for the whole run: a machine torn down trips
+// the undefined-behaviour sanitizer inside the engine, built without type
+// information.
+JSCContext* newContext() {
+  static JSCVirtualMachine* const machine = jsc_virtual_machine_new();
+  return jsc_context_new_with_virtual_machine(machine);
+}
+
 // The value of `script` in `context`, converted.
-std::optional<ScriptValue> convertIn(JSCContext* context, const char* script,
-                                     std::string& reason) {
+std::optional<ScriptValue> convertIn(JSCContext* context, const char* script, std::string& reason) {
   JSCValue* value = jsc_context_evaluate(context, script, -1);
   auto converted = detail::convertPageValue(value, reason);
   g_object_unref(value);
@@ -26,10 +33,12 @@ std::optional<ScriptValue> convertIn(JSCContext* context, const char* script) {
   return convertIn(context, script, reason);
 }
 
-void markGone(gpointer gone, GObject*) { *static_cast<bool*>(gone) = true; }
+void markGone(gpointer gone, GObject*) {
+  *static_cast<bool*>(gone) = true;
+}
 
 TEST(PageValueConversionTest, LeavesItsContextFreeToGo) {
-  JSCContext* context = jsc_context_new();
+  JSCContext* context = newContext();
   bool gone = false;
   g_object_weak_ref(G_OBJECT(context), markGone, &gone);
   EXPECT_EQ(convertIn(context, "({ a: [1, 2] })"),
@@ -39,8 +48,8 @@ TEST(PageValueConversionTest, LeavesItsContextFreeToGo) {
 }
 
 TEST(PageValueConversionTest, ConvertsInEachContextAndAfterARefusal) {
-  JSCContext* first = jsc_context_new();
-  JSCContext* second = jsc_context_new();
+  JSCContext* first = newContext();
+  JSCContext* second = newContext();
   const ScriptValue expected = ScriptValue::Object{{"type", "ping"}, {"n", 1}};
   const char* message = "({ type: 'ping', n: 1 })";
 
