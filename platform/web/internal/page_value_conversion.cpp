@@ -97,13 +97,27 @@ struct Unref {
 template <class T>
 using Owned = std::unique_ptr<T, Unref>;
 
+// The converter made once per context and kept as one of its globals:
+// compiling it costs more than converting a small message, and a function
+// called again runs faster. The context's own global holds it, so it goes
+// with the context; a JSCValue kept by the kit would keep the context alive
+// (the engine lets its context go when idle and makes a new one). Only the
+// kit's code runs in this context, never a page's.
+constexpr const char* converterName = "__kitPageValueConverter";
+
+Owned<JSCValue> converterFor(JSCContext* context) {
+  Owned<JSCValue> kept(jsc_context_get_value(context, converterName));
+  if (kept && jsc_value_is_function(kept.get())) return kept;
+  Owned<JSCValue> made(jsc_context_evaluate(context, converterSource, -1));
+  jsc_context_set_value(context, converterName, made.get());
+  return made;
+}
+
 }  // namespace
 
 std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason) {
   JSCContext* context = jsc_value_get_context(value);
-  // Made afresh each time (tens of microseconds): kept on the context, it
-  // would keep the context alive through its own reference.
-  Owned<JSCValue> converter(jsc_context_evaluate(context, converterSource, -1));
+  Owned<JSCValue> converter = converterFor(context);
   Owned<JSCValue> converted(jsc_value_function_call(
       converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT, ScriptValue::maximumDepth, G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
