@@ -198,11 +198,11 @@ TEST_F(BridgePage, StartRunsTheModuleWithTheCamelCasedInput) {
   // A PNG's signature heads the bytes.
   const auto* media = delegate->first("didReceiveOnMediaPayload")->body->get<UntypedArray>();
   ASSERT_TRUE(media && !media->empty());
-  const auto* bytes = (*media)[0].get<UntypedMap>()->at("bytes").get<UntypedArray>();
-  ASSERT_TRUE(bytes && bytes->size() > 8);
-  std::vector<UntypedValue> head(bytes->begin(), bytes->begin() + 4);
-  EXPECT_EQ(head,
-            (std::vector<UntypedValue>{jsNumber(137), jsNumber(80), jsNumber(78), jsNumber(71)}));
+  // Bytes arrive packed, one number each.
+  const auto* bytes = (*media)[0].get<UntypedMap>()->at("bytes").get<UntypedNumbers>();
+  ASSERT_TRUE(bytes && bytes->values.size() > 8);
+  EXPECT_EQ(std::vector<double>(bytes->values.begin(), bytes->values.begin() + 4),
+            (std::vector<double>{137, 80, 78, 71}));
 }
 
 TEST_F(BridgePage, EnvelopesWithoutTheLoadsNonceAreDropped) {
