@@ -160,6 +160,9 @@ TEST_F(WebModuleAnalyticsTest, AWebEventIsUploadedWithThePagesContext) {
   EXPECT_EQ(bodies[0].at("events"), nlohmann::json::parse(R"([{"identifier": "WebScreen",
       "customerFacing": true, "eventType": "Behavioural", "screenName": "intro"}])"));
   EXPECT_EQ(bodies[0].at("webContext"), nlohmann::json::parse(R"({"sdk": "web"})"));
+  // The harness's upload queue must end before the harness does: the
+  // fixture's tracker would keep it running past the harness's sleeper.
+  tracker.reset();
 }
 
 // --- Biometric tokens ----------------------------------------------------------------
