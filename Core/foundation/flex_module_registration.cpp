@@ -7,10 +7,12 @@ namespace core {
 
 namespace {
 
-// Writes run as barriers, reads side by side.
+// Writes run as barriers, reads side by side. The queue is declared last so
+// that it ends first: a registration still queued at exit finishes before
+// the modules go.
 struct Registry {
-  platform::ConcurrentQueue queue{std::string(kitIdentifierPrefix) + "flexModuleRegistrationQueue"};
   PXFlexModuleRegistration::Modules modules;
+  platform::ConcurrentQueue queue{std::string(kitIdentifierPrefix) + "flexModuleRegistrationQueue"};
 };
 
 Registry& registry() {

@@ -5,6 +5,10 @@
 // threads of their own under their own locks. Only reports raised from
 // inside these libraries are silenced.
 //
+// GObject's type system takes its own recursive lock again when a type is
+// first registered (the network monitor's, on a run's thread): the
+// sanitizer cannot see that the lock is recursive.
+//
 // Neither is the standard library: the reference count of an exception
 // shared through std::exception_ptr is atomic there, but the sanitizer sees
 // the last release on one thread destroy the exception another thread read
@@ -13,5 +17,6 @@ extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libglib-2.0.so\n"
          "called_from_lib:libfontconfig.so\n"
          "called_from_lib:libpangoft2-1.0.so\n"
+         "mutex:g_type_add_interface_static\n"
          "race:std::__exception_ptr::exception_ptr::_M_release\n";
 }
