@@ -27,6 +27,7 @@
 #include "Core/ui/corvane_navigation_controller.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "design-tokens/tokens_theme.h"
+#include "platform/operation/tests/event_log.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
 #include "tests/support/row_name.h"
@@ -36,21 +37,7 @@ namespace {
 
 using platform::di::ContainerManager;
 
-class ResolutionLog {
- public:
-  void add(std::string entry) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-  }
-  std::vector<std::string> entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> entries_;
-};
+using ResolutionLog = platform::testing::EventLog;
 
 enum class ParameterKind { classic, workflow };
 

@@ -31,6 +31,7 @@
 #include "Core/web-bridge/web_module_executor.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "Core/web-bridge/web_view_script_engine.h"
+#include "platform/operation/tests/event_log.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
 #include "public-api/idv_error.h"
@@ -57,21 +58,7 @@ class FixedPermissions : public PermissionsManaging {
 
 // What the page's side effects reached, in order: "onMedia <key> <bytes>",
 // "open <url>".
-class SideEffects {
- public:
-  void add(std::string entry) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-  }
-  std::vector<std::string> entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> entries_;
-};
+using SideEffects = platform::testing::EventLog;
 
 class RecordingURLOpener : public SystemURLOpening {
  public:
