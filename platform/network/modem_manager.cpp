@@ -21,17 +21,25 @@ struct VariantUnref {
 using Connection = std::unique_ptr<GDBusConnection, GObjectUnref>;
 using Variant = std::unique_ptr<GVariant, VariantUnref>;
 
+// A connection of our own: the process's shared system-bus connection ends
+// the process when the bus goes away, which a host application must not
+// suffer for a look at the modems.
 Connection connect(const std::optional<std::string>& address) {
   GError* error = nullptr;
+  gchar* systemBus =
+      address ? nullptr : g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+  g_clear_error(&error);
+  const char* target = address ? address->c_str() : systemBus;
   GDBusConnection* connection =
-      address
+      target
           ? g_dbus_connection_new_for_address_sync(
-                address->c_str(),
+                target,
                 static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
                 nullptr, nullptr, &error)
-          : g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+          : nullptr;
   g_clear_error(&error);
+  g_free(systemBus);
   return Connection(connection);
 }
 
@@ -49,8 +57,7 @@ std::optional<std::vector<CellularModem>> ModemManagerClient::modems() const {
       "GetManagedObjects", nullptr, G_VARIANT_TYPE("(a{oa{sa{sv}}})"),
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kTimeoutMilliseconds, nullptr, &error));
   g_clear_error(&error);
-  // A connection of our own ends with the read; the system bus's is shared.
-  if (busAddress_) g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
+  g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
   if (!reply) return std::nullopt;
 
   std::vector<CellularModem> modems;
