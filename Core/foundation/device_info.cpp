@@ -1,5 +1,8 @@
 #include "Core/foundation/device_info.h"
 
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/window.h"
+
 namespace core {
 
 DeviceInfo::DeviceInfo(std::shared_ptr<platform::Device> device,
@@ -46,6 +49,11 @@ bool DeviceInfo::isUpsideDown() const {
 
 bool DeviceInfo::isFaceUp() const {
   return device_->orientation() == platform::DeviceOrientation::faceUp;
+}
+
+bool DeviceInfo::hasPhysicalHomeButton() const {
+  const auto window = platform::ui::controllers::Application::shared().keyWindow();
+  return window && window->safeAreaInsets().bottom == 0;
 }
 
 }  // namespace core

@@ -51,6 +51,10 @@ class DeviceInfo : public DeviceInfoProviding,
   bool isIpad() const override;
   bool isUpsideDown() const override;
   bool isFaceUp() const override;
+  // The application's first key window decides: no bottom safe-area inset
+  // means a button takes that place. False without a key window. Main
+  // thread only, as the windows are.
+  bool hasPhysicalHomeButton() const;
 
  private:
   double screenHeightInPoints() const;

@@ -1,6 +1,8 @@
 #pragma once
-// The cellular radio technology of each service (SIM) of the device.
+// The cellular radio technology of each service (SIM) of the device: each
+// modem ModemManager knows, while it runs.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +38,15 @@ class TelephonyNetworkInfo {
   serviceCurrentRadioAccessTechnology() const = 0;
 };
 
-// This platform offers no telephony: it reports no service.
-std::shared_ptr<TelephonyNetworkInfo> makeTelephonyNetworkInfo();
+// The technology a modem's access-technology bits (ModemManager's) stand
+// for: the newest generation among them; none for none, or only circuit-
+// switched ones (POTS, GSM) that carry no data.
+std::optional<std::string_view> radioAccessTechnology(std::uint32_t accessTechnologies);
+
+// ModemManager's modems, by their object paths, on the bus at the address
+// (none: the system bus); no services while it does not run, and modems
+// without a data technology left out.
+std::shared_ptr<TelephonyNetworkInfo> makeTelephonyNetworkInfo(
+    std::optional<std::string> busAddress = std::nullopt);
 
 }  // namespace core

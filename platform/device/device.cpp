@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/device/graphics_device.h"
 #include "platform/environment/process_info.h"
 
 namespace platform {
@@ -46,7 +47,9 @@ std::optional<std::string> osReleaseValue(const std::filesystem::path& osRelease
 
 }  // namespace
 
-Device::Device(std::filesystem::path osRelease) {
+Device::Device(std::filesystem::path osRelease, std::filesystem::path sysfs,
+               std::optional<std::filesystem::path> hardwareDatabase)
+    : sysfs_(std::move(sysfs)), hardwareDatabase_(std::move(hardwareDatabase)) {
   const auto name = osReleaseValue(osRelease, "NAME");
   const auto version = osReleaseValue(osRelease, "VERSION_ID");
   systemName_ = name.value_or(kernel().sysname);
@@ -77,7 +80,7 @@ std::string Device::modelIdentifier() const {
 }
 
 std::optional<std::string> Device::graphicsDeviceName() const {
-  return std::nullopt;
+  return platform::graphicsDeviceName(sysfs_, hardwareDatabase_);
 }
 
 UserInterfaceIdiom Device::userInterfaceIdiom() const {

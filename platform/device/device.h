@@ -1,8 +1,8 @@
 #pragma once
 // The device the process runs on. On Linux the system name and version come
 // from os-release (else uname), the model identifier from the environment
-// (SIMULATOR_MODEL_IDENTIFIER, else "UNKNOWN"), and there is no graphics
-// device name to report.
+// (SIMULATOR_MODEL_IDENTIFIER, else "UNKNOWN"), the graphics device's name
+// from sysfs and udev's hardware database.
 
 #include <filesystem>
 #include <memory>
@@ -26,8 +26,12 @@ enum class DeviceOrientation {
 
 class Device {
  public:
-  // osRelease is the os-release file to read (tests give their own).
-  explicit Device(std::filesystem::path osRelease = "/etc/os-release");
+  // osRelease is the os-release file to read, sysfs the sysfs tree and
+  // hardwareDatabase a compiled hardware database (none: the system's);
+  // tests give their own.
+  explicit Device(std::filesystem::path osRelease = "/etc/os-release",
+                  std::filesystem::path sysfs = "/sys",
+                  std::optional<std::filesystem::path> hardwareDatabase = std::nullopt);
 
   static const std::shared_ptr<Device>& current();
 
@@ -39,7 +43,8 @@ class Device {
   std::string systemVersion() const;
   // SIMULATOR_MODEL_IDENTIFIER when set, else "UNKNOWN"; read on every call.
   std::string modelIdentifier() const;
-  // The default graphics device's name; none on Linux.
+  // The default graphics device's name (see graphics_device.h); read on
+  // every call, as a card may come or go.
   std::optional<std::string> graphicsDeviceName() const;
 
   // Unspecified and unknown unless the user interface layer says otherwise.
@@ -52,6 +57,8 @@ class Device {
   // The system does not change while the process runs: read it once.
   std::string systemName_;
   std::string systemVersion_;
+  std::filesystem::path sysfs_;
+  std::optional<std::filesystem::path> hardwareDatabase_;
   mutable std::mutex mutex_;
   UserInterfaceIdiom idiom_ = UserInterfaceIdiom::unspecified;
   DeviceOrientation orientation_ = DeviceOrientation::unknown;

@@ -1,8 +1,8 @@
 #pragma once
 // The crash diagnostics the system keeps for the application: payloads of
-// past crashes, and subscribers told of new ones. Linux keeps no such
-// per-application record, so the default source has none; tests inject
-// their own.
+// past crashes, and subscribers told of new ones. On Linux they are
+// systemd-coredump's journal entries (journal_crash_diagnostics.h); where
+// the system keeps none the source is empty. Tests inject their own.
 
 #include <memory>
 #include <optional>
@@ -38,8 +38,8 @@ class CrashDiagnosticsSource {
   virtual void addSubscriber(std::weak_ptr<CrashDiagnosticsSubscriber> subscriber) = 0;
   virtual void removeSubscriber(const CrashDiagnosticsSubscriber* subscriber) = 0;
 
-  // The process's source: on Linux one with no diagnostics that never calls
-  // its subscribers.
+  // The process's source: the journal's crashes of this executable, the
+  // last one handed out kept in the standard settings.
   static const std::shared_ptr<CrashDiagnosticsSource>& shared();
 };
 

@@ -11,8 +11,11 @@
 #include "Core/analytics/error_batcher.h"
 #include "Core/analytics/remote_error_log_printer.h"
 #include "Core/analytics/tests/error_reporting_test_support.h"
+#include "platform/diagnostics/journal_crash_diagnostics.h"
+#include "platform/diagnostics/tests/coredump_journal.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "tests/support/row_name.h"
+#include "tests/support/temporary_directory.h"
 
 namespace core {
 namespace {
@@ -91,14 +94,42 @@ TEST(CrashDiagnosticsObserverTest, PastPayloadsGiveEveryCrashInOrder) {
                 std::to_string(kOtherStack.size()) + " bytes)]");
 }
 
-TEST(CrashDiagnosticsObserverTest, TheLinuxSourceHasNoCrashes) {
-  const auto observer = std::make_shared<CrashDiagnosticsObserver>(
-      platform::CrashDiagnosticsSource::shared(),
-      std::make_shared<DefaultLogger>(LoggerLabel::crashReporting,
-                                      std::make_shared<RecordingPrinter>()));
-  observer->startObservingCrashes();
-  EXPECT_TRUE(observer->recentCrashReports().empty());
-  observer->stopObservingCrashes();
+// The system's crashes (systemd-coredump's journal entries) reach the
+// delegate when a frame's module is one the filter names.
+TEST(CrashReporterTest, JournalCrashesWhoseFramesNameTheModuleAreReported) {
+  kit::testing::TemporaryDirectory directory;
+  const std::string host = "/opt/host/bin/host";
+  const auto stack = [](const std::string& module) {
+    return "Stack trace of thread 1:\n#0  0x00007f0000001000 n/a (" + module +
+           " + 0x1000)\n#1  0x0000560000002000 main (host + 0x2000)\n";
+  };
+  const auto journal = directory.path() / "crashes.journal";
+  ASSERT_TRUE(platform::testing::writeJournal(
+      journal,
+      {platform::testing::coredumpEntry(host, 1'700'000'001'000'000, "11", stack("libcore.so.100")),
+       platform::testing::coredumpEntry(host, 1'700'000'002'000'000, "6", stack("libother.so"))}));
+  auto settings = std::make_shared<platform::UserDefaults>(directory.path() / "settings.json");
+  auto source = std::make_shared<platform::JournalCrashDiagnostics>(
+      host, settings, "lastCrashReportTime", std::vector{journal});
+  auto printer = std::make_shared<RecordingPrinter>();
+  auto logger = std::make_shared<DefaultLogger>(LoggerLabel::crashReporting, printer);
+  auto delegate = std::make_shared<RecordingDelegate>();
+  CrashReporter reporter(
+      delegate, std::make_shared<CrashDiagnosticsObserver>(source, logger),
+      std::make_shared<ModuleNameCrashReportFilter>(std::vector<std::string>{"libcore.so"}),
+      logger);
+
+  reporter.reportCrashesIfNeeded();
+  ASSERT_EQ(delegate->calls.size(), 1u);
+  ASSERT_EQ(delegate->calls[0].size(), 1u);
+  EXPECT_EQ(delegate->calls[0][0]->terminationReason(), "SIGSEGV");
+  ASSERT_TRUE(printer->waitFor(1));
+  EXPECT_EQ(printer->records()[0].level, PrintableLog::Level::fatal);
+
+  // Reported once: the next report finds nothing new.
+  reporter.reportCrashesIfNeeded();
+  ASSERT_EQ(delegate->calls.size(), 2u);
+  EXPECT_TRUE(delegate->calls[1].empty());
 }
 
 struct FilterCase {

@@ -16,6 +16,10 @@
 #include "Core/foundation/string_whitespace.h"
 #include "Core/foundation/uuid_provider.h"
 #include "platform/coding/coding.h"
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/window.h"
+#include "tests/support/row_name.h"
+#include "tests/support/temporary_directory.h"
 
 namespace core {
 namespace {
@@ -130,7 +134,8 @@ class DeviceInfoTest : public ::testing::Test {
                  ("core-os-release-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::ofstream(osRelease_) << "NAME=\"Test OS\"\nVERSION_ID=\"12.3\"\n";
-    device_ = std::make_shared<platform::Device>(osRelease_);
+    // An empty sysfs: no graphics device, whatever this machine has.
+    device_ = std::make_shared<platform::Device>(osRelease_, sysfs_.path());
   }
   void TearDown() override { std::filesystem::remove(osRelease_); }
 
@@ -139,6 +144,7 @@ class DeviceInfoTest : public ::testing::Test {
         device_, std::make_shared<platform::Screen>(platform::Screen::Size{390, points}, scale));
   }
 
+  kit::testing::TemporaryDirectory sysfs_;
   std::filesystem::path osRelease_;
   std::shared_ptr<platform::Device> device_;
 };
@@ -189,6 +195,57 @@ TEST_F(DeviceInfoTest, MobileHardwareWithoutAGraphicsDevice) {
   EXPECT_NE(json.find("\"Unknown GPU\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"" + info.modelIdentifier() + "\""), std::string::npos) << json;
   EXPECT_NE(json.find("true"), std::string::npos) << json;
+}
+
+// The application's windows, the bottom inset of each and which of them is
+// key (-1: none).
+struct HomeButtonCase {
+  std::string name;
+  std::vector<double> bottomInsets;
+  int key;
+  bool expected;
+};
+
+class HomeButtonTest : public ::testing::TestWithParam<HomeButtonCase> {
+ protected:
+  void TearDown() override {
+    auto& application = platform::ui::controllers::Application::shared();
+    while (!application.windows().empty()) application.removeWindow(application.windows().back());
+  }
+};
+
+TEST_P(HomeButtonTest, TheKeyWindowsBottomInsetDecides) {
+  using platform::ui::controllers::Window;
+  const auto& c = GetParam();
+  auto& application = platform::ui::controllers::Application::shared();
+  for (double inset : c.bottomInsets) {
+    auto window = std::make_shared<Window>();
+    window->setSafeAreaInsets({47, 0, inset, 0});
+    application.addWindow(window);
+  }
+  if (c.key >= 0) application.windows()[c.key]->makeKey();
+  EXPECT_EQ(DeviceInfo().hasPhysicalHomeButton(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeButtonTest,
+                         ::testing::Values(HomeButtonCase{"NoWindows", {}, -1, false},
+                                           HomeButtonCase{"NoKeyWindow", {0, 0}, -1, false},
+                                           HomeButtonCase{"KeyWithAHomeIndicator", {34}, 0, false},
+                                           HomeButtonCase{"KeyWithoutInset", {0}, 0, true},
+                                           HomeButtonCase{"TheKeyOneNotTheFirst", {34, 0}, 1, true},
+                                           HomeButtonCase{
+                                               "TheKeyOneNotTheLast", {34, 0}, 0, false}),
+                         kit::testing::RowName());
+
+TEST_F(HomeButtonTest, ResigningOrClosingTheKeyWindowLeavesNone) {
+  auto window = std::make_shared<platform::ui::controllers::Window>();
+  window->makeKeyAndVisible();
+  EXPECT_TRUE(DeviceInfo().hasPhysicalHomeButton());
+  window->resignKey();
+  EXPECT_FALSE(DeviceInfo().hasPhysicalHomeButton());
+  window->makeKey();
+  platform::ui::controllers::Application::shared().removeWindow(window);
+  EXPECT_FALSE(DeviceInfo().hasPhysicalHomeButton());
 }
 
 // --- Application ------------------------------------------------------------------

@@ -67,7 +67,6 @@ TEST(DeviceTest, TheModelIdentifierComesFromTheEnvironment) {
 TEST(DeviceTest, LinuxDefaults) {
   const auto& device = Device::current();
   EXPECT_EQ(device, Device::current());
-  EXPECT_EQ(device->graphicsDeviceName(), std::nullopt);
   EXPECT_FALSE(device->name().empty());
   Device fresh;
   EXPECT_EQ(fresh.userInterfaceIdiom(), UserInterfaceIdiom::unspecified);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/controllers/window.h"
 #include "platform/ui/text/pango_text_measurer.h"
 
 namespace platform::ui::controllers {
@@ -20,6 +21,23 @@ void Application::connect(std::shared_ptr<Scene> scene) {
 
 void Application::disconnect(const std::shared_ptr<Scene>& scene) {
   std::erase(scenes_, scene);
+}
+
+void Application::addWindow(std::shared_ptr<Window> window) {
+  if (!window || std::find(windows_.begin(), windows_.end(), window) != windows_.end()) return;
+  windows_.push_back(std::move(window));
+}
+
+void Application::removeWindow(const std::shared_ptr<Window>& window) {
+  if (!window) return;
+  window->resignKey();
+  std::erase(windows_, window);
+}
+
+std::shared_ptr<Window> Application::keyWindow() const {
+  const auto key = std::find_if(windows_.begin(), windows_.end(),
+                                [](const auto& window) { return window->isKeyWindow(); });
+  return key == windows_.end() ? nullptr : *key;
 }
 
 std::shared_ptr<Clock> Application::setClock(std::shared_ptr<Clock> clock) {

@@ -49,9 +49,19 @@ class WindowScene : public Scene {
   std::shared_ptr<Screen> screen_;
 };
 
+class Window;
+
 class Application {
  public:
   static Application& shared();
+
+  // Its windows, in the order they were added, each once.
+  const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
+  void addWindow(std::shared_ptr<Window> window);
+  // A key window that goes leaves the application without one.
+  void removeWindow(const std::shared_ptr<Window>& window);
+  // The first key window of windows(); null when none is key.
+  std::shared_ptr<Window> keyWindow() const;
 
   // In the order they connected.
   const std::vector<std::shared_ptr<Scene>>& connectedScenes() const { return scenes_; }
@@ -77,6 +87,7 @@ class Application {
   Application();
 
   std::vector<std::shared_ptr<Scene>> scenes_;
+  std::vector<std::shared_ptr<Window>> windows_;
   int platformVersion_ = 18;
   std::shared_ptr<Clock> clock_;
   mutable std::shared_ptr<const TextMeasurer> measurer_;

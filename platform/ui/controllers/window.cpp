@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/window.h"
 
+#include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/view_controller.h"
 
 namespace platform::ui::controllers {
@@ -29,6 +30,21 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 void Window::setSafeAreaInsets(EdgeInsets insets) {
   insets_ = insets;
   setNeedsLayout();
+}
+
+void Window::makeKeyAndVisible() {
+  auto self = std::static_pointer_cast<Window>(shared_from_this());
+  Application::shared().addWindow(self);
+  makeKey();
+}
+
+void Window::makeKey() {
+  for (const auto& window : Application::shared().windows()) window->key_ = false;
+  key_ = true;
+}
+
+void Window::resignKey() {
+  key_ = false;
 }
 
 void Window::updateTraits() {

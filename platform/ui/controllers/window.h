@@ -2,7 +2,9 @@
 // A window: the top of a view hierarchy, the size of its screen, with the
 // safe-area insets the desktop gives it and one root controller whose view
 // fills it. Views entering a window appear; the desktop window of a later
-// layer shows it and feeds it input.
+// layer shows it and feeds it input. At most one window of the application
+// is key, the one that takes keyboard input: the desktop window while it has
+// the focus.
 
 #include <memory>
 
@@ -24,6 +26,14 @@ class Window : public View {
   EdgeInsets safeAreaInsets() const override { return insets_; }
   void setSafeAreaInsets(EdgeInsets insets);
 
+  // Becomes one of the application's windows (once) and its key window.
+  void makeKeyAndVisible();
+  // Becomes the key window (the key window before it stops being key).
+  void makeKey();
+  // Stops being the key window, which leaves the application without one.
+  void resignKey();
+  bool isKeyWindow() const { return key_; }
+
   // The desktop's style changed: controllers that follow it hear of it.
   void updateTraits();
 
@@ -33,6 +43,7 @@ class Window : public View {
   std::shared_ptr<Screen> screen_;
   std::shared_ptr<ViewController> root_;
   EdgeInsets insets_;
+  bool key_ = false;
 };
 
 }  // namespace platform::ui::controllers

@@ -34,6 +34,35 @@ TEST_F(ApplicationModel, ScenesAreListedInTheOrderTheyConnectedOnceEach) {
   EXPECT_TRUE(application.connectedScenes().empty());
 }
 
+TEST_F(ApplicationModel, AtMostOneWindowIsKey) {
+  auto& application = Application::shared();
+  auto first = std::make_shared<Window>();
+  auto second = std::make_shared<Window>();
+  EXPECT_EQ(application.keyWindow(), nullptr);
+
+  first->makeKeyAndVisible();
+  second->makeKeyAndVisible();
+  first->makeKeyAndVisible();
+  ASSERT_EQ(application.windows(), (std::vector<std::shared_ptr<Window>>{first, second}));
+  EXPECT_TRUE(first->isKeyWindow());
+  EXPECT_FALSE(second->isKeyWindow());
+  EXPECT_EQ(application.keyWindow(), first);
+
+  second->makeKey();
+  EXPECT_FALSE(first->isKeyWindow());
+  EXPECT_EQ(application.keyWindow(), second);
+  // The focus went elsewhere: no window of the application is key.
+  second->resignKey();
+  EXPECT_EQ(application.keyWindow(), nullptr);
+
+  first->makeKey();
+  application.removeWindow(first);
+  EXPECT_FALSE(first->isKeyWindow());
+  EXPECT_EQ(application.keyWindow(), nullptr);
+  application.removeWindow(second);
+  EXPECT_TRUE(application.windows().empty());
+}
+
 TEST_F(ApplicationModel, TheMainScreensStyleIsTheCurrentStyle) {
   ScopedUserInterfaceStyle dark(UserInterfaceStyle::dark);
   EXPECT_EQ(Application::shared().mainScreen()->userInterfaceStyle(), UserInterfaceStyle::dark);
