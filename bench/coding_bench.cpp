@@ -1,9 +1,11 @@
 // Decoding and re-encoding a realistic payload through the coding layer,
 // against parsing and dumping the same text with plain nlohmann/json.
-// Goal: the coding layer costs at most twice the plain parse and dump.
+// Goal: the coding layer costs at most 1.3 times the plain parse and dump.
 //
-// Decoding one wide object (80,000 members, about 850 KB) through the coding
-// layer, against plain nlohmann::json parsing it. Goal: within three times.
+// Decoding one wide object (20,000 to 320,000 short members) into a map
+// through the coding layer, against plain nlohmann::json parsing it. Goals:
+// within three times, and growing with the width within 1.2 times as fast as
+// the plain parse does.
 
 #include <benchmark/benchmark.h>
 
@@ -120,39 +122,51 @@ void PlainParseDump(benchmark::State& state) {
 BENCHMARK(PlainParseDump);
 
 // {"m0":0,"m1":1,...}: short members, as in a large flat server map.
-std::string makeWideObject() {
+std::string makeWideObject(int members) {
   std::string text = "{";
-  for (int i = 0; i < 80'000; ++i) {
+  for (int i = 0; i < members; ++i) {
     if (i > 0) text += ',';
     text += "\"m" + std::to_string(i) + "\":" + std::to_string(i % 10);
   }
   return text + "}";
 }
 
-const std::string& wideObject() {
-  static const std::string text = makeWideObject();
+const std::string& wideObject(int members) {
+  static std::map<int, std::string> texts;
+  auto& text = texts[members];
+  if (text.empty()) text = makeWideObject(members);
   return text;
 }
 
 void CodingLayerDecodeWideObject(benchmark::State& state) {
+  const std::string& text = wideObject(static_cast<int>(state.range(0)));
   const platform::JSONDecoder decoder;
   for (auto _ : state) {
-    auto members = decoder.decode<std::map<std::string, int>>(wideObject());
+    auto members = decoder.decode<std::map<std::string, int>>(text);
     benchmark::DoNotOptimize(members);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wideObject().size()));
-  state.counters["payload_bytes"] = static_cast<double>(wideObject().size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["payload_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(CodingLayerDecodeWideObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(CodingLayerDecodeWideObject)
+    ->Arg(20'000)
+    ->Arg(80'000)
+    ->Arg(320'000)
+    ->Unit(benchmark::kMillisecond);
 
 void PlainParseWideObject(benchmark::State& state) {
+  const std::string& text = wideObject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto document = nlohmann::json::parse(wideObject());
+    auto document = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(document);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wideObject().size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(PlainParseWideObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainParseWideObject)
+    ->Arg(20'000)
+    ->Arg(80'000)
+    ->Arg(320'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

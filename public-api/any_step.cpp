@@ -39,6 +39,13 @@ constexpr std::array<StepKind, 6> kinds{{
     {"faceMotion", readAs<FaceMotion>},
 }};
 
+bool isKindTag(std::string_view name) {
+  for (const auto& kind : kinds) {
+    if (kind.tag == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AnyStep::encode(platform::Encoder& encoder) const {
@@ -57,7 +64,17 @@ AnyStep AnyStep::decode(const platform::Decoder& decoder) {
   const auto type = object.decode<std::string>("type");
   const auto value = object.decodeIfPresent<platform::Data>("value");
   for (const auto& kind : kinds) {
-    if (kind.tag == type) return AnyStep{kind.read(decoder, value)};
+    if (kind.tag != type) continue;
+    auto step = kind.read(decoder, value);
+    // The step is written under its module's name: a value naming another
+    // kind would be read back as that kind, with options of the wrong type.
+    const auto& inner = step->module().name();
+    if (inner != type && isKindTag(inner)) {
+      throw platform::DecodingError::dataCorrupted(
+          {object.codingPath().appending({"value", std::nullopt}),
+           "The step's value is of another kind than its type.", nullptr});
+    }
+    return AnyStep{std::move(step)};
   }
   throw AnyStepError::unprocessableStep();
 }

@@ -16,8 +16,9 @@ struct AnyStep {
   std::shared_ptr<const Step> wrapped;
 
   void encode(platform::Encoder& encoder) const;
-  // Throws AnyStepError for a tag that names none of the public step kinds;
-  // errors of the inner decoding pass through unchanged.
+  // Throws AnyStepError for a tag that names none of the public step kinds,
+  // and data corrupted at "value" for a value whose "type" names another kind
+  // than the tag; errors of the inner decoding pass through unchanged.
   static AnyStep decode(const platform::Decoder& decoder);
 };
 

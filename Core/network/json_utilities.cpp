@@ -4,7 +4,7 @@
 
 namespace core {
 
-bool isValidUTF8(std::string_view text) {
+std::size_t firstInvalidUTF8Byte(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -23,23 +23,27 @@ bool isValidUTF8(std::string_view text) {
       length = 4;
       codePoint = lead & 0x07;
     } else {
-      return false;
+      return i;
     }
-    if (i + length > text.size()) return false;
+    if (i + length > text.size()) return i;
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      if ((next & 0xC0) != 0x80) return i;
       codePoint = (codePoint << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
         (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
+      return i;
     }
     i += length;
   }
-  return true;
+  return std::string_view::npos;
+}
+
+bool isValidUTF8(std::string_view text) {
+  return firstInvalidUTF8Byte(text) == std::string_view::npos;
 }
 
 platform::Data sortedKeysData(const UntypedValue& object) {

@@ -15,6 +15,8 @@
 namespace core {
 
 bool isValidUTF8(std::string_view text);
+// The offset of the first sequence that is not UTF-8; npos for UTF-8 text.
+std::size_t firstInvalidUTF8Byte(std::string_view text);
 
 // Decodes T from an untyped document (written as JSON first).
 template <class T>
@@ -30,12 +32,14 @@ T jsonDecode(const platform::Data& data, platform::KeyDecodingStrategy keyDecodi
   return jsonDecode<T>(JSONSerialization::jsonObject(data), keyDecodingStrategy);
 }
 
-// Decodes T from JSON text with keys converted from snake case.
+// Decodes T from JSON text with keys converted from snake case. The error
+// for text that is not UTF-8 names where it fails, never the text: tokens
+// and personal data pass through here.
 template <class T>
 T jsonDecode(std::string_view text) {
-  if (!isValidUTF8(text)) {
+  if (const auto invalid = firstInvalidUTF8Byte(text); invalid != std::string_view::npos) {
     throw platform::DecodingError::dataCorrupted(
-        {{}, "Invalid UTF-8 json: " + std::string(text), nullptr});
+        {{}, "Invalid UTF-8 json at byte " + std::to_string(invalid) + ".", nullptr});
   }
   return jsonDecode<T>(platform::Data::fromString(text),
                        platform::KeyDecodingStrategy::convertFromSnakeCase);

@@ -70,9 +70,10 @@ std::string numberText(const JsonValue& value) {
 }  // namespace
 
 CodingPath Where::path() const {
-  if (isMember) return parent->appending(CodingKey{std::string(key), std::nullopt});
-  if (index >= 0) return parent->appending(CodingKey::index(index));
-  return *parent;
+  CodingPath base = parent ? *parent : outer->path();
+  if (isMember) return base.appending(CodingKey{std::string(key), std::nullopt});
+  if (index >= 0) return base.appending(CodingKey::index(index));
+  return base;
 }
 
 bool isNull(const JsonValue& value) {
@@ -254,6 +255,60 @@ KeyedDecodingContainer Decoder::container() const {
 KeyedDecodingContainer Decoder::containerWithoutKeyConversion() const {
   return KeyedDecodingContainer(*value_, path_, *options_, false);
 }
+
+namespace detail {
+
+std::size_t arraySize(const JsonValue& value, const Where& where) {
+  if (!value.is_array()) throwNotContainer(kArrayType, value, where.path());
+  return value.size();
+}
+
+const JsonValue& elementAt(const JsonValue& array, std::size_t position) {
+  return array.get_ref<const JsonValue::array_t&>()[position];
+}
+
+std::size_t objectSize(const JsonValue& value, const Where& where) {
+  if (!value.is_object()) throwNotContainer(kObjectType, value, where.path());
+  return value.size();
+}
+
+std::string_view memberKeyAt(const JsonValue& object, std::size_t position) {
+  return object.get_ref<const JsonValue::object_t&>().begin()[position].first;
+}
+
+const JsonValue& memberValueAt(const JsonValue& object, std::size_t position) {
+  return object.get_ref<const JsonValue::object_t&>().begin()[position].second;
+}
+
+MemberFinder::MemberFinder(const JsonValue& object, const Where& where,
+                           const DecodingOptions& options)
+    : object_(&object), where_(&where) {
+  if (!object.is_object()) throwNotContainer(kObjectType, object, where.path());
+  if (options.keyDecodingStrategy == KeyDecodingStrategy::convertFromSnakeCase) {
+    converting_ = std::make_unique<KeyedDecodingContainer>(
+        Decoder(object, where.path(), options).container());
+  }
+}
+
+MemberFinder::~MemberFinder() = default;
+
+const JsonValue* MemberFinder::find(std::string_view key) {
+  if (converting_) return converting_->find(key);
+  const auto& members = object_->get_ref<const JsonValue::object_t&>();
+  const auto position = index_.find(key, members.size(), [&](std::size_t i) -> std::string_view {
+    return members.begin()[i].first;
+  });
+  return position ? &members.begin()[*position].second : nullptr;
+}
+
+const JsonValue& MemberFinder::require(std::string_view key) {
+  if (const JsonValue* value = find(key)) return *value;
+  throw DecodingError::keyNotFound(
+      CodingKey{std::string(key), std::nullopt},
+      {where_->path(), "No value associated with key \"" + std::string(key) + "\".", {}});
+}
+
+}  // namespace detail
 
 UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
   if (!value_->is_array()) throwNotContainer(detail::kArrayType, *value_, path_);

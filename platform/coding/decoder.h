@@ -32,6 +32,7 @@
 #include "platform/coding/data.h"
 #include "platform/coding/date.h"
 #include "platform/coding/json_parser.h"
+#include "platform/coding/member_index.h"
 #include "platform/coding/raw_value.h"
 #include "platform/coding/uuid.h"
 
@@ -41,24 +42,32 @@ namespace platform {
 template <class T>
 struct Coding;
 
+class KeyedDecodingContainer;
+
 namespace detail {
 
-class MemberIndex;
-
-// Where a value sits: its parent's path plus, unless it is the parent itself,
-// a member key or a list index. The full path is built only for errors and
-// nested decoders.
+// Where a value sits: its parent's path, or where its parent sits, plus,
+// unless it is the parent itself, a member key or a list index. The full path
+// is built only for errors and nested decoders; a Where lives on the stack of
+// the coding that made it and is never kept.
 struct Where {
   const CodingPath* parent;
   std::string_view key{};
   int index = -1;
   bool isMember = false;
+  const Where* outer = nullptr;  // instead of `parent`
 
   static Where self(const CodingPath& path) { return {&path}; }
   static Where member(const CodingPath& path, std::string_view key) {
     return {&path, key, -1, true};
   }
   static Where element(const CodingPath& path, int index) { return {&path, {}, index, false}; }
+  static Where member(const Where& outer, std::string_view key) {
+    return {nullptr, key, -1, true, &outer};
+  }
+  static Where element(const Where& outer, int index) {
+    return {nullptr, {}, index, false, &outer};
+  }
   CodingPath path() const;
 };
 
@@ -107,6 +116,92 @@ concept Scalar = std::is_same_v<T, bool> || Integer<T> || std::is_floating_point
 
 template <class T>
 T decodeAt(const JsonValue& value, const Where& where, const DecodingOptions& options);
+
+// Arrays and objects read in place, for lists, maps and listed fields: their
+// values are decoded without a decoder, so no coding path is built unless
+// one fails. Each fails as the containers do for a value of another kind.
+std::size_t arraySize(const JsonValue& value, const Where& where);
+const JsonValue& elementAt(const JsonValue& array, std::size_t position);
+std::size_t objectSize(const JsonValue& value, const Where& where);
+std::string_view memberKeyAt(const JsonValue& object, std::size_t position);
+const JsonValue& memberValueAt(const JsonValue& object, std::size_t position);
+
+// An object's members found by key, through the key strategy.
+class MemberFinder {
+ public:
+  MemberFinder(const JsonValue& object, const Where& where, const DecodingOptions& options);
+  ~MemberFinder();
+  MemberFinder(const MemberFinder&) = delete;
+  MemberFinder& operator=(const MemberFinder&) = delete;
+
+  const JsonValue* find(std::string_view key);
+  // Key not found when missing.
+  const JsonValue& require(std::string_view key);
+
+ private:
+  const JsonValue* object_;
+  const Where* where_;
+  MemberIndex index_;
+  // Converting keys, the object is read as a keyed container does.
+  std::unique_ptr<KeyedDecodingContainer> converting_;
+};
+
+template <class T>
+T decodeList(const JsonValue& value, const Where& where, const DecodingOptions& options) {
+  const std::size_t count = arraySize(value, where);
+  T result;
+  result.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    result.push_back(decodeAt<typename T::value_type>(
+        elementAt(value, i), Where::element(where, static_cast<int>(i)), options));
+  }
+  return result;
+}
+
+template <class T>
+T decodeStringMap(const JsonValue& value, const Where& where, const DecodingOptions& options) {
+  const std::size_t count = objectSize(value, where);
+  T result;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view key = memberKeyAt(value, i);
+    result.insert_or_assign(std::string(key),
+                            decodeAt<typename T::mapped_type>(memberValueAt(value, i),
+                                                              Where::member(where, key), options));
+  }
+  return result;
+}
+
+// Listed fields.
+template <class T>
+T decodeFields(const JsonValue& value, const Where& where, const DecodingOptions& options) {
+  constexpr auto fields = T::codingFields();
+  T result{};
+  if constexpr (std::tuple_size_v < decltype(fields) >> 0) {
+    MemberFinder object(value, where, options);
+    std::apply(
+        [&](const auto&... f) {
+          (
+              [&] {
+                using Member = std::remove_cvref_t<decltype(result.*(f.member))>;
+                if constexpr (IsOptional<Member>::value) {
+                  const JsonValue* member = object.find(f.key);
+                  if (member == nullptr || isNull(*member)) {
+                    result.*(f.member) = std::nullopt;
+                  } else {
+                    result.*(f.member) = decodeAt<typename Member::value_type>(
+                        *member, Where::member(where, f.key), options);
+                  }
+                } else {
+                  result.*(f.member) =
+                      decodeAt<Member>(object.require(f.key), Where::member(where, f.key), options);
+                }
+              }(),
+              ...);
+        },
+        fields);
+  }
+  return result;
+}
 
 }  // namespace detail
 
@@ -196,6 +291,7 @@ class KeyedDecodingContainer {
 
  private:
   friend class Decoder;
+  friend class detail::MemberFinder;
   struct Index;
   KeyedDecodingContainer(const JsonValue& object, CodingPath path, const DecodingOptions& options,
                          bool convertKeys);
@@ -284,18 +380,11 @@ T decodeValue(const Decoder& decoder) {
     if (detail::isNull(*decoder.value_)) return std::nullopt;
     return decodeValue<typename T::value_type>(decoder);
   } else if constexpr (detail::IsVector<T>::value) {
-    auto list = decoder.unkeyedContainer();
-    T result;
-    result.reserve(static_cast<std::size_t>(list.count()));
-    while (!list.isAtEnd()) result.push_back(list.template decode<typename T::value_type>());
-    return result;
+    return detail::decodeList<T>(*decoder.value_, detail::Where::self(decoder.path_),
+                                 *decoder.options_);
   } else if constexpr (detail::IsStringMap<T>::value) {
-    T result;
-    for (auto& [key, value] : decoder.containerWithoutKeyConversion()
-                                  .template decodeEachMember<typename T::mapped_type>()) {
-      result.insert_or_assign(std::move(key), std::move(value));
-    }
-    return result;
+    return detail::decodeStringMap<T>(*decoder.value_, detail::Where::self(decoder.path_),
+                                      *decoder.options_);
   } else if constexpr (detail::IsTokenMap<T>::value) {
     // Every member is read first, so a malformed value fails whatever its
     // name; members whose names are no token are then dropped.
@@ -309,27 +398,8 @@ T decodeValue(const Decoder& decoder) {
     }
     return result;
   } else if constexpr (HasCodingFields<T>) {
-    constexpr auto fields = T::codingFields();
-    T result{};
-    if constexpr (std::tuple_size_v < decltype(fields) >> 0) {
-      auto object = decoder.container();
-      std::apply(
-          [&](const auto&... f) {
-            (
-                [&] {
-                  using Member = std::remove_cvref_t<decltype(result.*(f.member))>;
-                  if constexpr (IsOptional<Member>::value) {
-                    result.*(f.member) =
-                        object.template decodeIfPresent<typename Member::value_type>(f.key);
-                  } else {
-                    result.*(f.member) = object.template decode<Member>(f.key);
-                  }
-                }(),
-                ...);
-          },
-          fields);
-    }
-    return result;
+    return detail::decodeFields<T>(*decoder.value_, detail::Where::self(decoder.path_),
+                                   *decoder.options_);
   } else if constexpr (requires(Decoder & d) { T::decode(d); }) {
     Decoder copy = decoder;
     return T::decode(copy);
@@ -381,6 +451,12 @@ T decodeAt(const JsonValue& value, const Where& where, const DecodingOptions& op
     const std::string raw = decodeString(value, where);
     if (auto result = fromRawValue<T>(raw)) return *result;
     throwRawValueMismatch(typeName<T>(), raw, where);
+  } else if constexpr (IsVector<T>::value) {
+    return decodeList<T>(value, where, options);
+  } else if constexpr (IsStringMap<T>::value) {
+    return decodeStringMap<T>(value, where, options);
+  } else if constexpr (HasCodingFields<T>) {
+    return decodeFields<T>(value, where, options);
   } else {
     return decodeValue<T>(Decoder(value, where.path(), options));
   }

@@ -92,16 +92,13 @@ void encodeDate(EncodingState& state, NodeId node, Date value, const Where& wher
   }
 }
 
-NodeId EncodingState::add() {
-  nodes.emplace_back();
-  return static_cast<NodeId>(nodes.size() - 1);
-}
-
 }  // namespace detail
 
 using detail::Node;
 
 namespace {
+
+constexpr std::size_t kReservedMembers = 8;
 
 // Makes the node a container of `kind`, or finds it already one.
 void becomeContainer(detail::EncodingState& state, detail::NodeId id, Node::Kind kind) {
@@ -111,6 +108,12 @@ void becomeContainer(detail::EncodingState& state, detail::NodeId id, Node::Kind
     fatalError("Attempt to open a container at a position that already holds another value.");
   }
   node.kind = kind;
+  // Room for a few members or elements at once, as most containers have.
+  if (kind == Node::Kind::object) {
+    node.members.reserve(kReservedMembers);
+  } else {
+    node.elements.reserve(kReservedMembers);
+  }
 }
 
 }  // namespace
@@ -140,17 +143,52 @@ SingleValueEncodingContainer Encoder::singleValueContainer() {
   return SingleValueEncodingContainer(*this);
 }
 
-detail::NodeId KeyedEncodingContainer::member(std::string_view key) {
-  std::string name = convertKeys_ ? convertToSnakeCase(key) : std::string(key);
-  for (const auto& [existing, id] : state_->nodes[node_].members) {
-    if (existing == name) {
-      detail::reset(*state_, id, Node::Kind::empty);
+namespace detail {
+
+void beginArray(EncodingState& state, NodeId node) {
+  becomeContainer(state, node, Node::Kind::array);
+}
+
+NodeId appendElement(EncodingState& state, NodeId array) {
+  const NodeId id = state.add();
+  state.nodes[array].elements.push_back(id);
+  return id;
+}
+
+void beginObject(EncodingState& state, NodeId node) {
+  becomeContainer(state, node, Node::Kind::object);
+}
+
+NodeId memberSlot(EncodingState& state, NodeId object, std::string_view key, bool convertKey) {
+  std::string converted;
+  if (convertKey) {
+    converted = convertToSnakeCase(key);
+    key = converted;
+  }
+  for (const auto& [existing, id] : state.nodes[object].members) {
+    if (existing == key) {
+      reset(state, id, Node::Kind::empty);
       return id;
     }
   }
-  const detail::NodeId id = state_->add();
-  state_->nodes[node_].members.emplace_back(std::move(name), id);
+  const NodeId id = state.add();
+  auto& members = state.nodes[object].members;
+  if (convertKey) {
+    members.emplace_back(std::move(converted), id);
+  } else {
+    members.emplace_back(std::string(key), id);
+  }
   return id;
+}
+
+bool convertsKeys(const EncodingState& state) {
+  return state.options.keyEncodingStrategy == KeyEncodingStrategy::convertToSnakeCase;
+}
+
+}  // namespace detail
+
+detail::NodeId KeyedEncodingContainer::member(std::string_view key) {
+  return detail::memberSlot(*state_, node_, key, convertKeys_);
 }
 
 void KeyedEncodingContainer::encodeNil(std::string_view key) {
@@ -175,9 +213,7 @@ int UnkeyedEncodingContainer::count() const {
 }
 
 detail::NodeId UnkeyedEncodingContainer::append() {
-  const detail::NodeId id = state_->add();
-  state_->nodes[node_].elements.push_back(id);
-  return id;
+  return detail::appendElement(*state_, node_);
 }
 
 void UnkeyedEncodingContainer::encodeNil() {

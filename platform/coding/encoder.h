@@ -49,6 +49,58 @@ void encodeDate(EncodingState& state, NodeId node, Date value, const Where& wher
 template <class T>
 void encodeAt(const T& value, EncodingState& state, NodeId node, const Where& where);
 
+// Lists, maps and listed fields are written without an encoder, so no coding
+// path is built unless a value fails.
+void beginArray(EncodingState& state, NodeId node);
+NodeId appendElement(EncodingState& state, NodeId array);
+void beginObject(EncodingState& state, NodeId node);
+// The slot of the member, made empty (a repeated key is overwritten); the key
+// goes through the key strategy when `convertKey` is set.
+NodeId memberSlot(EncodingState& state, NodeId object, std::string_view key, bool convertKey);
+bool convertsKeys(const EncodingState& state);
+
+template <class T>
+void encodeList(const T& value, EncodingState& state, NodeId node, const Where& where) {
+  beginArray(state, node);
+  int index = 0;
+  for (const auto& element : value) {
+    const NodeId slot = appendElement(state, node);
+    encodeAt(element, state, slot, Where::element(where, index++));
+  }
+}
+
+template <class T>
+void encodeStringMap(const T& value, EncodingState& state, NodeId node, const Where& where) {
+  beginObject(state, node);
+  for (const auto& [key, element] : value) {
+    encodeAt(element, state, memberSlot(state, node, key, false), Where::member(where, key));
+  }
+}
+
+template <class T>
+void encodeFields(const T& value, EncodingState& state, NodeId node, const Where& where) {
+  beginObject(state, node);
+  const bool convert = convertsKeys(state);
+  std::apply(
+      [&](const auto&... f) {
+        (
+            [&] {
+              const auto& member = value.*(f.member);
+              using Member = std::remove_cvref_t<decltype(member)>;
+              if constexpr (IsOptional<Member>::value) {
+                if (!member) return;
+                encodeAt(*member, state, memberSlot(state, node, f.key, convert),
+                         Where::member(where, f.key));
+              } else {
+                encodeAt(member, state, memberSlot(state, node, f.key, convert),
+                         Where::member(where, f.key));
+              }
+            }(),
+            ...);
+      },
+      T::codingFields());
+}
+
 }  // namespace detail
 
 class KeyedEncodingContainer;
@@ -174,31 +226,15 @@ void encodeValue(const T& value, Encoder& encoder) {
       detail::encodeNull(*encoder.state_, encoder.node_);
     }
   } else if constexpr (detail::IsVector<T>::value) {
-    auto list = encoder.unkeyedContainer();
-    for (const auto& element : value) list.encode(element);
+    detail::encodeList(value, *encoder.state_, encoder.node_, detail::Where::self(encoder.path_));
   } else if constexpr (detail::IsStringMap<T>::value) {
-    auto object = encoder.containerWithoutKeyConversion();
-    for (const auto& [key, element] : value) object.encode(key, element);
+    detail::encodeStringMap(value, *encoder.state_, encoder.node_,
+                            detail::Where::self(encoder.path_));
   } else if constexpr (detail::IsTokenMap<T>::value) {
     auto object = encoder.containerWithoutKeyConversion();
     for (const auto& [token, element] : value) object.encode(rawValue(token), element);
   } else if constexpr (HasCodingFields<T>) {
-    auto object = encoder.container();
-    std::apply(
-        [&](const auto&... f) {
-          (
-              [&] {
-                const auto& member = value.*(f.member);
-                using Member = std::remove_cvref_t<decltype(member)>;
-                if constexpr (IsOptional<Member>::value) {
-                  object.encodeIfPresent(f.key, member);
-                } else {
-                  object.encode(f.key, member);
-                }
-              }(),
-              ...);
-        },
-        T::codingFields());
+    detail::encodeFields(value, *encoder.state_, encoder.node_, detail::Where::self(encoder.path_));
   } else if constexpr (requires(const T& v, Encoder& e) { v.encode(e); }) {
     value.encode(encoder);
   } else {
@@ -237,6 +273,12 @@ void encodeAt(const T& value, EncodingState& state, NodeId node, const Where& wh
     encodeDate(state, node, value, where);
   } else if constexpr (RawValueEnum<T>) {
     encodeString(state, node, rawValue(value));
+  } else if constexpr (IsVector<T>::value) {
+    encodeList(value, state, node, where);
+  } else if constexpr (IsStringMap<T>::value) {
+    encodeStringMap(value, state, node, where);
+  } else if constexpr (HasCodingFields<T>) {
+    encodeFields(value, state, node, where);
   } else {
     Encoder encoder(state, node, where.path());
     encodeValue(value, encoder);

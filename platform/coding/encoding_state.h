@@ -1,10 +1,10 @@
 #pragma once
-// Internal: the document an encoding builds. Nodes live in one arena (a deque:
-// growing it moves nothing) and refer to their children by index, so
-// containers stay valid while the document grows.
+// Internal: the document an encoding builds. Nodes live in one arena and
+// refer to their children by index, so containers, which hold indices too,
+// stay valid while the document grows.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,13 +40,37 @@ struct Node {
   std::vector<NodeId> elements;
 };
 
+// Nodes in blocks that never move: growing costs one allocation a block, and
+// neither copies nodes nor touches fresh pages for a copy.
+class NodeArena {
+ public:
+  static constexpr std::size_t kBlockNodes = 256;
+
+  Node& operator[](NodeId id) { return blocks_[id / kBlockNodes][id % kBlockNodes]; }
+  const Node& operator[](NodeId id) const { return blocks_[id / kBlockNodes][id % kBlockNodes]; }
+  std::size_t size() const { return size_; }
+
+  NodeId add() {
+    if (size_ == blocks_.size() * kBlockNodes) {
+      blocks_.emplace_back().reserve(kBlockNodes);
+    }
+    blocks_.back().emplace_back();
+    return static_cast<NodeId>(size_++);
+  }
+
+ private:
+  // Each block is reserved in full, so adding to it moves no node.
+  std::vector<std::vector<Node>> blocks_;
+  std::size_t size_ = 0;
+};
+
 class EncodingState {
  public:
   explicit EncodingState(const EncodingOptions& options) : options(options) { add(); }
-  NodeId add();
+  NodeId add() { return nodes.add(); }
 
   const EncodingOptions& options;
-  std::deque<Node> nodes;
+  NodeArena nodes;
 };
 
 // Writes the document under `root` as JSON text.

@@ -13,6 +13,15 @@ namespace platform {
 
 namespace {
 
+// "syntax error while parsing value - invalid literal" out of the parser's
+// message: what follows, from "; last read", is the text read.
+std::string faultKind(std::string_view message) {
+  const auto start = message.find("syntax error");
+  if (start == std::string_view::npos) return "syntax error";
+  message.remove_prefix(start);
+  return std::string(message.substr(0, message.find("; last read")));
+}
+
 // Builds the document from the parser's events. nlohmann's own builder puts
 // each member through ordered_map's linear search; this one appends members
 // and finds repeated keys through a per-object index.
@@ -43,11 +52,17 @@ class DocumentBuilder {
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
-    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
-      parserError_ = std::make_exception_ptr(*parse);
-    } else if (const auto* range = dynamic_cast<const nlohmann::json::out_of_range*>(&error)) {
-      parserError_ = std::make_exception_ptr(*range);
+  // The parser's own message quotes the text around the fault, and tokens
+  // and personal data pass through here: the error kept names only the
+  // position and the kind of the fault.
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::json::exception& error) {
+    if (dynamic_cast<const nlohmann::json::out_of_range*>(&error)) {
+      parserError_ = std::make_exception_ptr(nlohmann::json::out_of_range::create(
+          error.id, "number overflow at byte " + std::to_string(position), nullptr));
+    } else {
+      parserError_ = std::make_exception_ptr(nlohmann::json::parse_error::create(
+          error.id, position, faultKind(error.what()), nullptr));
     }
     return false;
   }

@@ -93,22 +93,25 @@ class Writer {
       out_ += "{}";
       return;
     }
-    std::vector<const std::pair<std::string, NodeId>*> members;
-    members.reserve(node.members.size());
-    for (const auto& member : node.members) members.push_back(&member);
-    if (sorted_) {
-      std::sort(members.begin(), members.end(),
-                [](const auto* a, const auto* b) { return a->first < b->first; });
-    }
     out_ += '{';
     bool first = true;
-    for (const auto* member : members) {
+    const auto writeMember = [&](const std::pair<std::string, NodeId>& member) {
       if (!first) out_ += ',';
       first = false;
       if (pretty_) newline(depth + 1);
-      string(member->first);
+      string(member.first);
       out_ += pretty_ ? " : " : ":";
-      write(nodes_[member->second], depth + 1);
+      write(nodes_[member.second], depth + 1);
+    };
+    if (sorted_) {
+      std::vector<const std::pair<std::string, NodeId>*> members;
+      members.reserve(node.members.size());
+      for (const auto& member : node.members) members.push_back(&member);
+      std::sort(members.begin(), members.end(),
+                [](const auto* a, const auto* b) { return a->first < b->first; });
+      for (const auto* member : members) writeMember(*member);
+    } else {
+      for (const auto& member : node.members) writeMember(member);
     }
     if (pretty_) newline(depth);
     out_ += '}';
@@ -216,7 +219,7 @@ class Writer {
     out_ += '"';
   }
 
-  const std::deque<Node>& nodes_;
+  const NodeArena& nodes_;
   bool pretty_;
   bool sorted_;
   bool escapeSlashes_;

@@ -5,12 +5,12 @@
 // object costs linear, not quadratic, time.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::detail {
 
@@ -32,22 +32,60 @@ class MemberIndex {
       }
       return std::nullopt;
     }
-    if (!positions_) positions_ = std::make_unique<Positions>();
-    for (; indexed_ < count; ++indexed_) positions_->emplace(keyAt(indexed_), indexed_);
-    if (auto found = positions_->find(key); found != positions_->end()) return found->second;
-    return std::nullopt;
+    if (slots_.size() < 2 * count) grow(2 * count);
+    for (; indexed_ < count; ++indexed_) {
+      const std::string_view name = keyAt(indexed_);
+      const std::uint32_t hash = hashOf(name);
+      Slot* slot = probe(name, hash, keyAt);
+      // A repeated key keeps the first of its members.
+      if (slot->position == kEmpty) *slot = {static_cast<std::uint32_t>(indexed_), hash};
+    }
+    const Slot* found = probe(key, hashOf(key), keyAt);
+    if (found->position == kEmpty) return std::nullopt;
+    return found->position;
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
+  // Open addressing over positions, each slot with its key's hash: growing
+  // moves eight bytes a member, and reads no key.
+  struct Slot {
+    std::uint32_t position;
+    std::uint32_t hash;
   };
-  using Positions = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
-  // Made once the object is wide: narrow ones, the most, cost nothing here.
-  std::unique_ptr<Positions> positions_;
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  static std::uint32_t hashOf(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  }
+
+  // The slot holding `key`, else the empty one where it would go.
+  template <class KeyAt>
+  Slot* probe(std::string_view key, std::uint32_t hash, const KeyAt& keyAt) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.position == kEmpty) return &slot;
+      if (slot.hash == hash && keyAt(slot.position) == key) return &slot;
+    }
+  }
+
+  // At least `capacity` slots, a power of two: at most half of them full.
+  void grow(std::size_t capacity) {
+    std::size_t size = 64;
+    while (size < capacity) size *= 2;
+    std::vector<Slot> slots(size, Slot{kEmpty, 0});
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : slots_) {
+      if (slot.position == kEmpty) continue;
+      std::size_t i = slot.hash & mask;
+      while (slots[i].position != kEmpty) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+    slots_ = std::move(slots);
+  }
+
+  std::vector<Slot> slots_;
   std::size_t indexed_ = 0;
 };
 

@@ -1,6 +1,13 @@
 #include "platform/coding/uuid.h"
 
-#include <random>
+#include <pthread.h>
+#include <sys/random.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/coding/fatal_error.h"
 
 namespace platform {
 
@@ -17,15 +24,50 @@ bool isHyphenPosition(std::size_t i) {
   return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
+// Bumped in a forked child, whose copies of the pools below must not hand
+// out the parent's identifiers again.
+std::atomic<unsigned> forkGeneration{0};
+
+// Bytes from the kernel's random source, drawn a page at a time: an
+// identifier made as a default that decoding then replaces costs a copy,
+// not a system call.
+class RandomPool {
+ public:
+  void take(std::uint8_t* out, std::size_t count) {
+    static const int registered =
+        ::pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1); });
+    (void)registered;
+    const unsigned generation = forkGeneration.load(std::memory_order_relaxed);
+    if (generation != generation_ || used_ + count > sizeof bytes_) refill(generation);
+    std::memcpy(out, bytes_ + used_, count);
+    used_ += count;
+  }
+
+ private:
+  void refill(unsigned generation) {
+    std::size_t filled = 0;
+    while (filled < sizeof bytes_) {
+      const ssize_t got = ::getrandom(bytes_ + filled, sizeof bytes_ - filled, 0);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        fatalError("The kernel's random source cannot be read.");
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    used_ = 0;
+    generation_ = generation;
+  }
+
+  std::uint8_t bytes_[4096];
+  std::size_t used_ = sizeof bytes_;
+  unsigned generation_ = 0;
+};
+
 }  // namespace
 
 UUID::UUID() {
-  // std::random_device reads the kernel's random source on Linux.
-  thread_local std::random_device device;
-  for (std::size_t i = 0; i < 16; i += 4) {
-    const std::uint32_t r = device();
-    for (std::size_t j = 0; j < 4; ++j) bytes_[i + j] = static_cast<std::uint8_t>(r >> (8 * j));
-  }
+  thread_local RandomPool pool;
+  pool.take(bytes_.data(), bytes_.size());
   bytes_[6] = static_cast<std::uint8_t>((bytes_[6] & 0x0F) | 0x40);
   bytes_[8] = static_cast<std::uint8_t>((bytes_[8] & 0x3F) | 0x80);
 }

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/coding/coding_error.h"
+#include "platform/coding/json_parser.h"
+
 namespace platform {
 namespace {
 
@@ -101,6 +104,12 @@ std::optional<fs::path> moveAside(const fs::path& file) {
   return aside;
 }
 
+bool syncFolderOf(const fs::path& file) {
+  const fs::path path = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder && ::fsync(folder.get()) == 0;
+}
+
 }  // namespace
 
 SettingsFile::Identity::Identity(const struct stat& status)
@@ -162,8 +171,15 @@ SettingsFile::Reading SettingsFile::readAsItStands() const {
   if (::fstat(file.get(), &status) != 0) return {Reading::failed};
   std::string text;
   if (!S_ISREG(status.st_mode) || !readAll(file.get(), text)) return {Reading::damaged};
-  auto values = Document::parse(text, nullptr, false);
-  if (values.is_discarded() || !values.is_object()) return {Reading::damaged};
+  // Through the kit's parser, whose nesting limit keeps writing the file
+  // back from overflowing the stack.
+  Document values;
+  try {
+    values = Document(parseJSON(text));
+  } catch (const DecodingError&) {
+    return {Reading::damaged};
+  }
+  if (!values.is_object()) return {Reading::damaged};
   return {std::move(values), std::move(file), status};
 }
 
@@ -204,7 +220,8 @@ void SettingsFile::keep(int file, std::optional<Identity> identity) {
 }
 
 // Writes a temporary file next to the store and renames it over the store, so
-// a reader never sees a half-written one. The view keeps the new file.
+// a reader never sees a half-written one; the folder is synced too, else a
+// crash could leave the old file standing. The view keeps the new file.
 bool SettingsFile::write(const std::string& text) {
   static std::atomic<unsigned> counter = 0;
   const auto temporary = path_.string() + ".tmp." + std::to_string(::getpid()) + "." +
@@ -218,7 +235,7 @@ bool SettingsFile::write(const std::string& text) {
     return false;
   }
   keep(file.release(), Identity(status));
-  return true;
+  return syncFolderOf(path_);
 }
 
 }  // namespace platform

@@ -212,24 +212,28 @@ TEST_P(StepElementFailureTest, Fails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, StepElementFailureTest,
-    ::testing::Values(Failure{"ValueNotBase64",
-                              classicWith(R"({"type":"welcome","value":"not base64"})"),
-                              Kind::dataCorrupted, "steps[0].value"},
-                      Failure{"TypeNotText", classicWith(R"({"type":["welcome"]})"),
-                              Kind::typeMismatch, "steps[0].type"},
-                      // Errors inside a nested value come from its own decoder, with its own paths.
-                      Failure{"NestedBytesNotJson", classicWith(nested("welcome", "{\"type\":")),
-                              Kind::dataCorrupted, "<root>"},
-                      Failure{"NestedStepWithoutType",
-                              classicWith(nested("facePhoto", R"({"key":"k"})")), Kind::keyNotFound,
-                              "<root>", "type"},
-                      Failure{"FlatFaceVideoMissingOption",
-                              classicWith(R"({"type":"faceVideo","options":{"showIntro":false}})"),
-                              Kind::keyNotFound, "steps[0].options", "recordAudio"},
-                      Failure{"OneBadElementFailsTheSet",
-                              R"({"sdkToken":"t","steps":[{"type":"welcome"},)"
-                              R"({"type":"document","options":{"nfcPolicy":"Sometimes"}}]})",
-                              Kind::dataCorrupted, "steps[1].options.nfcPolicy"}),
+    ::testing::Values(
+        Failure{"ValueNotBase64", classicWith(R"({"type":"welcome","value":"not base64"})"),
+                Kind::dataCorrupted, "steps[0].value"},
+        Failure{"TypeNotText", classicWith(R"({"type":["welcome"]})"), Kind::typeMismatch,
+                "steps[0].type"},
+        // Errors inside a nested value come from its own decoder, with its own paths.
+        Failure{"NestedBytesNotJson", classicWith(nested("welcome", "{\"type\":")),
+                Kind::dataCorrupted, "<root>"},
+        Failure{"NestedStepWithoutType", classicWith(nested("facePhoto", R"({"key":"k"})")),
+                Kind::keyNotFound, "<root>", "type"},
+        // Written back under the inner kind, it would read as that kind with
+        // the options of the outer one.
+        Failure{"NestedValueOfAnotherKind",
+                classicWith(nested("faceVideo", R"({"type":"document"})")), Kind::dataCorrupted,
+                "steps[0].value", "The step's value is of another kind than its type."},
+        Failure{"FlatFaceVideoMissingOption",
+                classicWith(R"({"type":"faceVideo","options":{"showIntro":false}})"),
+                Kind::keyNotFound, "steps[0].options", "recordAudio"},
+        Failure{"OneBadElementFailsTheSet",
+                R"({"sdkToken":"t","steps":[{"type":"welcome"},)"
+                R"({"type":"document","options":{"nfcPolicy":"Sometimes"}}]})",
+                Kind::dataCorrupted, "steps[1].options.nfcPolicy"}),
     kit::testing::RowName());
 
 TEST(StepElementTest, UnknownTagFailsWithOrWithoutValue) {

@@ -26,14 +26,17 @@ TEST(JSONDecodeTest, TextIsReadWithSnakeCaseKeys) {
   EXPECT_EQ(jsonDecode<RunRecord>(R"({"workflowRunId":"r-2","count":3})").count, 3);
 }
 
-TEST(JSONDecodeTest, TextThatIsNotUTF8FailsAsCorruptedData) {
-  const std::string text = "{\"workflow_run_id\":\"\xC3\x28\"}";
+// The error names where the text fails, never the text: tokens and personal
+// data pass through here.
+TEST(JSONDecodeTest, TextThatIsNotUTF8FailsAsCorruptedDataWithoutQuotingIt) {
+  const std::string text = "{\"workflow_run_id\":\"secret-\xC3\x28\"}";
   try {
     jsonDecode<RunRecord>(text);
     FAIL() << "decoded";
   } catch (const platform::DecodingError& error) {
     EXPECT_EQ(error.kind(), platform::DecodingError::Kind::dataCorrupted);
-    EXPECT_EQ(error.context().debugDescription, "Invalid UTF-8 json: " + text);
+    EXPECT_EQ(error.context().debugDescription, "Invalid UTF-8 json at byte 27.");
+    EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
     EXPECT_TRUE(error.context().codingPath.empty());
   }
 }

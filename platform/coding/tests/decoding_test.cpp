@@ -95,10 +95,58 @@ INSTANTIATE_TEST_SUITE_P(
                   "<root>", ""}),
     kit::testing::RowName());
 
-TEST(Decoding, InvalidJsonCarriesTheParserErrorAsUnderlyingError) {
-  auto error = decodingErrorOf([] { JSONDecoder().decode<Person>("nope"); });
-  EXPECT_TRUE(error.context().underlyingError);
+// Text that is not JSON: the underlying error names where and how it fails,
+// never the text around the fault (tokens and personal data are decoded here).
+struct ParserFaultCase {
+  std::string name;
+  std::string text;
+  std::string expected;  // the underlying error's message, from its position on
+};
+
+void PrintTo(const ParserFaultCase& fault, std::ostream* out) {
+  *out << fault.name;
 }
+
+class ParserFaultTest : public ::testing::TestWithParam<ParserFaultCase> {};
+
+TEST_P(ParserFaultTest, UnderlyingErrorNamesPositionAndKindButNotTheText) {
+  const auto error = decodingErrorOf([&] { JSONDecoder().decode<Person>(GetParam().text); });
+  EXPECT_EQ(error.kind(), Kind::dataCorrupted);
+  ASSERT_TRUE(error.context().underlyingError);
+  std::string underlying;
+  try {
+    std::rethrow_exception(error.context().underlyingError);
+  } catch (const std::exception& parser) {
+    underlying = parser.what();
+  }
+  EXPECT_TRUE(underlying.ends_with(GetParam().expected)) << underlying;
+  for (const std::string& text : {underlying, std::string(error.what())}) {
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("e999"), std::string::npos) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ParserFaultTest,
+    ::testing::Values(
+        ParserFaultCase{"invalidLiteral", R"({"name":s3cr3t})",
+                        "at byte 9: syntax error while parsing value - invalid literal"},
+        ParserFaultCase{"badEscape", R"({"name":"s3cr3t\q"})",
+                        "at byte 17: syntax error while parsing value - invalid string: "
+                        "forbidden character after backslash"},
+        ParserFaultCase{"notUtf8", "{\"name\":\"s3cr3t\xC3\x28\"}",
+                        "at byte 17: syntax error while parsing value - invalid string: "
+                        "ill-formed UTF-8 byte"},
+        ParserFaultCase{"unterminated", R"({"name":"s3cr3t)",
+                        "at byte 16: syntax error while parsing value - invalid string: "
+                        "missing closing quote"},
+        ParserFaultCase{"textAfterTheValue", R"({"name":"a"} s3cr3t)",
+                        "at byte 14: syntax error while parsing value - invalid literal"},
+        ParserFaultCase{"unexpectedToken", R"({"name":"s3cr3t",})",
+                        "at byte 18: syntax error while parsing object key - unexpected '}'; "
+                        "expected string literal"},
+        ParserFaultCase{"numberOverflow", R"({"age":1e999})", "number overflow at byte 12"}),
+    kit::testing::RowName());
 
 TEST(Decoding, OptionalMissingOrNullIsAbsentAndUnknownMembersAreIgnored) {
   const auto person = JSONDecoder().decode<Person>(

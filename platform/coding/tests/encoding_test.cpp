@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -122,6 +124,36 @@ TEST(Encoding, RandomUuidsAreVersionFourAndDistinct) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a.uuidString()[14], '4');
   EXPECT_EQ(UUID::fromString(a.uuidString()), a);
+}
+
+// Identifiers come from a per-thread pool of random bytes: a forked child
+// must not repeat what its parent hands out next.
+TEST(Encoding, RandomUuidsOfAForkedChildDifferFromItsParents) {
+  const UUID before;  // fills this thread's pool
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto text = UUID().uuidString();
+    const bool written = ::write(pipe[1], text.data(), text.size()) == 36;
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string fromChild(36, '\0');
+  std::size_t read = 0;
+  while (read < fromChild.size()) {
+    const ssize_t count = ::read(pipe[0], fromChild.data() + read, fromChild.size() - read);
+    if (count <= 0) break;
+    read += static_cast<std::size_t>(count);
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const UUID inParent;
+  EXPECT_NE(fromChild, inParent.uuidString());
+  EXPECT_NE(fromChild, before.uuidString());
 }
 
 TEST(Encoding, ContainersStayValidWhileTheirParentGrows) {

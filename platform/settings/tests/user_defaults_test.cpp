@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFileCase{"Truncated", R"({"key": "value", "other": tr)"},
                       DamagedFileCase{"Empty", ""}, DamagedFileCase{"NotJson", "{not json"},
                       DamagedFileCase{"NotAnObject", R"(["key", "value"])"},
-                      DamagedFileCase{"NotUtf8", "{\"key\": \"\xff\"}"}),
+                      DamagedFileCase{"NotUtf8", "{\"key\": \"\xff\"}"},
+                      // Read as settings, it would overflow the stack when written back.
+                      DamagedFileCase{"NestedTooDeep", R"({"key":)" + std::string(100'000, '[') +
+                                                           std::string(100'000, ']') + "}"}),
     kit::testing::RowName());
 
 TEST_F(UserDefaultsTest, RemovingAnEntryRemovesItFromTheFile) {
