@@ -61,12 +61,12 @@ UIImage::UIImage(std::shared_ptr<const CGImage> cgImage, double scale, Orientati
 std::optional<UIImage> UIImage::fromData(std::span<const std::uint8_t> bytes,
                                          std::size_t pixelLimit) {
   if (internal::hasJPEGSignature(bytes)) {
-    auto bitmap = internal::decodeJPEG(bytes, pixelLimit);
+    auto bitmap = internal::decodeJPEG(bytes, pixelLimit).bitmap;
     if (!bitmap) return std::nullopt;
     return UIImage(std::move(bitmap), 1, orientationOf(internal::readExif(bytes)));
   }
   if (internal::hasPNGSignature(bytes)) {
-    auto bitmap = internal::decodePNG(bytes, pixelLimit);
+    auto bitmap = internal::decodePNG(bytes, pixelLimit).bitmap;
     if (!bitmap) return std::nullopt;
     return UIImage(std::move(bitmap), 1, orientationOf(ImageMetadata::read(bytes)));
   }

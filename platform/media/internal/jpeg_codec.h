@@ -9,6 +9,7 @@
 
 #include "platform/coding/data.h"
 #include "platform/media/cg_image.h"
+#include "platform/media/internal/decoding.h"
 
 namespace platform::internal {
 
@@ -21,10 +22,14 @@ struct PixelSize {
 };
 std::optional<PixelSize> readJPEGHeader(std::span<const std::uint8_t> bytes);
 
-// An opaque bitmap; null for bytes the decoder stops at (corrupt, cut
-// short, colours it cannot turn into RGB) or more pixels than the limit.
-std::shared_ptr<const CGImage> decodeJPEG(std::span<const std::uint8_t> bytes,
-                                          std::size_t pixelLimit);
+// The most scans a progressive JPEG may have; encoders write about ten.
+inline constexpr int kJPEGScanLimit = 100;
+
+// An opaque bitmap. Before taking memory for the pixels (and, progressive,
+// for the whole image's coefficients), the header's claim is checked: within
+// the pixel limit, no more scans than the limit, and, coded with Huffman
+// codes, at least a bit of data for every 8 x 8 block of every component.
+Decoding decodeJPEG(std::span<const std::uint8_t> bytes, std::size_t pixelLimit);
 
 // The bitmap at the quality (0 to 1, 4:2:0), with the EXIF block as an APP1
 // segment after the JFIF header when it is not empty; nothing when the

@@ -29,6 +29,33 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
          (static_cast<std::uint32_t>(bytes[2]) << 8) | bytes[3];
 }
 
+// Deflate codes at best 258 repeated bytes in two bits.
+constexpr std::size_t kDeflateBestRatio = 1032;
+
+// The bytes of the rows the header claims, each with its filter byte, before
+// deflate (interlacing only adds filter bytes); read from IHDR, which libpng
+// has checked is first and valid.
+std::size_t filteredSize(std::span<const std::uint8_t> bytes, std::size_t width,
+                         std::size_t height) {
+  const std::size_t bitDepth = bytes[24];
+  std::size_t channels = 1;  // greyscale or palette
+  switch (bytes[25]) {
+    case 2:
+      channels = 3;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+    default:
+      break;
+  }
+  const std::size_t rowBytes = (width * channels * bitDepth + 7) / 8;
+  return height * (1 + rowBytes);
+}
+
 }  // namespace
 
 bool hasPNGSignature(std::span<const std::uint8_t> bytes) {
@@ -36,20 +63,26 @@ bool hasPNGSignature(std::span<const std::uint8_t> bytes) {
          std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
-std::shared_ptr<const CGImage> decodePNG(std::span<const std::uint8_t> bytes,
-                                         std::size_t pixelLimit) {
-  if (!hasPNGSignature(bytes)) return nullptr;
+Decoding decodePNG(std::span<const std::uint8_t> bytes, std::size_t pixelLimit) {
+  using Outcome = Decoding::Outcome;
+  if (!hasPNGSignature(bytes)) return {Outcome::unreadable};
   PNGImage png;
-  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return nullptr;
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) {
+    return {Outcome::unreadable};
+  }
   const std::size_t width = png.image.width;
   const std::size_t height = png.image.height;
-  if (width == 0 || height == 0 || width > pixelLimit / height) return nullptr;
+  if (width == 0 || height == 0) return {Outcome::unreadable};
+  if (width > pixelLimit / height) return {Outcome::tooManyPixels};
+  if (filteredSize(bytes, width, height) / kDeflateBestRatio > bytes.size()) {
+    return {Outcome::moreThanTheDataHolds};
+  }
   png.image.format = PNG_FORMAT_ARGB;
   const std::size_t bytesPerRow = width * CGImage::bytesPerPixel;
   std::vector<std::uint8_t> pixels(bytesPerRow * height);
   if (!png_image_finish_read(&png.image, nullptr, pixels.data(),
                              static_cast<png_int_32>(bytesPerRow), nullptr)) {
-    return nullptr;
+    return {Outcome::failed};
   }
   // Our bitmaps keep their colours premultiplied.
   bool opaque = true;
@@ -61,8 +94,8 @@ std::shared_ptr<const CGImage> decodePNG(std::span<const std::uint8_t> bytes,
       pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
     }
   }
-  return CGImage::make(static_cast<int>(width), static_cast<int>(height), bytesPerRow,
-                       std::move(pixels), opaque);
+  return {Outcome::decoded, CGImage::make(static_cast<int>(width), static_cast<int>(height),
+                                          bytesPerRow, std::move(pixels), opaque)};
 }
 
 std::optional<std::span<const std::uint8_t>> pngExifChunk(std::span<const std::uint8_t> bytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/text/caching_text_measurer.h"
 #include "platform/ui/text/pango_text_measurer.h"
 
 namespace platform::ui::controllers {
@@ -48,7 +49,9 @@ std::shared_ptr<Clock> Application::setClock(std::shared_ptr<Clock> clock) {
 
 const std::shared_ptr<const TextMeasurer>& Application::textMeasurer() const {
   // Made on first use: Pango starts only when something measures.
-  if (!measurer_) measurer_ = std::make_shared<PangoTextMeasurer>();
+  if (!measurer_) {
+    measurer_ = std::make_shared<CachingTextMeasurer>(std::make_shared<PangoTextMeasurer>());
+  }
   return measurer_;
 }
 

@@ -79,7 +79,8 @@ class Application {
   // until a test sets a virtual one). Both setters return what they replace.
   const std::shared_ptr<Clock>& clock() const { return clock_; }
   std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock);
-  // What hosted trees and text views measure with (Pango until set).
+  // What hosted trees and text views measure with (Pango, keeping what it
+  // measured, until set).
   const std::shared_ptr<const TextMeasurer>& textMeasurer() const;
   std::shared_ptr<const TextMeasurer> setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
 

@@ -1,7 +1,6 @@
 #include "platform/ui/text/font_registration.h"
 
 #include <fontconfig/fontconfig.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +50,7 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
     return FontRegistrationError{file, "fontconfig refused the file"};
   }
   // The font map caches what fontconfig had; make it read the fonts again.
-  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(internal::fontMap()));
+  internal::reloadFonts();
   return registered;
 }
 

@@ -2,6 +2,7 @@
 // Measures text for the layout pass. Two measurers stand behind this
 // interface: `FixedAdvanceMeasurer`, whose numbers tests can state exactly,
 // and `PangoTextMeasurer`, which measures with the fonts the painter draws.
+// `CachingTextMeasurer` keeps what another one measured.
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,9 @@
 #include "platform/ui/text/internal/pango_text.h"
 
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -60,6 +63,21 @@ void setText(PangoLayout* layout, std::string_view text) {
 PangoFontMap* fontMap() {
   static PangoFontMap* const map = pango_cairo_font_map_new();
   return map;
+}
+
+namespace {
+
+std::atomic<std::uint64_t> fontChanges{0};
+
+}  // namespace
+
+void reloadFonts() {
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap()));
+  ++fontChanges;
+}
+
+std::uint64_t fontGeneration() {
+  return fontChanges.load();
 }
 
 GObjectPtr<PangoContext> newContext() {

@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -23,6 +24,13 @@ using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 // reach it. Pango font maps are not thread-safe: text is measured and
 // painted on one thread (the main thread).
 PangoFontMap* fontMap();
+
+// Makes the font map read fontconfig's fonts again and counts the change:
+// sizes measured with the fonts before are stale from then on.
+void reloadFonts();
+
+// How many times the fonts changed; sizes kept across a change are stale.
+std::uint64_t fontGeneration();
 
 // A context on `fontMap()` that lays out text in points, unhinted and with
 // unrounded glyph positions, so a text measures the same at every scale.
