@@ -109,14 +109,18 @@ struct WebView::Impl {
   std::vector<gulong> viewSignals;
   gulong messageSignal = 0;
 
-  // The load in progress: its timeout, whether it has committed, and whether
-  // its end has been reported (the engine reports a failed load finished too).
+  // The load in progress: the address the engine makes of its URL, its
+  // timeout, whether the engine has taken it up and committed it, and
+  // whether its end has been reported (the engine reports a failed load
+  // finished too). The engine names no load in what it reports: it takes a
+  // load up with the first navigation decision for its address, which
+  // comes after whatever the engine still had to say about a load it
+  // stopped or replaced, so that is not reported as ours.
+  std::string loadAddress;
   guint timeoutSource = 0;
+  bool loadStarted = false;
   bool loadCommitted = false;
   bool loadReported = true;
-  // Before its commit a load has no iframes yet: its first navigation
-  // decision and its redirects are the main frame's own.
-  bool loadAwaitsFirstDecision = false;
 
   std::list<std::shared_ptr<PendingPermission>> permissions;
   std::list<std::shared_ptr<PendingEvaluation>> evaluations;
@@ -163,17 +167,26 @@ struct WebView::Impl {
     auto* self = static_cast<Impl*>(data);
     self->timeoutSource = 0;
     const bool provisional = !self->loadCommitted;
+    // Stopped before it is reported: a delegate may load anew from the
+    // report, and that load must not be the one stopped. The stopped load's
+    // own end, now or later, is not reported again.
+    self->loadStarted = false;
+    webkit_web_view_stop_loading(self->view);
     self->finishLoad([self, provisional](WebViewDelegate& target) {
       target.webViewDidFailLoad(
           *self->owner, WebEngineError(WebEngineError::Code::timedOut, currentURL(self->view)),
           provisional);
     });
-    webkit_web_view_stop_loading(self->view);
     return G_SOURCE_REMOVE;
   }
 
+  // Whether the engine has taken up a load of ours that has not ended: what
+  // it reports is about that load.
+  bool loadInProgress() const { return !loadReported && loadStarted; }
+
   static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
+    if (!self->loadInProgress()) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted = true;
     if (event != WEBKIT_LOAD_FINISHED) return;
     int status = 0;
@@ -190,6 +203,8 @@ struct WebView::Impl {
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error,
                                gpointer data) {
     auto* self = static_cast<Impl*>(data);
+    // Handled either way: the engine shows no error page of its own.
+    if (!self->loadInProgress()) return TRUE;
     const bool provisional = event != WEBKIT_LOAD_COMMITTED;
     auto code = WebEngineError::Code::loadFailed;
     if (g_error_matches(error, WEBKIT_POLICY_ERROR,
@@ -200,7 +215,6 @@ struct WebView::Impl {
     self->finishLoad([self, code, detail, provisional](WebViewDelegate& target) {
       target.webViewDidFailLoad(*self->owner, WebEngineError(code, detail), provisional);
     });
-    // Handled: the engine shows no error page of its own.
     return TRUE;
   }
 
@@ -221,9 +235,16 @@ struct WebView::Impl {
     navigation.targetURL = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     navigation.isRedirect = webkit_navigation_action_is_redirect(action);
     navigation.isUserGesture = webkit_navigation_action_is_user_gesture(action);
-    const bool ownLoad =
-        !self->loadReported && !self->loadCommitted &&
-        (std::exchange(self->loadAwaitsFirstDecision, false) || navigation.isRedirect);
+    // Before its commit a load has no iframes yet: the decision that takes
+    // it up and its redirects are the main frame's own.
+    bool ownLoad = false;
+    if (!self->loadReported && !self->loadStarted && !navigation.isRedirect &&
+        navigation.targetURL == self->loadAddress) {
+      self->loadStarted = true;
+      ownLoad = true;
+    } else if (self->loadInProgress() && !self->loadCommitted && navigation.isRedirect) {
+      ownLoad = true;
+    }
     auto target = self->currentDelegate();
     if (!target || target->webViewShouldAllowNavigation(*self->owner, navigation)) {
       webkit_policy_decision_use(decision);
@@ -411,10 +432,11 @@ void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) {
 
 void WebView::load(const URLRequest& request, std::chrono::milliseconds timeout) {
   impl_->cancelTimeout();
+  impl_->loadStarted = false;
   impl_->loadCommitted = false;
   impl_->loadReported = false;
-  impl_->loadAwaitsFirstDecision = true;
   WebKitURIRequest* engineRequest = webkit_uri_request_new(request.url.absoluteString().c_str());
+  impl_->loadAddress = webkit_uri_request_get_uri(engineRequest);
   if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest)) {
     for (const auto& [name, value] : request.allHTTPHeaderFields) {
       soup_message_headers_replace(headers, name.c_str(), value.c_str());

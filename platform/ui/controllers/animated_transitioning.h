@@ -17,7 +17,8 @@ class AnimatedTransitioning {
   // In seconds.
   virtual double transitionDuration(const TransitionContext* context) const = 0;
   // Puts the views in place (adding the shown one to the container view) and
-  // calls completeTransition on the context when done.
+  // calls completeTransition on the context when done, holding the context
+  // until then: the context holds the running transition.
   virtual void animateTransition(const std::shared_ptr<TransitionContext>& context) = 0;
   virtual void animationEnded(bool /*completed*/) {}
 };
@@ -51,6 +52,8 @@ class TransitioningDelegate {
       const std::shared_ptr<ViewController>& /*dismissed*/) {
     return nullptr;
   }
+  // An interaction is kept by whoever drives it (the delegate, say) until it
+  // finishes or cancels: the transition does not keep it.
   virtual std::shared_ptr<InteractiveTransitioning> interactionControllerForPresentation(
       const std::shared_ptr<AnimatedTransitioning>& /*animator*/) {
     return nullptr;

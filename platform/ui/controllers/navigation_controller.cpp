@@ -31,12 +31,12 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
 }
 
 bool NavigationController::readyForChange() {
-  if (!running_) return true;
-  if (running_->isInteractive()) {
+  auto running = running_.lock();
+  if (!running) return true;
+  if (running->isInteractive()) {
     logWarning("A navigation stack change while the user swipes back is refused.");
     return false;
   }
-  auto running = running_;
   running->completeTransition(!running->transitionWasCancelled());
   return true;
 }
@@ -109,7 +109,7 @@ void NavigationController::setViewControllers(
 }
 
 std::shared_ptr<PercentDrivenInteractiveTransition> NavigationController::beginInteractivePop() {
-  if (stack_.size() <= 1 || !installed_ || running_) return nullptr;
+  if (stack_.size() <= 1 || !installed_ || !running_.expired()) return nullptr;
   auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
   auto popped = stack_.back();
   auto interaction = std::make_shared<PercentDrivenInteractiveTransition>();
@@ -198,8 +198,8 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from,
       delegate->didShow(*self, *to, animated);
   };
   auto coordinator = detail::Transition::run(std::move(plan));
-  const auto& context = detail::Transition::context(*coordinator);
-  if (!context->isComplete()) running_ = context;
+  if (auto context = detail::Transition::context(*coordinator); context && !context->isComplete())
+    running_ = context;
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {

@@ -63,9 +63,10 @@ class NavigationController : public ViewController {
   // The user's edge swipe back, simulated (fed by the window later): the
   // delegate hears "will show" of the controller below at once, with an
   // interactive coordinator; update, finish or cancel the returned
-  // interaction. The stack changes only when a finished swipe completes; a
-  // cancelled swipe pops nothing. popViewController is not called. None when
-  // there is nothing to pop, the top is not shown yet, or a transition runs.
+  // interaction, kept until then. The stack changes only when a finished
+  // swipe completes; a cancelled swipe pops nothing. popViewController is
+  // not called. None when there is nothing to pop, the top is not shown yet,
+  // or a transition runs.
   std::shared_ptr<PercentDrivenInteractiveTransition> beginInteractivePop();
 
   bool isNavigationBarHidden() const { return barHidden_; }
@@ -101,7 +102,8 @@ class NavigationController : public ViewController {
   bool barHidden_ = false;
   // Whether the top controller's view has been put in place.
   bool installed_ = false;
-  std::shared_ptr<TransitionContext> running_;
+  // Held weakly: the transition holds this controller until it ends.
+  std::weak_ptr<TransitionContext> running_;
 };
 
 }  // namespace platform::ui::controllers

@@ -22,6 +22,9 @@ Rect moved(Rect frame, double dx, double dy) {
 
 std::shared_ptr<TransitionCoordinator> Transition::run(TransitionPlan plan) {
   plan.setup.interactive = plan.interaction != nullptr;
+  // Not kept with the transition: the interaction holds the context, and
+  // whoever drives it holds the interaction.
+  auto interaction = std::move(plan.interaction);
   auto running = std::make_shared<Running>(Running{std::move(plan), nullptr});
   auto context =
       std::make_shared<TransitionContext>(running->plan.setup, [running](bool completed) {
@@ -30,7 +33,8 @@ std::shared_ptr<TransitionCoordinator> Transition::run(TransitionPlan plan) {
         plan.animator->animationEnded(completed);
         running->coordinator->runCompletions();
         for (const auto& participant : plan.participants) {
-          if (participant->coordinator_ == running->coordinator) participant->coordinator_.reset();
+          if (participant->coordinator_.lock() == running->coordinator)
+            participant->coordinator_.reset();
         }
         if (plan.after) plan.after(completed);
       });
@@ -43,7 +47,6 @@ std::shared_ptr<TransitionCoordinator> Transition::run(TransitionPlan plan) {
   // Copied: the transition may end (and release the plan) before these return.
   auto begin = running->plan.begin;
   auto animator = running->plan.animator;
-  auto interaction = running->plan.interaction;
   if (begin) begin();
   coordinator->start();
   if (interaction) {

@@ -2,10 +2,42 @@
 
 namespace platform::ui::controllers {
 
+bool TransitionCoordinator::isInteractive() const {
+  const auto context = context_.lock();
+  return context && !over_ && context->isInteractive();
+}
+
+bool TransitionCoordinator::isCancelled() const {
+  const auto context = context_.lock();
+  return context && !over_ ? context->transitionWasCancelled() : cancelled_;
+}
+
+double TransitionCoordinator::percentComplete() const {
+  const auto context = context_.lock();
+  return context && !over_ ? context->percentComplete() : percent_;
+}
+
+std::shared_ptr<View> TransitionCoordinator::containerView() const {
+  const auto context = context_.lock();
+  return context && !over_ ? context->containerView() : nullptr;
+}
+
+std::shared_ptr<ViewController> TransitionCoordinator::viewController(
+    TransitionContext::Key key) const {
+  const auto context = context_.lock();
+  return context && !over_ ? context->viewController(key) : nullptr;
+}
+
+std::shared_ptr<View> TransitionCoordinator::view(TransitionContext::Key key) const {
+  const auto context = context_.lock();
+  return context && !over_ ? context->view(key) : nullptr;
+}
+
 bool TransitionCoordinator::animateAlongsideTransition(Handler animation, Handler completion) {
   if (over_) return false;
   if (animation) {
-    if (started_ && !context_->isComplete()) {
+    const auto context = context_.lock();
+    if (started_ && context && !context->isComplete()) {
       animation(*this);
     } else if (!started_) {
       animations_.push_back(std::move(animation));
@@ -23,6 +55,10 @@ void TransitionCoordinator::start() {
 }
 
 void TransitionCoordinator::runCompletions() {
+  if (const auto context = context_.lock()) {
+    cancelled_ = context->transitionWasCancelled();
+    percent_ = context->percentComplete();
+  }
   // By index: a completion may add another, which runs too.
   for (std::size_t i = 0; i < completions_.size(); ++i) {
     auto completion = completions_[i];

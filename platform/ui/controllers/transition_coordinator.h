@@ -1,7 +1,10 @@
 #pragma once
 // A transition while it runs: controllers taking part in one (and their
 // children) hand it out, and it is gone when the transition is over. Others
-// animate with it and learn when it ends.
+// animate with it and learn when it ends. The running transition owns it,
+// and it holds the transition's context weakly: neither it nor the
+// controllers that hand it out keep the transition, and with it each other,
+// alive (what ends the transition does).
 
 #include <functional>
 #include <memory>
@@ -19,20 +22,20 @@ class TransitionCoordinator {
  public:
   using Handler = std::function<void(const TransitionCoordinator&)>;
 
-  explicit TransitionCoordinator(std::shared_ptr<TransitionContext> context, double duration)
-      : context_(std::move(context)), duration_(duration) {}
+  explicit TransitionCoordinator(const std::shared_ptr<TransitionContext>& context, double duration)
+      : context_(context), duration_(duration), animated_(context->isAnimated()) {}
 
-  bool isAnimated() const { return context_->isAnimated(); }
-  bool isInteractive() const { return context_->isInteractive(); }
-  bool isCancelled() const { return context_->transitionWasCancelled(); }
-  double percentComplete() const { return context_->percentComplete(); }
+  // Once the transition is over: how it ended, and none for its container,
+  // controllers and views.
+  bool isAnimated() const { return animated_; }
+  bool isInteractive() const;
+  bool isCancelled() const;
+  double percentComplete() const;
   // In seconds.
   double transitionDuration() const { return duration_; }
-  const std::shared_ptr<View>& containerView() const { return context_->containerView(); }
-  std::shared_ptr<ViewController> viewController(TransitionContext::Key key) const {
-    return context_->viewController(key);
-  }
-  std::shared_ptr<View> view(TransitionContext::Key key) const { return context_->view(key); }
+  std::shared_ptr<View> containerView() const;
+  std::shared_ptr<ViewController> viewController(TransitionContext::Key key) const;
+  std::shared_ptr<View> view(TransitionContext::Key key) const;
 
   // The animation runs with the transition's own (at its start, or at once
   // when it has started); the completion runs when the transition ends,
@@ -46,8 +49,12 @@ class TransitionCoordinator {
   void start();
   void runCompletions();
 
-  std::shared_ptr<TransitionContext> context_;
+  std::weak_ptr<TransitionContext> context_;
   double duration_;
+  bool animated_;
+  // How it ended, kept for when the context is gone.
+  bool cancelled_ = false;
+  double percent_ = 0;
   bool started_ = false;
   bool over_ = false;
   std::vector<Handler> animations_;

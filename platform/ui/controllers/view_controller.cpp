@@ -346,7 +346,7 @@ void ViewController::tearDownPresentations() {
 }
 
 std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() const {
-  if (coordinator_) return coordinator_;
+  if (auto coordinator = coordinator_.lock()) return coordinator;
   if (auto parent = this->parent()) return parent->transitionCoordinator();
   return nullptr;
 }

@@ -247,7 +247,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Presenting or presented in a transition that has not ended yet.
   bool transitioning_ = false;
   Phase phase_ = Phase::none;
-  std::shared_ptr<TransitionCoordinator> coordinator_;
+  // Held weakly: the running transition holds this controller.
+  std::weak_ptr<TransitionCoordinator> coordinator_;
 
   UserInterfaceStyle styleOverride_ = UserInterfaceStyle::unspecified;
   std::optional<TraitCollection> traits_;

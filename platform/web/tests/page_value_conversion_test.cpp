@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
+#include <webkit/webkit.h>
 
 #include <optional>
 #include <string>
@@ -14,8 +15,11 @@ namespace {
 
 // A context on one machine kept for the whole run: a machine torn down trips
 // the undefined-behaviour sanitizer inside the engine, built without type
-// information.
+// information. The web engine sets the script engine up for the process
+// first (its view class does): a script engine set up on its own before
+// leaves every later web view of the process without a working page.
 JSCContext* newContext() {
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
   static JSCVirtualMachine* const machine = jsc_virtual_machine_new();
   return jsc_context_new_with_virtual_machine(machine);
 }

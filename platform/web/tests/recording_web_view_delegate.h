@@ -36,6 +36,8 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   // finds the answer in pendingDecision.
   std::function<void(std::function<void(bool)>)> answerPermission;
   std::function<void(bool)> pendingDecision;
+  // Runs after a failed load is recorded.
+  std::function<void()> afterFailedLoad;
 
   void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage& message) override {
     messages.push_back(message);
@@ -56,6 +58,7 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   void webViewDidFinishLoad(WebView&, int status) override { finishedLoads.push_back(status); }
   void webViewDidFailLoad(WebView&, const WebEngineError& error, bool provisional) override {
     failedLoads.push_back({error.code(), error.what(), provisional});
+    if (afterFailedLoad) afterFailedLoad();
   }
   void webViewWebProcessDidTerminate(WebView&) override { ++terminations; }
   void webViewRequestMediaCapturePermission(WebView&, const MediaCaptureRequest& request,

@@ -26,6 +26,7 @@ class WebViewLoading : public WebViewFixture {
     });
     // Answers only once the test is over: a load that never finishes.
     server.routes().Get("/silent", [this](const httplib::Request&, httplib::Response& response) {
+      ++silentRequests;
       while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       response.set_content("late", "text/plain");
     });
@@ -39,6 +40,7 @@ class WebViewLoading : public WebViewFixture {
 
   LoopbackServer server;
   std::atomic<bool> released = false;
+  std::atomic<int> silentRequests = 0;
 };
 
 TEST_F(WebViewLoading, AFinishedLoadCarriesTheDocumentsStatus) {
@@ -62,14 +64,21 @@ TEST_F(WebViewLoading, AnUnreachableServerFailsTheLoadBeforeCommit) {
 }
 
 TEST_F(WebViewLoading, ASilentServerRunsIntoOurTimeoutOnce) {
-  loadAndWait(server.url("/silent"), std::chrono::milliseconds(200));
-  ASSERT_EQ(delegate->failedLoads.size(), 1u);
+  // The next load starts from the report itself, so whatever the engine
+  // says about the stopped load comes while it runs: the stopped load
+  // reports nothing more, and the next one is neither stopped nor ended by it.
+  delegate->afterFailedLoad = [&] {
+    if (delegate->failedLoads.size() == 1)
+      view->load(URLRequest(*URL::fromString(server.url("/page"))), std::chrono::seconds(15));
+  };
+  view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::milliseconds(200));
+  ASSERT_TRUE(waitFor([&] { return delegate->loadsEnded() == 2; }));
+  ASSERT_GE(delegate->failedLoads.size(), 1u);
   EXPECT_EQ(delegate->failedLoads[0].code, WebEngineError::Code::timedOut);
   EXPECT_TRUE(delegate->failedLoads[0].provisional);
-  // The stopped load reports nothing more; the next load works.
-  loadAndWait(server.url("/page"));
-  EXPECT_EQ(delegate->failedLoads.size(), 1u);
+  EXPECT_EQ(delegate->failedLoads.size(), 1u) << delegate->failedLoads.back().detail;
   EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
+  EXPECT_EQ(view->url(), server.url("/page"));
 }
 
 TEST_F(WebViewLoading, ARequestLoadedAloneKeepsToItsOwnTimeout) {
@@ -84,9 +93,9 @@ TEST_F(WebViewLoading, ARequestLoadedAloneKeepsToItsOwnTimeout) {
 
 TEST_F(WebViewLoading, ALoadReplacedByAnotherIsNotReported) {
   view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::seconds(15));
-  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitFor([&] { return silentRequests > 0; }));
+  // What the engine says about the replaced load comes before the new one's end.
   loadAndWait(server.url("/page"));
-  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_TRUE(delegate->failedLoads.empty()) << delegate->failedLoads[0].detail;
   EXPECT_EQ(delegate->finishedLoads, (std::vector<int>{200}));
 }

@@ -2,7 +2,9 @@
 // Runs one transition (a presentation, a dismissal, a push, a pop) for the
 // controllers: makes its context and coordinator, tells the controllers
 // taking part, starts the animator (under the interaction controller, when
-// there is one) and, when the animator completes it, ends it in a fixed order:
+// there is one) and, when the animator completes it, ends it in a fixed order
+// (what completes it holds the context, which holds the transition; the
+// controllers and the coordinator do not):
 //   1. `end`: the hierarchy and the controllers' hooks;
 //   2. the animator's animationEnded;
 //   3. the coordinator's completions;
@@ -37,9 +39,9 @@ struct TransitionPlan {
 class Transition {
  public:
   static std::shared_ptr<TransitionCoordinator> run(TransitionPlan plan);
-  static const std::shared_ptr<TransitionContext>& context(
-      const TransitionCoordinator& coordinator) {
-    return coordinator.context_;
+  // None once the transition is over and nothing holds its context.
+  static std::shared_ptr<TransitionContext> context(const TransitionCoordinator& coordinator) {
+    return coordinator.context_.lock();
   }
 };
 

@@ -41,6 +41,12 @@ class ControllerTest : public ::testing::Test {
 
   // Moves the application clock on by the seconds.
   void advance(double seconds) { clock_->advance(animationDuration(seconds)); }
+  // Puts a new clock in place and lets go of the old one with what it was
+  // still to run, such as the ends of running transitions.
+  void replaceClock() {
+    clock_ = std::make_shared<VirtualClock>();
+    Application::shared().setClock(clock_);
+  }
   // Runs what the main queue holds now (and nothing queued meanwhile).
   static void runMainQueueTurn() {
     bool reached = false;

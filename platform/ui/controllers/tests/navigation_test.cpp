@@ -231,5 +231,37 @@ TEST_F(Navigation, TheVisibleControllerIsWhatTheNavigationControllerPresentsElse
   EXPECT_EQ(navigation->visibleViewController(), modal);
 }
 
+// A stack let go of in the middle of a push or of the user's swipe back is
+// freed with what was to end the transition (the clock, the swipe).
+TEST_F(Navigation, AStackLetGoOfMidTransitionIsFreed) {
+  for (const bool swiping : {false, true}) {
+    SCOPED_TRACE(swiping ? "swiping back" : "pushing");
+    auto top = std::make_shared<LoggingController>("top", log);
+    showStack(stack({a}));
+    navigation->pushViewController(top, !swiping);
+    std::shared_ptr<PercentDrivenInteractiveTransition> swipe;
+    if (swiping) {
+      swipe = navigation->beginInteractivePop();
+      ASSERT_NE(swipe, nullptr);
+      swipe->update(0.5);
+    }
+    const std::weak_ptr<ViewController> navigationGone = navigation;
+    const std::weak_ptr<ViewController> topGone = top;
+    const std::weak_ptr<ViewController> rootGone = a;
+    navigation.reset();
+    top.reset();
+    a.reset();
+    window.reset();
+    swipe.reset();
+    replaceClock();
+    EXPECT_TRUE(navigationGone.expired());
+    EXPECT_TRUE(topGone.expired());
+    EXPECT_TRUE(rootGone.expired());
+    navigation = std::make_shared<BackReportingNavigation>(log);
+    navigation->setDelegate(navigation);
+    a = std::make_shared<LoggingController>("a", log);
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::controllers::testing

@@ -10,6 +10,7 @@
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/transition_coordinator.h"
 #include "platform/ui/controllers/view.h"
+#include "tests/support/row_name.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -385,6 +386,86 @@ TEST_F(Presentation, ChildrenOfAPresentedControllerSeeItsCoordinatorOnlyWhileItR
   advance(0.35);
   EXPECT_EQ(child->transitionCoordinator(), nullptr);
 }
+
+// A hierarchy let go of, also in the middle of a transition: a presented
+// controller holds nothing that leads back to its presenter, and what a
+// running transition holds goes with what was to end it (here the clock).
+enum class Moment {
+  presented,
+  beingPresented,
+  alertBeingPresented,
+  beingDismissed,
+  swipedHalfAway
+};
+
+struct LetGoRow {
+  std::string name;
+  Moment moment;
+};
+
+void PrintTo(const LetGoRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class LettingGo : public Presentation, public ::testing::WithParamInterface<LetGoRow> {
+ protected:
+  // Brings the presentation to the row's moment; returns what drives the
+  // transition then, if anything.
+  std::shared_ptr<void> reachMoment() {
+    switch (GetParam().moment) {
+      case Moment::presented:
+        presenter->present(sheet, false);
+        return nullptr;
+      case Moment::beingPresented:
+        presenter->present(sheet, true);
+        return nullptr;
+      case Moment::alertBeingPresented: {
+        auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+        alert->addAction(std::make_shared<AlertAction>("Stay", AlertAction::Style::cancel));
+        presenter->present(sheet, false);
+        sheet->present(alert, true);
+        return nullptr;
+      }
+      case Moment::beingDismissed:
+        presenter->present(sheet, false);
+        sheet->dismiss(true);
+        return nullptr;
+      case Moment::swipedHalfAway: {
+        auto delegate = customSheet();
+        delegate->dismissalInteraction = std::make_shared<PercentDrivenInteractiveTransition>();
+        presenter->present(sheet, false);
+        sheet->dismiss(true);
+        delegate->dismissalInteraction->update(0.5);
+        return delegate;
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(LettingGo, FreesEveryController) {
+  const std::weak_ptr<ViewController> presenterGone = presenter;
+  const std::weak_ptr<ViewController> sheetGone = sheet;
+  auto driver = reachMoment();
+  presenter.reset();
+  sheet.reset();
+  window.reset();
+  driver.reset();
+  replaceClock();
+  EXPECT_TRUE(presenterGone.expired());
+  EXPECT_TRUE(sheetGone.expired());
+}
+
+const LetGoRow kLetGoRows[] = {
+    {"presented", Moment::presented},
+    {"beingPresented", Moment::beingPresented},
+    {"alertBeingPresented", Moment::alertBeingPresented},
+    {"beingDismissed", Moment::beingDismissed},
+    {"swipedHalfAway", Moment::swipedHalfAway},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transitions, LettingGo, ::testing::ValuesIn(kLetGoRows),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing
