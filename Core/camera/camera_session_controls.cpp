@@ -88,8 +88,15 @@ void CameraSession::lockCaptureDeviceSettings(platform::Point focusingOn,
                            });
     }
   }
+  // The completion runs while the device is still locked, then it is unlocked
+  // whatever the completion does.
+  try {
+    if (!completesLater && completion) completion();
+  } catch (...) {
+    device->unlockForConfiguration();
+    throw;
+  }
   device->unlockForConfiguration();
-  if (!completesLater && completion) completion();
 }
 
 void CameraSession::unlockCaptureDeviceSettings() {

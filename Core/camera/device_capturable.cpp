@@ -37,7 +37,13 @@ std::optional<platform::CaptureDeviceFormat> hd1920x1440Format(
 void setVideoZoomFactor(platform::CaptureDevice& device, float factor) {
   const auto threshold = static_cast<float>(device.activeFormat().videoZoomFactorUpscaleThreshold);
   device.lockForConfiguration();
-  device.setVideoZoomFactor(std::min(std::max(factor, 1.0f), threshold));
+  try {
+    device.setVideoZoomFactor(std::min(std::max(factor, 1.0f), threshold));
+  } catch (...) {
+    // A factor the device refuses leaves it unlocked as well.
+    device.unlockForConfiguration();
+    throw;
+  }
   device.unlockForConfiguration();
 }
 

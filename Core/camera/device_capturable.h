@@ -136,7 +136,8 @@ std::optional<platform::CaptureDeviceFormat> hd1920x1440Format(
     const std::vector<platform::CaptureDeviceFormat>& formats);
 
 // Sets the device's zoom, clamped to at least 1 and at most the active
-// format's upscale threshold; rethrows a refused lock and changes nothing.
+// format's upscale threshold; rethrows a refused lock or factor and changes
+// nothing. The device is unlocked on every path.
 void setVideoZoomFactor(platform::CaptureDevice& device, float factor);
 
 // Whether a wide-angle or telephoto camera can be found at any position.

@@ -104,11 +104,8 @@ const std::shared_ptr<AssetInputWritable>& VideoWriterService::input(MediaType m
 }
 
 void VideoWriterService::prepareRecording() {
+  // Also taken by startRecording(), which prepares under it.
   std::lock_guard control(controlMutex_);
-  prepareRecordingLocked();
-}
-
-void VideoWriterService::prepareRecordingLocked() {
   std::shared_ptr<AssetWritable> held;
   {
     std::lock_guard lock(mutex_);
@@ -124,7 +121,7 @@ void VideoWriterService::prepareRecordingLocked() {
     logger_->info("prepareRecording: writer already exists, skipping");
     return;
   }
-  logger_->info("prepareRecording: pre-building asset writer");
+  logger_->info("prepareRecording: pre-building AVAssetWriter");
   const auto directory = filePathHelper_->captureMediaDirectory();
   if (!directory) {
     logger_->info("prepareRecording: Failed to get output file location");
@@ -192,7 +189,7 @@ void VideoWriterService::startRecording() {
     shared_.sessionSourceTimeTracker->setSessionSourceTime(std::nullopt);
     shared_.lastSampleTimes.clear();
   }
-  prepareRecordingLocked();
+  VideoWriterService::prepareRecording();
   std::shared_ptr<AssetWritable> writer;
   {
     std::lock_guard lock(mutex_);

@@ -102,7 +102,6 @@ class VideoWriterService : public VideoWriterServicing,
   };
 
   platform::OperationQueue& assetProcessorQueue();
-  void prepareRecordingLocked();
   void discardUnusableWriter(const std::shared_ptr<AssetWritable>& writer);
   void appendOnQueue(const std::shared_ptr<const platform::SampleBuffer>& sample,
                      MediaType mediaType, const std::shared_ptr<AssetWritable>& queuedFor);
@@ -121,8 +120,9 @@ class VideoWriterService : public VideoWriterServicing,
   const bool recordAudio_;
   const std::shared_ptr<AssetInputWritable> videoWriterInput_;
 
-  // Serialises the control calls (prepare, start, finish, cancel).
-  std::mutex controlMutex_;
+  // Serialises the control calls (prepare, start, finish, cancel); a start
+  // prepares under it, so that the preparation's records name prepareRecording().
+  std::recursive_mutex controlMutex_;
   mutable std::mutex mutex_;
   Shared shared_;
   std::once_flag queueOnce_;

@@ -1,5 +1,7 @@
 #include "Core/runtime/capture_run.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "Core/runtime/main_queue_hop.h"
@@ -15,6 +17,12 @@ namespace core {
 using eventline::ModuleInfo;
 
 namespace {
+
+// Announced steps built and prefetched ahead of their turn, and the threads
+// their prefetches share: a long list of remaining tasks costs no more than
+// a short one.
+constexpr std::size_t kPrefetchAhead = 3;
+constexpr std::size_t kPrefetchThreads = 2;
 
 eventline::FlowStateEvent flowEvent(eventline::FlowStateEvent::State state) {
   return eventline::FlowStateEvent("FlowStateEvent", std::nullopt, false,
@@ -52,11 +60,10 @@ class MediaCleanup {
 
 CaptureRun::CaptureRun(Dependencies dependencies)
     : dependencies_(std::move(dependencies)),
-      clientConfiguration_(dependencies_.navigator->preInitialize()) {}
+      clientConfiguration_(dependencies_.navigator->preInitialize()),
+      prefetches_(kPrefetchThreads) {}
 
-CaptureRun::~CaptureRun() {
-  prefetchStop_.request_stop();
-}
+CaptureRun::~CaptureRun() = default;
 
 portica::ClientConfiguration CaptureRun::clientConfiguration() const {
   return clientConfiguration_.withLock([](const auto& configuration) { return configuration; });
@@ -64,7 +71,7 @@ portica::ClientConfiguration CaptureRun::clientConfiguration() const {
 
 void CaptureRun::start(std::stop_token stopToken) {
   const MediaCleanup mediaCleanup(*dependencies_.filePathHelper);
-  const std::stop_callback stopPrefetches(stopToken, [this] { prefetchStop_.request_stop(); });
+  const std::stop_callback stopPrefetches(stopToken, [this] { prefetches_.stop(); });
   auto& navigator = *dependencies_.navigator;
   try {
     auto configuration = navigator.initialize(dependencies_.sdkConfig, stopToken);
@@ -101,6 +108,7 @@ CaptureRun::StepOutcome CaptureRun::runModule(const Instruction& instruction,
   if (auto entry = dependencies_.moduleExecutorCache->entry(instruction.id)) {
     executor = std::move(entry->executor);
     navigationController = std::move(entry->navigationController);
+    prefetchIfQueued(instruction, stopToken);
   } else {
     navigationController = makeStepController(instruction, stopToken);
     executor = dependencies_.moduleFactory->moduleExecutor(instruction, navigationController,
@@ -152,8 +160,9 @@ void CaptureRun::prefetchExecutors(
     const std::shared_ptr<CorvaneNavigationController>& navigationController) {
   auto& cache = *dependencies_.moduleExecutorCache;
   std::vector<const Instruction*> uncached;
-  for (const auto& instruction : instructions) {
-    if (!cache.contains(instruction.id)) uncached.push_back(&instruction);
+  const auto ahead = std::min(instructions.size(), kPrefetchAhead);
+  for (std::size_t i = 0; i < ahead; ++i) {
+    if (!cache.contains(instructions[i].id)) uncached.push_back(&instructions[i]);
   }
   for (const auto* instruction : uncached) {
     auto executor = dependencies_.moduleFactory->moduleExecutor(
@@ -164,25 +173,28 @@ void CaptureRun::prefetchExecutors(
 }
 
 void CaptureRun::prefetch(const Instruction& instruction) {
-  // The task holds neither the run nor, after it ends, the executor: both
-  // are let go where they belong.
-  platform::Task<void> task([weakRun = weak_from_this(), cache = dependencies_.moduleExecutorCache,
-                             logger = dependencies_.logger, instruction,
-                             stopToken = prefetchStop_.get_token()] {
-    if (weakRun.expired()) return;
-    auto entry = cache->entry(instruction.id);
-    // Already run and removed.
-    if (!entry) return;
-    try {
-      entry->executor->prefetch(instruction, stopToken);
-    } catch (...) {
-      if (!weakRun.expired() && !stopToken.stop_requested()) {
-        logger->warning([&] { return "Prefetching failed for  " + describe(instruction); });
-      }
-    }
-    releaseOnMain(std::move(entry->executor), std::move(entry->navigationController));
-  });
-  prefetchTasks_.withLock([&](auto& tasks) { tasks.push_back(std::move(task)); });
+  // The prefetch holds neither the run nor, after it ends, the executor:
+  // both are let go where they belong.
+  prefetches_.add(
+      instruction.id, [weakRun = weak_from_this(), cache = dependencies_.moduleExecutorCache,
+                       logger = dependencies_.logger, instruction](std::stop_token stopToken) {
+        if (weakRun.expired()) return;
+        auto entry = cache->entry(instruction.id);
+        // Already run and removed.
+        if (!entry) return;
+        try {
+          entry->executor->prefetch(instruction, stopToken);
+        } catch (...) {
+          if (!weakRun.expired() && !stopToken.stop_requested()) {
+            logger->warning([&] { return "Prefetching failed for  " + describe(instruction); });
+          }
+        }
+        releaseOnMain(std::move(entry->executor), std::move(entry->navigationController));
+      });
+}
+
+void CaptureRun::prefetchIfQueued(const Instruction& instruction, std::stop_token stopToken) {
+  if (auto prefetch = prefetches_.take(instruction.id)) (*prefetch)(std::move(stopToken));
 }
 
 }  // namespace core

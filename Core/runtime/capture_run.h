@@ -31,9 +31,9 @@
 #include "Core/runtime/module_executor_cache.h"
 #include "Core/runtime/module_factory.h"
 #include "Core/runtime/navigating.h"
+#include "Core/runtime/prefetch_pool.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "analytics-events/module_info.h"
-#include "platform/dispatch/task.h"
 #include "public-api/callbacks.h"
 #include "public-api/sdk_parameters.h"
 
@@ -84,6 +84,9 @@ class CaptureRun final : public CaptureRunning, public std::enable_shared_from_t
   void prefetchExecutors(const std::vector<Instruction>& instructions,
                          const std::shared_ptr<CorvaneNavigationController>& navigationController);
   void prefetch(const Instruction& instruction);
+  // Runs the instruction's prefetch here when it is still queued: the step's
+  // turn came before a prefetch thread took it up.
+  void prefetchIfQueued(const Instruction& instruction, std::stop_token stopToken);
 
   // What a module's result means for the flow: ended once onUserExit or
   // onError was called (or would have been, for a stopped run).
@@ -102,9 +105,8 @@ class CaptureRun final : public CaptureRunning, public std::enable_shared_from_t
 
   Dependencies dependencies_;
   mutable Locked<portica::ClientConfiguration> clientConfiguration_;
-  // Stops every prefetch: on the run's stop request and on release.
-  std::stop_source prefetchStop_;
-  Locked<std::vector<platform::Task<void>>> prefetchTasks_{{}};
+  // Stopped on the run's stop request and on release.
+  PrefetchPool prefetches_;
 };
 
 }  // namespace core

@@ -4,10 +4,10 @@
 // their keys are kept exactly as received.
 
 #include <string>
-#include <tuple>
 
 #include "Core/foundation/json.h"
-#include "platform/coding/coding_fields.h"
+#include "platform/coding/decoder.h"
+#include "platform/coding/encoder.h"
 
 namespace core {
 
@@ -19,12 +19,11 @@ struct ApplicantTask {
   JSON config;
   JSON input;
 
-  static constexpr auto codingFields() {
-    return std::tuple{platform::field("id", &ApplicantTask::id),
-                      platform::field("taskDefId", &ApplicantTask::taskDefId),
-                      platform::field("config", &ApplicantTask::config),
-                      platform::field("input", &ApplicantTask::input)};
-  }
+  // Reads "id", "taskDefId", "config" and "input" in that order. A task
+  // with an empty id or definition is malformed: the id names the task in
+  // the completion's path, the definition chooses its module.
+  static ApplicantTask decode(const platform::Decoder& decoder);
+  void encode(platform::Encoder& encoder) const;
 };
 
 }  // namespace core

@@ -62,6 +62,18 @@ TEST(ZoomEdgeTest, ARefusedLockIsRethrownAndChangesNothing) {
   EXPECT_EQ(camera->videoZoomFactor(), 1.0);
 }
 
+TEST(ZoomEdgeTest, AFactorTheDeviceRefusesIsRethrownAndLeavesItUnlocked) {
+  // Below one, the threshold clamps every factor to one the device refuses.
+  auto format = SyntheticCaptureDevice::videoFormat(1280, 720);
+  format.videoZoomFactorUpscaleThreshold = 0.5;
+  SyntheticCaptureDevice::CameraOptions options;
+  options.formats = {format};
+  auto camera = SyntheticCaptureDevice::camera(options);
+  EXPECT_ANY_THROW(setVideoZoomFactor(*camera, 1.5f));
+  EXPECT_FALSE(camera->isLockedForConfiguration());
+  EXPECT_EQ(camera->videoZoomFactor(), 1.0);
+}
+
 SyntheticCaptureDevice::CameraOptions camera(std::string id, CaptureDeviceType type,
                                              int minimumFocusDistance = 100) {
   SyntheticCaptureDevice::CameraOptions options;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "Core/camera/camera_session.h"
@@ -159,6 +160,19 @@ TEST(CameraLockEdgeTest, WithoutACameraTheCompletionRunsAtOnce) {
   Completion completion;
   rig.session->lockCaptureDeviceSettings({0.5, 0.5}, 10, completion.callback());
   EXPECT_EQ(completion.calls, 1);
+}
+
+TEST(CameraLockEdgeTest, ACompletionAtOnceRunsBeforeTheDeviceIsUnlocked) {
+  CameraRig rig;
+  auto options = SyntheticCaptureDevice::CameraOptions();
+  options.capabilities.exposureModes = {continuousAutoExposure};
+  rig.camera = SyntheticCaptureDevice::camera(options);
+  rig.make();
+  std::optional<bool> lockedInCompletion;
+  rig.session->lockCaptureDeviceSettings(
+      {0.5, 0.5}, 0, [&] { lockedInCompletion = rig.camera->isLockedForConfiguration(); });
+  EXPECT_EQ(lockedInCompletion, true);
+  EXPECT_FALSE(rig.camera->isLockedForConfiguration());
 }
 
 TEST(CameraLockEdgeTest, ALockRefusedWhenTheDelayEndsKeepsExposureRunningAndCompletesOnce) {

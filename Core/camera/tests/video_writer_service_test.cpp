@@ -30,11 +30,12 @@ class RecordingLogger : public Logging {
   struct Record {
     Level level;
     std::string message;
+    std::string function;
   };
   void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
-           SourceLocation) const override {
+           SourceLocation location) const override {
     std::lock_guard lock(mutex_);
-    records_.push_back({level, message().value});
+    records_.push_back({level, message().value, location.function_name()});
   }
   std::vector<Record> records() const {
     std::lock_guard lock(mutex_);
@@ -97,6 +98,39 @@ MediaTime at(std::int64_t value) {
   return MediaTime::make(value, 600);
 }
 
+// The real input, noting the readiness checks the service's queue makes
+// (those on the test's own thread come before queueing).
+class WatchedInput : public PlatformAssetWriterInput {
+ public:
+  static std::shared_ptr<WatchedInput> watching(const std::shared_ptr<AssetInputWritable>& input) {
+    return std::make_shared<WatchedInput>(
+        dynamic_cast<const PlatformAssetWriterInput&>(*input).input());
+  }
+  using PlatformAssetWriterInput::PlatformAssetWriterInput;
+
+  bool isReadyForMoreMediaData() const override {
+    if (std::this_thread::get_id() != testThread_) {
+      std::lock_guard lock(mutex_);
+      ++queueChecks_;
+      changed_.notify_all();
+    }
+    return PlatformAssetWriterInput::isReadyForMoreMediaData();
+  }
+  bool waitForQueueChecks(int count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, seconds(30), [&] { return queueChecks_ >= count; });
+  }
+
+  // Samples handed to the service through appendWhenReady.
+  int handed = 0;
+
+ private:
+  const std::thread::id testThread_ = std::this_thread::get_id();
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable int queueChecks_ = 0;
+};
+
 class VideoWriterServiceTest : public ::testing::Test {
  protected:
   std::shared_ptr<VideoWriterService> makeService(
@@ -111,16 +145,20 @@ class VideoWriterServiceTest : public ::testing::Test {
     return service;
   }
 
-  // Hands the sample over once the input has room, as a capture that keeps
-  // pace with the encoder would.
+  // Hands the sample over once the service's queue has looked at the ones
+  // handed before and the input has room, as a capture that keeps pace with
+  // the encoder would: the queue then finds room too, whatever the load.
   void appendWhenReady(VideoWriterService& service,
                        const std::shared_ptr<const platform::SampleBuffer>& sample,
                        MediaType type) {
     auto& input = type == MediaType::video ? *video : *audio;
+    ASSERT_TRUE(input.waitForQueueChecks(input.handed));
     const auto deadline = std::chrono::steady_clock::now() + seconds(30);
-    while (!input.isReadyForMoreMediaData() && std::chrono::steady_clock::now() < deadline) {
+    while (!input.input()->isReadyForMoreMediaData() &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ++input.handed;
     service.append(sample, type);
   }
 
@@ -141,9 +179,9 @@ class VideoWriterServiceTest : public ::testing::Test {
     result->directory = directory.path();
     return result;
   }();
-  std::shared_ptr<AssetInputWritable> video =
-      AssetWriterInputBuilder::video(AssetWriterInputBuilder::BitRate::low);
-  std::shared_ptr<AssetInputWritable> audio = AssetWriterInputBuilder::audio();
+  std::shared_ptr<WatchedInput> video =
+      WatchedInput::watching(AssetWriterInputBuilder::video(AssetWriterInputBuilder::BitRate::low));
+  std::shared_ptr<WatchedInput> audio = WatchedInput::watching(AssetWriterInputBuilder::audio());
 };
 
 TEST_F(VideoWriterServiceTest, RecordsFiftyFramesAndTwoSecondsOfToneIntoAPlayableFile) {
@@ -179,16 +217,8 @@ TEST_F(VideoWriterServiceTest, RecordsFiftyFramesAndTwoSecondsOfToneIntoAPlayabl
   EXPECT_EQ(file.video->profile, "Constrained Baseline");
   EXPECT_EQ(file.video->width, 640);
   EXPECT_EQ(file.video->height, 360);
-  // On a loaded machine the queue can still find the input full and drop a
-  // frame, as a live capture would; every drop is recorded.
-  int dropped = 0;
-  for (const auto& record : logger->records()) {
-    if (record.message.find("video input not ready, dropping sample") != std::string::npos) {
-      ++dropped;
-    }
-  }
-  EXPECT_EQ(file.video->packets, 50 - dropped);
-  EXPECT_LE(dropped, 10);
+  EXPECT_EQ(file.video->packets, 50);
+  EXPECT_FALSE(logger->has("not ready"));
   EXPECT_NEAR(file.video->bitRate(), 4e6, 1e6);
   ASSERT_TRUE(file.video->rotation);
   EXPECT_NEAR(*file.video->rotation, -90, 0.01);
@@ -258,6 +288,20 @@ TEST_F(VideoWriterServiceTest, PreparingTwiceKeepsTheFirstWriter) {
   service->prepareRecording();
   EXPECT_TRUE(logger->has("prepareRecording: writer already exists, skipping"));
   EXPECT_EQ(files().size(), 1u);
+}
+
+TEST_F(VideoWriterServiceTest, APreparationInAStartIsRecordedAsPrepareRecording) {
+  auto service = makeService();
+  service->startRecording();
+  std::vector<std::string> preparation;
+  for (const auto& record : logger->records()) {
+    if (!record.message.starts_with("prepareRecording")) continue;
+    preparation.push_back(record.message);
+    EXPECT_NE(record.function.find("prepareRecording()"), std::string::npos) << record.function;
+  }
+  EXPECT_EQ(preparation, (std::vector<std::string>{"prepareRecording: pre-building AVAssetWriter",
+                                                   "prepareRecording: writer ready, status 1"}));
+  service->cancelRecording();
 }
 
 TEST_F(VideoWriterServiceTest, ANewRecordingAfterACompletedOneKeepsItsFile) {

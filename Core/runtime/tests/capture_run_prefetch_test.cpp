@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
+#include "platform/dispatch/concurrent_queue.h"
+#include "platform/dispatch/continuation.h"
 
 namespace core {
 namespace {
@@ -73,17 +77,24 @@ TEST(CaptureRunPrefetchTest, AStepAnnouncedAgainIsNeitherRebuiltNorPrefetchedAga
 
 TEST(CaptureRunPrefetchTest, AFailedPrefetchIsOneWarningAndTheStepStillRunsWithItsExecutor) {
   RunRig rig;
-  auto prefetched = std::make_shared<std::atomic<bool>>(false);
-  rig.executors.set("facePhoto", std::make_shared<ScriptedExecutor>(
-                                     nullptr, ModuleVariant::native,
-                                     [prefetched](const Instruction&, std::stop_token) {
-                                       *prefetched = true;
-                                       throw std::runtime_error("page did not load");
-                                     }));
-  // The document step waits for the failed prefetch, so the warning comes first.
+  rig.executors.set("facePhoto",
+                    std::make_shared<ScriptedExecutor>(
+                        nullptr, ModuleVariant::native, [](const Instruction&, std::stop_token) {
+                          throw std::runtime_error("page did not load");
+                        }));
+  // The document step waits for the warning of the failed prefetch, which a
+  // released run would no longer give.
+  const auto printer = rig.printer;
   rig.executors.set("document", std::make_shared<ScriptedExecutor>(
-                                    [prefetched](const Instruction&, std::stop_token) {
-                                      while (!*prefetched) std::this_thread::yield();
+                                    [printer](const Instruction&, std::stop_token) {
+                                      EXPECT_TRUE(testing::eventually([&] {
+                                        for (const auto& record : printer->records()) {
+                                          if (record.level == PrintableLog::Level::warning) {
+                                            return true;
+                                          }
+                                        }
+                                        return false;
+                                      }));
                                       return dataResult();
                                     }));
   auto navigator = std::make_shared<ScriptedNavigator>(
@@ -94,14 +105,8 @@ TEST(CaptureRunPrefetchTest, AFailedPrefetchIsOneWarningAndTheStepStillRunsWithI
 
   EXPECT_EQ(rig.recorder.received(), std::vector<std::string>{"complete []"});
   EXPECT_EQ(rig.executors.builtModules(), (std::vector<std::string>{"facePhoto", "document"}));
+  EXPECT_EQ(rig.executors.executor("facePhoto")->prefetches, 1);
   EXPECT_EQ(rig.executors.executor("facePhoto")->executions, 1);
-  // The prefetch task logs on its own thread, perhaps after the run ended.
-  EXPECT_TRUE(testing::eventually([&] {
-    for (const auto& record : rig.printer->records()) {
-      if (record.level == PrintableLog::Level::warning) return true;
-    }
-    return false;
-  }));
   std::vector<std::string> warnings;
   for (const auto& record : rig.records()) {
     if (record.starts_with("warning")) warnings.push_back(record);
@@ -109,6 +114,61 @@ TEST(CaptureRunPrefetchTest, AFailedPrefetchIsOneWarningAndTheStepStillRunsWithI
   EXPECT_EQ(warnings, std::vector<std::string>{
                           "warning Prefetching failed for  Instruction(id: facePhoto, module: "
                           "hosted(facePhoto, 1), webBridgeVersion: manuallyMapped)"});
+}
+
+// How many threads the process has.
+std::size_t threadCount() {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                    std::filesystem::directory_iterator()));
+}
+
+TEST(CaptureRunPrefetchTest, AFewOfManyAnnouncedStepsArePrefetchedAndTheCurrentStepRuns) {
+  RunRig rig;
+  // Every prefetch holds its thread until the current step ran, so that all
+  // the threads prefetching takes are there while the step runs.
+  auto currentRan = std::make_shared<platform::Continuation<void>>();
+  rig.executors.set("later", std::make_shared<ScriptedExecutor>(
+                                 nullptr, ModuleVariant::web,
+                                 [currentRan](const Instruction&, std::stop_token stopToken) {
+                                   currentRan->wait(stopToken);
+                                 }));
+  std::size_t threadsWhileCurrentRan = 0;
+  std::size_t buildsWhileCurrentRan = 0;
+  int prefetchesWhileCurrentRan = 0;
+  rig.executors.set("current",
+                    std::make_shared<ScriptedExecutor>([&](const Instruction&, std::stop_token) {
+                      threadsWhileCurrentRan = threadCount();
+                      buildsWhileCurrentRan = rig.executors.builds().size();
+                      prefetchesWhileCurrentRan = rig.executors.executor("later")->prefetches;
+                      currentRan->resume();
+                      return dataResult();
+                    }));
+  std::vector<Instruction> remaining;
+  for (int i = 0; i < 40'000; ++i) {
+    remaining.push_back(hostedInstruction("task" + std::to_string(i), "later"));
+  }
+  auto navigator = std::make_shared<ScriptedNavigator>(
+      std::vector{CaptureInstruction::next(hostedInstruction("current"), std::move(remaining)),
+                  CaptureInstruction::finish(Instruction::complete())});
+  auto run = rig.makeRun(navigator);
+  // The threads the rig starts on first use are there before counting.
+  rig.logger->debug("start");
+  ASSERT_TRUE(rig.printer->waitFor(1));
+  platform::globalQueue()->sync([] {});
+  const auto threadsBefore = threadCount();
+
+  ASSERT_TRUE(rig.run(run).finished);
+
+  EXPECT_EQ(rig.recorder.received(), std::vector<std::string>{"complete []"});
+  EXPECT_EQ(rig.executors.executor("current")->executions, 1);
+  // Prefetching 40,000 steps at once took a thread each; the run's own
+  // thread, the tracker's and a few prefetching stay well below this.
+  EXPECT_LT(threadsWhileCurrentRan, threadsBefore + 16);
+  EXPECT_LE(prefetchesWhileCurrentRan, 3);
+  EXPECT_LE(buildsWhileCurrentRan, 4u);
+  run.reset();
+  EXPECT_LE(rig.executors.executor("later")->prefetches, 3);
 }
 
 // Back navigation: the module's controller pops a screen while the module

@@ -227,6 +227,40 @@ TEST_F(TalvenNavigatorTest, AnUndecodableRunEndsTheStreamWithTheClientsError) {
   ASSERT_NE(testing::as<NetworkError>(error), nullptr);
 }
 
+struct MalformedTaskRow {
+  std::string name;
+  sandbox::SandboxRunState state;
+};
+
+void PrintTo(const MalformedTaskRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class TalvenMalformedTaskTest : public TalvenNavigatorTest,
+                                public ::testing::WithParamInterface<MalformedTaskRow> {};
+
+// A task without an id would be completed at ".../tasks//complete".
+TEST_P(TalvenMalformedTaskTest, EndsTheStreamWithTheClientsErrorAndCompletesNothing) {
+  // The start-up read takes the first state; the first poll reads the task.
+  rig.addRunWithoutWelcome({testing::waitingState(), GetParam().state});
+  auto started = rig.start();
+  const auto error = testing::failureOf([&] { testing::nextElement(started.stream); });
+  ASSERT_NE(testing::as<NetworkError>(error), nullptr);
+  for (const auto& line : rig.requestLines()) EXPECT_FALSE(line.starts_with("POST")) << line;
+  EXPECT_EQ(rig.taskIdStore->currentTaskId(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, TalvenMalformedTaskTest,
+    ::testing::Values(MalformedTaskRow{"CurrentWithAnEmptyId",
+                                       testing::taskState(testing::sandboxTask("", "custom"))},
+                      MalformedTaskRow{"CurrentWithAnEmptyDefinition",
+                                       testing::taskState(testing::sandboxTask("t1", ""))},
+                      MalformedTaskRow{"RemainingWithAnEmptyId",
+                                       testing::taskState(testing::sandboxTask("t1", "custom"),
+                                                          {testing::sandboxTask("", "custom")})}),
+    kit::testing::RowName());
+
 TEST_F(TalvenNavigatorTest, ARemainingTaskWhoseConfigurationIsRefusedFailsNext) {
   rig.service.addWorkflowRun(testing::workflowRun({testing::taskState(
       testing::sandboxTask("t1", "custom"),

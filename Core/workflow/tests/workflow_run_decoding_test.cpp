@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunDecodingRow{
             "FinishedWithACurrentTask",
             runWithStatus("finished",
-                          R"({"id": "t", "task_def_id": "", "config": 1, "input": "x"})"),
-            R"(r1 w1/-2 finished current=t( 1 "x") remaining=[])"},
+                          R"({"id": "t", "task_def_id": "d", "config": 1, "input": "x"})"),
+            R"(r1 w1/-2 finished current=t(d 1 "x") remaining=[])"},
         RunDecodingRow{"Abandoned", runWithStatus("abandoned"),
                        "r1 w1/-2 abandoned current=none remaining=[]"},
         RunDecodingRow{"Error", runWithStatus("error"),
@@ -145,6 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
             "TaskWithANumberAsDefinition",
             runWithStatus("running",
                           R"({"id": "t", "task_def_id": 5, "config": {}, "input": {}})")},
+        MalformedRunRow{
+            "TaskWithAnEmptyId",
+            runWithStatus("running",
+                          R"({"id": "", "task_def_id": "a", "config": {}, "input": {}})")},
+        MalformedRunRow{
+            "TaskWithAnEmptyDefinition",
+            runWithStatus("running",
+                          R"({"id": "t", "task_def_id": "", "config": {}, "input": {}})")},
+        MalformedRunRow{"RemainingTaskWithAnEmptyId",
+                        R"({"id": "r1", "workflow_id": "w1", "workflow_version_id": 1,
+                            "remaining_applicant_tasks": [{"id": "", "task_def_id": "a",
+                              "config": {}, "input": {}}], "interactive_tasks_status": "running"})"},
         MalformedRunRow{"CurrentTaskNotAnObject", runWithStatus("running", "[]")},
         MalformedRunRow{"NotJSON", "running"}),
     kit::testing::RowName());
