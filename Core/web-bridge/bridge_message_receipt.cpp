@@ -115,23 +115,33 @@ std::string makeBridgeNonce() {
   return text;
 }
 
+bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
+                          const std::string* postedNonce, std::string_view nonce,
+                          const Logging& logger) {
+  if (handlerName != kCallbackHandlerName) {
+    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
+    return false;
+  }
+  if (!isObject) {
+    logger.debug("CaptureSDK sent a message that can not be parsed");
+    return false;
+  }
+  if (!postedNonce || !sameNonce(*postedNonce, nonce)) {
+    logger.debug("CaptureSDK sent a message without this page's nonce");
+    return false;
+  }
+  return true;
+}
+
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
                                                           UntypedValue posted,
                                                           std::string_view nonce,
                                                           const Logging& logger) {
-  if (handlerName != kCallbackHandlerName) {
-    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
-    return std::nullopt;
-  }
   auto* envelope = posted.get<UntypedMap>();
-  if (!envelope) {
-    logger.debug("CaptureSDK sent a message that can not be parsed");
-    return std::nullopt;
-  }
-  const auto* postedNonce = member(*envelope, kBridgeNonceKey);
-  const auto* nonceText = postedNonce ? postedNonce->get<std::string>() : nullptr;
-  if (!nonceText || !sameNonce(*nonceText, nonce)) {
-    logger.debug("CaptureSDK sent a message without this page's nonce");
+  const auto* postedNonce = envelope ? member(*envelope, kBridgeNonceKey) : nullptr;
+  if (!admitsBridgeEnvelope(handlerName, envelope != nullptr,
+                            postedNonce ? postedNonce->get<std::string>() : nullptr, nonce,
+                            logger)) {
     return std::nullopt;
   }
   // The type is read from the envelope in place: the body may hold megabytes

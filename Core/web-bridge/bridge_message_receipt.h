@@ -27,6 +27,14 @@ inline constexpr std::string_view kBridgeNonceKey = "nonce";
 // A new nonce for one page load: 128 random bits as 32 lower-case hex digits.
 std::string makeBridgeNonce();
 
+// The checks made before anything of a posted value is read, with the
+// records receiveBridgeMessage makes for them: the handler's name, that the
+// value is an object, and this load's nonce (`postedNonce`: the envelope's
+// "nonce" when it is text).
+bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
+                          const std::string* postedNonce, std::string_view nonce,
+                          const Logging& logger);
+
 struct ReceivedBridgeMessage {
   CaptureSDKCallback type;
   // The envelope's "body" exactly as posted; none when the member is missing.

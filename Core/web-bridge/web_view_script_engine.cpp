@@ -35,9 +35,20 @@ platform::WebViewConfiguration WebViewScriptEngine::makeConfiguration(
   return configuration;
 }
 
-void WebViewScriptEngine::didReceive(const platform::ScriptMessage& message) {
-  auto received =
-      receiveBridgeMessage(message.handlerName, untypedValue(message.body), nonce_, *logger_);
+bool WebViewScriptEngine::shouldReceive(const platform::PostedScriptMessage& posted) const {
+  // Each read is made only when the check before it passed; a longer text
+  // is not the nonce.
+  if (posted.handlerName() != callbackHandler_ || !posted.isObject()) {
+    return admitsBridgeEnvelope(posted.handlerName(), false, nullptr, nonce_, *logger_);
+  }
+  const auto postedNonce = posted.textMember(kBridgeNonceKey, nonce_.size());
+  return admitsBridgeEnvelope(posted.handlerName(), true, postedNonce ? &*postedNonce : nullptr,
+                              nonce_, *logger_);
+}
+
+void WebViewScriptEngine::didReceive(platform::ScriptMessage message) {
+  auto received = receiveBridgeMessage(message.handlerName, untypedValue(std::move(message.body)),
+                                       nonce_, *logger_);
   if (!received) return;
   if (const auto delegate = delegate_.lock()) {
     delegate->webViewScriptEngineDidReceive(received->type, std::move(received->body));

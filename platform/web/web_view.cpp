@@ -82,6 +82,23 @@ struct PendingEvaluation {
   }
 };
 
+// A posted message before its conversion.
+class PostedMessage final : public PostedScriptMessage {
+ public:
+  PostedMessage(const std::string& handlerName, JSCValue* value)
+      : handlerName_(handlerName), value_(value) {}
+  const std::string& handlerName() const override { return handlerName_; }
+  bool isObject() const override { return detail::isPlainPageObject(value_); }
+  std::optional<std::string> textMember(std::string_view name,
+                                        std::size_t maximumLength) const override {
+    return detail::pageObjectTextMember(value_, name, maximumLength);
+  }
+
+ private:
+  const std::string& handlerName_;
+  JSCValue* value_;
+};
+
 // The script's value, nothing for undefined; a value that is no JSON value
 // fails the evaluation.
 WebView::EvaluationResult evaluationResult(JSCValue* value) {
@@ -307,6 +324,12 @@ struct WebView::Impl {
     auto* self = static_cast<Impl*>(data);
     auto target = self->currentDelegate();
     if (!target) return;
+    // Asked first: a message the delegate does not want (another frame's,
+    // without its secret) is never converted.
+    if (!target->webViewShouldReceiveScriptMessage(*self->owner,
+                                                   PostedMessage(self->handlerName, value))) {
+      return;
+    }
     std::string reason;
     auto body = detail::convertPageValue(value, reason);
     if (!body) {
@@ -317,7 +340,7 @@ struct WebView::Impl {
     message.handlerName = self->handlerName;
     message.body = std::move(*body);
     message.mainFrameURL = currentURL(self->view);
-    target->webViewDidReceiveScriptMessage(*self->owner, message);
+    target->webViewDidReceiveScriptMessage(*self->owner, std::move(message));
   }
 
   static void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {

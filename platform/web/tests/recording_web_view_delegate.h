@@ -20,6 +20,13 @@ struct RecordedFailure {
 class RecordingWebViewDelegate : public WebViewDelegate {
  public:
   std::vector<ScriptMessage> messages;
+  // What the delegate was asked about each message before its conversion:
+  // whether it is an object, and its "secret" member.
+  struct Offer {
+    bool isObject;
+    std::optional<std::string> secret;
+  };
+  std::vector<Offer> offers;
   std::vector<std::string> refusals;
   std::vector<NavigationAction> navigations;
   std::vector<std::string> mainFrameDocuments;
@@ -28,6 +35,9 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   int terminations = 0;
   std::vector<MediaCaptureRequest> permissionRequests;
 
+  // Messages are taken only with this "secret" (of at most 32 characters),
+  // when set.
+  std::optional<std::string> requiredSecret;
   // Navigations whose target this refuses.
   std::function<bool(const std::string& targetURL)> refuseNavigation;
   // Main-frame documents whose address this refuses.
@@ -37,8 +47,12 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   std::function<void(std::function<void(bool)>)> answerPermission;
   std::function<void(bool)> pendingDecision;
 
-  void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage& message) override {
-    messages.push_back(message);
+  bool webViewShouldReceiveScriptMessage(WebView&, const PostedScriptMessage& posted) override {
+    offers.push_back({posted.isObject(), posted.textMember("secret", 32)});
+    return !requiredSecret || offers.back().secret == requiredSecret;
+  }
+  void webViewDidReceiveScriptMessage(WebView&, ScriptMessage&& message) override {
+    messages.push_back(std::move(message));
   }
   void webViewDidRefuseScriptMessage(WebView&, const std::string&,
                                      const std::string& reason) override {
