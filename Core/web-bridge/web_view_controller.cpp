@@ -79,9 +79,9 @@ struct WebViewController::PageDelegate final : platform::WebViewDelegate {
     });
   }
   void webViewDidRefuseScriptMessage(platform::WebView&, const std::string& handlerName,
-                                     const std::string& reason) override {
+                                     platform::ScriptValueRefusal refusal) override {
     withController([&](WebViewController& controller) {
-      controller.runner().scriptEngine().didRefuse(handlerName, reason);
+      controller.runner().scriptEngine().didRefuse(handlerName, refusal);
     });
   }
   bool webViewShouldShowMainFrameDocument(platform::WebView&, const std::string& url,

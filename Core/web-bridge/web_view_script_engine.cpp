@@ -6,6 +6,23 @@
 #include "Core/web-bridge/script_value_bridging.h"
 
 namespace core {
+namespace {
+
+BridgeMessageError::Code bridgeMessageErrorCode(platform::ScriptValueRefusal refusal) {
+  switch (refusal) {
+    case platform::ScriptValueRefusal::cyclic:
+      return BridgeMessageError::Code::cyclic;
+    case platform::ScriptValueRefusal::tooDeep:
+      return BridgeMessageError::Code::tooDeep;
+    case platform::ScriptValueRefusal::tooLarge:
+      return BridgeMessageError::Code::tooLarge;
+    case platform::ScriptValueRefusal::notJSON:
+      break;
+  }
+  return BridgeMessageError::Code::notJSON;
+}
+
+}  // namespace
 
 WebViewScriptEngine::WebViewScriptEngine(
     std::shared_ptr<const Logging> logger,
@@ -55,16 +72,16 @@ void WebViewScriptEngine::didReceive(platform::ScriptMessage message) {
   }
 }
 
-void WebViewScriptEngine::didRefuse(const std::string& handlerName, const std::string& /*reason*/) {
+void WebViewScriptEngine::didRefuse(const std::string& handlerName,
+                                    platform::ScriptValueRefusal refusal) {
   if (handlerName != callbackHandler_) {
     logger_->debug("CaptureSDK sent a message that iOS SDK does not support");
     return;
   }
   // The engine refused the value (a cycle, a function, nesting too deep), so
-  // it is dropped as an envelope that does not parse. The engine's reason
-  // may quote the page (a constructor's name), and error records leave the
-  // device: it stays out.
-  logger_->error("Could not parse message from the CaptureSDK");
+  // it is dropped as an envelope that does not parse; the error says which.
+  logger_->error(std::make_exception_ptr(BridgeMessageError(bridgeMessageErrorCode(refusal))),
+                 "Could not parse message from the CaptureSDK");
 }
 
 }  // namespace core

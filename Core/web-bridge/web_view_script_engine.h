@@ -49,7 +49,7 @@ class WebViewScriptEngine {
   // the main thread.
   bool shouldReceive(const platform::PostedScriptMessage& posted) const;
   void didReceive(platform::ScriptMessage message);
-  void didRefuse(const std::string& handlerName, const std::string& reason);
+  void didRefuse(const std::string& handlerName, platform::ScriptValueRefusal refusal);
 
  private:
   std::shared_ptr<const Logging> logger_;

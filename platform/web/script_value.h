@@ -19,6 +19,20 @@
 
 namespace platform {
 
+// Why a page's value is refused: its kind only, never the page's words.
+enum class ScriptValueRefusal {
+  // A function, a symbol, a map, NaN or an infinity, an invalid date...
+  notJSON,
+  cyclic,
+  // Nested deeper than ScriptValue::maximumDepth.
+  tooDeep,
+  // Larger than ScriptValue::maximumSize.
+  tooLarge,
+};
+
+// "the value is cyclic" and the like.
+std::string describe(ScriptValueRefusal refusal);
+
 class ScriptValue {
  public:
   using Array = std::vector<ScriptValue>;

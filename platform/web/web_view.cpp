@@ -103,11 +103,11 @@ class PostedMessage final : public PostedScriptMessage {
 // fails the evaluation.
 WebView::EvaluationResult evaluationResult(JSCValue* value) {
   if (jsc_value_is_undefined(value)) return std::optional<ScriptValue>();
-  std::string reason;
-  auto converted = detail::convertPageValue(value, reason);
+  ScriptValueRefusal refusal{};
+  auto converted = detail::convertPageValue(value, refusal);
   if (!converted) {
     return WebEngineError(WebEngineError::Code::javaScriptError,
-                          "the result is refused: " + reason);
+                          "the result is refused: " + describe(refusal));
   }
   return converted;
 }
@@ -330,10 +330,10 @@ struct WebView::Impl {
                                                    PostedMessage(self->handlerName, value))) {
       return;
     }
-    std::string reason;
-    auto body = detail::convertPageValue(value, reason);
+    ScriptValueRefusal refusal{};
+    auto body = detail::convertPageValue(value, refusal);
     if (!body) {
-      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, reason);
+      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, refusal);
       return;
     }
     ScriptMessage message;

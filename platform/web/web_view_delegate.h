@@ -74,7 +74,7 @@ class WebViewDelegate {
   // nests deeper than ScriptValue::maximumDepth or is larger than
   // ScriptValue::maximumSize; nothing of it is kept.
   virtual void webViewDidRefuseScriptMessage(WebView&, const std::string& /*handlerName*/,
-                                             const std::string& /*reason*/) {}
+                                             ScriptValueRefusal) {}
 
   // Whether the navigation may go ahead; refused ones end quietly.
   virtual bool webViewShouldAllowNavigation(WebView&, const NavigationAction&) { return true; }

@@ -56,7 +56,8 @@ class WebViewScriptEngineTest : public ::testing::Test {
     return {"callbackHandler", platform::ScriptValue(std::move(object)), ""};
   }
 
-  std::shared_ptr<BridgeLogRecorder> logger = std::make_shared<BridgeLogRecorder>();
+  std::shared_ptr<bridge_testing::BridgeErrorRecorder> logger =
+      std::make_shared<bridge_testing::BridgeErrorRecorder>();
   std::shared_ptr<CaptureSDKConfigProvider> provider = bridge_testing::runnerConfigProvider(logger);
   WebViewScriptEngine engine{logger, std::make_shared<CaptureSDKScriptBuilder>()};
   std::shared_ptr<RecordingScriptEngineDelegate> delegate =
@@ -174,13 +175,20 @@ TEST_F(WebViewScriptEngineTest, AMessageAfterTheDelegateWentIsDropped) {
             1u);
 }
 
-TEST_F(WebViewScriptEngineTest, ARefusedValueIsAParseFailureWithoutThePagesWords) {
-  engine.didRefuse("callbackHandler", "a SecretTokenHolder is no JSON value");
-  engine.didRefuse("otherHandler", "the value is cyclic");
-  EXPECT_EQ(
-      logger->records(),
-      (std::vector<std::string>{"error Could not parse message from the CaptureSDK",
-                                "debug CaptureSDK sent a message that iOS SDK does not support"}));
+TEST_F(WebViewScriptEngineTest, ARefusedValueIsAParseFailureSayingWhatFailed) {
+  using platform::ScriptValueRefusal;
+  for (const auto refusal : {ScriptValueRefusal::notJSON, ScriptValueRefusal::cyclic,
+                             ScriptValueRefusal::tooDeep, ScriptValueRefusal::tooLarge}) {
+    engine.didRefuse("callbackHandler", refusal);
+  }
+  engine.didRefuse("otherHandler", ScriptValueRefusal::cyclic);
+  const std::string record = "error Could not parse message from the CaptureSDK";
+  EXPECT_EQ(logger->recordsWithErrors(),
+            (std::vector<std::string>{
+                record + " (The message holds what is no JSON value)",
+                record + " (The message is cyclic)", record + " (The message nests too deep)",
+                record + " (The message is too large)",
+                "debug CaptureSDK sent a message that iOS SDK does not support"}));
 }
 
 TEST_F(WebViewScriptEngineTest, AFailedScriptFailsTheConfiguration) {

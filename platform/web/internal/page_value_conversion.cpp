@@ -30,16 +30,20 @@ constexpr const char* converterSource = R"JS(
   const packed = [];
   let packedLength = 0;
   let size = 0;
+  // Only the kind of refusal leaves, never the page's words.
+  function refuse(kind) {
+    throw new Error(kind);
+  }
   function count(amount) {
     size += amount;
-    if (size > maximumSize) throw new Error('larger than ' + maximumSize + ' bytes');
+    if (size > maximumSize) refuse('tooLarge');
   }
   function onlyNumbers(array) {
     if (array.length === 0) return false;
     for (let i = 0; i < array.length; i++) {
       const v = array[i];
       if (typeof v !== 'number') return false;
-      if (!Number.isFinite(v)) throw new Error('the number ' + v + ' is no JSON value');
+      if (!Number.isFinite(v)) refuse('notJSON');
     }
     return true;
   }
@@ -52,16 +56,16 @@ constexpr const char* converterSource = R"JS(
         count(v.length);
         return v;
       case 'number':
-        if (!Number.isFinite(v)) throw new Error('the number ' + v + ' is no JSON value');
+        if (!Number.isFinite(v)) refuse('notJSON');
         return v;
       case 'object':
         break;
       default:
-        throw new Error('a ' + typeof v + ' is no JSON value');
+        refuse('notJSON');
     }
-    if (depth > maximumDepth) throw new Error('nested deeper than ' + maximumDepth);
+    if (depth > maximumDepth) refuse('tooDeep');
     if (v instanceof Date) {
-      if (Number.isNaN(v.getTime())) throw new Error('an invalid date is no JSON value');
+      if (Number.isNaN(v.getTime())) refuse('notJSON');
       return v.toISOString();
     }
     if (Array.isArray(v)) count(8 * v.length);
@@ -70,7 +74,7 @@ constexpr const char* converterSource = R"JS(
       packedLength += v.length;
       return { '#': packedLength - v.length, n: v.length };
     }
-    if (ancestors.includes(v)) throw new Error('the value is cyclic');
+    if (ancestors.includes(v)) refuse('cyclic');
     ancestors.push(v);
     let out;
     if (Array.isArray(v)) {
@@ -78,10 +82,7 @@ constexpr const char* converterSource = R"JS(
       for (let i = 0; i < v.length; i++) out[i] = convert(v[i], depth + 1);
     } else {
       const prototype = Object.getPrototypeOf(v);
-      if (prototype !== Object.prototype && prototype !== null) {
-        const name = (v.constructor && v.constructor.name) || 'object';
-        throw new Error('a ' + name + ' is no JSON value');
-      }
+      if (prototype !== Object.prototype && prototype !== null) refuse('notJSON');
       out = {};
       const keys = Object.keys(v);
       count(8 * keys.length);
@@ -157,6 +158,15 @@ Owned<JSCValue> readMember(JSCValue* value, const char* name, std::size_t maximu
   return read;
 }
 
+// The converter's refusal; the engine's own failures (out of memory, say)
+// leave no value the kit could hold either.
+ScriptValueRefusal refusalNamed(std::string_view name) {
+  if (name == "cyclic") return ScriptValueRefusal::cyclic;
+  if (name == "tooDeep") return ScriptValueRefusal::tooDeep;
+  if (name == "tooLarge") return ScriptValueRefusal::tooLarge;
+  return ScriptValueRefusal::notJSON;
+}
+
 }  // namespace
 
 bool isPlainPageObject(JSCValue* value) {
@@ -175,18 +185,20 @@ std::optional<std::string> pageObjectTextMember(JSCValue* value, std::string_vie
   return member;
 }
 
-std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason) {
+std::optional<ScriptValue> convertPageValue(JSCValue* value, ScriptValueRefusal& refusal) {
   JSCContext* context = jsc_value_get_context(value);
   Owned<JSCValue> converter = kitFunction(context, converterName, converterSource);
   Owned<JSCValue> converted(jsc_value_function_call(
       converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT, ScriptValue::maximumDepth, G_TYPE_DOUBLE,
       static_cast<double>(ScriptValue::maximumSize), G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
-    reason = jsc_exception_get_message(exception);
+    refusal = refusalNamed(jsc_exception_get_message(exception));
     jsc_context_clear_exception(context);
     return std::nullopt;
   }
-  reason = "no JSON value";
+  // The converter nests no deeper than the reader reads; text the reader
+  // cannot take holds a lone surrogate, which no JSON reader takes.
+  refusal = ScriptValueRefusal::notJSON;
   if (!converted || !jsc_value_is_array(converted.get())) return std::nullopt;
   Owned<JSCValue> text(jsc_value_object_get_property_at_index(converted.get(), 0));
   Owned<JSCValue> numbers(jsc_value_object_get_property_at_index(converted.get(), 1));

@@ -13,8 +13,8 @@
 
 namespace platform::detail {
 
-// The value; nothing when it is refused, with the reason.
-std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason);
+// The value; nothing when it is refused, with the kind of refusal.
+std::optional<ScriptValue> convertPageValue(JSCValue* value, ScriptValueRefusal& refusal);
 
 // Whether the value is a plain object: what converts to an Object.
 bool isPlainPageObject(JSCValue* value);

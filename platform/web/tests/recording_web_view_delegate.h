@@ -27,7 +27,7 @@ class RecordingWebViewDelegate : public WebViewDelegate {
     std::optional<std::string> secret;
   };
   std::vector<Offer> offers;
-  std::vector<std::string> refusals;
+  std::vector<ScriptValueRefusal> refusals;
   std::vector<NavigationAction> navigations;
   std::vector<std::string> mainFrameDocuments;
   std::vector<int> finishedLoads;
@@ -55,8 +55,8 @@ class RecordingWebViewDelegate : public WebViewDelegate {
     messages.push_back(std::move(message));
   }
   void webViewDidRefuseScriptMessage(WebView&, const std::string&,
-                                     const std::string& reason) override {
-    refusals.push_back(reason);
+                                     ScriptValueRefusal refusal) override {
+    refusals.push_back(refusal);
   }
   bool webViewShouldAllowNavigation(WebView&, const NavigationAction& action) override {
     navigations.push_back(action);

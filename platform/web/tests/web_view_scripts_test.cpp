@@ -213,20 +213,23 @@ TEST_F(WebViewScripts, AMessageTheDelegateDoesNotTakeIsNeverConverted) {
 struct RefusedBody {
   const char* name;
   const char* script;  // builds `body`
-  const char* reason;  // part of the refusal's reason
+  ScriptValueRefusal refusal;
 };
 
 const RefusedBody refusedBodies[] = {
-    {"cycle", "const body = { a: {} }; body.a.back = body;", "cyclic"},
-    {"cycleThroughArray", "const body = []; body.push([body]);", "cyclic"},
-    {"notANumber", "const body = { n: NaN };", "no JSON value"},
-    {"infinity", "const body = [Infinity];", "no JSON value"},
-    {"notANumberAmongNumbers", "const body = { bytes: [1, 2, NaN, 3] };", "no JSON value"},
+    {"cycle", "const body = { a: {} }; body.a.back = body;", ScriptValueRefusal::cyclic},
+    {"cycleThroughArray", "const body = []; body.push([body]);", ScriptValueRefusal::cyclic},
+    {"notANumber", "const body = { n: NaN };", ScriptValueRefusal::notJSON},
+    {"infinity", "const body = [Infinity];", ScriptValueRefusal::notJSON},
+    {"notANumberAmongNumbers", "const body = { bytes: [1, 2, NaN, 3] };",
+     ScriptValueRefusal::notJSON},
+    {"loneSurrogate", "const body = ['\\ud800'];", ScriptValueRefusal::notJSON},
     {"tooDeepNumbers", "let body = [1]; for (let i = 0; i < 64; i++) body = [body];",
-     "nested deeper"},
-    {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];", "nested deeper"},
+     ScriptValueRefusal::tooDeep},
+    {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];",
+     ScriptValueRefusal::tooDeep},
     // The element counts too.
-    {"tooLarge", "const body = ['x'.repeat(64 * 1024 * 1024)];", "larger than"},
+    {"tooLarge", "const body = ['x'.repeat(64 * 1024 * 1024)];", ScriptValueRefusal::tooLarge},
 };
 
 TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
@@ -238,12 +241,14 @@ TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
   script += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
   script += "post('last');";
   loadPostingPage(script);
-  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
+  ASSERT_TRUE(waitFor([&] {
+    return !delegate->messages.empty() && delegate->messages.back().body == ScriptValue("last");
+  }));
 
+  ASSERT_EQ(delegate->messages.size(), 2u);
   ASSERT_EQ(delegate->refusals.size(), std::size(refusedBodies));
   for (size_t i = 0; i < std::size(refusedBodies); ++i) {
-    EXPECT_NE(delegate->refusals[i].find(refusedBodies[i].reason), std::string::npos)
-        << refusedBodies[i].name << ": " << delegate->refusals[i];
+    EXPECT_EQ(delegate->refusals[i], refusedBodies[i].refusal) << refusedBodies[i].name;
   }
   EXPECT_TRUE(delegate->messages[0].body.is<ScriptValue::Array>());
   EXPECT_EQ(delegate->messages[1].body, ScriptValue("last"));

@@ -64,8 +64,8 @@ class BridgeViewForwarder final : public platform::WebViewDelegate {
     if (engineTakes_) runner_->scriptEngine().didReceive(std::move(message));
   }
   void webViewDidRefuseScriptMessage(platform::WebView&, const std::string& handlerName,
-                                     const std::string& reason) override {
-    runner_->scriptEngine().didRefuse(handlerName, reason);
+                                     platform::ScriptValueRefusal refusal) override {
+    runner_->scriptEngine().didRefuse(handlerName, refusal);
   }
   void webViewDidFinishLoad(platform::WebView&, int) override { ++loadsEnded; }
   void webViewDidFailLoad(platform::WebView&, const platform::WebEngineError&, bool) override {
@@ -167,7 +167,7 @@ class BridgePageFixture : public ::testing::Test {
   }
 
   sandbox::SandboxService service;
-  std::shared_ptr<BridgeLogRecorder> logger = std::make_shared<BridgeLogRecorder>();
+  std::shared_ptr<BridgeErrorRecorder> logger = std::make_shared<BridgeErrorRecorder>();
   std::shared_ptr<CaptureSDKConfigProvider> provider = runnerConfigProvider(logger);
   std::shared_ptr<RecordingRunnerDelegate> delegate = std::make_shared<RecordingRunnerDelegate>();
   std::shared_ptr<CaptureSDKRunner> runner;

@@ -257,6 +257,34 @@ TEST_F(BridgePage, AForeignFrameNeverSeesTheTokenAndCannotSpeakForTheModule) {
   EXPECT_EQ(foreign.requests("/capture/bridge/4.6.0/foreign-frame.html").size(), 1u);
 }
 
+TEST_F(BridgePage, AMessageTheEngineRefusesIsRecordedWithWhatFailed) {
+  openAndAwaitBootstrap(bridgePage());
+  run(R"(
+    const context = window.bridge.context;
+    const cyclic = { name: "SecretTokenHolder" };
+    cyclic.self = cyclic;
+    context.captureModuleError(cyclic);
+    let deep = {};
+    for (let i = 0; i < 80; i++) deep = { deep };
+    context.captureModuleError(deep);
+    context.captureModuleError({ count: NaN });
+    context.navigationExit();
+  )");
+  ASSERT_TRUE(waitFor([&] { return delegate->first("didTriggerExit") != nullptr; }));
+
+  const std::string record = "error Could not parse message from the CaptureSDK";
+  std::vector<std::string> errors;
+  for (const auto& text : logger->recordsWithErrors()) {
+    if (text.starts_with("error ")) errors.push_back(text);
+  }
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{record + " (The message is cyclic)",
+                                      record + " (The message nests too deep)",
+                                      record + " (The message holds what is no JSON value)"}));
+  EXPECT_EQ(delegate->operations(),
+            (std::vector<std::string>{"didFinishBootstrapping", "didTriggerExit"}));
+}
+
 // A frame of another origin posting large imitations as fast as it can.
 std::string floodingFrame(int messages, int rows) {
   return "<script>"
