@@ -54,14 +54,14 @@ struct DroppingLogger : Logging {
 
 // Hands each message to `onMessage`, as the kit's controller takes them.
 struct ForwardingDelegate : platform::WebViewDelegate {
-  std::function<void(const platform::ScriptMessage&)> onMessage;
+  std::function<void(platform::ScriptMessage&&)> onMessage;
   int received = 0;
   bool loaded = false;
   void webViewDidFinishLoad(platform::WebView&, int) override { loaded = true; }
   void webViewDidReceiveScriptMessage(platform::WebView&,
-                                      const platform::ScriptMessage& message) override {
+                                      platform::ScriptMessage&& message) override {
     ++received;
-    if (onMessage) onMessage(message);
+    if (onMessage) onMessage(std::move(message));
   }
 };
 
@@ -130,8 +130,8 @@ PostingPage& page() {
 const platform::ScriptValue& postedMessage() {
   static const platform::ScriptValue message = [] {
     platform::ScriptValue kept;
-    page().delegate->onMessage = [&](const platform::ScriptMessage& message) {
-      kept = message.body;
+    page().delegate->onMessage = [&](platform::ScriptMessage&& message) {
+      kept = std::move(message.body);
     };
     page().post();
     page().delegate->onMessage = nullptr;
@@ -197,8 +197,8 @@ BENCHMARK(receiptToMediaResult)->Unit(benchmark::kMillisecond)->Iterations(3);
 // message as the kit's controller does.
 void pageImageToMediaResult(benchmark::State& state) {
   std::shared_ptr<portica::MediaResult> result;
-  page().delegate->onMessage = [&](const platform::ScriptMessage& message) {
-    result = mediaResult(untypedValue(message.body));
+  page().delegate->onMessage = [&](platform::ScriptMessage&& message) {
+    result = mediaResult(untypedValue(std::move(message.body)));
   };
   PeakGrowth peak;
   for (auto _ : state) {

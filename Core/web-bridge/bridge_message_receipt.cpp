@@ -13,23 +13,34 @@ namespace {
 
 constexpr int kDepthLimit = platform::kMaxJSONNestingDepth;
 
-bool isJSONValue(const JSON& value, int depth) {
-  if (depth > kDepthLimit) return false;
+using Failure = std::optional<BridgeMessageError::Code>;
+constexpr Failure kNotJSON = BridgeMessageError::Code::notJSON;
+constexpr Failure kTooDeep = BridgeMessageError::Code::tooDeep;
+
+// The first failure among elements or members.
+template <class Values, class Check>
+Failure firstFailure(const Values& values, Check check) {
+  for (const auto& value : values) {
+    if (auto failure = check(value)) return failure;
+  }
+  return std::nullopt;
+}
+
+Failure jsonValueFailure(const JSON& value, int depth) {
+  if (depth > kDepthLimit) return kTooDeep;
   switch (value.kind()) {
     case JSON::Kind::number:
-      return std::isfinite(*value.asNumber());
+      return std::isfinite(*value.asNumber()) ? Failure() : kNotJSON;
     case JSON::Kind::array:
-      for (const auto& element : *value.asArray()) {
-        if (!isJSONValue(element, depth + 1)) return false;
-      }
-      return true;
+      return firstFailure(*value.asArray(), [&](const JSON& element) {
+        return jsonValueFailure(element, depth + 1);
+      });
     case JSON::Kind::object:
-      for (const auto& [key, member] : *value.asObject()) {
-        if (!isJSONValue(member, depth + 1)) return false;
-      }
-      return true;
+      return firstFailure(*value.asObject(), [&](const auto& member) {
+        return jsonValueFailure(member.second, depth + 1);
+      });
     default:
-      return true;
+      return std::nullopt;
   }
 }
 
@@ -37,52 +48,49 @@ bool isJSONValue(const JSON& value, int depth) {
 // URLs and opaque objects never come from a page; the recursion stops at the
 // JSON reader's depth limit, so a deep value cannot exhaust the stack here
 // or in whoever reads the body later.
-bool isJSONValue(const UntypedValue& value, int depth) {
-  if (depth > kDepthLimit) return false;
-  return std::visit(
-      Overloaded{
-          [](const NullObject&) { return true; },
-          [](const NumberObject& number) { return std::isfinite(number.doubleValue()); },
-          [](bool) { return true; },
-          [](std::int64_t) { return true; },
-          [](double number) { return std::isfinite(number); },
-          [](const std::string&) { return true; },
-          [](const platform::Date&) { return true; },
-          [&](const UntypedArray& array) {
-            for (const auto& element : array) {
-              if (!isJSONValue(element, depth + 1)) return false;
-            }
-            return true;
-          },
-          [&](const UntypedNumbers& numbers) {
-            // As the array it stands for: its numbers are one level down.
-            if (!numbers.values.empty() && depth + 1 > kDepthLimit) return false;
-            for (const double number : numbers.values) {
-              if (!std::isfinite(number)) return false;
-            }
-            return true;
-          },
-          [&](const UntypedMap& map) {
-            for (const auto& [key, member] : map) {
-              if (!isJSONValue(member, depth + 1)) return false;
-            }
-            return true;
-          },
-          [&](const JSON::Array& array) {
-            for (const auto& element : array) {
-              if (!isJSONValue(element, depth + 1)) return false;
-            }
-            return true;
-          },
-          [&](const JSON::Object& object) {
-            for (const auto& [key, member] : object) {
-              if (!isJSONValue(member, depth + 1)) return false;
-            }
-            return true;
-          },
-          [](const auto&) { return false; },
-      },
-      value.storage());
+Failure jsonValueFailure(const UntypedValue& value, int depth) {
+  if (depth > kDepthLimit) return kTooDeep;
+  const auto finite = [](double number) { return std::isfinite(number) ? Failure() : kNotJSON; };
+  const auto element = [&](const auto& held) { return jsonValueFailure(held, depth + 1); };
+  const auto member = [&](const auto& held) { return jsonValueFailure(held.second, depth + 1); };
+  return std::visit(Overloaded{
+                        [](const NullObject&) { return Failure(); },
+                        [&](const NumberObject& number) { return finite(number.doubleValue()); },
+                        [](bool) { return Failure(); },
+                        [](std::int64_t) { return Failure(); },
+                        [&](double number) { return finite(number); },
+                        [](const std::string&) { return Failure(); },
+                        [](const platform::Date&) { return Failure(); },
+                        [&](const UntypedArray& array) { return firstFailure(array, element); },
+                        [&](const UntypedNumbers& numbers) {
+                          // As the array it stands for: its numbers are one level down.
+                          if (!numbers.values.empty() && depth + 1 > kDepthLimit) return kTooDeep;
+                          return firstFailure(numbers.values, finite);
+                        },
+                        [&](const UntypedMap& map) { return firstFailure(map, member); },
+                        [&](const JSON::Array& array) { return firstFailure(array, element); },
+                        [&](const JSON::Object& object) { return firstFailure(object, member); },
+                        [](const auto&) { return kNotJSON; },
+                    },
+                    value.storage());
+}
+
+std::string messageOf(BridgeMessageError::Code code) {
+  switch (code) {
+    case BridgeMessageError::Code::typeMissing:
+      return "The envelope has no \"type\" text";
+    case BridgeMessageError::Code::typeUnknown:
+      return "The envelope's \"type\" names no message type";
+    case BridgeMessageError::Code::notJSON:
+      return "The message holds what is no JSON value";
+    case BridgeMessageError::Code::cyclic:
+      return "The message is cyclic";
+    case BridgeMessageError::Code::tooDeep:
+      return "The message nests too deep";
+    case BridgeMessageError::Code::tooLarge:
+      return "The message is too large";
+  }
+  return "The message cannot be read";
 }
 
 // Compares without stopping at the first difference, so the time taken
@@ -103,6 +111,9 @@ const UntypedValue* member(const UntypedMap& map, std::string_view key) {
 
 }  // namespace
 
+BridgeMessageError::BridgeMessageError(Code code)
+    : std::runtime_error(messageOf(code)), code_(code) {}
+
 std::string makeBridgeNonce() {
   static constexpr char kDigits[] = "0123456789abcdef";
   const auto bytes = platform::crypto::randomBytes(16);
@@ -115,23 +126,33 @@ std::string makeBridgeNonce() {
   return text;
 }
 
+bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
+                          const std::string* postedNonce, std::string_view nonce,
+                          const Logging& logger) {
+  if (handlerName != kCallbackHandlerName) {
+    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
+    return false;
+  }
+  if (!isObject) {
+    logger.debug("CaptureSDK sent a message that can not be parsed");
+    return false;
+  }
+  if (!postedNonce || !sameNonce(*postedNonce, nonce)) {
+    logger.debug("CaptureSDK sent a message without this page's nonce");
+    return false;
+  }
+  return true;
+}
+
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
                                                           UntypedValue posted,
                                                           std::string_view nonce,
                                                           const Logging& logger) {
-  if (handlerName != kCallbackHandlerName) {
-    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
-    return std::nullopt;
-  }
   auto* envelope = posted.get<UntypedMap>();
-  if (!envelope) {
-    logger.debug("CaptureSDK sent a message that can not be parsed");
-    return std::nullopt;
-  }
-  const auto* postedNonce = member(*envelope, kBridgeNonceKey);
-  const auto* nonceText = postedNonce ? postedNonce->get<std::string>() : nullptr;
-  if (!nonceText || !sameNonce(*nonceText, nonce)) {
-    logger.debug("CaptureSDK sent a message without this page's nonce");
+  const auto* postedNonce = envelope ? member(*envelope, kBridgeNonceKey) : nullptr;
+  if (!admitsBridgeEnvelope(handlerName, envelope != nullptr,
+                            postedNonce ? postedNonce->get<std::string>() : nullptr, nonce,
+                            logger)) {
     return std::nullopt;
   }
   // The type is read from the envelope in place: the body may hold megabytes
@@ -140,8 +161,17 @@ std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handl
   const auto* typeValue = member(*envelope, "type");
   const auto* typeText = typeValue ? typeValue->get<std::string>() : nullptr;
   const auto type = typeText ? platform::fromRawValue<CaptureSDKCallback>(*typeText) : std::nullopt;
-  if (!type || !isJSONValue(posted, 0)) {
-    logger.error("Could not parse message from the CaptureSDK");
+  Failure failure;
+  if (!typeText) {
+    failure = BridgeMessageError::Code::typeMissing;
+  } else if (!type) {
+    failure = BridgeMessageError::Code::typeUnknown;
+  } else {
+    failure = jsonValueFailure(posted, 0);
+  }
+  if (failure) {
+    logger.error(std::make_exception_ptr(BridgeMessageError(*failure)),
+                 "Could not parse message from the CaptureSDK");
     return std::nullopt;
   }
   std::optional<UntypedValue> body;

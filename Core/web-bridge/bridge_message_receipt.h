@@ -12,6 +12,7 @@
 // without it is dropped before anything of it is decoded.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,38 @@ namespace core {
 inline constexpr std::string_view kCallbackHandlerName = "callbackHandler";
 inline constexpr std::string_view kBridgeNonceKey = "nonce";
 
+// What the error record "Could not parse message from the CaptureSDK" has
+// attached: what failed, never the page's words.
+class BridgeMessageError : public std::runtime_error {
+ public:
+  enum class Code {
+    // The envelope has no "type" text.
+    typeMissing,
+    // Its "type" names no message type.
+    typeUnknown,
+    // The message holds what is no JSON value (NaN, a function...).
+    notJSON,
+    cyclic,
+    tooDeep,
+    tooLarge,
+  };
+  explicit BridgeMessageError(Code code);
+  Code code() const { return code_; }
+
+ private:
+  Code code_;
+};
+
 // A new nonce for one page load: 128 random bits as 32 lower-case hex digits.
 std::string makeBridgeNonce();
+
+// The checks made before anything of a posted value is read, with the
+// records receiveBridgeMessage makes for them: the handler's name, that the
+// value is an object, and this load's nonce (`postedNonce`: the envelope's
+// "nonce" when it is text).
+bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
+                          const std::string* postedNonce, std::string_view nonce,
+                          const Logging& logger);
 
 struct ReceivedBridgeMessage {
   CaptureSDKCallback type;
@@ -38,10 +69,11 @@ struct ReceivedBridgeMessage {
 // support"); a posted value that is no object (debug "CaptureSDK sent a
 // message that can not be parsed"); an envelope without this load's nonce
 // (debug "CaptureSDK sent a message without this page's nonce"); an envelope
-// holding values that are not JSON or nested deeper than the JSON reader
-// allows, or whose "type" is no string naming a message type (error "Could
-// not parse message from the CaptureSDK"). A kept message gets two info
-// records: its type, and a bounded summary of its body.
+// whose "type" is no string naming a message type, or holding values that
+// are not JSON or nested deeper than the JSON reader allows (error "Could not
+// parse message from the CaptureSDK", with a BridgeMessageError saying
+// which). A kept message gets two info records: its type, and a bounded
+// summary of its body.
 // The posted value is taken whole so that its body is moved, not copied.
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
                                                           UntypedValue posted,

@@ -67,16 +67,21 @@ struct WebViewController::PageDelegate final : platform::WebViewDelegate {
     platform::mainQueue()->async([keep = std::move(controller)] {});
   }
 
+  bool webViewShouldReceiveScriptMessage(platform::WebView&,
+                                         const platform::PostedScriptMessage& posted) override {
+    const auto controller = owner.lock();
+    return controller && controller->runner().scriptEngine().shouldReceive(posted);
+  }
   void webViewDidReceiveScriptMessage(platform::WebView&,
-                                      const platform::ScriptMessage& message) override {
+                                      platform::ScriptMessage&& message) override {
     withController([&](WebViewController& controller) {
-      controller.runner().scriptEngine().didReceive(message);
+      controller.runner().scriptEngine().didReceive(std::move(message));
     });
   }
   void webViewDidRefuseScriptMessage(platform::WebView&, const std::string& handlerName,
-                                     const std::string& reason) override {
+                                     platform::ScriptValueRefusal refusal) override {
     withController([&](WebViewController& controller) {
-      controller.runner().scriptEngine().didRefuse(handlerName, reason);
+      controller.runner().scriptEngine().didRefuse(handlerName, refusal);
     });
   }
   bool webViewShouldShowMainFrameDocument(platform::WebView&, const std::string& url,

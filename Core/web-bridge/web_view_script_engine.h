@@ -42,10 +42,14 @@ class WebViewScriptEngine {
   platform::WebViewConfiguration makeConfiguration(const BridgeBootstrapVariant& bootstrap,
                                                    const std::string& bridgeOrigin);
 
-  // The web view's delegate hands over every posted message and every
-  // message the engine refused, on the main thread.
-  void didReceive(const platform::ScriptMessage& message);
-  void didRefuse(const std::string& handlerName, const std::string& reason);
+  // The web view's delegate asks about every posted message before anything
+  // of its body is converted: only an object of the kit's handler with this
+  // load's nonce is taken (the records are receiveBridgeMessage's). It then
+  // hands over every message taken and every message the engine refused, on
+  // the main thread.
+  bool shouldReceive(const platform::PostedScriptMessage& posted) const;
+  void didReceive(platform::ScriptMessage message);
+  void didRefuse(const std::string& handlerName, platform::ScriptValueRefusal refusal);
 
  private:
   std::shared_ptr<const Logging> logger_;

@@ -1,6 +1,7 @@
 #include "platform/web/script_value.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/web/internal/script_value_reader.h"
 
@@ -31,6 +32,20 @@ Document toDocument(const ScriptValue& value) {
 }
 
 }  // namespace
+
+std::string describe(ScriptValueRefusal refusal) {
+  switch (refusal) {
+    case ScriptValueRefusal::cyclic:
+      return "the value is cyclic";
+    case ScriptValueRefusal::tooDeep:
+      return "the value nests deeper than " + std::to_string(ScriptValue::maximumDepth) + " levels";
+    case ScriptValueRefusal::tooLarge:
+      return "the value is larger than " + std::to_string(ScriptValue::maximumSize >> 20) + " MiB";
+    case ScriptValueRefusal::notJSON:
+      break;
+  }
+  return "the value holds what is no JSON value";
+}
 
 const ScriptValue* ScriptValue::member(std::string_view name) const {
   const auto* object = get<Object>();

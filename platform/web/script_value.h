@@ -9,6 +9,7 @@
 // as an Array of values. It stands for that Array: equality and jsonText
 // treat both forms alike, and only code that reads arrays looks at both.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,20 @@
 #include <vector>
 
 namespace platform {
+
+// Why a page's value is refused: its kind only, never the page's words.
+enum class ScriptValueRefusal {
+  // A function, a symbol, a map, NaN or an infinity, an invalid date...
+  notJSON,
+  cyclic,
+  // Nested deeper than ScriptValue::maximumDepth.
+  tooDeep,
+  // Larger than ScriptValue::maximumSize.
+  tooLarge,
+};
+
+// "the value is cyclic" and the like.
+std::string describe(ScriptValueRefusal refusal);
 
 class ScriptValue {
  public:
@@ -29,6 +44,10 @@ class ScriptValue {
   // Values nested deeper than this are refused (the outermost value is at
   // depth one).
   static constexpr int maximumDepth = 64;
+  // Page values larger than this are refused, counted as they are walked:
+  // a string its length, each array element and object member 8 and a
+  // member's name its length; roughly what the kit would hold of it.
+  static constexpr std::size_t maximumSize = std::size_t{64} << 20;
 
   ScriptValue() : storage_(nullptr) {}
   ScriptValue(std::nullptr_t) : storage_(nullptr) {}

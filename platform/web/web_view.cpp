@@ -82,15 +82,32 @@ struct PendingEvaluation {
   }
 };
 
+// A posted message before its conversion.
+class PostedMessage final : public PostedScriptMessage {
+ public:
+  PostedMessage(const std::string& handlerName, JSCValue* value)
+      : handlerName_(handlerName), value_(value) {}
+  const std::string& handlerName() const override { return handlerName_; }
+  bool isObject() const override { return detail::isPlainPageObject(value_); }
+  std::optional<std::string> textMember(std::string_view name,
+                                        std::size_t maximumLength) const override {
+    return detail::pageObjectTextMember(value_, name, maximumLength);
+  }
+
+ private:
+  const std::string& handlerName_;
+  JSCValue* value_;
+};
+
 // The script's value, nothing for undefined; a value that is no JSON value
 // fails the evaluation.
 WebView::EvaluationResult evaluationResult(JSCValue* value) {
   if (jsc_value_is_undefined(value)) return std::optional<ScriptValue>();
-  std::string reason;
-  auto converted = detail::convertPageValue(value, reason);
+  ScriptValueRefusal refusal{};
+  auto converted = detail::convertPageValue(value, refusal);
   if (!converted) {
     return WebEngineError(WebEngineError::Code::javaScriptError,
-                          "the result is refused: " + reason);
+                          "the result is refused: " + describe(refusal));
   }
   return converted;
 }
@@ -328,17 +345,23 @@ struct WebView::Impl {
     auto* self = static_cast<Impl*>(data);
     auto target = self->currentDelegate();
     if (!target) return;
-    std::string reason;
-    auto body = detail::convertPageValue(value, reason);
+    // Asked first: a message the delegate does not want (another frame's,
+    // without its secret) is never converted.
+    if (!target->webViewShouldReceiveScriptMessage(*self->owner,
+                                                   PostedMessage(self->handlerName, value))) {
+      return;
+    }
+    ScriptValueRefusal refusal{};
+    auto body = detail::convertPageValue(value, refusal);
     if (!body) {
-      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, reason);
+      target->webViewDidRefuseScriptMessage(*self->owner, self->handlerName, refusal);
       return;
     }
     ScriptMessage message;
     message.handlerName = self->handlerName;
     message.body = std::move(*body);
     message.mainFrameURL = currentURL(self->view);
-    target->webViewDidReceiveScriptMessage(*self->owner, message);
+    target->webViewDidReceiveScriptMessage(*self->owner, std::move(message));
   }
 
   static void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {

@@ -3,9 +3,11 @@
 // thread; every operation has a default, so a delegate overrides only what
 // it needs.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/web/script_value.h"
 #include "platform/web/web_engine_error.h"
@@ -13,6 +15,21 @@
 namespace platform {
 
 class WebView;
+
+// A message as posted, before anything of its body is converted: what a
+// delegate may look at to decide whether to take it. Valid only during the
+// delegate's call.
+class PostedScriptMessage {
+ public:
+  virtual ~PostedScriptMessage() = default;
+  virtual const std::string& handlerName() const = 0;
+  // Whether the posted value is a plain object (what arrives as an Object).
+  virtual bool isObject() const = 0;
+  // The posted object's own member `name` when it is a string of at most
+  // `maximumLength` characters; nothing else of the value is read.
+  virtual std::optional<std::string> textMember(std::string_view name,
+                                                std::size_t maximumLength) const = 0;
+};
 
 // A message posted through window.webkit.messageHandlers.<name>.postMessage.
 struct ScriptMessage {
@@ -44,12 +61,20 @@ class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;
 
-  // A message of the page; delivered in the order the page posted them.
-  virtual void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage&) {}
-  // A message whose body is no JSON value (a cycle, a function, a map, NaN...)
-  // or nests deeper than ScriptValue::maximumDepth; nothing of it is kept.
+  // Whether to take a message the page posted, asked before anything of its
+  // body is converted: a message refused here costs nothing more and is
+  // neither received nor refused below.
+  virtual bool webViewShouldReceiveScriptMessage(WebView&, const PostedScriptMessage&) {
+    return true;
+  }
+  // A message of the page, handed over to keep; delivered in the order the
+  // page posted them.
+  virtual void webViewDidReceiveScriptMessage(WebView&, ScriptMessage&&) {}
+  // A message whose body is no JSON value (a cycle, a function, a map, NaN...),
+  // nests deeper than ScriptValue::maximumDepth or is larger than
+  // ScriptValue::maximumSize; nothing of it is kept.
   virtual void webViewDidRefuseScriptMessage(WebView&, const std::string& /*handlerName*/,
-                                             const std::string& /*reason*/) {}
+                                             ScriptValueRefusal) {}
 
   // Whether the navigation may go ahead; refused ones end quietly.
   virtual bool webViewShouldAllowNavigation(WebView&, const NavigationAction&) { return true; }

@@ -44,6 +44,11 @@ const std::string kUnsupported = "debug CaptureSDK sent a message that iOS SDK d
 const std::string kNotAnObject = "debug CaptureSDK sent a message that can not be parsed";
 const std::string kNoNonce = "debug CaptureSDK sent a message without this page's nonce";
 const std::string kUnparsable = "error Could not parse message from the CaptureSDK";
+// The record with the error attached: what failed.
+const std::string kTypeMissing = kUnparsable + " (The envelope has no \"type\" text)";
+const std::string kTypeUnknown = kUnparsable + " (The envelope's \"type\" names no message type)";
+const std::string kNotJSON = kUnparsable + " (The message holds what is no JSON value)";
+const std::string kTooDeep = kUnparsable + " (The message nests too deep)";
 
 std::vector<ReceiptRow> receiptRows() {
   UntypedMap withExtras = envelope("navigationExit");
@@ -81,33 +86,38 @@ std::vector<ReceiptRow> receiptRows() {
        "callbackHandler",
        envelope("captureModuleStart"),
        std::nullopt,
-       {kUnparsable}},
+       {kTypeUnknown}},
       {"TypeInOtherLetterCase",
        "callbackHandler",
        envelope("BootstrapComplete"),
        std::nullopt,
-       {kUnparsable}},
-      {"TypeNotAString", "callbackHandler", envelope(jsNumber(1)), std::nullopt, {kUnparsable}},
+       {kTypeUnknown}},
+      {"TypeNotAString", "callbackHandler", envelope(jsNumber(1)), std::nullopt, {kTypeMissing}},
       {"MissingType",
        "callbackHandler",
        UntypedMap{{"nonce", kLoadNonce}},
        std::nullopt,
-       {kUnparsable}},
+       {kTypeMissing}},
       {"BodyHoldsNaN",
        "callbackHandler",
        envelope("captureModuleFinish", UntypedArray{NumberObject::real(std::nan(""))}),
        std::nullopt,
-       {kUnparsable}},
+       {kNotJSON}},
       {"BodyHoldsNonJSONObject",
        "callbackHandler",
        envelope("captureModuleFinish", UntypedArray{OpaqueObject{"<window>"}}),
        std::nullopt,
-       {kUnparsable}},
+       {kNotJSON}},
       {"BodyNestedTooDeep",
        "callbackHandler",
        envelope("captureModuleFinish", nestedArrays(600)),
        std::nullopt,
-       {kUnparsable}},
+       {kTooDeep}},
+      {"UnknownTypeAndNaN",
+       "callbackHandler",
+       envelope("captureModuleStart", UntypedArray{NumberObject::real(std::nan(""))}),
+       std::nullopt,
+       {kTypeUnknown}},
       {"BodyNestedWithinLimit",
        "callbackHandler",
        envelope("captureModuleFinish", nestedArrays(400)),
@@ -136,7 +146,7 @@ std::vector<ReceiptRow> receiptRows() {
        "callbackHandler",
        envelope("captureModuleFinish", UntypedNumbers{{1, std::nan("")}}),
        std::nullopt,
-       {kUnparsable}},
+       {kNotJSON}},
       {"BooleansAndDatesInBody",
        "callbackHandler",
        withDate,
@@ -150,13 +160,13 @@ class WebBridgeReceiptTest : public ::testing::TestWithParam<ReceiptRow> {};
 
 TEST_P(WebBridgeReceiptTest, KeepsOrDropsWithItsRecord) {
   const auto& row = GetParam();
-  BridgeLogRecorder logger;
+  bridge_testing::BridgeErrorRecorder logger;
   const auto received = receiveBridgeMessage(row.handler, row.posted, kLoadNonce, logger);
   ASSERT_EQ(received.has_value(), row.type.has_value());
   if (received) {
     EXPECT_EQ(received->type, *row.type);
   }
-  EXPECT_EQ(logger.records(), row.records);
+  EXPECT_EQ(logger.recordsWithErrors(), row.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(Envelopes, WebBridgeReceiptTest, ::testing::ValuesIn(receiptRows()),

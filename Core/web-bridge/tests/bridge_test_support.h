@@ -2,6 +2,10 @@
 // Helpers shared by the web-bridge tests: the recording logger, and short
 // ways to write the values a page posts.
 
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,47 @@ namespace core::bridge_testing {
 
 // Keeps "<level> <message>" of every record, synchronously.
 using BridgeLogRecorder = start_up_testing::RecordingLogger;
+
+// Keeps "<level> <message>" of every record, as BridgeLogRecorder does, and
+// apart each record with the error attached to it.
+class BridgeErrorRecorder final : public Logging {
+ public:
+  void log(Level level, std::exception_ptr error, LogMessageProducer message, UntypedMap,
+           SourceLocation) const override {
+    std::string record = std::string(platform::rawValue(level)) + " " + message().value;
+    std::string withError = record;
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& thrown) {
+        withError += " (" + std::string(thrown.what()) + ")";
+      } catch (...) {
+        withError += " (?)";
+      }
+    }
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::move(record));
+    recordsWithErrors_.push_back(std::move(withError));
+  }
+  std::vector<std::string> records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+  }
+  std::size_t count(const std::string& record) const {
+    const auto all = records();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), record));
+  }
+  // "<level> <message> (<the error's what()>)" for records with an error.
+  std::vector<std::string> recordsWithErrors() const {
+    std::lock_guard lock(mutex_);
+    return recordsWithErrors_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<std::string> records_;
+  mutable std::vector<std::string> recordsWithErrors_;
+};
 
 // Every record joined, for searching what no record may hold.
 inline std::string allText(const BridgeLogRecorder& logger) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/web-bridge/javascript_literal.h"
@@ -52,7 +56,8 @@ class WebViewScriptEngineTest : public ::testing::Test {
     return {"callbackHandler", platform::ScriptValue(std::move(object)), ""};
   }
 
-  std::shared_ptr<BridgeLogRecorder> logger = std::make_shared<BridgeLogRecorder>();
+  std::shared_ptr<bridge_testing::BridgeErrorRecorder> logger =
+      std::make_shared<bridge_testing::BridgeErrorRecorder>();
   std::shared_ptr<CaptureSDKConfigProvider> provider = bridge_testing::runnerConfigProvider(logger);
   WebViewScriptEngine engine{logger, std::make_shared<CaptureSDKScriptBuilder>()};
   std::shared_ptr<RecordingScriptEngineDelegate> delegate =
@@ -96,6 +101,66 @@ TEST_F(WebViewScriptEngineTest, OnlyTheLatestConfigurationsNonceSpeaksForThePage
             UntypedValue(UntypedArray{bridge_testing::jsTrue(), bridge_testing::jsNumber(1)}));
 }
 
+// A message as the web view offers it before converting it.
+class OfferedMessage final : public platform::PostedScriptMessage {
+ public:
+  OfferedMessage(std::string handlerName, bool isObject, std::optional<std::string> nonce)
+      : handlerName_(std::move(handlerName)), isObject_(isObject), nonce_(std::move(nonce)) {}
+  const std::string& handlerName() const override { return handlerName_; }
+  bool isObject() const override { return isObject_; }
+  std::optional<std::string> textMember(std::string_view name,
+                                        std::size_t maximumLength) const override {
+    if (name != "nonce" || !nonce_ || nonce_->size() > maximumLength) return std::nullopt;
+    return nonce_;
+  }
+
+ private:
+  std::string handlerName_;
+  bool isObject_;
+  std::optional<std::string> nonce_;
+};
+
+struct OfferCase {
+  const char* name;
+  const char* handlerName;
+  bool isObject;
+  // "<nonce>" is the load's.
+  std::optional<std::string> nonce;
+  // The one record; none when the message is taken.
+  const char* record;
+};
+
+const OfferCase offerCases[] = {
+    {"taken", "callbackHandler", true, "<nonce>", nullptr},
+    {"otherHandler", "otherHandler", true, "<nonce>",
+     "debug CaptureSDK sent a message that iOS SDK does not support"},
+    {"notAnObject", "callbackHandler", false, std::nullopt,
+     "debug CaptureSDK sent a message that can not be parsed"},
+    {"noNonce", "callbackHandler", true, std::nullopt,
+     "debug CaptureSDK sent a message without this page's nonce"},
+    {"otherNonce", "callbackHandler", true, "0123456789abcdef0123456789abcdef",
+     "debug CaptureSDK sent a message without this page's nonce"},
+    {"nonceAndMore", "callbackHandler", true, "<nonce>0",
+     "debug CaptureSDK sent a message without this page's nonce"},
+};
+
+TEST_F(WebViewScriptEngineTest, OnlyAnObjectWithTheLoadsNonceIsTakenForConversion) {
+  const auto nonce = bridge_testing::bridgeNonceIn(configure().userScripts[0].source);
+  for (const auto& row : offerCases) {
+    std::optional<std::string> posted = row.nonce;
+    if (posted && posted->starts_with("<nonce>")) posted = nonce + posted->substr(7);
+    const auto before = logger->records().size();
+    const bool taken =
+        engine.shouldReceive(OfferedMessage(row.handlerName, row.isObject, std::move(posted)));
+    EXPECT_EQ(taken, row.record == nullptr) << row.name;
+    const auto records = logger->records();
+    EXPECT_EQ(std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(before),
+                                       records.end()),
+              row.record ? std::vector<std::string>{row.record} : std::vector<std::string>{})
+        << row.name;
+  }
+}
+
 TEST_F(WebViewScriptEngineTest, BeforeAnyConfigurationNothingIsAccepted) {
   engine.didReceive(envelope(""));
   engine.didReceive(envelope("0123456789abcdef0123456789abcdef"));
@@ -110,13 +175,20 @@ TEST_F(WebViewScriptEngineTest, AMessageAfterTheDelegateWentIsDropped) {
             1u);
 }
 
-TEST_F(WebViewScriptEngineTest, ARefusedValueIsAParseFailureWithoutThePagesWords) {
-  engine.didRefuse("callbackHandler", "a SecretTokenHolder is no JSON value");
-  engine.didRefuse("otherHandler", "the value is cyclic");
-  EXPECT_EQ(
-      logger->records(),
-      (std::vector<std::string>{"error Could not parse message from the CaptureSDK",
-                                "debug CaptureSDK sent a message that iOS SDK does not support"}));
+TEST_F(WebViewScriptEngineTest, ARefusedValueIsAParseFailureSayingWhatFailed) {
+  using platform::ScriptValueRefusal;
+  for (const auto refusal : {ScriptValueRefusal::notJSON, ScriptValueRefusal::cyclic,
+                             ScriptValueRefusal::tooDeep, ScriptValueRefusal::tooLarge}) {
+    engine.didRefuse("callbackHandler", refusal);
+  }
+  engine.didRefuse("otherHandler", ScriptValueRefusal::cyclic);
+  const std::string record = "error Could not parse message from the CaptureSDK";
+  EXPECT_EQ(logger->recordsWithErrors(),
+            (std::vector<std::string>{
+                record + " (The message holds what is no JSON value)",
+                record + " (The message is cyclic)", record + " (The message nests too deep)",
+                record + " (The message is too large)",
+                "debug CaptureSDK sent a message that iOS SDK does not support"}));
 }
 
 TEST_F(WebViewScriptEngineTest, AFailedScriptFailsTheConfiguration) {

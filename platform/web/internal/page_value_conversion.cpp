@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "platform/web/internal/script_value_reader.h"
 
@@ -20,17 +21,29 @@ namespace {
 // the text, which the kit reads in place, and the text holds
 // {"#": offset, "n": length} where the array was. Member names get a "."
 // before them, so no member of the page's can look like that.
+//
+// The value's size is counted as it is walked, so that a value too large is
+// refused before it is all walked.
 constexpr const char* converterSource = R"JS(
-(function (value, maximumDepth) {
+(function (value, maximumDepth, maximumSize) {
   const ancestors = [];
   const packed = [];
   let packedLength = 0;
+  let size = 0;
+  // Only the kind of refusal leaves, never the page's words.
+  function refuse(kind) {
+    throw new Error(kind);
+  }
+  function count(amount) {
+    size += amount;
+    if (size > maximumSize) refuse('tooLarge');
+  }
   function onlyNumbers(array) {
     if (array.length === 0) return false;
     for (let i = 0; i < array.length; i++) {
       const v = array[i];
       if (typeof v !== 'number') return false;
-      if (!Number.isFinite(v)) throw new Error('the number ' + v + ' is no JSON value');
+      if (!Number.isFinite(v)) refuse('notJSON');
     }
     return true;
   }
@@ -38,27 +51,30 @@ constexpr const char* converterSource = R"JS(
     if (v === null || v === undefined) return null;
     switch (typeof v) {
       case 'boolean':
+        return v;
       case 'string':
+        count(v.length);
         return v;
       case 'number':
-        if (!Number.isFinite(v)) throw new Error('the number ' + v + ' is no JSON value');
+        if (!Number.isFinite(v)) refuse('notJSON');
         return v;
       case 'object':
         break;
       default:
-        throw new Error('a ' + typeof v + ' is no JSON value');
+        refuse('notJSON');
     }
-    if (depth > maximumDepth) throw new Error('nested deeper than ' + maximumDepth);
+    if (depth > maximumDepth) refuse('tooDeep');
     if (v instanceof Date) {
-      if (Number.isNaN(v.getTime())) throw new Error('an invalid date is no JSON value');
+      if (Number.isNaN(v.getTime())) refuse('notJSON');
       return v.toISOString();
     }
+    if (Array.isArray(v)) count(8 * v.length);
     if (Array.isArray(v) && onlyNumbers(v)) {
       packed.push(v);
       packedLength += v.length;
       return { '#': packedLength - v.length, n: v.length };
     }
-    if (ancestors.includes(v)) throw new Error('the value is cyclic');
+    if (ancestors.includes(v)) refuse('cyclic');
     ancestors.push(v);
     let out;
     if (Array.isArray(v)) {
@@ -66,12 +82,12 @@ constexpr const char* converterSource = R"JS(
       for (let i = 0; i < v.length; i++) out[i] = convert(v[i], depth + 1);
     } else {
       const prototype = Object.getPrototypeOf(v);
-      if (prototype !== Object.prototype && prototype !== null) {
-        const name = (v.constructor && v.constructor.name) || 'object';
-        throw new Error('a ' + name + ' is no JSON value');
-      }
+      if (prototype !== Object.prototype && prototype !== null) refuse('notJSON');
       out = {};
-      for (const key of Object.keys(v)) {
+      const keys = Object.keys(v);
+      count(8 * keys.length);
+      for (const key of keys) {
+        count(key.length);
         const member = v[key];
         if (member !== undefined) out['.' + key] = convert(member, depth + 1);
       }
@@ -97,35 +113,92 @@ struct Unref {
 template <class T>
 using Owned = std::unique_ptr<T, Unref>;
 
-// The converter made once per context and kept as one of its globals:
-// compiling it costs more than converting a small message, and a function
-// called again runs faster. The context's own global holds it, so it goes
+// The kit's functions are made once per context and kept as its globals:
+// compiling one costs more than converting a small message, and a function
+// called again runs faster. The context's own global holds them, so they go
 // with the context; a JSCValue kept by the kit would keep the context alive
 // (the engine lets its context go when idle and makes a new one). Only the
 // kit's code runs in this context, never a page's.
 constexpr const char* converterName = "__kitPageValueConverter";
 
-Owned<JSCValue> converterFor(JSCContext* context) {
-  Owned<JSCValue> kept(jsc_context_get_value(context, converterName));
+// Reads one member of a posted object without walking the rest: null when
+// the value is no plain object (as the converter tells them), false when the
+// member is no string short enough, else the string.
+constexpr const char* memberReaderSource = R"JS(
+(function (value, name, maximumLength) {
+  if (value === null || typeof value !== 'object') return null;
+  const prototype = Object.getPrototypeOf(value);
+  if (prototype !== Object.prototype && prototype !== null) return null;
+  const member = Object.prototype.hasOwnProperty.call(value, name) ? value[name] : undefined;
+  return typeof member === 'string' && member.length <= maximumLength ? member : false;
+})
+)JS";
+constexpr const char* memberReaderName = "__kitPageMemberReader";
+
+// The kit's function `name` in the context, made from `source` on first use.
+Owned<JSCValue> kitFunction(JSCContext* context, const char* name, const char* source) {
+  Owned<JSCValue> kept(jsc_context_get_value(context, name));
   if (kept && jsc_value_is_function(kept.get())) return kept;
-  Owned<JSCValue> made(jsc_context_evaluate(context, converterSource, -1));
-  jsc_context_set_value(context, converterName, made.get());
+  Owned<JSCValue> made(jsc_context_evaluate(context, source, -1));
+  jsc_context_set_value(context, name, made.get());
   return made;
+}
+
+// The reader's answer for `value`; null when the call failed.
+Owned<JSCValue> readMember(JSCValue* value, const char* name, std::size_t maximumLength) {
+  JSCContext* context = jsc_value_get_context(value);
+  Owned<JSCValue> reader = kitFunction(context, memberReaderName, memberReaderSource);
+  Owned<JSCValue> read(jsc_value_function_call(reader.get(), JSC_TYPE_VALUE, value, G_TYPE_STRING,
+                                               name, G_TYPE_DOUBLE,
+                                               static_cast<double>(maximumLength), G_TYPE_NONE));
+  if (jsc_context_get_exception(context) != nullptr) {
+    jsc_context_clear_exception(context);
+    return nullptr;
+  }
+  return read;
+}
+
+// The converter's refusal; the engine's own failures (out of memory, say)
+// leave no value the kit could hold either.
+ScriptValueRefusal refusalNamed(std::string_view name) {
+  if (name == "cyclic") return ScriptValueRefusal::cyclic;
+  if (name == "tooDeep") return ScriptValueRefusal::tooDeep;
+  if (name == "tooLarge") return ScriptValueRefusal::tooLarge;
+  return ScriptValueRefusal::notJSON;
 }
 
 }  // namespace
 
-std::optional<ScriptValue> convertPageValue(JSCValue* value, std::string& reason) {
+bool isPlainPageObject(JSCValue* value) {
+  Owned<JSCValue> read = readMember(value, "", 0);
+  return read && !jsc_value_is_null(read.get());
+}
+
+std::optional<std::string> pageObjectTextMember(JSCValue* value, std::string_view name,
+                                                std::size_t maximumLength) {
+  const std::string key(name);
+  Owned<JSCValue> read = readMember(value, key.c_str(), maximumLength);
+  if (!read || !jsc_value_is_string(read.get())) return std::nullopt;
+  gchar* text = jsc_value_to_string(read.get());
+  std::string member = text;
+  g_free(text);
+  return member;
+}
+
+std::optional<ScriptValue> convertPageValue(JSCValue* value, ScriptValueRefusal& refusal) {
   JSCContext* context = jsc_value_get_context(value);
-  Owned<JSCValue> converter = converterFor(context);
+  Owned<JSCValue> converter = kitFunction(context, converterName, converterSource);
   Owned<JSCValue> converted(jsc_value_function_call(
-      converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT, ScriptValue::maximumDepth, G_TYPE_NONE));
+      converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT, ScriptValue::maximumDepth, G_TYPE_DOUBLE,
+      static_cast<double>(ScriptValue::maximumSize), G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
-    reason = jsc_exception_get_message(exception);
+    refusal = refusalNamed(jsc_exception_get_message(exception));
     jsc_context_clear_exception(context);
     return std::nullopt;
   }
-  reason = "no JSON value";
+  // The converter nests no deeper than the reader reads; text the reader
+  // cannot take holds a lone surrogate, which no JSON reader takes.
+  refusal = ScriptValueRefusal::notJSON;
   if (!converted || !jsc_value_is_array(converted.get())) return std::nullopt;
   Owned<JSCValue> text(jsc_value_object_get_property_at_index(converted.get(), 0));
   Owned<JSCValue> numbers(jsc_value_object_get_property_at_index(converted.get(), 1));

@@ -25,16 +25,17 @@ JSCContext* newContext() {
 }
 
 // The value of `script` in `context`, converted.
-std::optional<ScriptValue> convertIn(JSCContext* context, const char* script, std::string& reason) {
+std::optional<ScriptValue> convertIn(JSCContext* context, const char* script,
+                                     ScriptValueRefusal& refusal) {
   JSCValue* value = jsc_context_evaluate(context, script, -1);
-  auto converted = detail::convertPageValue(value, reason);
+  auto converted = detail::convertPageValue(value, refusal);
   g_object_unref(value);
   return converted;
 }
 
 std::optional<ScriptValue> convertIn(JSCContext* context, const char* script) {
-  std::string reason;
-  return convertIn(context, script, reason);
+  ScriptValueRefusal refusal{};
+  return convertIn(context, script, refusal);
 }
 
 void markGone(gpointer gone, GObject*) {
@@ -59,9 +60,9 @@ TEST(PageValueConversionTest, ConvertsInEachContextAndAfterARefusal) {
 
   EXPECT_EQ(convertIn(first, message), expected);
   EXPECT_EQ(convertIn(second, message), expected);
-  std::string reason;
-  EXPECT_EQ(convertIn(first, "const cycle = []; cycle.push(cycle); cycle", reason), std::nullopt);
-  EXPECT_NE(reason.find("cyclic"), std::string::npos) << reason;
+  ScriptValueRefusal refusal{};
+  EXPECT_EQ(convertIn(first, "const cycle = []; cycle.push(cycle); cycle", refusal), std::nullopt);
+  EXPECT_EQ(refusal, ScriptValueRefusal::cyclic);
   EXPECT_EQ(convertIn(first, message), expected);
   EXPECT_EQ(convertIn(second, message), expected);
 

@@ -20,7 +20,14 @@ struct RecordedFailure {
 class RecordingWebViewDelegate : public WebViewDelegate {
  public:
   std::vector<ScriptMessage> messages;
-  std::vector<std::string> refusals;
+  // What the delegate was asked about each message before its conversion:
+  // whether it is an object, and its "secret" member.
+  struct Offer {
+    bool isObject;
+    std::optional<std::string> secret;
+  };
+  std::vector<Offer> offers;
+  std::vector<ScriptValueRefusal> refusals;
   std::vector<NavigationAction> navigations;
   std::vector<std::string> mainFrameDocuments;
   std::vector<int> finishedLoads;
@@ -28,6 +35,9 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   int terminations = 0;
   std::vector<MediaCaptureRequest> permissionRequests;
 
+  // Messages are taken only with this "secret" (of at most 32 characters),
+  // when set.
+  std::optional<std::string> requiredSecret;
   // Navigations whose target this refuses.
   std::function<bool(const std::string& targetURL)> refuseNavigation;
   // Main-frame documents whose address this refuses.
@@ -39,12 +49,16 @@ class RecordingWebViewDelegate : public WebViewDelegate {
   // Runs after a failed load is recorded.
   std::function<void()> afterFailedLoad;
 
-  void webViewDidReceiveScriptMessage(WebView&, const ScriptMessage& message) override {
-    messages.push_back(message);
+  bool webViewShouldReceiveScriptMessage(WebView&, const PostedScriptMessage& posted) override {
+    offers.push_back({posted.isObject(), posted.textMember("secret", 32)});
+    return !requiredSecret || offers.back().secret == requiredSecret;
+  }
+  void webViewDidReceiveScriptMessage(WebView&, ScriptMessage&& message) override {
+    messages.push_back(std::move(message));
   }
   void webViewDidRefuseScriptMessage(WebView&, const std::string&,
-                                     const std::string& reason) override {
-    refusals.push_back(reason);
+                                     ScriptValueRefusal refusal) override {
+    refusals.push_back(refusal);
   }
   bool webViewShouldAllowNavigation(WebView&, const NavigationAction& action) override {
     navigations.push_back(action);

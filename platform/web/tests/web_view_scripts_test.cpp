@@ -2,6 +2,8 @@
 // engine, with pages from loopback servers.
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "platform/web/tests/web_view_fixture.h"
 
@@ -161,21 +163,73 @@ TEST_F(WebViewScripts, ArraysOfNumbersArrivePacked) {
   EXPECT_EQ(**value, ScriptValue(ScriptValue::Numbers{3, 4}));
 }
 
+struct OfferedBody {
+  const char* name;
+  const char* expression;  // the body posted
+  bool isObject;
+  std::optional<std::string> secret;
+};
+
+// Taken only with the secret "open"; the last two would be refused by the
+// converter, had they been converted.
+const OfferedBody offeredBodies[] = {
+    {"withTheSecret", "({ secret: 'open', n: [1, 2] })", true, "open"},
+    {"withAnotherSecret", "({ secret: 'guess', n: 1 })", true, "guess"},
+    {"secretTooLong", "({ secret: 'open'.repeat(9) })", true, std::nullopt},
+    {"secretNotText", "({ secret: ['open'] })", true, std::nullopt},
+    {"secretNested", "({ inner: { secret: 'open' } })", true, std::nullopt},
+    {"array", "['open']", false, std::nullopt},
+    {"text", "'open'", false, std::nullopt},
+    {"date", "new Date(0)", false, std::nullopt},
+    {"cyclicWithoutTheSecret", "(() => { const o = { secret: 'guess' }; o.self = o; return o; })()",
+     true, "guess"},
+    {"tooDeepWithoutTheSecret",
+     "(() => { let o = 1; for (let i = 0; i < 100; i++) o = { o }; return o; })()", true,
+     std::nullopt},
+};
+
+TEST_F(WebViewScripts, AMessageTheDelegateDoesNotTakeIsNeverConverted) {
+  delegate->requiredSecret = "open";
+  std::string script;
+  for (const auto& row : offeredBodies) script += std::string("post(") + row.expression + ");";
+  script += "post({ secret: 'open', last: true });";
+  loadPostingPage(script);
+  ASSERT_TRUE(waitFor([&] { return delegate->offers.size() == std::size(offeredBodies) + 1; }));
+
+  for (size_t i = 0; i < std::size(offeredBodies); ++i) {
+    EXPECT_EQ(delegate->offers[i].isObject, offeredBodies[i].isObject) << offeredBodies[i].name;
+    EXPECT_EQ(delegate->offers[i].secret, offeredBodies[i].secret) << offeredBodies[i].name;
+  }
+  // Nothing of the others reached the converter: none was refused.
+  EXPECT_TRUE(delegate->refusals.empty());
+  ASSERT_EQ(delegate->messages.size(), 2u);
+  EXPECT_EQ(
+      delegate->messages[0].body,
+      ScriptValue(ScriptValue::Object{{"secret", "open"}, {"n", ScriptValue::Numbers{1, 2}}}));
+  EXPECT_EQ(delegate->messages[1].body,
+            ScriptValue(ScriptValue::Object{{"secret", "open"}, {"last", true}}));
+}
+
 struct RefusedBody {
   const char* name;
   const char* script;  // builds `body`
-  const char* reason;  // part of the refusal's reason
+  ScriptValueRefusal refusal;
 };
 
 const RefusedBody refusedBodies[] = {
-    {"cycle", "const body = { a: {} }; body.a.back = body;", "cyclic"},
-    {"cycleThroughArray", "const body = []; body.push([body]);", "cyclic"},
-    {"notANumber", "const body = { n: NaN };", "no JSON value"},
-    {"infinity", "const body = [Infinity];", "no JSON value"},
-    {"notANumberAmongNumbers", "const body = { bytes: [1, 2, NaN, 3] };", "no JSON value"},
+    {"cycle", "const body = { a: {} }; body.a.back = body;", ScriptValueRefusal::cyclic},
+    {"cycleThroughArray", "const body = []; body.push([body]);", ScriptValueRefusal::cyclic},
+    {"notANumber", "const body = { n: NaN };", ScriptValueRefusal::notJSON},
+    {"infinity", "const body = [Infinity];", ScriptValueRefusal::notJSON},
+    {"notANumberAmongNumbers", "const body = { bytes: [1, 2, NaN, 3] };",
+     ScriptValueRefusal::notJSON},
+    {"loneSurrogate", "const body = ['\\ud800'];", ScriptValueRefusal::notJSON},
     {"tooDeepNumbers", "let body = [1]; for (let i = 0; i < 64; i++) body = [body];",
-     "nested deeper"},
-    {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];", "nested deeper"},
+     ScriptValueRefusal::tooDeep},
+    {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];",
+     ScriptValueRefusal::tooDeep},
+    // The element counts too.
+    {"tooLarge", "const body = ['x'.repeat(64 * 1024 * 1024)];", ScriptValueRefusal::tooLarge},
 };
 
 TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
@@ -187,12 +241,14 @@ TEST_F(WebViewScripts, BadBodiesAreRefusedAndLaterMessagesStillArrive) {
   script += "{ let body = 1; for (let i = 0; i < 63; i++) body = [body]; post(body); }";
   script += "post('last');";
   loadPostingPage(script);
-  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
+  ASSERT_TRUE(waitFor([&] {
+    return !delegate->messages.empty() && delegate->messages.back().body == ScriptValue("last");
+  }));
 
+  ASSERT_EQ(delegate->messages.size(), 2u);
   ASSERT_EQ(delegate->refusals.size(), std::size(refusedBodies));
   for (size_t i = 0; i < std::size(refusedBodies); ++i) {
-    EXPECT_NE(delegate->refusals[i].find(refusedBodies[i].reason), std::string::npos)
-        << refusedBodies[i].name << ": " << delegate->refusals[i];
+    EXPECT_EQ(delegate->refusals[i], refusedBodies[i].refusal) << refusedBodies[i].name;
   }
   EXPECT_TRUE(delegate->messages[0].body.is<ScriptValue::Array>());
   EXPECT_EQ(delegate->messages[1].body, ScriptValue("last"));

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,31 +38,46 @@ inline constexpr std::chrono::seconds kBridgePageGuard{20};
 
 inline const std::string kBridgePagePath = "/capture/bridge/4.6.0/bridge.html";
 
-// Hands the view's messages to the engine, and keeps every posted message
-// as it arrived at the handler.
+// Hands the view's messages to the engine as the web view controller does,
+// and keeps what tests look at: the "type" of every message offered, and
+// every message converted (those the engine took, and the foreign frame's
+// reports, whose types start with "foreignFrame" and which reach the test
+// only).
 class BridgeViewForwarder final : public platform::WebViewDelegate {
  public:
   explicit BridgeViewForwarder(std::shared_ptr<CaptureSDKRunner> runner)
       : runner_(std::move(runner)) {}
 
+  std::vector<std::string> offered;
   std::vector<platform::ScriptMessage> posted;
   int loadsEnded = 0;
 
+  bool webViewShouldReceiveScriptMessage(platform::WebView&,
+                                         const platform::PostedScriptMessage& message) override {
+    offered.push_back(message.textMember("type", 64).value_or(""));
+    engineTakes_ = runner_->scriptEngine().shouldReceive(message);
+    return engineTakes_ || offered.back().starts_with("foreignFrame");
+  }
   void webViewDidReceiveScriptMessage(platform::WebView&,
-                                      const platform::ScriptMessage& message) override {
+                                      platform::ScriptMessage&& message) override {
     posted.push_back(message);
-    runner_->scriptEngine().didReceive(message);
+    if (engineTakes_) runner_->scriptEngine().didReceive(std::move(message));
   }
   void webViewDidRefuseScriptMessage(platform::WebView&, const std::string& handlerName,
-                                     const std::string& reason) override {
-    runner_->scriptEngine().didRefuse(handlerName, reason);
+                                     platform::ScriptValueRefusal refusal) override {
+    runner_->scriptEngine().didRefuse(handlerName, refusal);
   }
   void webViewDidFinishLoad(platform::WebView&, int) override { ++loadsEnded; }
   void webViewDidFailLoad(platform::WebView&, const platform::WebEngineError&, bool) override {
     ++loadsEnded;
   }
 
-  // The messages the page posted whose "type" is `type`.
+  // How many messages of `type` were offered.
+  std::size_t offeredOfType(const std::string& type) const {
+    return static_cast<std::size_t>(std::count(offered.begin(), offered.end(), type));
+  }
+
+  // The converted messages whose "type" is `type`.
   std::vector<const platform::ScriptMessage*> postedOfType(const std::string& type) const {
     std::vector<const platform::ScriptMessage*> found;
     for (const auto& message : posted) {
@@ -74,6 +91,7 @@ class BridgeViewForwarder final : public platform::WebViewDelegate {
 
  private:
   std::shared_ptr<CaptureSDKRunner> runner_;
+  bool engineTakes_ = false;
 };
 
 class BridgePageFixture : public ::testing::Test {
@@ -149,7 +167,7 @@ class BridgePageFixture : public ::testing::Test {
   }
 
   sandbox::SandboxService service;
-  std::shared_ptr<BridgeLogRecorder> logger = std::make_shared<BridgeLogRecorder>();
+  std::shared_ptr<BridgeErrorRecorder> logger = std::make_shared<BridgeErrorRecorder>();
   std::shared_ptr<CaptureSDKConfigProvider> provider = runnerConfigProvider(logger);
   std::shared_ptr<RecordingRunnerDelegate> delegate = std::make_shared<RecordingRunnerDelegate>();
   std::shared_ptr<CaptureSDKRunner> runner;

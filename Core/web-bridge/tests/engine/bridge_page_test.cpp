@@ -1,6 +1,7 @@
 // The bootstrap script, the runner and the local service's bridge page in
 // the real engine.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Core/web-bridge/bridge_message_bodies.h"
 #include "Core/web-bridge/script_value_bridging.h"
 #include "Core/web-bridge/tests/engine/bridge_page_fixture.h"
+#include "platform/http/tests/loopback_server.h"
 
 namespace core::bridge_testing {
 namespace {
@@ -216,7 +218,9 @@ TEST_F(BridgePage, EnvelopesWithoutTheLoadsNonceAreDropped) {
   )");
   ASSERT_TRUE(waitFor([&] { return delegate->first("didTriggerExit") != nullptr; }));
 
-  EXPECT_EQ(forwarder->postedOfType("captureModuleFinish").size(), 2u);
+  // Dropped before anything of them was converted.
+  EXPECT_EQ(forwarder->offeredOfType("captureModuleFinish"), 2u);
+  EXPECT_TRUE(forwarder->postedOfType("captureModuleFinish").empty());
   EXPECT_EQ(delegate->operations(),
             (std::vector<std::string>{"didFinishBootstrapping", "didTriggerExit"}));
   EXPECT_EQ(logger->count("debug CaptureSDK sent a message without this page's nonce"), 2u);
@@ -245,11 +249,85 @@ TEST_F(BridgePage, AForeignFrameNeverSeesTheTokenAndCannotSpeakForTheModule) {
   for (const auto& message : forwarder->posted) {
     EXPECT_EQ(message.body.jsonText().find(kRunnerTestToken), std::string::npos);
   }
-  // Its two imitations arrived and were dropped.
-  EXPECT_EQ(forwarder->postedOfType("captureModuleFinish").size(), 2u);
+  // Its two imitations arrived and were dropped unconverted.
+  EXPECT_EQ(forwarder->offeredOfType("captureModuleFinish"), 2u);
+  EXPECT_TRUE(forwarder->postedOfType("captureModuleFinish").empty());
   EXPECT_EQ(delegate->operations(),
             (std::vector<std::string>{"didFinishBootstrapping", "didTriggerExit"}));
   EXPECT_EQ(foreign.requests("/capture/bridge/4.6.0/foreign-frame.html").size(), 1u);
+}
+
+TEST_F(BridgePage, AMessageTheEngineRefusesIsRecordedWithWhatFailed) {
+  openAndAwaitBootstrap(bridgePage());
+  run(R"(
+    const context = window.bridge.context;
+    const cyclic = { name: "SecretTokenHolder" };
+    cyclic.self = cyclic;
+    context.captureModuleError(cyclic);
+    let deep = {};
+    for (let i = 0; i < 80; i++) deep = { deep };
+    context.captureModuleError(deep);
+    context.captureModuleError({ count: NaN });
+    context.navigationExit();
+  )");
+  ASSERT_TRUE(waitFor([&] { return delegate->first("didTriggerExit") != nullptr; }));
+
+  const std::string record = "error Could not parse message from the CaptureSDK";
+  std::vector<std::string> errors;
+  for (const auto& text : logger->recordsWithErrors()) {
+    if (text.starts_with("error ")) errors.push_back(text);
+  }
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{record + " (The message is cyclic)",
+                                      record + " (The message nests too deep)",
+                                      record + " (The message holds what is no JSON value)"}));
+  EXPECT_EQ(delegate->operations(),
+            (std::vector<std::string>{"didFinishBootstrapping", "didTriggerExit"}));
+}
+
+// A frame of another origin posting large imitations as fast as it can.
+std::string floodingFrame(int messages, int rows) {
+  return "<script>"
+         "const handler = window.webkit.messageHandlers.callbackHandler;"
+         "const rows = Array.from({ length: " +
+         std::to_string(rows) +
+         " }, (_, i) => ({ id: i, name: 'row ' + i, done: false }));"
+         "for (let i = 0; i < " +
+         std::to_string(messages) +
+         "; i++) handler.postMessage({ type: 'captureModuleFinish',"
+         "  body: [{ rows: rows }, { complete: true }], nonce: '0'.repeat(32) });"
+         "handler.postMessage({ type: 'foreignFrameDone' });"
+         "</script>";
+}
+
+TEST_F(BridgePage, AForeignFramesFloodIsDroppedUnconverted) {
+  constexpr int kMessages = 10;
+  platform::testing::LoopbackServer foreign;
+  foreign.routes().set_keep_alive_max_count(1);
+  const std::string page = floodingFrame(kMessages, 10'000);
+  foreign.routes().Get("/flood", [&page](const httplib::Request&, httplib::Response& response) {
+    response.set_content(page, "text/html");
+  });
+  foreign.start();
+  openAndAwaitBootstrap(bridgePage());
+  run("const frame = document.createElement('iframe');"
+      "frame.src = '" +
+      foreign.url("/flood") +
+      "';"
+      "document.body.appendChild(frame);");
+  ASSERT_TRUE(waitFor([&] { return forwarder->offeredOfType("foreignFrameDone") == 1; }));
+  run("window.bridge.context.navigationExit();");
+  ASSERT_TRUE(waitFor([&] { return delegate->first("didTriggerExit") != nullptr; }));
+
+  // Each was offered, refused for its nonce, and nothing of it converted.
+  EXPECT_EQ(forwarder->offeredOfType("captureModuleFinish"), static_cast<std::size_t>(kMessages));
+  EXPECT_TRUE(forwarder->postedOfType("captureModuleFinish").empty());
+  EXPECT_EQ(logger->count("debug CaptureSDK sent a message without this page's nonce"),
+            static_cast<std::size_t>(kMessages) + 1);
+  EXPECT_EQ(logger->count("error Could not parse message from the CaptureSDK"), 0u);
+  // The page's own messages still arrive.
+  EXPECT_EQ(delegate->operations(),
+            (std::vector<std::string>{"didFinishBootstrapping", "didTriggerExit"}));
 }
 
 TEST_F(BridgePage, TheScriptLeavesAPageOfAnotherOriginAlone) {
