@@ -14,8 +14,7 @@ class MaxRetryAttemptsReachedError : public portica::KitError {
  public:
   explicit MaxRetryAttemptsReachedError(std::vector<std::exception_ptr> encounteredErrors);
 
-  // In order: the first attempt's error, then one per delay (a failed wait
-  // or a failed attempt).
+  // In order: one per failed attempt.
   const std::vector<std::exception_ptr>& encounteredErrors() const { return encounteredErrors_; }
   // The last encountered error; null when there is none.
   std::exception_ptr underlyingError() const;

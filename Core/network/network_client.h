@@ -23,7 +23,8 @@ class NetworkClient : public Networking {
   // 299 with the start of the body, undecodable body, invalidHTTPResponse
   // for a redirect off the API's origin with the session's URLError nested),
   // MaxRetryAttemptsReachedError, or the session's URLError when no retry
-  // wraps it.
+  // wraps it; a cancellation as the session's URLError, or as
+  // platform::CancellationError when it comes during a retry's wait.
   void send(const DefaultRequest& request, const ResponseReader& response,
             std::stop_token stopToken) const override;
   platform::Data data(const platform::URL& url, std::stop_token stopToken) const override;

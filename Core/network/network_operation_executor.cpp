@@ -27,13 +27,14 @@ std::chrono::nanoseconds nanosecondsOf(double seconds) {
 }
 
 // Failures another attempt would meet again: the request or the answer is at
-// fault, not the network.
+// fault, not the network, or the caller cancelled the send.
 bool isDeterministic(const std::exception_ptr& error) {
   using Code = platform::URLError::Code;
   try {
     std::rethrow_exception(error);
   } catch (const platform::URLError& urlError) {
     switch (urlError.code()) {
+      case Code::cancelled:
       case Code::redirectRefused:
       case Code::invalidRequest:
       case Code::dataLengthExceedsMaximum:
@@ -80,14 +81,8 @@ NetworkOperationResult NetworkOperationExecutor::executeWithRetry(
     errors.push_back(std::current_exception());
   }
   for (const double delay : retryDelays) {
-    try {
-      sleeper_(nanosecondsOf(delay), stopToken);
-    } catch (...) {
-      // A cancelled wait counts as a failed try; the remaining waits fail at
-      // once too, so a cancelled send ends promptly.
-      errors.push_back(std::current_exception());
-      continue;
-    }
+    // A cancelled wait ends the send with the cancellation.
+    sleeper_(nanosecondsOf(delay), stopToken);
     try {
       return attempt(operation, errorCodeRanges);
     } catch (...) {

@@ -25,7 +25,9 @@ class NetworkOperationExecutor : public NetworkOperationExecuting {
   // delay fails MaxRetryAttemptsReachedError with every error met. With no
   // delays the first failure passes unchanged, and so does a failure that
   // another attempt would meet again (a refused redirect or request, an
-  // answer past the size cap or not HTTP at all).
+  // answer past the size cap or not HTTP at all). A cancellation is passed
+  // on as it is met: the session's cancelled request, or the sleeper's
+  // CancellationError when the stop comes during a wait.
   NetworkOperationResult execute(const NetworkOperation& operation,
                                  const RequestRetryStrategy& retryStrategy,
                                  std::stop_token stopToken) const override;

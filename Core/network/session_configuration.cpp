@@ -22,7 +22,7 @@ bool isCertificatePinningFailure(const std::exception_ptr& error) {
   } catch (const platform::URLError& urlError) {
     return urlError.code() == platform::URLError::Code::publicKeyPinMismatch;
   } catch (const MaxRetryAttemptsReachedError& retries) {
-    // The first attempt's error: later ones may be cancelled waits.
+    // The first attempt's error.
     const auto& errors = retries.encounteredErrors();
     return !errors.empty() && isCertificatePinningFailure(errors.front());
   } catch (...) {

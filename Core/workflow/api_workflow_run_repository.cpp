@@ -12,7 +12,7 @@ namespace core {
 namespace {
 
 // A request cut short by a stop reports the stop, whatever the client made
-// of it (a cancelled send ends as a failed retry).
+// of it (the session's cancelled request is a URLError).
 template <class Response>
 Response sendStoppable(const PralixNetworking& client, const PralixRequest& request,
                        std::stop_token stopToken) {

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Core/network/max_retry_attempts_reached_error.h"
 #include "Core/network/network_error.h"
 #include "Core/network/tests/network_test_support.h"
+#include "platform/dispatch/sleep.h"
 #include "platform/http/tests/raw_loopback_server.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
@@ -186,41 +188,82 @@ TEST_F(NetworkClientTest, TransportFailuresAreRetriedToo) {
   EXPECT_EQ(sleeper.waits().size(), 3u);
 }
 
-// Cancels the send once the service has the request in hand.
-std::exception_ptr cancelInFlight(sandbox::SandboxService& service, const Networking& client,
-                                  const DefaultRequest& request) {
-  service.script("GET", "/v3.6/probe", {{200, "{}", 60s}});
+// A sleeper that waits until the send is stopped, whatever the delay, and
+// counts the waits begun.
+class StopOnlySleeper {
+ public:
+  NetworkOperationExecutor::Sleeper sleeper() {
+    return [this](std::chrono::nanoseconds, std::stop_token stopToken) {
+      ++waits;
+      platform::sleepFor(std::chrono::hours(24), std::move(stopToken));
+    };
+  }
+  std::atomic<int> waits{0};
+};
+
+enum class StopWhen { requestReceived, waiting };
+enum class Cancellation { sessionCancelled, cancelledWait };
+
+struct CancellationCase {
+  const char* name;
+  sandbox::ScriptedResponse answer;
+  RequestRetryStrategy strategy;
+  StopWhen stopWhen;
+  Cancellation reported;
+  int waits;
+};
+
+class CancellationTest : public NetworkClientTest,
+                         public ::testing::WithParamInterface<CancellationCase> {};
+
+TEST_P(CancellationTest, ACancelledSendReportsTheCancellation) {
+  const auto& c = GetParam();
+  StopOnlySleeper waiting;
+  const auto cancellable = testing::makeNetworkClient(waiting.sleeper());
+  service.script("GET", "/v3.6/probe", {c.answer});
   std::exception_ptr error;
   std::jthread sender([&](std::stop_token stopToken) {
-    error = failureOf([&] { client.send<VoidResponse>(request, stopToken); });
+    error = failureOf([&] { cancellable->send<VoidResponse>(request(c.strategy), stopToken); });
   });
-  while (service.requests("/v3.6/probe").empty()) std::this_thread::sleep_for(1ms);
+  const auto ready = [&] {
+    return c.stopWhen == StopWhen::waiting ? waiting.waits > 0
+                                           : !service.requests("/v3.6/probe").empty();
+  };
+  while (!ready()) std::this_thread::sleep_for(1ms);
   sender.request_stop();
   sender.join();
-  return error;
-}
 
-TEST_F(NetworkClientTest, CancellingStopsTheRequestInFlightAndEveryRetry) {
-  // The real sleeper: a stopped task's waits fail at once.
-  const auto realClient = testing::makeNetworkClient(NetworkOperationExecutor::defaultSleeper());
-  const auto error = cancelInFlight(service, *realClient, request());
-  const auto* limit = as<MaxRetryAttemptsReachedError>(error);
-  ASSERT_NE(limit, nullptr);
-  ASSERT_EQ(limit->encounteredErrors().size(), 4u);
-  ASSERT_NE(as<platform::URLError>(limit->encounteredErrors()[0]), nullptr);
-  EXPECT_EQ(as<platform::URLError>(limit->encounteredErrors()[0])->code(),
-            platform::URLError::Code::cancelled);
-  for (std::size_t i = 1; i < 4; ++i) {
-    EXPECT_NE(as<platform::CancellationError>(limit->encounteredErrors()[i]), nullptr) << i;
+  EXPECT_EQ(as<MaxRetryAttemptsReachedError>(error), nullptr);
+  if (c.reported == Cancellation::sessionCancelled) {
+    ASSERT_NE(as<platform::URLError>(error), nullptr);
+    EXPECT_EQ(as<platform::URLError>(error)->code(), platform::URLError::Code::cancelled);
+  } else {
+    EXPECT_NE(as<platform::CancellationError>(error), nullptr);
   }
+  EXPECT_EQ(waiting.waits, c.waits);
   EXPECT_EQ(service.requests("/v3.6/probe").size(), 1u);
 }
 
-TEST_F(NetworkClientTest, CancellingANoRetrySendGivesTheSessionsError) {
-  const auto error = cancelInFlight(service, *client, request(RequestRetryStrategy::noRetry()));
-  ASSERT_NE(as<platform::URLError>(error), nullptr);
-  EXPECT_EQ(as<platform::URLError>(error)->code(), platform::URLError::Code::cancelled);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, CancellationTest,
+                         ::testing::Values(CancellationCase{"inFlight",
+                                                            {200, "{}", 60s},
+                                                            RequestRetryStrategy::standard(),
+                                                            StopWhen::requestReceived,
+                                                            Cancellation::sessionCancelled,
+                                                            0},
+                                           CancellationCase{"inFlightWithoutRetry",
+                                                            {200, "{}", 60s},
+                                                            RequestRetryStrategy::noRetry(),
+                                                            StopWhen::requestReceived,
+                                                            Cancellation::sessionCancelled,
+                                                            0},
+                                           CancellationCase{"duringTheWaitForARetry",
+                                                            {503, "busy"},
+                                                            RequestRetryStrategy::standard(),
+                                                            StopWhen::waiting,
+                                                            Cancellation::cancelledWait,
+                                                            1}),
+                         kit::testing::RowName());
 
 TEST_F(NetworkClientTest, DataFetchesABodyWithoutHeadersOrStatusCheck) {
   service.script("GET", "/files/a.json", {{404, "missing"}});
