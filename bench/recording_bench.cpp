@@ -3,10 +3,14 @@
 // directly with the same conversions and encoder settings. The counter
 // "cpu_per_media_s" is the process's CPU time per second of media: at or
 // below 0.25 the recording keeps up in real time on a quarter of one core.
+// Each runs several repetitions and reports their median; the paired run
+// alternates the two recording by recording and gives the medians of both
+// and their ratio (goal: at most 1.1), which a busy machine disturbs least.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -68,9 +72,13 @@ void record(const std::filesystem::path& path) {
   writer.add(audio);
   writer.startWriting();
   writer.startSession(MediaTime::zero());
+  // The feeder runs ahead of the encoder, as no camera would: it looks for
+  // room every millisecond, while the input's share holds three frames
+  // (about 15 ms of encoding), so the encoder never waits. Looking every
+  // 0.2 ms cost the process more CPU than the writer's own hand-off.
   const auto put = [](AssetWriterInput& input, const auto& sample) {
     while (!input.isReadyForMoreMediaData())
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     input.append(sample);
   };
   std::size_t a = 0;
@@ -193,14 +201,50 @@ void BM_Recording(benchmark::State& state) {
   state.counters["cpu_per_media_s"] = cpu / state.iterations() / (frames / 25.0);
 }
 
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+void KitAgainstFFmpeg(benchmark::State& state) {
+  media();
+  kit::testing::TemporaryDirectory directory;
+  std::vector<double> kit, direct;
+  int run = 0;
+  const auto cpuOf = [&](void (*recordWith)(const std::filesystem::path&)) {
+    const auto path = directory.path() / ("out" + std::to_string(run++) + ".mp4");
+    const double before = cpuSeconds();
+    recordWith(path);
+    const double used = cpuSeconds() - before;
+    std::filesystem::remove(path);
+    return used / (frames / 25.0);
+  };
+  for (auto _ : state) {
+    kit.push_back(cpuOf(record));
+    direct.push_back(cpuOf(recordDirectly));
+  }
+  state.counters["kit_cpu_per_media_s"] = median(kit);
+  state.counters["ffmpeg_cpu_per_media_s"] = median(direct);
+  state.counters["ratio"] = median(kit) / median(direct);
+}
+
+constexpr int kRepetitions = 9;
+
 BENCHMARK_TEMPLATE(BM_Recording, record)
     ->Name("KitAssetWriter")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Recording, recordDirectly)
     ->Name("FFmpegDirect")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(KitAgainstFFmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
 // The main loop of a verification: pulls instructions from the navigator,
 // runs one module after another in the step's navigation controller on the
-// root screen, builds and prefetches the executors of announced steps, and
-// reports the flow and each module to analytics. The run ends with exactly
+// root screen, builds and prefetches the executors of the next few announced
+// steps on a small pool of threads, and reports the flow and each module to
+// analytics. The run ends with exactly
 // one of onComplete, onUserExit or onError, or by throwing the IdvError that
 // start-up hands to onError.
 //
@@ -10,7 +11,7 @@
 // and show navigation controllers. A stop request ends every wait of the run
 // (stream, navigator, executors, main-queue hops, prefetches); a stopped run
 // calls no callback and throws nothing. Make it with std::make_shared: back
-// navigation and prefetch tasks refer to it weakly.
+// navigation and prefetches refer to it weakly.
 
 #include <exception>
 #include <memory>

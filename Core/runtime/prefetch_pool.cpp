@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,7 +38,11 @@ void PrefetchPool::State::work() {
     auto prefetch = std::move(queued.front().prefetch);
     queued.pop_front();
     lock.unlock();
-    prefetch(stopSource.get_token());
+    try {
+      prefetch(stopSource.get_token());
+    } catch (...) {
+      // A prefetch deals with its own failures; what escapes ends only it.
+    }
     // What it captured goes before the lock is taken again.
     prefetch = nullptr;
     lock.lock();
@@ -85,8 +90,15 @@ void PrefetchPool::add(const std::string& key, Prefetch prefetch) {
   state_->queued.push_back({key, std::move(prefetch)});
   // Otherwise a thread at work takes it up when its prefetch ends.
   if (state_->working >= state_->threadLimit) return;
+  std::thread thread;
+  try {
+    thread = std::thread([state = state_] { state->work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the prefetch stays queued for a thread at work
+    // or for its own step, which takes it back.
+    return;
+  }
   ++state_->working;
-  std::thread thread([state = state_] { state->work(); });
   const auto id = thread.get_id();
   state_->threads.emplace(id, std::move(thread));
 }

@@ -17,6 +17,10 @@ class vImage_Buffer {
   // UIImage::maximumPixelCount.
   static std::optional<vImage_Buffer> make(std::size_t width, std::size_t height,
                                            std::size_t bytesPerPixel);
+  // As make(), for a caller that writes every pixel: only the rows' padding
+  // is zero-filled, the pixels are left as the allocator gives them.
+  static std::optional<vImage_Buffer> makeForOverwrite(std::size_t width, std::size_t height,
+                                                       std::size_t bytesPerPixel);
 
   std::size_t width() const { return width_; }
   std::size_t height() const { return height_; }
@@ -33,7 +37,10 @@ class vImage_Buffer {
   }
 
  private:
-  vImage_Buffer(std::size_t width, std::size_t height, std::size_t rowBytes);
+  vImage_Buffer(std::size_t width, std::size_t height, std::size_t rowBytes,
+                std::unique_ptr<std::byte[]> data);
+  static std::optional<std::size_t> rowBytesFor(std::size_t width, std::size_t height,
+                                                std::size_t bytesPerPixel);
 
   std::size_t width_;
   std::size_t height_;

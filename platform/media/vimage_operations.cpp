@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -64,12 +68,63 @@ Filter filterFor(std::size_t sourceSize, std::size_t outputSize) {
   return filter;
 }
 
+#if defined(__SSE2__)
+// The power-of-two case four pixels at a time, with the same integer
+// arithmetic: the channels widened to 16 bits, multiplied and summed in
+// pairs into 32 bits, shifted, then clamped to 0 ... 255 by the two
+// saturating packs. Returns how many pixels it did.
+std::size_t weighFourPixelsAtATime(const std::uint8_t* in, std::uint8_t* out, std::size_t width,
+                                   const std::array<std::int16_t, 4>& matrix, std::int32_t bias,
+                                   int shift) {
+  const __m128i weights = _mm_setr_epi16(matrix[0], matrix[1], matrix[2], matrix[3], matrix[0],
+                                         matrix[1], matrix[2], matrix[3]);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i biases = _mm_set1_epi32(bias);
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  std::size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    // Per pixel: its first two channels' products summed, then its last two.
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(pixels, zero), weights);
+    const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(pixels, zero), weights);
+    const __m128 a = _mm_castsi128_ps(first), b = _mm_castsi128_ps(second);
+    const __m128i halves = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i otherHalves = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i sums =
+        _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(halves, otherHalves), biases), count);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sums, sums), zero);
+    const std::int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + x, &four, sizeof four);
+  }
+  return x;
+}
+#endif
+
+// The filters of the last sizes this thread scaled between: a camera's
+// frames come at one size and are scaled to one size, and the weights cost
+// a frame about as much as a tenth of the scaling itself.
+const Filter& cachedFilterFor(std::size_t sourceSize, std::size_t outputSize) {
+  struct Entry {
+    std::size_t sourceSize;
+    std::size_t outputSize;
+    Filter filter;
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<Entry> cache;
+  for (const auto& entry : cache) {
+    if (entry.sourceSize == sourceSize && entry.outputSize == outputSize) return entry.filter;
+  }
+  if (cache.size() == kKept) cache.erase(cache.begin());
+  cache.push_back({sourceSize, outputSize, filterFor(sourceSize, outputSize)});
+  return cache.back().filter;
+}
+
 }  // namespace
 
 std::optional<vImage_Buffer> vImageBufferFromCGImage(const CGImage& image) {
-  auto buffer =
-      vImage_Buffer::make(static_cast<std::size_t>(image.width()),
-                          static_cast<std::size_t>(image.height()), CGImage::bytesPerPixel);
+  auto buffer = vImage_Buffer::makeForOverwrite(static_cast<std::size_t>(image.width()),
+                                                static_cast<std::size_t>(image.height()),
+                                                CGImage::bytesPerPixel);
   if (!buffer) return std::nullopt;
   for (int y = 0; y < image.height(); ++y) {
     const auto row = image.row(y);
@@ -82,7 +137,7 @@ std::optional<vImage_Buffer> matrixMultiplyARGB8888ToPlanar8(
     const vImage_Buffer& source, const std::array<std::int16_t, 4>& matrix, std::int32_t divisor,
     std::int32_t postBias) {
   if (divisor <= 0 || !rowsHold(source, 4)) return std::nullopt;
-  auto result = vImage_Buffer::make(source.width(), source.height(), 1);
+  auto result = vImage_Buffer::makeForOverwrite(source.width(), source.height(), 1);
   if (!result) return std::nullopt;
   const std::int32_t m0 = matrix[0], m1 = matrix[1], m2 = matrix[2], m3 = matrix[3];
   const std::int32_t bias = postBias + divisor / 2;
@@ -94,7 +149,11 @@ std::optional<vImage_Buffer> matrixMultiplyARGB8888ToPlanar8(
     std::uint8_t* out = result->row<std::uint8_t>(y);
     const std::size_t width = source.width();
     if (powerOfTwo) {
-      for (std::size_t x = 0; x < width; ++x) {
+      std::size_t x = 0;
+#if defined(__SSE2__)
+      x = weighFourPixelsAtATime(in, out, width, matrix, bias, shift);
+#endif
+      for (; x < width; ++x) {
         const std::uint8_t* p = in + 4 * x;
         const std::int32_t sum = m0 * p[0] + m1 * p[1] + m2 * p[2] + m3 * p[3] + bias;
         out[x] = static_cast<std::uint8_t>(std::clamp(sum >> shift, 0, 255));
@@ -113,7 +172,7 @@ std::optional<vImage_Buffer> matrixMultiplyARGB8888ToPlanar8(
 std::optional<vImage_Buffer> convertPlanar8ToPlanarF(const vImage_Buffer& source, float maxFloat,
                                                      float minFloat) {
   if (!rowsHold(source, 1)) return std::nullopt;
-  auto result = vImage_Buffer::make(source.width(), source.height(), sizeof(float));
+  auto result = vImage_Buffer::makeForOverwrite(source.width(), source.height(), sizeof(float));
   if (!result) return std::nullopt;
   // One value per byte: a table does the arithmetic once.
   float table[256];
@@ -130,12 +189,13 @@ std::optional<vImage_Buffer> convertPlanar8ToPlanarF(const vImage_Buffer& source
 std::optional<vImage_Buffer> scalePlanarF(const vImage_Buffer& source, std::size_t width,
                                           std::size_t height) {
   if (!rowsHold(source, sizeof(float))) return std::nullopt;
-  auto result = vImage_Buffer::make(width, height, sizeof(float));
+  auto result = vImage_Buffer::makeForOverwrite(width, height, sizeof(float));
   if (!result) return std::nullopt;
   // Rows first, across the full width, where the inner loop runs along a
   // row; then along each output row.
-  const Filter vertical = filterFor(source.height(), height);
-  const Filter horizontal = filterFor(source.width(), width);
+  // Copied: the second lookup may push the first out of the cache.
+  const Filter vertical = cachedFilterFor(source.height(), height);
+  const Filter& horizontal = cachedFilterFor(source.width(), width);
   std::vector<float> rows(source.width());
   for (std::size_t y = 0; y < height; ++y) {
     std::fill(rows.begin(), rows.end(), 0.0f);

@@ -192,6 +192,8 @@ TEST(CameraSessionPhotoTest, AFrameWithoutAPictureFailsWithNoImageData) {
   PendingPhotoRig rig;
   rig.camera->emitVideoFrameWithoutImage();
   EXPECT_EQ(errorCodeOf([&] { rig.request->answer.get(); }), Code::noImageData);
+  // The record comes just after the answer.
+  ASSERT_TRUE(eventually([&] { return !rig.logger->errorMessages().empty(); }));
   ASSERT_EQ(rig.logger->errorMessages(),
             std::vector<std::string>{"Cannot get image data from captured photo"});
   EXPECT_FALSE(rig.logger->records(Logging::Level::error).front().hasError);
@@ -207,11 +209,8 @@ TEST(CameraSessionPhotoTest, ACaptureErrorReachesTheCallerUnchanged) {
     EXPECT_EQ(error.domain(), platform::CaptureError::domain);
     EXPECT_EQ(error.code(), platform::CaptureError::sessionNotRunning);
   }
-  // The record may land just after the answer; the deadline only guards a hang.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (rig.logger->errorMessages().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The record comes just after the answer.
+  ASSERT_TRUE(eventually([&] { return !rig.logger->errorMessages().empty(); }));
   ASSERT_EQ(rig.logger->errorMessages(),
             std::vector<std::string>{"Did finish processing photo with error"});
   EXPECT_TRUE(rig.logger->records(Logging::Level::error).front().hasError);

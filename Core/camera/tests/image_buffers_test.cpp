@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/media/tests/image_test_support.h"
+#include "platform/media/vimage_operations.h"
 #include "tests/support/row_name.h"
 
 namespace core {
@@ -44,14 +49,38 @@ struct LuminanceRow {
 
 class LuminanceTest : public ::testing::TestWithParam<LuminanceRow> {};
 
+// Nine pixels a row: four at a time, then one on its own.
 TEST_P(LuminanceTest, WeighsTheColoursAndNotAlpha) {
-  const auto source = vImageBuffer(UIImage(plainBitmap(3, 2, GetParam().pixel)));
+  const auto source = vImageBuffer(UIImage(plainBitmap(9, 2, GetParam().pixel)));
   ASSERT_TRUE(source);
   const auto grey = luminance(*source);
   ASSERT_TRUE(grey);
-  ASSERT_EQ(grey->width(), 3U);
+  ASSERT_EQ(grey->width(), 9U);
   ASSERT_EQ(grey->height(), 2U);
-  EXPECT_EQ(grey->row<std::uint8_t>(1)[2], GetParam().grey);
+  for (std::size_t y = 0; y < 2; ++y) {
+    for (std::size_t x = 0; x < 9; ++x) EXPECT_EQ(grey->row<std::uint8_t>(y)[x], GetParam().grey);
+  }
+}
+
+// Mixed pixels, weights of both signs and a bias: every result is the sum
+// rounded to the nearest and clamped, wherever the pixel stands in its row.
+TEST(MatrixMultiplyTest, RoundsAndClampsEveryPixelOfARow) {
+  constexpr std::size_t width = 11;
+  auto source = *vImage_Buffer::make(width, 1, 4);
+  for (std::size_t i = 0; i < 4 * width; ++i) {
+    source.row<std::uint8_t>(0)[i] = static_cast<std::uint8_t>((i * 97 + 13) % 256);
+  }
+  const std::array<std::int16_t, 4> matrix{-300, 700, 1200, -50};
+  constexpr std::int32_t divisor = 1024, postBias = -2000;
+  const auto result = platform::matrixMultiplyARGB8888ToPlanar8(source, matrix, divisor, postBias);
+  ASSERT_TRUE(result);
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint8_t* p = source.row<std::uint8_t>(0) + 4 * x;
+    double sum = postBias;
+    for (int c = 0; c < 4; ++c) sum += matrix[c] * p[c];
+    const double expected = std::clamp(std::floor(sum / divisor + 0.5), 0.0, 255.0);
+    EXPECT_EQ(result->row<std::uint8_t>(0)[x], expected) << "pixel " << x;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,27 @@ namespace {
 using platform::MediaTime;
 using std::chrono::seconds;
 
+// How many samples the service is done with: taken by an input, or dropped
+// with a record. Once it has caught up with the samples handed over, nothing
+// queued can take an input's room any more.
+class SampleProgress {
+ public:
+  void noteDone() {
+    std::lock_guard lock(mutex_);
+    ++done_;
+    changed_.notify_all();
+  }
+  bool waitFor(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, seconds(30), [&] { return done_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int done_ = 0;
+};
+
 // Keeps every record, at once, on the calling thread.
 class RecordingLogger : public Logging {
  public:
@@ -34,13 +55,23 @@ class RecordingLogger : public Logging {
   };
   void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
            SourceLocation location) const override {
-    std::lock_guard lock(mutex_);
-    records_.push_back({level, message().value, location.function_name()});
+    auto text = message().value;
+    const bool dropsASample =
+        text.starts_with("append: ") &&
+        (text.find("dropping") != std::string::npos || text.find("dropped") != std::string::npos ||
+         text.find("early return") != std::string::npos);
+    {
+      std::lock_guard lock(mutex_);
+      records_.push_back({level, std::move(text), location.function_name()});
+    }
+    if (dropsASample) progress->noteDone();
   }
   std::vector<Record> records() const {
     std::lock_guard lock(mutex_);
     return records_;
   }
+  const std::shared_ptr<SampleProgress> progress = std::make_shared<SampleProgress>();
+
   bool has(const std::string& text) const {
     for (const auto& record : records()) {
       if (record.message.find(text) != std::string::npos) return true;
@@ -98,37 +129,22 @@ MediaTime at(std::int64_t value) {
   return MediaTime::make(value, 600);
 }
 
-// The real input, noting the readiness checks the service's queue makes
-// (those on the test's own thread come before queueing).
+// The real input, noting each sample it takes.
 class WatchedInput : public PlatformAssetWriterInput {
  public:
-  static std::shared_ptr<WatchedInput> watching(const std::shared_ptr<AssetInputWritable>& input) {
-    return std::make_shared<WatchedInput>(
-        dynamic_cast<const PlatformAssetWriterInput&>(*input).input());
-  }
-  using PlatformAssetWriterInput::PlatformAssetWriterInput;
+  WatchedInput(const std::shared_ptr<AssetInputWritable>& input,
+               std::shared_ptr<SampleProgress> progress)
+      : PlatformAssetWriterInput(dynamic_cast<const PlatformAssetWriterInput&>(*input).input()),
+        progress_(std::move(progress)) {}
 
-  bool isReadyForMoreMediaData() const override {
-    if (std::this_thread::get_id() != testThread_) {
-      std::lock_guard lock(mutex_);
-      ++queueChecks_;
-      changed_.notify_all();
-    }
-    return PlatformAssetWriterInput::isReadyForMoreMediaData();
+  bool append(const std::shared_ptr<const platform::SampleBuffer>& sample) override {
+    const bool taken = PlatformAssetWriterInput::append(sample);
+    progress_->noteDone();
+    return taken;
   }
-  bool waitForQueueChecks(int count) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, seconds(30), [&] { return queueChecks_ >= count; });
-  }
-
-  // Samples handed to the service through appendWhenReady.
-  int handed = 0;
 
  private:
-  const std::thread::id testThread_ = std::this_thread::get_id();
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  mutable int queueChecks_ = 0;
+  std::shared_ptr<SampleProgress> progress_;
 };
 
 class VideoWriterServiceTest : public ::testing::Test {
@@ -145,20 +161,21 @@ class VideoWriterServiceTest : public ::testing::Test {
     return service;
   }
 
-  // Hands the sample over once the service's queue has looked at the ones
-  // handed before and the input has room, as a capture that keeps pace with
-  // the encoder would: the queue then finds room too, whatever the load.
+  // Hands the sample over once the service is done with the ones handed
+  // before and the input has room, as a capture that keeps pace with the
+  // encoder would: the service's own checks then find room too, whatever
+  // the load.
   void appendWhenReady(VideoWriterService& service,
                        const std::shared_ptr<const platform::SampleBuffer>& sample,
                        MediaType type) {
     auto& input = type == MediaType::video ? *video : *audio;
-    ASSERT_TRUE(input.waitForQueueChecks(input.handed));
+    ASSERT_TRUE(logger->progress->waitFor(handed));
     const auto deadline = std::chrono::steady_clock::now() + seconds(30);
     while (!input.input()->isReadyForMoreMediaData() &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ++input.handed;
+    ++handed;
     service.append(sample, type);
   }
 
@@ -179,9 +196,12 @@ class VideoWriterServiceTest : public ::testing::Test {
     result->directory = directory.path();
     return result;
   }();
-  std::shared_ptr<WatchedInput> video =
-      WatchedInput::watching(AssetWriterInputBuilder::video(AssetWriterInputBuilder::BitRate::low));
-  std::shared_ptr<WatchedInput> audio = WatchedInput::watching(AssetWriterInputBuilder::audio());
+  std::shared_ptr<WatchedInput> video = std::make_shared<WatchedInput>(
+      AssetWriterInputBuilder::video(AssetWriterInputBuilder::BitRate::low), logger->progress);
+  std::shared_ptr<WatchedInput> audio =
+      std::make_shared<WatchedInput>(AssetWriterInputBuilder::audio(), logger->progress);
+  // Samples handed to the service through appendWhenReady.
+  int handed = 0;
 };
 
 TEST_F(VideoWriterServiceTest, RecordsFiftyFramesAndTwoSecondsOfToneIntoAPlayableFile) {
