@@ -16,11 +16,12 @@
 // - 5 MB media: the page hands a 5,000,000-byte document image to
 //   customCallback.media until the integrator's onMedia has the media result.
 //   Kit: a hosted step run by the web module executor (its page built by the
-//   same controller and runner; the bootstrap script posts the bytes as a
-//   Uint8Array), the media result built off the main thread. By hand: the
-//   same post with the bytes as a Uint8Array, read from the JSCValue at once
-//   into a std::vector<uint8_t>. Goal: under 300 ms and at most 1.5x ("ms",
-//   "plain_ms", "ratio"), with no stall of the main queue over 16 ms
+//   same controller and runner; the bootstrap script posts the bytes of the
+//   Uint8Array as base64 text), the media result built off the main thread.
+//   By hand: the same post with the bytes as base64 text, read from the
+//   JSCValue at once and decoded (GLib) into a std::vector<uint8_t>. Goal:
+//   under 300 ms and at most 1.5x ("ms", "plain_ms", "ratio"), with no
+//   stall of the main queue over 16 ms
 //   ("stall_ms", "plain_stall_ms": the largest gap between ticks of a 1 ms
 //   main-queue timer, less the 1 ms).
 //
@@ -91,7 +92,17 @@ const std::string kPlainCallbacks =
     "    handler.postMessage({ type: type, body: body, nonce: nonce });"
     "  window.bridge.context.customCallback = {"
     "    media: function (media) {"
-    "      post('onMedia', [{ ...media, bytes: new Uint8Array(media.bytes) }]);"
+    "      const view = media.bytes;"
+    "      let text;"
+    "      if (typeof view.toBase64 === 'function') {"
+    "        text = view.toBase64();"
+    "      } else {"
+    "        let binary = '';"
+    "        for (let at = 0; at < view.length; at += 0x8000)"
+    "          binary += String.fromCharCode.apply(null, view.subarray(at, at + 0x8000));"
+    "        text = btoa(binary);"
+    "      }"
+    "      post('onMedia', [{ ...media, bytes: text }]);"
     "    },"
     "    biometricsTokenRequested: function (customerUserHash) {"
     "      post('onBiometricTokenRequested', [customerUserHash]);"
@@ -442,10 +453,12 @@ class PlainPage {
       JSCValue* body = jsc_value_object_get_property(value, "body");
       JSCValue* media = jsc_value_object_get_property_at_index(body, 0);
       JSCValue* bytes = jsc_value_object_get_property(media, "bytes");
+      char* text = jsc_value_to_string(bytes);
       gsize length = 0;
-      const auto* data =
-          static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(bytes, &length));
+      guchar* data = g_base64_decode(text, &length);
       self->media_ = std::vector<std::uint8_t>(data, data + length);
+      g_free(data);
+      g_free(text);
       g_object_unref(bytes);
       g_object_unref(media);
       g_object_unref(body);
