@@ -16,10 +16,12 @@
 // - 5 MB media: the page hands a 5,000,000-byte document image to
 //   customCallback.media until the integrator's onMedia has the media result.
 //   Kit: a hosted step run by the web module executor (its page built by the
-//   same controller and runner), the bytes converted off the main thread.
-//   By hand: the same post, the JSCValue written as JSON text and its
-//   "bytes" read into a std::vector<uint8_t>. Goal: at most 1.5x ("ms",
-//   "plain_ms", "ratio"), with the main queue's longest stall during each
+//   same controller and runner; the bootstrap script posts the bytes of the
+//   Uint8Array as base64 text), the media result built off the main thread.
+//   By hand: the same post with the bytes as base64 text, read from the
+//   JSCValue at once and decoded (GLib) into a std::vector<uint8_t>. Goal:
+//   under 300 ms and at most 1.5x ("ms", "plain_ms", "ratio"), with no
+//   stall of the main queue over 16 ms
 //   ("stall_ms", "plain_stall_ms": the largest gap between ticks of a 1 ms
 //   main-queue timer, less the 1 ms).
 //
@@ -31,14 +33,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -92,7 +92,17 @@ const std::string kPlainCallbacks =
     "    handler.postMessage({ type: type, body: body, nonce: nonce });"
     "  window.bridge.context.customCallback = {"
     "    media: function (media) {"
-    "      post('onMedia', [{ ...media, bytes: Array.from(media.bytes) }]);"
+    "      const view = media.bytes;"
+    "      let text;"
+    "      if (typeof view.toBase64 === 'function') {"
+    "        text = view.toBase64();"
+    "      } else {"
+    "        let binary = '';"
+    "        for (let at = 0; at < view.length; at += 0x8000)"
+    "          binary += String.fromCharCode.apply(null, view.subarray(at, at + 0x8000));"
+    "        text = btoa(binary);"
+    "      }"
+    "      post('onMedia', [{ ...media, bytes: text }]);"
     "    },"
     "    biometricsTokenRequested: function (customerUserHash) {"
     "      post('onBiometricTokenRequested', [customerUserHash]);"
@@ -343,22 +353,6 @@ class ExecutorStep {
   std::jthread step_;
 };
 
-// The bytes of the first "bytes" array in JSON text, each number as is.
-std::vector<std::uint8_t> bytesIn(std::string_view json) {
-  std::vector<std::uint8_t> bytes;
-  const auto start = json.find("\"bytes\":[");
-  if (start == std::string_view::npos) return bytes;
-  const char* at = json.data() + start + 9;
-  const char* end = json.data() + json.size();
-  while (at < end && *at != ']') {
-    unsigned value = 0;
-    at = std::from_chars(at, end, value).ptr;
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    if (at < end && *at == ',') ++at;
-  }
-  return bytes;
-}
-
 // The same page in WebKitGTK wired by hand: one message handler, its
 // messages read from the JSCValue, answers evaluated in the page.
 class PlainPage {
@@ -456,9 +450,18 @@ class PlainPage {
         self->evaluate(core::provideBiometricTokenScript(kToken), nullptr);
       }
     } else if (type == "onMedia") {
-      char* json = jsc_value_to_json(value, 0);
-      self->media_ = bytesIn(json);
-      g_free(json);
+      JSCValue* body = jsc_value_object_get_property(value, "body");
+      JSCValue* media = jsc_value_object_get_property_at_index(body, 0);
+      JSCValue* bytes = jsc_value_object_get_property(media, "bytes");
+      char* text = jsc_value_to_string(bytes);
+      gsize length = 0;
+      guchar* data = g_base64_decode(text, &length);
+      self->media_ = std::vector<std::uint8_t>(data, data + length);
+      g_free(data);
+      g_free(text);
+      g_object_unref(bytes);
+      g_object_unref(media);
+      g_object_unref(body);
     }
   }
 

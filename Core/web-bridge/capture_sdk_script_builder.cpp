@@ -30,12 +30,25 @@ constexpr std::string_view kPreamble =
     R"(  const handler = window.webkit.messageHandlers.callbackHandler;
   const post = (message) =>
     handler.postMessage({ type: message.type, body: message.body, nonce: nonce });
+  // Media bytes in a typed array of bytes cross as base64 text, which the
+  // kit reads at once (a plain array arrives one number at a time); anything
+  // else goes as the plain array it stands for.
+  const packedBytes = (bytes) => {
+    if (!ArrayBuffer.isView(bytes) || bytes.BYTES_PER_ELEMENT !== 1) return Array.from(bytes);
+    const view = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (typeof view.toBase64 === "function") return view.toBase64();
+    let binary = "";
+    for (let at = 0; at < view.length; at += 0x8000) {
+      binary += String.fromCharCode.apply(null, view.subarray(at, at + 0x8000));
+    }
+    return btoa(binary);
+  };
   try {
 )";
 
 constexpr std::string_view kCustomCallbacks = R"(    window.bridge.context.customCallback = {
       media: function (media) {
-        post({ type: "onMedia", body: [{ ...media, bytes: Array.from(media.bytes) }] });
+        post({ type: "onMedia", body: [{ ...media, bytes: packedBytes(media.bytes) }] });
       },
       biometricsTokenGenerated: function (customerUserHash, encryptedBiometricToken) {
         post({ type: "onBiometricTokenGenerated", body: [customerUserHash, encryptedBiometricToken] });

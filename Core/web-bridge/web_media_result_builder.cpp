@@ -119,7 +119,9 @@ std::optional<covenary::CaptureModule> WebMediaResultBuilder::captureModule(
 std::optional<platform::Data> WebMediaResultBuilder::fileData(const UntypedMap& media) const {
   const auto* bytesValue = member(media, "bytes");
   std::optional<std::vector<std::uint8_t>> bytes;
-  if (const auto* packed = bytesValue ? bytesValue->get<UntypedNumbers>() : nullptr) {
+  if (const auto* base64 = bytesValue ? bytesValue->get<std::string>() : nullptr) {
+    if (auto decoded = platform::Data::fromBase64(*base64)) bytes = std::move(decoded->bytes);
+  } else if (const auto* packed = bytesValue ? bytesValue->get<UntypedNumbers>() : nullptr) {
     bytes = bytesOf(packed->values);
   } else if (const auto* numbers = bytesValue ? bytesValue->get<UntypedArray>() : nullptr) {
     bytes = bytesOf(*numbers);

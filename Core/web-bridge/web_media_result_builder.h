@@ -1,8 +1,8 @@
 #pragma once
 // Turns the body of an "onMedia" message into the public media result the
 // integrator's onMedia receives. The body is [media], where media holds
-// "type" (a capture module: document, facePhoto or faceVideo), "bytes" (one
-// number per byte), "fileType" and, for a document, "metadata" with "side",
+// "type" (a capture module: document, facePhoto or faceVideo), "bytes" (base64
+// text, or one number per byte), "fileType" and, for a document, "metadata" with "side",
 // "type" and "issuingCountry". Every failure is one error record and no
 // result; records describe what the page sent by kind and size only.
 //
@@ -33,8 +33,10 @@ class WebMediaResultBuilder {
                                                         const std::string& instructionID) const;
 
   std::optional<covenary::CaptureModule> captureModule(const UntypedMap& media) const;
-  // Each number becomes its lowest eight bits (256 is 0, -1 is 255); the
-  // bytes come packed (UntypedNumbers, as from a page) or as number objects.
+  // The bytes come as base64 text (as the kit's script posts a typed array
+  // of bytes), or as numbers, packed (UntypedNumbers, as a page's plain
+  // array arrives) or as number objects: each number becomes its lowest
+  // eight bits (256 is 0, -1 is 255).
   std::optional<platform::Data> fileData(const UntypedMap& media) const;
   std::shared_ptr<portica::DocumentMediaResult> makeDocumentMediaResult(
       const UntypedMap& media, const std::string& key, const portica::MediaFile& mediaFile) const;

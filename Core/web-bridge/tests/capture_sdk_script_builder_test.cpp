@@ -60,7 +60,7 @@ TEST(CaptureSDKScriptBuilderBootstrap, ForwardsNineTypesAfterTheCustomCallbacks)
         "biometricsTokenRequested: function (customerUserHash)",
         "window.provideBiometricToken = resolve",
         "window.bridge.context.analyticsV2Send = function (event, context)",
-        "bytes: Array.from(media.bytes)"}) {
+        "bytes: packedBytes(media.bytes)"}) {
     EXPECT_NE(script.find(member), std::string::npos) << member;
   }
 }

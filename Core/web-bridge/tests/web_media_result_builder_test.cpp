@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,9 +73,9 @@ std::vector<MediaRow> badMediaRows() {
        body(with(media, "bytes", std::nullopt)),
        {"error onMedia payload missing `bytes` as [NSNumber]: none",
         "error onMedia: failed to build fileData from bytes"}},
-      {"BytesAsText",
-       body(with(media, "bytes", "AQI=")),
-       {"error onMedia payload missing `bytes` as [NSNumber]: string(4 bytes)",
+      {"BytesAsTextThatIsNoBase64",
+       body(with(media, "bytes", "AQI")),
+       {"error onMedia payload missing `bytes` as [NSNumber]: string(3 bytes)",
         "error onMedia: failed to build fileData from bytes"}},
       {"BytesHoldingText",
        body(with(media, "bytes", UntypedArray{jsNumber(1), "2"})),
@@ -152,6 +153,40 @@ TEST(WebBridgeMediaResultTest, PackedBytesGiveTheBytesOfTheSameNumbersUnpacked) 
   EXPECT_EQ(packed->bytes, unpacked->bytes);
   EXPECT_EQ(packed->bytes, (std::vector<std::uint8_t>{0, 1, 255, 0, 255, 0, 7, 0, 0, 0}));
   EXPECT_TRUE(logger->records().empty());
+}
+
+struct Base64Row {
+  const char* name;
+  const char* text;
+  // None: refused, with its record.
+  std::optional<std::vector<std::uint8_t>> bytes;
+  const char* record;
+};
+
+const Base64Row base64Rows[] = {
+    {"bytes", "AAH/Bw==", std::vector<std::uint8_t>{0, 1, 255, 7}, nullptr},
+    {"noPadding", "AAH/", std::vector<std::uint8_t>{0, 1, 255}, nullptr},
+    {"empty", "", std::nullopt, "error onMedia bytes array is empty"},
+    {"notBase64", "AAH/B", std::nullopt,
+     "error onMedia payload missing `bytes` as [NSNumber]: string(5 bytes)"},
+    {"paddingInside", "AA==AAAA", std::nullopt,
+     "error onMedia payload missing `bytes` as [NSNumber]: string(8 bytes)"},
+};
+
+// As the kit's script posts a typed array of bytes: base64 text.
+TEST(WebBridgeMediaResultTest, Base64TextGivesItsBytes) {
+  for (const auto& row : base64Rows) {
+    auto logger = std::make_shared<BridgeLogRecorder>();
+    const auto data = WebMediaResultBuilder(logger).fileData(
+        with(documentMedia(), "bytes", std::string(row.text)));
+    EXPECT_EQ(data.has_value(), row.bytes.has_value()) << row.name;
+    if (data && row.bytes) {
+      EXPECT_EQ(data->bytes, *row.bytes) << row.name;
+    }
+    EXPECT_EQ(logger->records(),
+              row.record ? std::vector<std::string>{row.record} : std::vector<std::string>{})
+        << row.name;
+  }
 }
 
 TEST(WebBridgeMediaResultTest, FacePhotoAndVideoNeedNoMetadata) {

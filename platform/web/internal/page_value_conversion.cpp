@@ -2,9 +2,11 @@
 
 #include <glib-object.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/web/internal/script_value_reader.h"
 
@@ -19,16 +21,20 @@ namespace {
 // An array of numbers only (a page's image bytes, millions of them) is not
 // written as text: its numbers go into one Float64Array handed over beside
 // the text, which the kit reads in place, and the text holds
-// {"#": offset, "n": length} where the array was. Member names get a "."
-// before them, so no member of the page's can look like that.
+// {"#": offset, "n": length} where the array was. A long string (media
+// bytes as base64 text, megabytes of it) is not written into the text
+// either: it goes in a list beside the text, read at once, and the text
+// holds {"s": its index}. Member names get a "." before them, so no member
+// of the page's can look like those.
 //
 // The value's size is counted as it is walked, so that a value too large is
 // refused before it is all walked.
 constexpr const char* converterSource = R"JS(
-(function (value, maximumDepth, maximumSize) {
+(function (value, maximumDepth, maximumSize, longString) {
   const ancestors = [];
   const packed = [];
   let packedLength = 0;
+  const longStrings = [];
   let size = 0;
   // Only the kind of refusal leaves, never the page's words.
   function refuse(kind) {
@@ -54,7 +60,11 @@ constexpr const char* converterSource = R"JS(
         return v;
       case 'string':
         count(v.length);
-        return v;
+        if (v.length < longString) return v;
+        // Read back as UTF-8 apart from the text: no lone surrogates.
+        if (!v.isWellFormed()) refuse('notJSON');
+        longStrings.push(v);
+        return { s: longStrings.length - 1 };
       case 'number':
         if (!Number.isFinite(v)) refuse('notJSON');
         return v;
@@ -103,7 +113,7 @@ constexpr const char* converterSource = R"JS(
   for (const array of packed) {
     for (let i = 0; i < array.length; i++) numbers[at++] = array[i];
   }
-  return [text, numbers];
+  return [text, numbers, longStrings];
 })
 )JS";
 
@@ -120,6 +130,10 @@ using Owned = std::unique_ptr<T, Unref>;
 // (the engine lets its context go when idle and makes a new one). Only the
 // kit's code runs in this context, never a page's.
 constexpr const char* converterName = "__kitPageValueConverter";
+
+// Strings this long or longer go beside the text: written into it, they
+// would be copied twice more and read a character at a time.
+constexpr double longString = 64 * 1024;
 
 // Reads one member of a posted object without walking the rest: null when
 // the value is no plain object (as the converter tells them), false when the
@@ -190,7 +204,7 @@ std::optional<ScriptValue> convertPageValue(JSCValue* value, ScriptValueRefusal&
   Owned<JSCValue> converter = kitFunction(context, converterName, converterSource);
   Owned<JSCValue> converted(jsc_value_function_call(
       converter.get(), JSC_TYPE_VALUE, value, G_TYPE_INT, ScriptValue::maximumDepth, G_TYPE_DOUBLE,
-      static_cast<double>(ScriptValue::maximumSize), G_TYPE_NONE));
+      static_cast<double>(ScriptValue::maximumSize), G_TYPE_DOUBLE, longString, G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context)) {
     refusal = refusalNamed(jsc_exception_get_message(exception));
     jsc_context_clear_exception(context);
@@ -202,14 +216,30 @@ std::optional<ScriptValue> convertPageValue(JSCValue* value, ScriptValueRefusal&
   if (!converted || !jsc_value_is_array(converted.get())) return std::nullopt;
   Owned<JSCValue> text(jsc_value_object_get_property_at_index(converted.get(), 0));
   Owned<JSCValue> numbers(jsc_value_object_get_property_at_index(converted.get(), 1));
-  if (!jsc_value_is_string(text.get()) || !jsc_value_is_typed_array(numbers.get())) {
+  Owned<JSCValue> stringList(jsc_value_object_get_property_at_index(converted.get(), 2));
+  if (!jsc_value_is_string(text.get()) || !jsc_value_is_typed_array(numbers.get()) ||
+      !jsc_value_is_array(stringList.get())) {
     return std::nullopt;
+  }
+  Owned<JSCValue> stringCount(jsc_value_object_get_property(stringList.get(), "length"));
+  std::vector<std::string> longStrings(
+      static_cast<std::size_t>(std::max(jsc_value_to_int32(stringCount.get()), 0)));
+  for (std::size_t i = 0; i < longStrings.size(); ++i) {
+    Owned<JSCValue> string(
+        jsc_value_object_get_property_at_index(stringList.get(), static_cast<guint>(i)));
+    GBytes* utf8 =
+        jsc_value_is_string(string.get()) ? jsc_value_to_string_as_bytes(string.get()) : nullptr;
+    if (utf8 == nullptr) return std::nullopt;
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &size));
+    longStrings[i].assign(data != nullptr ? data : "", size);
+    g_bytes_unref(utf8);
   }
   gsize count = 0;
   const auto* first =
       static_cast<const double*>(jsc_value_typed_array_get_data(numbers.get(), &count));
   gchar* json = jsc_value_to_string(text.get());
-  auto result = readPageValueText(json, std::span<const double>(first, count));
+  auto result = readPageValueText(json, std::span<const double>(first, count), longStrings);
   g_free(json);
   return result;
 }

@@ -16,7 +16,8 @@ using Document = nlohmann::json;
 // packed until its first element of another kind.
 class Builder {
  public:
-  explicit Builder(const std::span<const double>* numbers) : numbers_(numbers) {}
+  Builder(const std::span<const double>* numbers, std::span<std::string> strings)
+      : numbers_(numbers), strings_(strings), stringsUsed_(strings.size(), false) {}
 
   std::optional<ScriptValue> take() { return std::move(result_); }
 
@@ -33,7 +34,7 @@ class Builder {
     Frame& frame = frames_.back();
     if (numbers_ == nullptr) {
       frame.key = std::move(name);
-    } else if ((name == "#" || name == "n") && frame.object.empty()) {
+    } else if ((name == "#" || name == "n" || name == "s") && frame.object.empty()) {
       frame.isPacked = true;
       frame.key = std::move(name);
     } else if (!name.empty() && name.front() == '.' && !frame.isPacked) {
@@ -47,6 +48,7 @@ class Builder {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
     if (!frame.isPacked) return add(std::move(frame.object));
+    if (frame.stringIndex >= 0) return addString(frame);
     const double size = static_cast<double>(numbers_->size());
     const bool fits =
         frame.offset >= 0 && frame.length >= 1 && frame.offset + frame.length <= size &&
@@ -81,7 +83,21 @@ class Builder {
     bool isPacked = false;
     double offset = -1;
     double length = -1;
+    double stringIndex = -1;
   };
+
+  // {"s": index} alone, each index once.
+  bool addString(const Frame& frame) {
+    const double index = frame.stringIndex;
+    if (frame.offset >= 0 || frame.length >= 0 || std::trunc(index) != index ||
+        index >= static_cast<double>(strings_.size())) {
+      return false;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (stringsUsed_[at]) return false;
+    stringsUsed_[at] = true;
+    return add(std::move(strings_[at]));
+  }
 
   bool open(bool isObject) {
     // Refused before anything deeper is read, so that no reader of the value
@@ -95,7 +111,9 @@ class Builder {
     if (!frames_.empty()) {
       Frame& frame = frames_.back();
       if (frame.isPacked) {
-        (frame.key == "#" ? frame.offset : frame.length) = value;
+        (frame.key == "#"   ? frame.offset
+         : frame.key == "n" ? frame.length
+                            : frame.stringIndex) = value;
         return true;
       }
       if (!frame.isObject && !frame.mixed) {
@@ -128,12 +146,15 @@ class Builder {
   }
 
   const std::span<const double>* numbers_;
+  std::span<std::string> strings_;
+  std::vector<bool> stringsUsed_;
   std::vector<Frame> frames_;
   std::optional<ScriptValue> result_;
 };
 
-std::optional<ScriptValue> read(std::string_view text, const std::span<const double>* numbers) {
-  Builder builder(numbers);
+std::optional<ScriptValue> read(std::string_view text, const std::span<const double>* numbers,
+                                std::span<std::string> strings) {
+  Builder builder(numbers, strings);
   if (!Document::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
   return builder.take();
 }
@@ -141,12 +162,12 @@ std::optional<ScriptValue> read(std::string_view text, const std::span<const dou
 }  // namespace
 
 std::optional<ScriptValue> readJSONText(std::string_view text) {
-  return read(text, nullptr);
+  return read(text, nullptr, {});
 }
 
-std::optional<ScriptValue> readPageValueText(std::string_view text,
-                                             std::span<const double> numbers) {
-  return read(text, &numbers);
+std::optional<ScriptValue> readPageValueText(std::string_view text, std::span<const double> numbers,
+                                             std::span<std::string> strings) {
+  return read(text, &numbers, strings);
 }
 
 }  // namespace platform::detail

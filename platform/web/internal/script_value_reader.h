@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/web/script_value.h"
@@ -15,10 +16,11 @@ namespace platform::detail {
 std::optional<ScriptValue> readJSONText(std::string_view text);
 
 // The text the page value converter writes: every member name has a "."
-// before it, and an object {"#": offset, "n": length} stands for an array of
-// numbers handed over apart, numbers[offset, offset + length). Nothing when
-// the text is not of that form.
-std::optional<ScriptValue> readPageValueText(std::string_view text,
-                                             std::span<const double> numbers);
+// before it, an object {"#": offset, "n": length} stands for an array of
+// numbers handed over apart, numbers[offset, offset + length), and an object
+// {"s": index} for strings[index], which is moved out (each is used once).
+// Nothing when the text is not of that form.
+std::optional<ScriptValue> readPageValueText(std::string_view text, std::span<const double> numbers,
+                                             std::span<std::string> strings = {});
 
 }  // namespace platform::detail

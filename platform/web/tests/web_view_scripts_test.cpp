@@ -134,8 +134,8 @@ const PackedBody packedBodies[] = {
     {"numbersAndText", "[1, '2']", ScriptValue::Array{1, "2"}, nullptr},
     {"numbersAndBoolean", "[true, 1]", ScriptValue::Array{true, 1}, nullptr},
     {"hole", "[1, , 2]", ScriptValue::Array{1, nullptr, 2}, nullptr},
-    {"membersNamedLikeTheMarks", "({ '#': 0, n: 1, '.x': 2 })",
-     ScriptValue::Object{{"#", 0}, {"n", 1}, {".x", 2}}, nullptr},
+    {"membersNamedLikeTheMarks", "({ '#': 0, n: 1, s: 0, '.x': 2 })",
+     ScriptValue::Object{{"#", 0}, {"n", 1}, {"s", 0}, {".x", 2}}, nullptr},
 };
 
 TEST_F(WebViewScripts, ArraysOfNumbersArrivePacked) {
@@ -161,6 +161,27 @@ TEST_F(WebViewScripts, ArraysOfNumbersArrivePacked) {
   ASSERT_TRUE(value && *value);
   EXPECT_TRUE((*value)->is<ScriptValue::Numbers>());
   EXPECT_EQ(**value, ScriptValue(ScriptValue::Numbers{3, 4}));
+}
+
+TEST_F(WebViewScripts, LongStringsArriveWhole) {
+  // Six UTF-16 units a piece: past the length read apart from the rest.
+  loadPostingPage(
+      "const piece = 'a\\u0000\\u00e9\\u20ac\\u{1F600}';"
+      "const long = piece.repeat(20000);"
+      "post({ a: long, b: [long, 'short'], c: 'x'.repeat(65535), d: 'x'.repeat(65536) });");
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+
+  std::string piece("a\0\u00e9\u20ac\U0001F600", 1 + 1 + 2 + 3 + 4);
+  std::string longText;
+  for (int i = 0; i < 20000; ++i) longText += piece;
+  const ScriptValue expected(ScriptValue::Object{
+      {"a", longText},
+      {"b", ScriptValue::Array{longText, "short"}},
+      {"c", std::string(65535, 'x')},
+      {"d", std::string(65536, 'x')},
+  });
+  EXPECT_TRUE(delegate->messages[0].body == expected);
+  EXPECT_TRUE(delegate->refusals.empty());
 }
 
 struct OfferedBody {
@@ -228,6 +249,8 @@ const RefusedBody refusedBodies[] = {
      ScriptValueRefusal::tooDeep},
     {"tooDeep", "let body = 1; for (let i = 0; i < 65; i++) body = [body];",
      ScriptValueRefusal::tooDeep},
+    {"loneSurrogateInALongString", "const body = ['x'.repeat(70000) + '\\ud800'];",
+     ScriptValueRefusal::notJSON},
     // The element counts too.
     {"tooLarge", "const body = ['x'.repeat(64 * 1024 * 1024)];", ScriptValueRefusal::tooLarge},
 };

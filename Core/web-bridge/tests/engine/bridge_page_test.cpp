@@ -2,6 +2,7 @@
 // the real engine.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Core/web-bridge/bridge_message_bodies.h"
 #include "Core/web-bridge/script_value_bridging.h"
 #include "Core/web-bridge/tests/engine/bridge_page_fixture.h"
+#include "Core/web-bridge/web_media_result_builder.h"
 #include "platform/http/tests/loopback_server.h"
 
 namespace core::bridge_testing {
@@ -169,7 +171,7 @@ TEST_F(BridgePage, ThePagesFunctionsPostTheProtocolsBodies) {
                                       "didStartCrossDevice", "didFailWithUnsupportedModule",
                                       "didError", "didTriggerExit", "didFinishModule"}));
   EXPECT_EQ(delegate->first("didReceiveOnMediaPayload")->body,
-            pageJSONUntyped(R"([{"type": "facePhoto", "fileType": "png", "bytes": [0, 255, 7]}])"));
+            pageJSONUntyped(R"([{"type": "facePhoto", "fileType": "png", "bytes": "AP8H"}])"));
   EXPECT_EQ(delegate->first("didSendAnalyticsV2")->body,
             pageJSONUntyped(R"([{"name": "shown", "tags": ["a", "b"]}, {"page": "intro"}])"));
   EXPECT_EQ(delegate->first("didGenerateBiometricToken")->text, "hash-1 token-1");
@@ -200,11 +202,51 @@ TEST_F(BridgePage, StartRunsTheModuleWithTheCamelCasedInput) {
   // A PNG's signature heads the bytes.
   const auto* media = delegate->first("didReceiveOnMediaPayload")->body->get<UntypedArray>();
   ASSERT_TRUE(media && !media->empty());
-  // Bytes arrive packed, one number each.
-  const auto* bytes = (*media)[0].get<UntypedMap>()->at("bytes").get<UntypedNumbers>();
-  ASSERT_TRUE(bytes && bytes->values.size() > 8);
-  EXPECT_EQ(std::vector<double>(bytes->values.begin(), bytes->values.begin() + 4),
-            (std::vector<double>{137, 80, 78, 71}));
+  // The module's Uint8Array arrives as base64 text.
+  const auto* text = (*media)[0].get<UntypedMap>()->at("bytes").get<std::string>();
+  ASSERT_TRUE(text);
+  const auto bytes = platform::Data::fromBase64(*text);
+  ASSERT_TRUE(bytes && bytes->bytes.size() > 8);
+  EXPECT_EQ(std::vector<int>(bytes->bytes.begin(), bytes->bytes.begin() + 4),
+            (std::vector<int>{137, 80, 78, 71}));
+}
+
+TEST_F(BridgePage, MediaBytesInATypedArrayOfBytesCrossAsBase64Text) {
+  openAndAwaitBootstrap(bridgePage());
+  run(R"(
+    const media = window.bridge.context.customCallback.media;
+    const image = { type: "document", fileType: "jpeg" };
+    media({ ...image, bytes: new Uint8Array([9, 1, 2, 3, 9]).subarray(1, 4) });
+    media({ ...image, bytes: new Int8Array([-1, 5]) });
+    media({ ...image, bytes: new Uint8ClampedArray([0, 255]) });
+    media({ ...image, bytes: [1, 256] });
+    media({ ...image, bytes: new Uint16Array([1, 256]) });
+    window.bridge.context.navigationExit();
+  )");
+  ASSERT_TRUE(waitFor([&] { return delegate->first("didTriggerExit") != nullptr; }));
+
+  std::vector<UntypedMap> media;
+  for (const auto& call : delegate->calls) {
+    if (call.operation != "didReceiveOnMediaPayload") continue;
+    const auto* posted = call.body ? call.body->get<UntypedArray>() : nullptr;
+    ASSERT_TRUE(posted && !posted->empty() && (*posted)[0].get<UntypedMap>());
+    media.push_back(*(*posted)[0].get<UntypedMap>());
+  }
+  ASSERT_EQ(media.size(), 5u);
+  const WebMediaResultBuilder builder(logger);
+  const std::vector<std::vector<std::uint8_t>> expected{
+      {1, 2, 3}, {255, 5}, {0, 255}, {1, 0}, {1, 0}};
+  for (std::size_t i = 0; i < media.size(); ++i) {
+    const auto data = builder.fileData(media[i]);
+    ASSERT_TRUE(data) << i;
+    EXPECT_EQ(data->bytes, expected[i]) << i;
+  }
+  // A view is just its own bytes, as text; other arrays go as the numbers
+  // they hold, as before.
+  EXPECT_EQ(media[0].at("bytes"), UntypedValue("AQID"));
+  for (std::size_t i = 1; i < 3; ++i) EXPECT_TRUE(media[i].at("bytes").is<std::string>()) << i;
+  EXPECT_EQ(media[3].at("bytes"), UntypedValue(UntypedNumbers{{1, 256}}));
+  EXPECT_EQ(media[4].at("bytes"), UntypedValue(UntypedNumbers{{1, 256}}));
 }
 
 TEST_F(BridgePage, EnvelopesWithoutTheLoadsNonceAreDropped) {
