@@ -296,6 +296,17 @@ void Painter::drawText(std::string_view text, const TextStyle& style, const Rect
     return;
   }
   cairo_t* cr = impl_->cr;
+  // Lines run down from the frame's top and stay within its width, so a
+  // frame that starts below or right of what can show, or ends left of it,
+  // shows nothing: skip shaping it (a long list draws mostly such rows). The
+  // margin keeps glyphs that reach above a line or past the width.
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  const double margin = 2 * internal::fontSize(style);
+  if (frame.y - margin > bottom || frame.x - margin > right ||
+      frame.x + std::max(frame.width, 0.0) + margin < left) {
+    return;
+  }
   PangoContext* context = impl_->text.get();
   // The context follows the transform, so glyphs are drawn for the pixels
   // they land on; without hinting their advances stay as measured.

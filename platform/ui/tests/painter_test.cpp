@@ -450,6 +450,49 @@ TEST(PainterText, DrawsOnlyTheLinesWithinTheLimit) {
   EXPECT_EQ(countDarkPixels(painter, 0, static_cast<int>(line.height) + 1, 100, 100).count, 0);
 }
 
+// Placed so that only a strip of it falls on the canvas (100 x 60): from
+// above, from the left and from the right, plain, clipped and turned.
+struct PartlyShownTextRow {
+  std::string name;
+  Rect frame;
+  void (*setUp)(Painter&) = nullptr;
+};
+
+class PainterPartlyShownTextTest : public ::testing::TestWithParam<PartlyShownTextRow> {};
+
+TEST_P(PainterPartlyShownTextTest, DrawsWhatShows) {
+  const TextStyle style = testing::dejaVuStyle(17);
+  Painter painter(100, 60);
+  painter.fill(Path::rect({0, 0, 100, 60}), Color::white);
+  painter.save();
+  if (GetParam().setUp) GetParam().setUp(painter);
+  painter.drawText("Mmmm Wwww Mmmm Wwww Mmmm Wwww", style, GetParam().frame, Color::black);
+  painter.restore();
+  EXPECT_GT(countDarkPixels(painter, 0, 0, 100, 60).count, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PainterPartlyShownTextTest,
+    ::testing::Values(PartlyShownTextRow{"bottom lines from above", {0, -60, 100, 200}},
+                      PartlyShownTextRow{"top line at the bottom edge", {0, 50, 100, 200}},
+                      PartlyShownTextRow{"right end from the left", {-40, 0, 60, 60}},
+                      PartlyShownTextRow{"left end at the right edge", {90, 0, 300, 60}},
+                      PartlyShownTextRow{"inside a clip",
+                                         {0, 30, 100, 60},
+                                         [](Painter& p) {
+                                           p.clip(Path::rect({0, 30, 100, 30}));
+                                         }},
+                      PartlyShownTextRow{"turned a quarter, first line at the left edge",
+                                         {0, 30, 60, 60},
+                                         [](Painter& p) {
+                                           p.translate(50, 0);
+                                           p.rotate(std::numbers::pi / 2);
+                                         }},
+                      PartlyShownTextRow{"moved from far below",
+                                         {0, 1000, 100, 60},
+                                         [](Painter& p) { p.translate(0, -980); }}),
+    kit::testing::RowName());
+
 struct PainterSymbolRow {
   std::string name;
 };
