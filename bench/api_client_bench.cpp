@@ -1,9 +1,10 @@
 // One API call through the kit's client (resolve the request, add the default
-// headers, encode the body, send, decode a 2 KB answer) against plain libcurl
-// sending the same bytes on one reused handle and parsing the answer with
-// nlohmann/json; over plain http and over TLS, to the same loopback server.
-// Session: the kit's URL session alone, with the plain client's bytes and
-// parse. Goal: the kit costs under 10% more per call than plain libcurl.
+// headers, encode the body, send, decode a 2 KB answer into its typed value)
+// against plain libcurl sending the same bytes on one reused handle and
+// reading the answer into the same typed value with nlohmann/json; over
+// plain http and over TLS, to the same loopback server. Session: the kit's
+// URL session alone, with the plain client's bytes and reading. Goal: the kit
+// costs under 10% more per call than plain libcurl.
 //
 // "Time" is the wall time of a call; "CPU" is the calling thread's, the
 // client's own cost (the server runs on other threads). The *AgainstPlainCurl
@@ -56,6 +57,21 @@ struct Run {
                       field("tasks", &Run::tasks)};
   }
 };
+
+// The plain client's reading of the same answer, with nlohmann/json.
+void from_json(const nlohmann::json& json, Task& task) {
+  json.at("id").get_to(task.id);
+  json.at("task_def_id").get_to(task.taskDefId);
+  json.at("status").get_to(task.status);
+  json.at("attempt").get_to(task.attempt);
+  json.at("required").get_to(task.required);
+}
+
+void from_json(const nlohmann::json& json, Run& run) {
+  json.at("workflow_run_id").get_to(run.workflowRunId);
+  json.at("status").get_to(run.status);
+  json.at("tasks").get_to(run.tasks);
+}
 
 struct Outcome {
   std::string result;
@@ -195,8 +211,8 @@ class PlainCurlClient {
   bool call() {
     body_.clear();
     if (curl_easy_perform(handle_) != CURLE_OK) return false;
-    const auto parsed = nlohmann::json::parse(body_);
-    benchmark::DoNotOptimize(parsed.size());
+    const Run run = nlohmann::json::parse(body_).get<Run>();
+    benchmark::DoNotOptimize(run.tasks.size());
     return true;
   }
 
@@ -214,8 +230,8 @@ void callKit(const Fixture& f) {
 // The kit's session alone: the bytes plain libcurl sends, the same parse.
 void callSession(const Fixture& f) {
   const auto [body, response] = f.session().data(f.request());
-  const auto parsed = nlohmann::json::parse(body.bytes.begin(), body.bytes.end());
-  benchmark::DoNotOptimize(parsed.size());
+  const Run run = nlohmann::json::parse(body.bytes.begin(), body.bytes.end()).get<Run>();
+  benchmark::DoNotOptimize(run.tasks.size());
 }
 
 void Kit(benchmark::State& state) {
@@ -298,7 +314,7 @@ void SessionAgainstPlainCurl(benchmark::State& state) {
 }
 
 // The client's parts alone: decoding the answer into its typed value against
-// parsing it, and resolving and building the request.
+// nlohmann/json doing the same, and resolving and building the request.
 void DecodeAnswer(benchmark::State& state) {
   const std::string text = answer();
   const auto decoder = core::snakeDecoder();
@@ -307,7 +323,9 @@ void DecodeAnswer(benchmark::State& state) {
 
 void ParseAnswer(benchmark::State& state) {
   const std::string text = answer();
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text).size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(nlohmann::json::parse(text).get<Run>().tasks.size());
+  }
 }
 
 void BuildRequest(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // What a log call costs the calling thread, against an empty submission to
 // the same queue: the call also runs its message, reads the clock and the
-// running module, and moves the record into the queued closure; building
-// the record's place, merging metadata and printing happen on the queue.
+// running module, and pushes the record onto the logger's pending list,
+// submitting the printing task only when none is under way; building the
+// record's place, merging metadata and printing happen on the queue.
 // Goal: a log call costs the caller at most three empty submissions.
 //
 // Two regimes, both on a concurrent queue with as many workers as the

@@ -10,7 +10,10 @@
 // this thread calls startSDK, presents the root container and pumps the
 // main queue until the run has ended and the root container is gone; then
 // the same requests go out through libcurl. "us" and "curl_us" are the
-// medians, "added_ms" their difference.
+// medians, "added_ms" their difference: a warm start. The first iteration is
+// the process's first startSDK (libraries, resources and connections all
+// cold) beside plain libcurl's first requests on a new handle: "first_us",
+// "first_curl_us" and "first_added_ms".
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -198,6 +201,10 @@ void StartUpAgainstPlainCurl(benchmark::State& state) {
   state.counters["us"] = static_cast<double>(wall.count()) / 1000;
   state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
   state.counters["added_ms"] = static_cast<double>((wall - curlWall).count()) / 1e6;
+  state.counters["first_us"] = static_cast<double>(ours.front().count()) / 1000;
+  state.counters["first_curl_us"] = static_cast<double>(curl.front().count()) / 1000;
+  state.counters["first_added_ms"] =
+      static_cast<double>((ours.front() - curl.front()).count()) / 1e6;
   container.reset();
   manager->reset();
   service.stop();

@@ -3,12 +3,16 @@
 //   - a colour function on the default path (no override for its name),
 //     against one lookup in a std::unordered_map<std::string, Color>.
 //     Goal: at most twice the lookup;
-//   - the same function with an override, against that lookup plus the hex
-//     parse alone. Goal: at most 1.5 times their sum;
+//   - the same function with an override, against that lookup plus reading
+//     the six hex digits with std::from_chars (the raw library's parse; the
+//     theme parses its overrides once, when it is made). Goal: at most 1.5
+//     times their sum;
 //   - reading a set from a TokensTheme, with and without overrides.
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -49,13 +53,27 @@ void BM_PlainMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMapLookup);
 
+// The baseline's parse: six hex digits read with std::from_chars.
 void BM_HexParse(benchmark::State& state) {
+  const std::string text = "#1A2B3C";
+  for (auto _ : state) {
+    std::uint32_t value = 0;
+    std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+    benchmark::DoNotOptimize(platform::Color{((value >> 16) & 0xFF) / 255.0,
+                                             ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0,
+                                             1.0});
+  }
+}
+BENCHMARK(BM_HexParse);
+
+// Tokenry's own parser (grapheme-aware), paid once per override per theme.
+void BM_TokenryHexParse(benchmark::State& state) {
   const std::string text = "#1A2B3C";
   for (auto _ : state) {
     benchmark::DoNotOptimize(tokenry::uiColorFromHex(text));
   }
 }
-BENCHMARK(BM_HexParse);
+BENCHMARK(BM_TokenryHexParse);
 
 void BM_ColorFunctionDefault(benchmark::State& state) {
   const tokenry::ButtonTokens button = tokenry::TokensTheme().withMode(ThemeMode::light).button();

@@ -3,16 +3,29 @@
 // the prefetch configurations of ten remaining tasks), against the local
 // service answering at once; beside the same two requests made with plain
 // libcurl on one reused handle, the run's answer parsed with nlohmann/json.
-// Goal: the navigator's step costs at most twice the plain requests.
+// Goal: the navigator's step costs the client at most twice the CPU of the
+// plain requests.
 //
+// The service runs in a child process, so that its work (it compresses
+// every answer, most of the CPU of a step) stays out of this process's CPU
+// time, which is then the client's alone: its threads and the navigator's.
 // StepAgainstPlainCurl alternates the two step by step and gives the medians
-// ("us", "curl_us") and their ratio.
+// of wall time ("us", "curl_us", "ratio") and of this process's CPU time
+// ("cpu_us", "curl_cpu_us", "cpu_ratio"); the wall ratio measures the
+// service as much as the client.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -69,12 +82,47 @@ struct NoConsent : core::UserConsentProcessing {
   bool doesUserRequireConsentPresentation(std::stop_token) const override { return false; }
 };
 
+// The local service in a child process of its own, ended with this object.
+class ChildService {
+ public:
+  ChildService() {
+    int ports[2];
+    if (pipe(ports) != 0) std::abort();
+    child_ = fork();
+    if (child_ < 0) std::abort();
+    if (child_ == 0) {
+      // Ends with the benchmark, whatever way that ends.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      sandbox::SandboxService service;
+      service.script("GET", kRunPath, {{200, runAnswer()}});
+      service.script("POST", kCompletionPath, {{200, "{}"}});
+      const int port = service.start();
+      if (write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
+      for (;;) pause();
+    }
+    close(ports[1]);
+    int port = 0;
+    if (read(ports[0], &port, sizeof port) != sizeof port) std::abort();
+    close(ports[0]);
+    baseURL_ = "http://127.0.0.1:" + std::to_string(port);
+  }
+  ~ChildService() {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  ChildService(const ChildService&) = delete;
+  ChildService& operator=(const ChildService&) = delete;
+
+  const std::string& baseURL() const { return baseURL_; }
+
+ private:
+  pid_t child_ = -1;
+  std::string baseURL_;
+};
+
 class Fixture {
  public:
   Fixture() {
-    service_.script("GET", kRunPath, {{200, runAnswer()}});
-    service_.script("POST", kCompletionPath, {{200, "{}"}});
-    service_.start();
     token_ = core::testing::makeToken(service_.baseURL());
     auto store = std::make_shared<core::WorkflowTaskIdStore>();
     client_ = core::testing::makePralixNetworkClient(token_, sleeper_.sleeper(), store);
@@ -99,7 +147,7 @@ class Fixture {
   const core::SDKToken& token() const { return token_; }
 
  private:
-  sandbox::SandboxService service_;
+  ChildService service_;
   core::testing::RecordingSleeper sleeper_;
   core::SDKToken token_;
   std::shared_ptr<core::PralixNetworkClient> client_;
@@ -178,23 +226,45 @@ void PlainCurl(benchmark::State& state) {
   }
 }
 
+// Wall time and this process's CPU time (every thread of the client).
+struct Instant {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  std::chrono::nanoseconds cpu = processCPUTime();
+
+  static std::chrono::nanoseconds processCPUTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  }
+};
+
+double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
+  return static_cast<double>(a.count()) / static_cast<double>(b.count());
+}
+
 void StepAgainstPlainCurl(benchmark::State& state) {
   Fixture f;
   PlainCurlStep plain(f);
-  std::vector<std::chrono::nanoseconds> ours, curl;
+  std::vector<std::chrono::nanoseconds> ours, curl, oursCPU, curlCPU;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Instant start;
     f.step();
-    const auto between = std::chrono::steady_clock::now();
+    const Instant between;
     if (!plain.step()) state.SkipWithError("request failed");
-    ours.push_back(between - start);
-    curl.push_back(std::chrono::steady_clock::now() - between);
+    const Instant end;
+    ours.push_back(between.wall - start.wall);
+    curl.push_back(end.wall - between.wall);
+    oursCPU.push_back(between.cpu - start.cpu);
+    curlCPU.push_back(end.cpu - between.cpu);
   }
   const auto wall = median(ours), curlWall = median(curl);
+  const auto cpu = median(oursCPU), plainCPU = median(curlCPU);
   state.counters["us"] = static_cast<double>(wall.count()) / 1000;
   state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
-  state.counters["ratio"] =
-      static_cast<double>(wall.count()) / static_cast<double>(curlWall.count());
+  state.counters["ratio"] = ratio(wall, curlWall);
+  state.counters["cpu_us"] = static_cast<double>(cpu.count()) / 1000;
+  state.counters["curl_cpu_us"] = static_cast<double>(plainCPU.count()) / 1000;
+  state.counters["cpu_ratio"] = ratio(cpu, plainCPU);
 }
 
 }  // namespace

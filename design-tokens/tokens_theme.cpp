@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "design-tokens/dark.h"
-#include "design-tokens/hex_color.h"
 #include "design-tokens/light.h"
 #include "platform/coding/raw_value.h"
 #include "platform/graphics/user_interface_style.h"
@@ -43,9 +42,7 @@ TokensTheme TokensTheme::withMode(portica::ThemeMode mode) const {
 
 platform::Color TokensTheme::color(portica::ColorTokens token) const {
   const portica::ThemeMode current = mode();
-  if (const std::string* text = customerTokens_.getToken(token, current)) {
-    return colorFromHex(*text);
-  }
+  if (const platform::Color* color = customerTokens_.getColor(token, current)) return *color;
   const std::string name(platform::rawValue(token));
   const auto& table = current == portica::ThemeMode::dark ? Dark::allColors() : Light::allColors();
   if (const auto entry = table.find(name); entry != table.end()) {

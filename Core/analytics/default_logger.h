@@ -1,11 +1,13 @@
 #pragma once
 // The kit's logger. A call does only this on the caller's thread: runs the
-// message, reads the clock and the current module; it then submits one task
-// to the log queue, which builds the record (merging the error's metadata
-// into the caller's) and prints it, and returns at once. On a concurrent
-// queue the records of two calls may be printed in either order.
+// message, reads the clock and the current module, and pushes the record
+// onto the logger's list of pending records, and returns at once. One task
+// on the log queue at a time takes the pending records, builds each (merging
+// the error's metadata into the caller's) and prints them in the order of
+// the calls; a call submits that task only when none is under way, so a
+// burst of calls wakes the queue once.
 //
-// Loggers are plain values: copies are independent and equivalent.
+// Loggers are plain values; copies share their pending records.
 
 #include <memory>
 
@@ -34,6 +36,10 @@ class DefaultLogger : public Logging {
   std::shared_ptr<LogPrinting> printer;
   std::shared_ptr<platform::DispatchQueue> logQueue;
   std::shared_ptr<const CurrentModuleInfoProviding> currentModuleInfoProvider;
+
+ private:
+  class PendingRecords;
+  std::shared_ptr<PendingRecords> pending_;
 };
 
 // The caller's metadata with the error's added for keys it does not have:

@@ -6,36 +6,30 @@
 
 namespace core {
 
-DefaultAPIHeaders::DefaultAPIHeaders(
-    SDKToken sdkToken,
-    std::shared_ptr<const IntegrationMetadataProviding> integrationMetadataProvider,
-    std::shared_ptr<const ApplicationInfoProviding> applicationInfoProvider,
-    platform::JSONEncoder encoder)
-    : sdkToken_(std::move(sdkToken)),
-      integrationMetadataProvider_(std::move(integrationMetadataProvider)),
-      applicationInfoProvider_(std::move(applicationInfoProvider)),
-      encoder_(std::move(encoder)) {
-  // The header must read the same on every request: sorted keys, nothing
-  // else. Set on this copy, so an encoder shared with others is not changed
-  // while they use it.
-  encoder_.outputFormatting = platform::OutputFormatting::sortedKeys;
-}
+namespace {
 
-RequestHeaders DefaultAPIHeaders::headers() const {
-  const SDKIntegrationMetadata metadata = integrationMetadataProvider_->integrationMetadata();
+RequestHeaders makeHeaders(const SDKToken& sdkToken,
+                           const IntegrationMetadataProviding& integrationMetadataProvider,
+                           const ApplicationInfoProviding& applicationInfoProvider,
+                           platform::JSONEncoder encoder) {
+  using HeaderKey = DefaultAPIHeaders::HeaderKey;
+  // The header must read the same on every request: sorted keys, nothing
+  // else.
+  encoder.outputFormatting = platform::OutputFormatting::sortedKeys;
+  const SDKIntegrationMetadata metadata = integrationMetadataProvider.integrationMetadata();
   const std::string version(SDKConstants::sdkVersion);
 
   std::string metadataText;
   try {
-    metadataText = encoder_.encodeToString(metadata);
+    metadataText = encoder.encodeToString(metadata);
     if (!isValidUTF8(metadataText)) metadataText.clear();
   } catch (const std::exception&) {
     metadataText.clear();
   }
 
   const std::pair<HeaderKey, std::string> entries[] = {
-      {HeaderKey::authorizationHeaderKey, "Bearer " + sdkToken_.rawToken},
-      {HeaderKey::applicationHeaderKey, applicationInfoProvider_->applicationId()},
+      {HeaderKey::authorizationHeaderKey, "Bearer " + sdkToken.rawToken},
+      {HeaderKey::applicationHeaderKey, applicationInfoProvider.applicationId()},
       {HeaderKey::userAgentHeaderKey,
        metadata.integration + "/ios/" + metadata.integrationVersion.value_or(version)},
       {HeaderKey::metadataHeaderKey, metadataText},
@@ -50,5 +44,15 @@ RequestHeaders DefaultAPIHeaders::headers() const {
   }
   return headers;
 }
+
+}  // namespace
+
+DefaultAPIHeaders::DefaultAPIHeaders(
+    SDKToken sdkToken,
+    std::shared_ptr<const IntegrationMetadataProviding> integrationMetadataProvider,
+    std::shared_ptr<const ApplicationInfoProviding> applicationInfoProvider,
+    platform::JSONEncoder encoder)
+    : headers_(makeHeaders(sdkToken, *integrationMetadataProvider, *applicationInfoProvider,
+                           std::move(encoder))) {}
 
 }  // namespace core

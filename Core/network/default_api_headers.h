@@ -35,14 +35,14 @@ class DefaultAPIHeaders : public DefaultAPIHeadersProviding {
   // integration + "/ios/" + its version (the kit's when absent);
   // "x-pralix-sdk-platform": "ios"; "x-pralix-sdk-version": the kit's;
   // "x-pralix-sdk-metadata": the integration metadata as compact JSON with
-  // sorted keys (empty when it cannot be written).
-  RequestHeaders headers() const override;
+  // sorted keys (empty when it cannot be written). Worked out once, when the
+  // headers are made: none of it changes during a client's life.
+  RequestHeaders headers() const override {
+    return headers_;
+  }
 
  private:
-  SDKToken sdkToken_;
-  std::shared_ptr<const IntegrationMetadataProviding> integrationMetadataProvider_;
-  std::shared_ptr<const ApplicationInfoProviding> applicationInfoProvider_;
-  platform::JSONEncoder encoder_;
+  RequestHeaders headers_;
 };
 
 PLATFORM_RAW_VALUES(DefaultAPIHeaders::HeaderKey, CORE_DEFAULT_API_HEADER_KEY_CASES)

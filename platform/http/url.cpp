@@ -57,9 +57,132 @@ int effectivePort(const URL& url) {
   return url.port().value_or(lowercased(url.scheme()) == "https" ? 443 : 80);
 }
 
+bool isUpperHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A decimal number without leading zeros, at most `maximum`.
+std::optional<int> plainNumber(std::string_view text, int maximum) {
+  if (text.empty() || text.size() > 5 || (text.size() > 1 && text.front() == '0')) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (const char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value <= maximum ? std::optional<int>(value) : std::nullopt;
+}
+
+// Lower-case labels of letters, digits and hyphens, the first starting with
+// a letter; or a dotted quad written plainly. Anything else (numbers curl
+// reads as an address in another form, upper case, IPv6) is left to curl.
+bool isNormalHost(std::string_view host) {
+  if (host.empty()) return false;
+  if (isDigit(host.front())) {
+    int parts = 0;
+    for (std::size_t start = 0; start <= host.size(); ++parts) {
+      const std::size_t dot = std::min(host.find('.', start), host.size());
+      if (!plainNumber(host.substr(start, dot - start), 255)) return false;
+      start = dot + 1;
+    }
+    return parts == 4;
+  }
+  std::size_t labelLength = 0;
+  for (const char c : host) {
+    if (c == '.') {
+      if (labelLength == 0) return false;
+      labelLength = 0;
+    } else if ((c >= 'a' && c <= 'z') || isDigit(c) || c == '-') {
+      ++labelLength;
+    } else {
+      return false;
+    }
+  }
+  return labelLength != 0;
+}
+
+// Unreserved characters and upper-case percent escapes, plus `extra`.
+bool isNormalText(std::string_view text, std::string_view extra) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size() || !isUpperHexDigit(text[i + 1]) || !isUpperHexDigit(text[i + 2])) {
+        return false;
+      }
+      i += 2;
+    } else if (!isUnreserved(static_cast<unsigned char>(c)) &&
+               extra.find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A path with no "." or ".." segment, which curl would resolve.
+bool hasDotSegment(std::string_view path) {
+  for (std::size_t start = 1; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const auto segment = path.substr(start, slash - start);
+    if (segment == "." || segment == "..") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
+std::optional<URL> URL::fromNormalForm(std::string_view text) {
+  std::string_view scheme;
+  if (text.starts_with("https://")) {
+    scheme = "https";
+  } else if (text.starts_with("http://")) {
+    scheme = "http";
+  } else {
+    return std::nullopt;
+  }
+  std::string_view rest = text.substr(scheme.size() + 3);
+  const std::size_t pathStart = rest.find('/');
+  if (pathStart == std::string_view::npos) return std::nullopt;
+  std::string_view authority = rest.substr(0, pathStart);
+  std::string_view path = rest.substr(pathStart);
+  std::string_view query;
+  bool hasQuery = false;
+  if (const auto mark = path.find('?'); mark != std::string_view::npos) {
+    query = path.substr(mark + 1);
+    path = path.substr(0, mark);
+    hasQuery = true;
+  }
+
+  std::optional<int> port;
+  if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
+    port = plainNumber(authority.substr(colon + 1), 65535);
+    // curl may drop a port that is the scheme's own.
+    if (!port || *port == 0 || *port == (scheme == "https" ? 443 : 80)) return std::nullopt;
+    authority = authority.substr(0, colon);
+  }
+  if (!isNormalHost(authority) || !isNormalText(path, "/") || hasDotSegment(path) ||
+      (hasQuery && (query.empty() || !isNormalText(query, "=&")))) {
+    return std::nullopt;
+  }
+  URL url;
+  url.text_ = std::string(text);
+  url.scheme_ = std::string(scheme);
+  url.host_ = std::string(authority);
+  url.port_ = port;
+  url.path_ = std::string(path);
+  url.query_ = std::string(query);
+  return url;
+}
+
 std::optional<URL> URL::fromString(std::string_view text) {
+  // Most URLs the kit builds are already in normal form: read them without
+  // curl's parser, which costs several allocations per part.
+  if (auto url = fromNormalForm(text)) return url;
   // curl reads a C string: whatever follows a NUL would be dropped unseen.
   if (text.find('\0') != std::string_view::npos || !hasAuthority(text)) return std::nullopt;
   std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());

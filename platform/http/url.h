@@ -41,6 +41,10 @@ class URL {
 
  private:
   URL() = default;
+  // The URL read without curl when the text is in the form curl would give
+  // back unchanged; nothing when it may not be.
+  static std::optional<URL> fromNormalForm(std::string_view text);
+
   std::string text_, scheme_, host_, path_, query_;
   std::optional<int> port_;
 };

@@ -249,8 +249,32 @@ TEST(DefaultLoggerTest, ManyThreadsLogAtOnceAndEveryRecordArrives) {
 
   ASSERT_TRUE(printer->waitFor(kThreads * kCalls));
   std::set<std::string> messages;
-  for (const auto& record : printer->records()) messages.insert(record.log);
+  // Each thread's records come in the order it made them.
+  std::vector<int> next(kThreads, 0);
+  for (const auto& record : printer->records()) {
+    messages.insert(record.log);
+    const auto slash = record.log.find('/');
+    const int thread = std::stoi(record.log.substr(0, slash));
+    EXPECT_EQ(std::stoi(record.log.substr(slash + 1)), next[thread]++) << record.log;
+  }
   EXPECT_EQ(messages.size(), static_cast<std::size_t>(kThreads * kCalls));
+}
+
+TEST(DefaultLoggerTest, RecordsArePrintedInTheOrderOfTheCallsOnAConcurrentQueue) {
+  auto printer = std::make_shared<RecordingPrinter>();
+  const DefaultLogger logger(LoggerLabel::core, printer,
+                             std::make_shared<platform::ConcurrentQueue>("test.logger", 4));
+  const DefaultLogger copy = logger;
+  constexpr int kCalls = 600;
+
+  for (int i = 0; i < kCalls; ++i) {
+    (i % 2 == 0 ? logger : copy).info([&] { return std::to_string(i); });
+  }
+
+  ASSERT_TRUE(printer->waitFor(kCalls));
+  const auto records = printer->records();
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kCalls));
+  for (int i = 0; i < kCalls; ++i) EXPECT_EQ(records[i].log, std::to_string(i));
 }
 
 TEST(MultiLogPrinterTest, HandsEachRecordToEveryPrinterInOrder) {

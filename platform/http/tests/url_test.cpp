@@ -1,6 +1,11 @@
 #include "platform/http/url.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 #include <string_view>
 #include <utility>
@@ -34,6 +39,76 @@ TEST(URLParsing, APercentEncodedHostIsNoURL) {
   EXPECT_FALSE(URL::fromString("http://1%2E27.01:8080/v3/"));
   EXPECT_FALSE(URL::fromString("https://h%2Etest/"));
   EXPECT_TRUE(URL::fromString("https://h.test/a%2Eb"));
+}
+
+// What curl's parser makes of the text: the URL, scheme, host, port, path
+// and query it gives back.
+std::optional<std::vector<std::string>> curlsReading(const std::string& text) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+      CURLUE_OK) {
+    return std::nullopt;
+  }
+  std::vector<std::string> parts;
+  for (const auto which : {CURLUPART_URL, CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT,
+                           CURLUPART_PATH, CURLUPART_QUERY}) {
+    char* value = nullptr;
+    const bool found = curl_url_get(handle.get(), which, &value, 0) == CURLUE_OK && value;
+    parts.emplace_back(found ? value : "");
+    curl_free(value);
+  }
+  return parts;
+}
+
+TEST(URLParsing, ReadsURLsAsCurlDoes) {
+  // URLs in the form the kit builds them, read without curl, and others
+  // near them that curl changes or reads differently.
+  for (const char* text : {"https://api.example.test/v3.6/workflow_runs/r-1/tasks/t%2F1/complete",
+                           "http://127.0.0.1:8080/v3.6/sdk?q=1&r=two",
+                           "https://h.test/",
+                           "https://h.test/a//b",
+                           "https://h-1.example.test:8443/a%2E%2E/b?x=%20",
+                           "http://127.0.0.1:80/x",
+                           "https://h.test:443/x",
+                           "https://h.test:0443/x",
+                           "https://H.test/x",
+                           "HTTPS://h.test/x",
+                           "https://h.test/a/../b",
+                           "https://h.test/a/./b",
+                           "https://h.test/./",
+                           "http://127.1/x",
+                           "http://0x7f.0.0.1/x",
+                           "http://127.0.0.01/x",
+                           "http://1.2.3.4.5/x",
+                           "https://h.test/a%2eb",
+                           "https://h.test/a b",
+                           "https://h.test/x?",
+                           "https://h.test/x?a=b#f",
+                           "https://h.test:65536/x",
+                           "https://h.test:/x",
+                           "https://h..test/x",
+                           "https://.h.test/x",
+                           "https://h.test./x",
+                           "https://h.test",
+                           "https://h.test?q",
+                           "https://h.test/%zz",
+                           "https://h.test/%4",
+                           "https://[::1]:8080/x",
+                           "https://u@h.test/x",
+                           "https://h_t.test/x"}) {
+    const auto expected = curlsReading(text);
+    const auto url = URL::fromString(text);
+    if (!expected || (*expected)[2].empty()) {
+      EXPECT_FALSE(url) << text;
+      continue;
+    }
+    ASSERT_TRUE(url) << text;
+    const std::vector<std::string> read{
+        url->absoluteString(), url->scheme(),
+        url->host(),           url->port() ? std::to_string(*url->port()) : "",
+        url->path(),           url->query()};
+    EXPECT_EQ(read, *expected) << text;
+  }
 }
 
 struct ResolvingCase {
