@@ -48,8 +48,11 @@ foreach(library IN LISTS kit_libraries)
     SOVERSION ${PROJECT_VERSION_MAJOR}
     INSTALL_RPATH "$ORIGIN")
   # A library names only the libraries it uses: each one named is loaded
-  # with it, in every process.
+  # with it, in every process. Inline members stay inside the library that
+  # compiled them (their local statics stay shared), which keeps them out of
+  # the symbol tables the loader reads and searches at every start.
   target_link_options(${library} PRIVATE LINKER:--as-needed)
+  set_target_properties(${library} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
 endforeach()
 
 install(TARGETS ${kit_libraries} EXPORT IdentityKitTargets
