@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place for integrators:
 #   lib/                  the deliverables' shared libraries (each finds the
-#                         others through a RUNPATH of $ORIGIN)
+#                         others through a RUNPATH of $ORIGIN), and the
+#                         recorder's encoding library platform_media loads
 #   include/identitykit/  their headers, laid out as the code includes them
 #                         ("platform/coding/decoder.h", "public-api/...")
 #   share/identitykit/resources/
@@ -46,11 +47,19 @@ foreach(library IN LISTS kit_libraries)
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
     INSTALL_RPATH "$ORIGIN")
+  # A library names only the libraries it uses: each one named is loaded
+  # with it, in every process. Inline members stay inside the library that
+  # compiled them (their local statics stay shared), which keeps them out of
+  # the symbol tables the loader reads and searches at every start.
+  target_link_options(${library} PRIVATE LINKER:--as-needed)
+  set_target_properties(${library} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
 endforeach()
 
 install(TARGETS ${kit_libraries} EXPORT IdentityKitTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${KIT_INSTALL_INCLUDEDIR})
+# Loaded by platform_media from its own folder at the first recording.
+install(TARGETS platform_media_mp4 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # Headers: every header of the deliverables' folders outside tests/ and
 # internal/ (headers that name the libraries behind a deliverable; the

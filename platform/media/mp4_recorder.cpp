@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/media/internal/mp4_encoding.h"
 #include "platform/media/media_error.h"
 
 extern "C" {
@@ -145,7 +146,10 @@ Placement placement(int width, int height, int outWidth, int outHeight) {
 
 }  // namespace
 
-struct Mp4Recorder::Impl {
+struct CodecEncoder final : Mp4Recorder::Encoder {
+  using Configuration = Mp4Recorder::Configuration;
+  using Video = Mp4Recorder::Video;
+
   OutputFile file;
   Owned<AVFormatContext> format;
   Owned<AVPacket> packet{av_packet_alloc()};
@@ -172,7 +176,7 @@ struct Mp4Recorder::Impl {
   std::optional<AudioTrack> audio;
   bool headerWritten = false;
 
-  explicit Impl(const Configuration& configuration) : file(configuration.path) {
+  explicit CodecEncoder(const Configuration& configuration) : file(configuration.path) {
     AVFormatContext* context = nullptr;
     check(avformat_alloc_output_context2(&context, nullptr, "mp4", nullptr),
           MediaError::cannotSetUpEncoder, "MP4 muxer");
@@ -279,7 +283,7 @@ struct Mp4Recorder::Impl {
     }
   }
 
-  void appendVideo(const PixelBuffer& image, std::int64_t at) {
+  void appendVideo(const PixelBuffer& image, std::int64_t at) override {
     if (!video) return;
     VideoTrack& track = *video;
     AVCodecContext* encoder = track.encoder.get();
@@ -317,7 +321,7 @@ struct Mp4Recorder::Impl {
   }
 
   void appendAudio(const AudioFormat& format, std::span<const std::int16_t> samples,
-                   std::int64_t at) {
+                   std::int64_t at) override {
     const int inCount = static_cast<int>(samples.size() / format.channelCount);
     if (!audio || inCount == 0) return;
     AudioTrack& track = *audio;
@@ -387,7 +391,7 @@ struct Mp4Recorder::Impl {
     }
   }
 
-  void finish() {
+  void finish() override {
     if (video) encode(video->encoder.get(), video->stream, nullptr);
     if (audio) {
       if (audio->resampler) {
@@ -413,13 +417,18 @@ struct Mp4Recorder::Impl {
   }
 };
 
-Mp4Recorder::Mp4Recorder(const Configuration& configuration) {
+}  // namespace platform
+
+// The entry point Mp4Recorder looks up (MakeMp4Encoder).
+extern "C" __attribute__((visibility("default"))) platform::Mp4Recorder::Encoder*
+platform_media_make_mp4_encoder(const platform::Mp4Recorder::Configuration& configuration) {
+  using platform::MediaError;
   // The codec libraries report every recording's statistics on standard
   // error; the kit prints nothing of its own, so only their errors show.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
   try {
-    impl_ = std::make_unique<Impl>(configuration);
+    return new platform::CodecEncoder(configuration);
   } catch (const MediaError& error) {
     // A file this recorder created and could not start is not left behind.
     if (error.code() != MediaError::fileAlreadyExists &&
@@ -430,20 +439,3 @@ Mp4Recorder::Mp4Recorder(const Configuration& configuration) {
     throw;
   }
 }
-
-Mp4Recorder::~Mp4Recorder() = default;
-
-void Mp4Recorder::appendVideo(const PixelBuffer& image, std::int64_t microseconds) {
-  impl_->appendVideo(image, microseconds);
-}
-
-void Mp4Recorder::appendAudio(const AudioFormat& format, std::span<const std::int16_t> samples,
-                              std::int64_t microseconds) {
-  impl_->appendAudio(format, samples, microseconds);
-}
-
-void Mp4Recorder::finish() {
-  impl_->finish();
-}
-
-}  // namespace platform

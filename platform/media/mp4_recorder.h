@@ -6,6 +6,10 @@
 //
 // The file is created anew; an existing file is refused, never overwritten.
 // Every failure is a MediaError of the asset writer's domain.
+//
+// The encoding itself lives in a library of its own (platform_media_mp4),
+// loaded at the first recording: the codec libraries it needs are large and
+// slow to load, and a process that never records never loads them.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,9 +49,11 @@ class Mp4Recorder {
   // Drains the encoders, writes the index and closes the file.
   void finish();
 
+  // What the encoding library makes (platform/media/internal/mp4_encoding.h).
+  class Encoder;
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Encoder> impl_;
 };
 
 }  // namespace platform
