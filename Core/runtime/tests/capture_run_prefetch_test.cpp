@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "Core/runtime/main_queue_hop.h"
@@ -31,14 +32,34 @@ ScriptedExecutor::Execute noteShownController(
   };
 }
 
+// The announcing step ends only once the announced step's prefetch has begun:
+// a step run before its prefetch task is taken out of the cache unprefetched.
+using Prefetched = std::shared_ptr<std::atomic<bool>>;
+
+ScriptedExecutor::Execute afterPrefetch(Prefetched prefetched,
+                                        ScriptedExecutor::Execute execute = nullptr) {
+  return [prefetched, execute](const Instruction& instruction, std::stop_token stopToken) {
+    EXPECT_TRUE(testing::eventually([&] { return prefetched->load(); }));
+    return execute ? execute(instruction, stopToken) : dataResult();
+  };
+}
+
+std::shared_ptr<ScriptedExecutor> notingPrefetch(Prefetched prefetched,
+                                                 ScriptedExecutor::Execute execute = nullptr) {
+  return std::make_shared<ScriptedExecutor>(
+      std::move(execute), ModuleVariant::web,
+      [prefetched](const Instruction&, std::stop_token) { *prefetched = true; });
+}
+
 TEST(CaptureRunPrefetchTest, AnAnnouncedStepRunsInTheAnnouncingStepsControllerAndLeavesTheCache) {
   RunRig rig;
   auto shownForFace = std::make_shared<ViewControllerPtr>();
   auto shownForDocument = std::make_shared<ViewControllerPtr>();
-  rig.executors.set("document", std::make_shared<ScriptedExecutor>(
-                                    noteShownController(rig.root, shownForDocument)));
-  rig.executors.set(
-      "facePhoto", std::make_shared<ScriptedExecutor>(noteShownController(rig.root, shownForFace)));
+  auto prefetched = std::make_shared<std::atomic<bool>>(false);
+  rig.executors.set("document", std::make_shared<ScriptedExecutor>(afterPrefetch(
+                                    prefetched, noteShownController(rig.root, shownForDocument))));
+  rig.executors.set("facePhoto",
+                    notingPrefetch(prefetched, noteShownController(rig.root, shownForFace)));
   auto navigator = std::make_shared<ScriptedNavigator>(
       std::vector{announce("document", {"facePhoto"}), announce("facePhoto", {}),
                   CaptureInstruction::finish(Instruction::complete())});
@@ -59,6 +80,9 @@ TEST(CaptureRunPrefetchTest, AnAnnouncedStepRunsInTheAnnouncingStepsControllerAn
 
 TEST(CaptureRunPrefetchTest, AStepAnnouncedAgainIsNeitherRebuiltNorPrefetchedAgain) {
   RunRig rig;
+  auto prefetched = std::make_shared<std::atomic<bool>>(false);
+  rig.executors.set("welcome", std::make_shared<ScriptedExecutor>(afterPrefetch(prefetched)));
+  rig.executors.set("facePhoto", notingPrefetch(prefetched));
   auto navigator = std::make_shared<ScriptedNavigator>(
       std::vector{announce("welcome", {"facePhoto"}), announce("document", {"facePhoto"}),
                   announce("facePhoto", {}), CaptureInstruction::finish(Instruction::complete())});
