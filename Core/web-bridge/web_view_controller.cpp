@@ -7,6 +7,7 @@
 #include "Core/web-bridge/script_value_bridging.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/async_after.h"
+#include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/continuation.h"
 #include "platform/dispatch/main_queue.h"
 
@@ -204,6 +205,8 @@ std::optional<UntypedValue> WebViewController::evaluateJavaScript(const std::str
   if (platform::MainQueue::isMainThread()) {
     platform::fatalError("WebViewController: a blocking evaluation on the main thread");
   }
+  // Else the outcome could win the race against the stop already made.
+  if (stopToken.stop_requested()) throw platform::CancellationError();
   using Outcome = platform::Continuation<std::optional<UntypedValue>>;
   auto outcome = std::make_shared<Outcome>();
   platform::mainQueue()->async([owner = weakSelf(), script, outcome] {

@@ -90,7 +90,8 @@ class WebViewController : public platform::ui::controllers::ViewController {
       std::function<void(std::optional<UntypedValue>, std::exception_ptr)> completion);
   // Off the main thread: waits for the evaluation and returns its result or
   // throws its error (WebViewControllerError, platform::WebEngineError);
-  // a stop request ends the wait with platform::CancellationError.
+  // a stop request ends the wait with platform::CancellationError, and one
+  // made before the call evaluates nothing.
   std::optional<UntypedValue> evaluateJavaScript(const std::string& script,
                                                  std::stop_token stopToken);
   // Main thread: hides the page for 200 ms while the start script runs.

@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <list>
 #include <mutex>
 #include <utility>
@@ -23,6 +26,36 @@ constexpr int defaultHeight = 844;
 constexpr const char* noScrollingStyle =
     "html, body { overflow: hidden !important; overscroll-behavior: none !important; }";
 
+// The engine's own processes (pages, network) are children of this one.
+constexpr std::chrono::seconds engineSettleLimit{5};
+
+// Views alive; main thread only.
+int liveViews = 0;
+
+bool engineProcessesRunning() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream children(task.path() / "children");
+    pid_t child = 0;
+    while (children >> child) {
+      std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+      std::string name;
+      if (std::getline(comm, name) && name.rfind("WebKit", 0) == 0) return true;
+    }
+  }
+  return false;
+}
+
+// At exit, with every view gone: the engine's processes end once the main
+// loop hears from them, and until then its threads in this process still
+// work. Exiting meanwhile leaves them running under whatever runs at exit
+// (the leak checker stops every thread to scan memory), so they are given
+// the loop until they have ended, within a bound.
+void settleEngineAtExit() {
+  if (!MainQueue::isMainThread() || liveViews > 0) return;
+  MainQueue::runUntil([] { return !engineProcessesRunning(); }, engineSettleLimit);
+}
+
 void openDisplay() {
   if (!MainQueue::isMainThread()) fatalError("web views are made on the main thread");
   // Not once only: a display that appears later (a test's own) is still found.
@@ -30,6 +63,8 @@ void openDisplay() {
     throw WebEngineError(WebEngineError::Code::noDisplay,
                          "could not open a display (set DISPLAY or WAYLAND_DISPLAY)");
   }
+  static const bool settlesAtExit = std::atexit(settleEngineAtExit) == 0;
+  (void)settlesAtExit;
 }
 
 WebKitUserScriptInjectionTime engineTime(UserScriptInjectionTime time) {
@@ -446,8 +481,14 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
   return webView;
 }
 
-WebView::WebView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-WebView::~WebView() = default;
+WebView::WebView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  ++liveViews;
+}
+
+WebView::~WebView() {
+  impl_.reset();
+  --liveViews;
+}
 
 void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) {
   impl_->delegate = std::move(delegate);

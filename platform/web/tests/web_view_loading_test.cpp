@@ -1,7 +1,10 @@
 // Loads in the real engine: finished, failed, timed out, refused by the
 // delegate, cut short by the page's process ending; window.open.
 
+#include <glib.h>
+
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "platform/web/tests/web_view_fixture.h"
@@ -187,10 +190,22 @@ TEST_F(WebViewLoading, AnEndedWebProcessIsReported) {
 }
 
 TEST_F(WebViewLoading, AProcessEndingDuringALoadEndsItsTimeoutToo) {
-  view->load(URLRequest(*URL::fromString(server.url("/silent"))), std::chrono::milliseconds(300));
+  constexpr std::chrono::seconds timeout{2};
+  view->load(URLRequest(*URL::fromString(server.url("/silent"))), timeout);
+  // Due no earlier than the load's timeout, and run after it by the main
+  // loop: once it has run, a timeout still in place would have been reported.
+  auto due = std::make_shared<bool>(false);
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(std::chrono::milliseconds(timeout).count()),
+      [](gpointer flag) {
+        **static_cast<std::shared_ptr<bool>*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<bool>(due),
+      [](gpointer flag) { delete static_cast<std::shared_ptr<bool>*>(flag); });
   view->terminateWebProcess();
   ASSERT_TRUE(waitFor([&] { return delegate->terminations == 1; }));
-  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(500));
+  ASSERT_TRUE(waitFor([&] { return *due; }));
   EXPECT_EQ(delegate->loadsEnded(), 0u);
 }
 

@@ -85,6 +85,8 @@ TEST_F(WebViewControllerTest, EvaluatesForTheMainThreadAndForBlockingCallers) {
   ASSERT_TRUE(waitFor([&] { return finished.load(); }));
   caller.join();
   EXPECT_EQ(result, UntypedValue(jsNumber(42)));
+  ASSERT_TRUE(thrown);
+  ASSERT_TRUE(cancelled) << "a stopped caller got an outcome";
   try {
     std::rethrow_exception(thrown);
   } catch (const platform::WebEngineError& error) {
