@@ -295,9 +295,21 @@ MemberFinder::~MemberFinder() = default;
 const JsonValue* MemberFinder::find(std::string_view key) {
   if (converting_) return converting_->find(key);
   const auto& members = object_->get_ref<const JsonValue::object_t&>();
-  const auto position = index_.find(key, members.size(), [&](std::size_t i) -> std::string_view {
-    return members.begin()[i].first;
-  });
+  const std::size_t count = members.size();
+  if (!MemberIndex::isWide(count)) {
+    // Fields mostly stand in the order they are read: the scan starts after
+    // the last one found. An object's keys are unique, so any match is the one.
+    for (std::size_t n = 0, i = next_; n < count; ++n, ++i) {
+      if (i >= count) i = 0;
+      if (members.begin()[i].first == key) {
+        next_ = i + 1;
+        return &members.begin()[i].second;
+      }
+    }
+    return nullptr;
+  }
+  const auto position = index_.find(
+      key, count, [&](std::size_t i) -> std::string_view { return members.begin()[i].first; });
   return position ? &members.begin()[*position].second : nullptr;
 }
 

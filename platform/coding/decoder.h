@@ -141,7 +141,8 @@ class MemberFinder {
  private:
   const JsonValue* object_;
   const Where* where_;
-  MemberIndex index_;
+  MemberIndex index_;     // wide objects
+  std::size_t next_ = 0;  // narrow ones: where the next scan starts
   // Converting keys, the object is read as a keyed container does.
   std::unique_ptr<KeyedDecodingContainer> converting_;
 };

@@ -15,7 +15,6 @@ namespace {
 Node& reset(EncodingState& state, NodeId id, Node::Kind kind) {
   Node& node = state.nodes[id];
   node.kind = kind;
-  node.text.clear();
   node.members.clear();
   node.elements.clear();
   return node;
@@ -59,15 +58,20 @@ void encodeFloat(EncodingState& state, NodeId node, float value, const Where& wh
 }
 
 void encodeString(EncodingState& state, NodeId node, std::string_view value) {
-  reset(state, node, Node::Kind::string).text.assign(value);
+  if (state.texts.size() + value.size() > UINT32_MAX) {
+    fatalError("An encoded document's text exceeds 4 GiB.");
+  }
+  reset(state, node, Node::Kind::string).text = {static_cast<std::uint32_t>(state.texts.size()),
+                                                 static_cast<std::uint32_t>(value.size())};
+  state.texts.append(value);
 }
 
 void encodeData(EncodingState& state, NodeId node, const Data& value) {
-  reset(state, node, Node::Kind::string).text = value.base64EncodedString();
+  encodeString(state, node, value.base64EncodedString());
 }
 
 void encodeUUID(EncodingState& state, NodeId node, const UUID& value) {
-  reset(state, node, Node::Kind::string).text = value.uuidString();
+  encodeString(state, node, value.uuidString());
 }
 
 void encodeDate(EncodingState& state, NodeId node, Date value, const Where& where) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,14 +29,19 @@ struct Node {
     object,
   };
   Kind kind = Kind::empty;
+  // A string's text stands in the state's `texts`, where it was appended.
+  struct Text {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
   union {
     bool boolean;
     float singleFloat;
     std::int64_t integer;
     std::uint64_t unsignedInteger;
     double floating = 0;
+    Text text;
   };
-  std::string text;
   std::vector<std::pair<std::string, NodeId>> members;
   std::vector<NodeId> elements;
 };
@@ -69,8 +75,15 @@ class EncodingState {
   explicit EncodingState(const EncodingOptions& options) : options(options) { add(); }
   NodeId add() { return nodes.add(); }
 
+  // The text of every string node, one after another: one buffer instead of
+  // a string a node. Text of an overwritten value stays unused.
+  std::string_view textOf(const Node& node) const {
+    return std::string_view(texts).substr(node.text.offset, node.text.length);
+  }
+
   const EncodingOptions& options;
   NodeArena nodes;
+  std::string texts;
 };
 
 // Writes the document under `root` as JSON text.

@@ -10,7 +10,8 @@ namespace {
 class Writer {
  public:
   Writer(const EncodingState& state, OutputFormatting formatting)
-      : nodes_(state.nodes),
+      : state_(state),
+        nodes_(state.nodes),
         pretty_(contains(formatting, OutputFormatting::prettyPrinted)),
         sorted_(contains(formatting, OutputFormatting::sortedKeys)),
         escapeSlashes_(!contains(formatting, OutputFormatting::withoutEscapingSlashes)) {}
@@ -48,7 +49,7 @@ class Writer {
         number(node.singleFloat);
         break;
       case Node::Kind::string:
-        string(node.text);
+        string(state_.textOf(node));
         break;
       case Node::Kind::array:
         array(node, depth);
@@ -219,6 +220,7 @@ class Writer {
     out_ += '"';
   }
 
+  const EncodingState& state_;
   const NodeArena& nodes_;
   bool pretty_;
   bool sorted_;
