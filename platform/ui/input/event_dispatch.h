@@ -1,0 +1,24 @@
+#pragma once
+// Hands input to what is under it in a window: the deepest view that takes
+// the event, its gesture recognisers, a hosted declarative tree or a
+// platform view. Events over hidden or disabled views, or during a
+// transition, are ignored. Main thread only.
+
+#include "platform/ui/input/events.h"
+
+namespace platform::ui::controllers {
+class Window;
+}
+
+namespace platform::ui {
+
+// Whether something took the event.
+bool sendPointerEvent(controllers::Window& window, const PointerEvent& event);
+bool sendScrollEvent(controllers::Window& window, const ScrollEvent& event);
+// To the view with keyboard focus; false when none has it.
+bool sendTextInputEvent(controllers::Window& window, const TextInputEvent& event);
+// Whether a view of the window has keyboard focus (the window shows its
+// input method then).
+bool hasKeyboardFocus(const controllers::Window& window);
+
+}  // namespace platform::ui

@@ -1,0 +1,37 @@
+#pragma once
+// The one input model: what the desktop window and the inspector hand to a
+// window. Locations are in the window's points, timestamps on the tree's
+// clock.
+
+#include <chrono>
+#include <string>
+
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+enum class PointerPhase { down, move, up, cancel };
+
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::down;
+  Point location;
+  std::chrono::nanoseconds timestamp{};
+};
+
+// A wheel or touchpad scroll; positive deltas move the content up or left.
+struct ScrollEvent {
+  Point location;
+  double deltaX = 0;
+  double deltaY = 0;
+  std::chrono::nanoseconds timestamp{};
+};
+
+// From the input method, to the view with keyboard focus.
+enum class TextInputKind { insert, deleteBackward, commit };
+
+struct TextInputEvent {
+  TextInputKind kind = TextInputKind::insert;
+  std::string text;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,26 @@
+#pragma once
+// What tells the desktop window to paint again. Anything that changes what
+// is on screen (a view's frame or colour, a tree's update, a presentation)
+// marks the screen; the window's frame clock takes the mark and repaints. A
+// running animation holds an activity for as long as it runs, so the window
+// keeps painting frames while one runs and paints nothing otherwise.
+// Main thread only.
+
+namespace platform::ui {
+
+void setNeedsDisplay();
+// Whether the screen was marked since the last call; clears the mark.
+bool takeNeedsDisplay();
+
+// Held by each running animation.
+class AnimationActivity {
+ public:
+  AnimationActivity();
+  ~AnimationActivity();
+  AnimationActivity(const AnimationActivity&) = delete;
+  AnimationActivity& operator=(const AnimationActivity&) = delete;
+};
+
+bool isAnimating();
+
+}  // namespace platform::ui
