@@ -54,6 +54,17 @@ void TextFieldImpl::evaluate(Node& node, Evaluation& evaluation) const {
   evaluation.setChild(node, shown);
 }
 
+std::size_t TextFieldImpl::caret(Node& node) {
+  const auto& impl = dynamic_cast<const TextFieldImpl&>(node.impl());
+  const std::string text = impl.text().get();
+  std::size_t caret = std::min(node.retained<Editing>().caret, text.size());
+  // The text may have changed under the caret: back to a character's start.
+  while (caret > 0 && caret < text.size() &&
+         (static_cast<unsigned char>(text[caret]) & 0xC0) == 0x80)
+    --caret;
+  return caret;
+}
+
 Size TextFieldImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const {
   Node* child = node.child(0);
   const Size text = child ? child->sizeThatFits({std::nullopt, proposal.height}, context) : Size{};

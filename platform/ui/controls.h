@@ -68,6 +68,12 @@ class TextFieldImpl final : public ViewImpl {
   void place(Node& node, LayoutContext& context) const override;
   const std::string& placeholder() const { return placeholder_; }
   const Binding<std::string>& text() const { return text_; }
+  // Where typing goes, as a byte offset into the text (on a character
+  // boundary); the end unless editing moved it.
+  struct Editing {
+    std::size_t caret = std::string::npos;
+  };
+  static std::size_t caret(Node& node);
 
  private:
   std::string placeholder_;
@@ -78,6 +84,8 @@ struct DragValue {
   Point startLocation;
   Point location;
   Size translation;
+  // Points per second, over the last moments of the drag.
+  Size velocity;
 };
 
 // A drag that begins once the finger has moved minimumDistance points.

@@ -1,16 +1,10 @@
 #include "platform/ui/inspector.h"
 
 #include <cmath>
-#include <functional>
 
 #include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
-#include "platform/ui/image.h"
-#include "platform/ui/interaction_modifiers.h"
-#include "platform/ui/layout_modifiers.h"
-#include "platform/ui/paint_views.h"
-#include "platform/ui/text.h"
 
 namespace platform::ui {
 namespace {
@@ -27,58 +21,6 @@ const AccessibilityElement* findElement(const std::vector<AccessibilityElement>&
 void collect(Node& node, std::string_view type, std::vector<Node*>& out) {
   if (node.typeName() == type) out.push_back(&node);
   for (const auto& child : node.children()) collect(*child, type, out);
-}
-
-bool paints(const Node& node) {
-  const ViewImpl& impl = node.impl();
-  if (const auto* color = dynamic_cast<const ColorViewImpl*>(&impl))
-    return color->color().alpha > 0;
-  return isText(node) || dynamic_cast<const ImageViewImpl*>(&impl) ||
-         dynamic_cast<const ShapeViewImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl);
-}
-
-Node* hit(Node& node, Point point) {
-  const auto* testing = dynamic_cast<const HitTestingModifier*>(&node.impl());
-  if (testing && testing->kind() == HitTestingModifier::Kind::allowsHitTesting &&
-      !testing->enabled())
-    return nullptr;
-  const bool clips = (testing && testing->kind() == HitTestingModifier::Kind::clip) ||
-                     dynamic_cast<const ScrollViewImpl*>(&node.impl());
-  if (clips && !node.frame().contains(point)) return nullptr;
-  // Later children lie on top; a background lies below its content.
-  std::vector<Node*> order;
-  for (const auto& child : node.children()) order.insert(order.begin(), child.get());
-  const auto* decoration = dynamic_cast<const DecorationModifier*>(&node.impl());
-  if (decoration && decoration->layer() == DecorationModifier::Layer::background)
-    std::reverse(order.begin(), order.end());
-  for (Node* child : order) {
-    if (Node* found = hit(*child, point)) return found;
-  }
-  if (testing && testing->kind() == HitTestingModifier::Kind::contentShape &&
-      node.frame().contains(point))
-    return &node;
-  if (paints(node) && node.frame().contains(point)) return &node;
-  return nullptr;
-}
-
-bool takesTaps(const Node& node) {
-  const ViewImpl& impl = node.impl();
-  if (dynamic_cast<const ButtonImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl))
-    return true;
-  const auto* gesture = dynamic_cast<const GestureModifier*>(&impl);
-  return gesture && gesture->tap();
-}
-
-Node* firstTextField(Node& node) {
-  if (dynamic_cast<const TextFieldImpl*>(&node.impl())) return &node;
-  for (const auto& child : node.children()) {
-    if (Node* found = firstTextField(*child)) return found;
-  }
-  return nullptr;
-}
-
-bool enabled(const Node& node) {
-  return node.environment().get<IsEnabledKey>();
 }
 
 }  // namespace
@@ -121,14 +63,27 @@ std::vector<AccessibilityElement> Inspector::readingOrder() const {
 }
 
 Node* Inspector::hitTest(Point point) const {
-  return tree_->root() ? hit(root(), point) : nullptr;
+  return tree_->root() ? ui::hitTest(root(), point) : nullptr;
 }
 
 Node* Inspector::tapTarget(Point point) const {
-  for (Node* node = hitTest(point); node != nullptr; node = node->parent()) {
-    if (takesTaps(*node)) return node;
-  }
-  return nullptr;
+  return tree_->root() ? ui::tapTarget(root(), point) : nullptr;
+}
+
+PointerEvent Inspector::pointer(PointerPhase phase, Point location) const {
+  return {phase, location, tree_->clock().now()};
+}
+
+bool Inspector::send(const PointerEvent& event) {
+  return input_.pointer(*tree_, event);
+}
+
+bool Inspector::send(const ScrollEvent& event) {
+  return TreeInput::scroll(*tree_, event);
+}
+
+bool Inspector::send(const TextInputEvent& event) {
+  return TreeInput::text(*tree_, event);
 }
 
 bool Inspector::tap(const Node& node) {
@@ -136,85 +91,51 @@ bool Inspector::tap(const Node& node) {
 }
 
 bool Inspector::tapAt(Point point) {
-  Node* target = tapTarget(point);
-  bool acted = false;
-  if (target && enabled(*target)) {
-    if (const auto* button = dynamic_cast<const ButtonImpl*>(&target->impl())) {
-      button->action()();
-      acted = true;
-    } else if (const auto* gesture = dynamic_cast<const GestureModifier*>(&target->impl())) {
-      gesture->tap()();
-      acted = true;
-    }
+  if (!send(pointer(PointerPhase::down, point))) {
+    tree_->update();
+    return false;
   }
-  tree_->update();
-  return acted;
+  send(pointer(PointerPhase::up, point));
+  return input_.acted();
 }
 
 void Inspector::press(Node& button) {
   if (!dynamic_cast<const ButtonImpl*>(&button.impl())) return;
-  button.retained<ButtonImpl::Pressed>().pressed = true;
-  tree_->invalidate(button.link());
-  tree_->update();
+  send(pointer(PointerPhase::down, button.frame().center()));
 }
 
 bool Inspector::release(Node& button, bool inside) {
-  const auto* impl = dynamic_cast<const ButtonImpl*>(&button.impl());
-  if (!impl) return false;
-  button.retained<ButtonImpl::Pressed>().pressed = false;
-  const bool acts = inside && enabled(button);
-  tree_->invalidate(button.link());
-  if (acts) impl->action()();
-  tree_->update();
-  return acts;
+  if (!dynamic_cast<const ButtonImpl*>(&button.impl()) || !input_.tracking()) return false;
+  // Letting go outside is a touch that ends without acting.
+  send(pointer(inside ? PointerPhase::up : PointerPhase::cancel, button.frame().center()));
+  return inside && input_.acted();
 }
 
 bool Inspector::typeText(Node& node, std::string_view text) {
   Node* field = firstTextField(node);
-  if (!field || !enabled(*field)) return false;
-  const auto& binding = dynamic_cast<const TextFieldImpl&>(field->impl()).text();
-  binding.set(binding.get() + std::string(text));
-  tree_->update();
-  return true;
+  if (!field || !TreeInput::focus(*tree_, field)) return false;
+  return send(TextInputEvent{TextInputKind::insert, std::string(text)});
 }
 
 bool Inspector::drag(Point from, Point to, int steps) {
   steps = std::max(steps, 1);
-  std::vector<const DragGesture*> gestures;
-  for (Node* node = hitTest(from); node != nullptr; node = node->parent()) {
-    const auto* gesture = dynamic_cast<const GestureModifier*>(&node->impl());
-    if (gesture && gesture->drag() && enabled(*node)) gestures.push_back(&*gesture->drag());
-  }
-  std::vector<bool> began(gestures.size(), false);
-  DragValue value{from, from, {}};
-  for (int step = 1; step <= steps; ++step) {
-    const double fraction = static_cast<double>(step) / steps;
-    value.location = {from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction};
-    value.translation = {value.location.x - from.x, value.location.y - from.y};
-    const double distance = std::hypot(value.translation.width, value.translation.height);
-    for (std::size_t i = 0; i < gestures.size(); ++i) {
-      if (!began[i] && distance >= gestures[i]->minimumDistance) began[i] = true;
-      if (began[i] && gestures[i]->onChanged) gestures[i]->onChanged(value);
-    }
-  }
-  bool any = false;
-  for (std::size_t i = 0; i < gestures.size(); ++i) {
-    if (began[i] && gestures[i]->onEnded) gestures[i]->onEnded(value);
-    any = any || began[i];
-  }
-  if (!any) {
-    tapAt(from);
+  if (!send(pointer(PointerPhase::down, from))) {
+    tree_->update();
     return false;
   }
-  tree_->update();
-  return true;
+  for (int step = 1; step <= steps; ++step) {
+    const double fraction = static_cast<double>(step) / steps;
+    const Point location{from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction};
+    send(pointer(step == steps ? PointerPhase::up : PointerPhase::move, location));
+  }
+  return input_.dragged();
 }
 
 void Inspector::scroll(Node& scrollView, Point offset) {
   if (!dynamic_cast<const ScrollViewImpl*>(&scrollView.impl())) return;
-  ScrollViewImpl::scrollTo(scrollView, offset);
-  tree_->setNeedsLayout();
-  tree_->update();
+  const Point current = ScrollViewImpl::offset(scrollView);
+  send(ScrollEvent{scrollView.frame().center(), offset.x - current.x, offset.y - current.y,
+                   tree_->clock().now()});
 }
 
 void Inspector::focus(const Node* node) {

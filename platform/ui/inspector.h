@@ -1,7 +1,9 @@
 #pragma once
 // Drives a view tree as a user (or a screen reader) would, headlessly: finds
 // nodes, reads their frames and attributes, taps, presses, types, drags and
-// scrolls. Every action updates the tree afterwards. Main thread only.
+// scrolls. Actions are events of the input model, stamped with the tree's
+// clock, taking the path a window's input takes. Every action updates the
+// tree afterwards. Main thread only.
 
 #include <chrono>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "platform/ui/accessibility.h"
+#include "platform/ui/input/events.h"
+#include "platform/ui/input/tree_input.h"
 #include "platform/ui/view_tree.h"
 
 namespace platform::ui {
@@ -56,8 +60,17 @@ class Inspector {
   // Moves the screen reader's focus (nullptr: nowhere).
   void focus(const Node* node);
 
+  // Raw events, in the tree's coordinates (a pan with its own timestamps);
+  // whether the tree took them.
+  bool send(const PointerEvent& event);
+  bool send(const ScrollEvent& event);
+  bool send(const TextInputEvent& event);
+  // An event of the phase at the location, stamped now on the tree's clock.
+  PointerEvent pointer(PointerPhase phase, Point location) const;
+
  private:
   std::shared_ptr<ViewTree> tree_;
+  TreeInput input_;
 };
 
 }  // namespace platform::ui

@@ -79,6 +79,9 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   // Where the screen reader's focus is (see accessibility.h); nullptr: nowhere.
   const Node* accessibilityFocus() const { return focus_ ? focus_->node : nullptr; }
   void setAccessibilityFocus(const Node* node) { focus_ = node ? node->link() : nullptr; }
+  // The text field that takes typing; nullptr: none.
+  Node* keyboardFocus() const { return keyboardFocus_ ? keyboardFocus_->node : nullptr; }
+  void setKeyboardFocus(const Node* node) { keyboardFocus_ = node ? node->link() : nullptr; }
   // Lays out again at the next update (after a scroll, say).
   void setNeedsLayout();
   // Removes every view: their disappear handlers run and their tasks stop.
@@ -142,6 +145,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   std::shared_ptr<Clock> clock_;
 
   std::shared_ptr<NodeLink> focus_;
+  std::shared_ptr<NodeLink> keyboardFocus_;
   std::vector<Invalidation> invalidations_;
   std::vector<std::function<void()>> afterUpdate_;
   std::vector<std::shared_ptr<NodeLink>> appeared_;

@@ -14,6 +14,7 @@
 #include "platform/graphics/color.h"
 #include "platform/ui/controllers/responder.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/input/events.h"
 
 namespace platform::ui::controllers {
 
@@ -47,6 +48,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setAlpha(double alpha);
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden) { hidden_ = hidden; }
+  // A view that takes no input is skipped by hit testing with everything in
+  // it: the event goes to what lies below.
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   bool clipsToBounds() const { return clipsToBounds_; }
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   // Hides the view and everything in it from the screen reader.
@@ -95,6 +100,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   std::shared_ptr<Responder> nextResponder() const override;
 
+  // For views that handle input themselves (a platform view): the location
+  // is in the view's coordinates. A view that takes a pointer down gets the
+  // rest of that touch; false passes the event on to its superviews.
+  virtual bool pointerEvent(const PointerEvent& /*event*/, Point /*location*/) { return false; }
+  virtual bool scrollEvent(const ScrollEvent& /*event*/, Point /*location*/) { return false; }
+
  protected:
   // Places the subviews; by default the pinned ones fill the bounds.
   virtual void layoutSubviews();
@@ -114,6 +125,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::optional<UIColor> backgroundColor_;
   double alpha_ = 1;
   bool hidden_ = false;
+  bool userInteractionEnabled_ = true;
   bool clipsToBounds_ = false;
   bool accessibilityElementsHidden_ = false;
   bool pinned_ = false;

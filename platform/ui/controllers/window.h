@@ -11,6 +11,10 @@
 #include "platform/device/screen.h"
 #include "platform/ui/controllers/view.h"
 
+namespace platform::ui {
+struct WindowInputState;
+}
+
 namespace platform::ui::controllers {
 
 class Window : public View {
@@ -39,11 +43,15 @@ class Window : public View {
 
   std::shared_ptr<Responder> nextResponder() const override { return nullptr; }
 
+  // What the input dispatch keeps between events (the touch in progress).
+  std::shared_ptr<WindowInputState>& inputState() { return inputState_; }
+
  private:
   std::shared_ptr<Screen> screen_;
   std::shared_ptr<ViewController> root_;
   EdgeInsets insets_;
   bool key_ = false;
+  std::shared_ptr<WindowInputState> inputState_;
 };
 
 }  // namespace platform::ui::controllers

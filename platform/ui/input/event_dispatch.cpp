@@ -1,19 +1,253 @@
 #include "platform/ui/input/event_dispatch.h"
 
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/controllers/gesture_recognizer.h"
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/controllers/window.h"
+#include "platform/ui/environment_keys.h"
+#include "platform/ui/input/tree_input.h"
+#include "platform/ui/input/velocity.h"
+
 namespace platform::ui {
 
-// Stand-ins until hit testing lands.
-bool sendPointerEvent(controllers::Window&, const PointerEvent&) {
+using ControllerView = controllers::View;
+using controllers::GestureRecognizer;
+using controllers::HostingView;
+using controllers::PanGestureRecognizer;
+using controllers::TapGestureRecognizer;
+using controllers::ViewController;
+using controllers::Window;
+
+// The touch in progress: the view that took its down and how it goes on.
+struct WindowInputState {
+  enum class Receiver { view, tree, recognizers };
+  std::weak_ptr<ControllerView> view;
+  Receiver receiver = Receiver::view;
+  std::shared_ptr<ViewTree> tree;
+  TreeInput treeInput;
+  // In the window's coordinates.
+  Point start;
+  Point last;
+  VelocityTracker velocity;
+  bool moved = false;
+  bool panning = false;
+};
+
+namespace {
+
+// Below this a view counts as invisible and lets touches through.
+constexpr double kMinimumAlpha = 0.01;
+
+bool takesTouches(const ControllerView& view) {
+  return !view.isHidden() && view.alpha() >= kMinimumAlpha && view.isUserInteractionEnabled();
+}
+
+// The deepest visible view that contains the point (in `view`'s coordinates).
+std::shared_ptr<ControllerView> deepestView(const std::shared_ptr<ControllerView>& view,
+                                            Point point) {
+  if (!takesTouches(*view) || !view->bounds().contains(point)) return nullptr;
+  const auto subviews = view->subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    const auto& subview = *it;
+    const Rect frame = subview->frame();
+    const Rect bounds = subview->bounds();
+    const Point inside{point.x - frame.x + bounds.x, point.y - frame.y + bounds.y};
+    if (auto found = deepestView(subview, inside)) return found;
+  }
+  return view;
+}
+
+bool transitionRunning(const ViewController& controller) {
+  if (controller.transitionCoordinator()) return true;
+  for (const auto& child : controller.children()) {
+    if (transitionRunning(*child)) return true;
+  }
+  const auto& presented = controller.presentedViewController();
+  return presented && transitionRunning(*presented);
+}
+
+bool transitionRunning(const Window& window) {
+  const auto& root = window.rootViewController();
+  return root && transitionRunning(*root);
+}
+
+void forEachHostingView(const ControllerView& view,
+                        const std::function<void(const HostingView&)>& visit) {
+  if (const auto* hosting = dynamic_cast<const HostingView*>(&view)) visit(*hosting);
+  for (const auto& subview : view.subviews()) forEachHostingView(*subview, visit);
+}
+
+std::vector<std::shared_ptr<GestureRecognizer>> enabledRecognizers(const ControllerView& view) {
+  std::vector<std::shared_ptr<GestureRecognizer>> found;
+  for (const auto& recognizer : view.gestureRecognizers()) {
+    if (recognizer->isEnabled()) found.push_back(recognizer);
+  }
+  return found;
+}
+
+PointerEvent at(const PointerEvent& event, Point location) {
+  PointerEvent moved = event;
+  moved.location = location;
+  return moved;
+}
+
+WindowInputState& stateOf(Window& window) {
+  auto& state = window.inputState();
+  if (!state) state = std::make_shared<WindowInputState>();
+  return *state;
+}
+
+// Starts a touch on the first view from the deepest one up that takes it.
+bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
+  auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
+  std::shared_ptr<ViewTree> taker;
+  for (auto view = deepestView(self, event.location); view; view = view->superview()) {
+    const Point location = window.convert(event.location, view.get());
+    if (view->pointerEvent(event, location)) {
+      state.receiver = WindowInputState::Receiver::view;
+    } else if (const auto* hosting = dynamic_cast<const HostingView*>(view.get());
+               hosting && state.treeInput.pointer(*hosting->tree(), at(event, location))) {
+      state.receiver = WindowInputState::Receiver::tree;
+      state.tree = hosting->tree();
+    } else if (!enabledRecognizers(*view).empty()) {
+      state.receiver = WindowInputState::Receiver::recognizers;
+    } else {
+      continue;
+    }
+    state.view = view;
+    state.start = state.last = event.location;
+    state.velocity.reset();
+    state.velocity.add(event.location, event.timestamp);
+    state.moved = state.panning = false;
+    taker = state.tree;
+    break;
+  }
+  // A touch anywhere but in a tree ends editing there.
+  forEachHostingView(window, [&](const HostingView& hosting) {
+    if (hosting.tree() != taker) TreeInput::focus(*hosting.tree(), nullptr);
+  });
+  return !state.view.expired();
+}
+
+void feedRecognizers(WindowInputState& state, ControllerView& view, const PointerEvent& event) {
+  const auto recognizers = enabledRecognizers(view);
+  const Point translation{event.location.x - state.start.x, event.location.y - state.start.y};
+  if (event.phase == PointerPhase::cancel) {
+    for (const auto& recognizer : recognizers) {
+      if (auto* pan = dynamic_cast<PanGestureRecognizer*>(recognizer.get())) pan->cancel();
+    }
+    return;
+  }
+  if (event.location != state.last || event.phase == PointerPhase::move) {
+    state.velocity.add(event.location, event.timestamp);
+    state.last = event.location;
+    if (std::hypot(translation.x, translation.y) >= kTapSlop) state.moved = true;
+    if (state.moved) {
+      const Point startInView =
+          view.window() ? view.window()->convert(state.start, &view) : state.start;
+      for (const auto& recognizer : recognizers) {
+        auto* pan = dynamic_cast<PanGestureRecognizer*>(recognizer.get());
+        if (!pan) continue;
+        if (!state.panning) pan->begin(startInView);
+        pan->move(translation, state.velocity.velocity());
+      }
+      state.panning = true;
+    }
+  }
+  if (event.phase != PointerPhase::up) return;
+  const Point location =
+      view.window() ? view.window()->convert(event.location, &view) : event.location;
+  for (const auto& recognizer : recognizers) {
+    if (auto* pan = dynamic_cast<PanGestureRecognizer*>(recognizer.get()); pan && state.panning) {
+      pan->end(state.velocity.velocity());
+    } else if (auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
+               tap && !state.moved) {
+      tap->tap(location);
+    }
+  }
+}
+
+}  // namespace
+
+bool sendPointerEvent(Window& window, const PointerEvent& event) {
+  auto keep = window.shared_from_this();
+  auto& state = stateOf(window);
+  auto view = state.view.lock();
+  if (event.phase == PointerPhase::down) {
+    // A down in the middle of a touch: the earlier one never ended.
+    if (view) {
+      PointerEvent cancel = at(event, state.last);
+      cancel.phase = PointerPhase::cancel;
+      sendPointerEvent(window, cancel);
+    }
+    state.view.reset();
+    state.tree.reset();
+    // What moves under a transition is not where it will be: touches wait
+    // for it to end. A touch that began before goes on (an interactive pop).
+    if (transitionRunning(window)) return false;
+    return down(window, state, event);
+  }
+  if (!view) return false;
+  PointerEvent delivered = event;
+  // The view left the window: its touch is over.
+  if (view->window().get() != &window) delivered.phase = PointerPhase::cancel;
+  const Point location = window.convert(delivered.location, view.get());
+  switch (state.receiver) {
+    case WindowInputState::Receiver::view:
+      view->pointerEvent(delivered, location);
+      state.last = delivered.location;
+      break;
+    case WindowInputState::Receiver::tree:
+      state.treeInput.pointer(*state.tree, at(delivered, location));
+      state.last = delivered.location;
+      break;
+    case WindowInputState::Receiver::recognizers:
+      feedRecognizers(state, *view, delivered);
+      break;
+  }
+  if (delivered.phase == PointerPhase::up || delivered.phase == PointerPhase::cancel) {
+    state.view.reset();
+    state.tree.reset();
+  }
+  return delivered.phase == event.phase;
+}
+
+bool sendScrollEvent(Window& window, const ScrollEvent& event) {
+  auto keep = window.shared_from_this();
+  if (transitionRunning(window)) return false;
+  auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
+  for (auto view = deepestView(self, event.location); view; view = view->superview()) {
+    const Point location = window.convert(event.location, view.get());
+    if (view->scrollEvent(event, location)) return true;
+    if (const auto* hosting = dynamic_cast<const HostingView*>(view.get())) {
+      ScrollEvent local = event;
+      local.location = location;
+      if (TreeInput::scroll(*hosting->tree(), local)) return true;
+    }
+  }
   return false;
 }
-bool sendScrollEvent(controllers::Window&, const ScrollEvent&) {
-  return false;
+
+bool sendTextInputEvent(Window& window, const TextInputEvent& event) {
+  auto keep = window.shared_from_this();
+  std::shared_ptr<ViewTree> focused;
+  forEachHostingView(window, [&](const HostingView& hosting) {
+    if (!focused && hosting.tree()->keyboardFocus()) focused = hosting.tree();
+  });
+  return focused && TreeInput::text(*focused, event);
 }
-bool sendTextInputEvent(controllers::Window&, const TextInputEvent&) {
-  return false;
-}
-bool hasKeyboardFocus(const controllers::Window&) {
-  return false;
+
+bool hasKeyboardFocus(const Window& window) {
+  bool found = false;
+  forEachHostingView(window, [&](const HostingView& hosting) {
+    const Node* field = hosting.tree()->keyboardFocus();
+    if (field && field->environment().get<IsEnabledKey>()) found = true;
+  });
+  return found;
 }
 
 }  // namespace platform::ui

@@ -26,7 +26,10 @@ struct ScrollEvent {
   std::chrono::nanoseconds timestamp{};
 };
 
-// From the input method, to the view with keyboard focus.
+// From the input method, to the view with keyboard focus: insert types text
+// at the caret (what the input method commits, a key at a time or a whole
+// composition), deleteBackward removes the character before the caret,
+// commit ends editing (Return): the field keeps its text, the focus goes.
 enum class TextInputKind { insert, deleteBackward, commit };
 
 struct TextInputEvent {

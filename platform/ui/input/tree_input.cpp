@@ -1,0 +1,344 @@
+#include "platform/ui/input/tree_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/containers.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/environment_keys.h"
+#include "platform/ui/image.h"
+#include "platform/ui/interaction_modifiers.h"
+#include "platform/ui/layout_modifiers.h"
+#include "platform/ui/paint_views.h"
+#include "platform/ui/screen_updates.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+namespace {
+
+bool paints(const Node& node) {
+  const ViewImpl& impl = node.impl();
+  if (const auto* color = dynamic_cast<const ColorViewImpl*>(&impl))
+    return color->color().alpha > 0;
+  return isText(node) || dynamic_cast<const ImageViewImpl*>(&impl) ||
+         dynamic_cast<const ShapeViewImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl);
+}
+
+const HitTestingModifier* hitTesting(const Node& node) {
+  return dynamic_cast<const HitTestingModifier*>(&node.impl());
+}
+
+bool takesNoHits(const Node& node) {
+  const auto* testing = hitTesting(node);
+  return testing && testing->kind() == HitTestingModifier::Kind::allowsHitTesting &&
+         !testing->enabled();
+}
+
+bool isScrollView(const Node& node) {
+  return dynamic_cast<const ScrollViewImpl*>(&node.impl()) != nullptr;
+}
+
+bool clipsOut(const Node& node, Point point) {
+  const auto* testing = hitTesting(node);
+  const bool clips =
+      (testing && testing->kind() == HitTestingModifier::Kind::clip) || isScrollView(node);
+  return clips && !node.frame().contains(point);
+}
+
+// Topmost first; a background lies below its content.
+std::vector<Node*> topFirst(const Node& node) {
+  std::vector<Node*> order;
+  for (const auto& child : node.children()) order.insert(order.begin(), child.get());
+  const auto* decoration = dynamic_cast<const DecorationModifier*>(&node.impl());
+  if (decoration && decoration->layer() == DecorationModifier::Layer::background)
+    std::reverse(order.begin(), order.end());
+  return order;
+}
+
+// The innermost scroll view under the point, whether or not anything paints
+// there.
+Node* scrollViewAt(Node& node, Point point) {
+  if (takesNoHits(node) || clipsOut(node, point)) return nullptr;
+  for (Node* child : topFirst(node)) {
+    if (Node* found = scrollViewAt(*child, point)) return found;
+  }
+  return isScrollView(node) && node.frame().contains(point) ? &node : nullptr;
+}
+
+bool takesTaps(const Node& node) {
+  const ViewImpl& impl = node.impl();
+  if (dynamic_cast<const ButtonImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl))
+    return true;
+  const auto* gesture = dynamic_cast<const GestureModifier*>(&impl);
+  return gesture && gesture->tap();
+}
+
+bool enabled(const Node& node) {
+  return node.environment().get<IsEnabledKey>();
+}
+
+Node* alive(const std::shared_ptr<NodeLink>& link) {
+  return link ? link->node : nullptr;
+}
+
+const DragGesture* dragOf(const Node& node) {
+  const auto* gesture = dynamic_cast<const GestureModifier*>(&node.impl());
+  return gesture && gesture->drag() ? &*gesture->drag() : nullptr;
+}
+
+double distance(Point from, Point to) {
+  return std::hypot(to.x - from.x, to.y - from.y);
+}
+
+bool isCharacterStart(const std::string& text, std::size_t at) {
+  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+Node* hitTest(Node& node, Point point) {
+  if (takesNoHits(node) || clipsOut(node, point)) return nullptr;
+  for (Node* child : topFirst(node)) {
+    if (Node* found = hitTest(*child, point)) return found;
+  }
+  const auto* testing = hitTesting(node);
+  if (testing && testing->kind() == HitTestingModifier::Kind::contentShape &&
+      node.frame().contains(point))
+    return &node;
+  if (paints(node) && node.frame().contains(point)) return &node;
+  return nullptr;
+}
+
+Node* tapTarget(Node& root, Point point) {
+  for (Node* node = hitTest(root, point); node != nullptr; node = node->parent()) {
+    if (takesTaps(*node)) return node;
+  }
+  return nullptr;
+}
+
+Node* firstTextField(Node& node) {
+  if (dynamic_cast<const TextFieldImpl*>(&node.impl())) return &node;
+  for (const auto& child : node.children()) {
+    if (Node* found = firstTextField(*child)) return found;
+  }
+  return nullptr;
+}
+
+bool TreeInput::pointer(ViewTree& tree, const PointerEvent& event) {
+  auto keep = tree.shared_from_this();
+  bool taken = true;
+  switch (event.phase) {
+    case PointerPhase::down:
+      // A down in the middle of a touch: the earlier one never ended.
+      if (touch_) end(tree, true);
+      down(tree, event.location, event.timestamp);
+      taken = touch_.has_value();
+      break;
+    case PointerPhase::move:
+      if (!touch_) return false;
+      move(event.location, event.timestamp);
+      break;
+    case PointerPhase::up:
+    case PointerPhase::cancel:
+      if (!touch_) return false;
+      if (event.phase == PointerPhase::up) move(event.location, event.timestamp);
+      end(tree, event.phase == PointerPhase::cancel);
+      break;
+  }
+  tree.update();
+  return taken;
+}
+
+void TreeInput::down(ViewTree& tree, Point location, std::chrono::nanoseconds timestamp) {
+  Node* root = tree.root();
+  Node* hit = root ? hitTest(*root, location) : nullptr;
+  if (!hit) return;
+  Touch touch;
+  touch.start = touch.last = location;
+  touch.velocity.add(location, timestamp);
+  for (Node* node = hit; node != nullptr; node = node->parent()) {
+    if (!touch.tapTarget && takesTaps(*node)) touch.tapTarget = node->link();
+    if (dragOf(*node) && enabled(*node)) touch.drags.push_back({node->link()});
+    if (!touch.scrollView && isScrollView(*node)) {
+      touch.scrollView = node->link();
+      touch.scrollStart = ScrollViewImpl::offset(*node);
+    }
+  }
+  // Touching anything but the focused field ends its editing.
+  Node* target = alive(touch.tapTarget);
+  if (tree.keyboardFocus() && tree.keyboardFocus() != target) focus(tree, nullptr);
+  touch_ = std::move(touch);
+  acted_ = dragged_ = false;
+  if (target && enabled(*target) && dynamic_cast<const ButtonImpl*>(&target->impl())) {
+    touch_->pressed = target->link();
+    setPressed(true);
+  }
+}
+
+void TreeInput::move(Point location, std::chrono::nanoseconds timestamp) {
+  Touch& touch = *touch_;
+  touch.velocity.add(location, timestamp);
+  touch.last = location;
+  const double moved = distance(touch.start, location);
+  if (moved >= kTapSlop) touch.moved = true;
+  const Point velocity = touch.velocity.velocity();
+  const DragValue value{touch.start,
+                        location,
+                        {location.x - touch.start.x, location.y - touch.start.y},
+                        {velocity.x, velocity.y}};
+  for (auto& drag : touch.drags) {
+    Node* node = alive(drag.node);
+    const DragGesture* gesture = node ? dragOf(*node) : nullptr;
+    if (!gesture) continue;
+    if (!drag.began && moved >= gesture->minimumDistance) {
+      drag.began = true;
+      giveUpTap();
+    }
+    if (drag.began && gesture->onChanged) gesture->onChanged(value);
+  }
+  if (Node* scrollView = alive(touch.scrollView);
+      scrollView && !dragging() && (touch.scrolling || touch.moved)) {
+    if (!touch.scrolling) {
+      touch.scrolling = true;
+      giveUpTap();
+    }
+    const bool vertical =
+        dynamic_cast<const ScrollViewImpl&>(scrollView->impl()).axis() == Axis::vertical;
+    Point offset = touch.scrollStart;
+    if (vertical) {
+      offset.y -= location.y - touch.start.y;
+    } else {
+      offset.x -= location.x - touch.start.x;
+    }
+    ScrollViewImpl::scrollTo(*scrollView, offset);
+    scrollView->tree().setNeedsLayout();
+    setNeedsDisplay();
+  }
+  // A pressed button shows it only while the touch is inside.
+  if (Node* button = alive(touch.pressed)) setPressed(button->frame().contains(location));
+}
+
+void TreeInput::end(ViewTree& tree, bool cancelled) {
+  Touch touch = std::move(*touch_);
+  touch_.reset();
+  if (Node* button = alive(touch.pressed)) {
+    button->retained<ButtonImpl::Pressed>().pressed = false;
+    tree.invalidate(button->link());
+  }
+  const Point velocity = cancelled ? Point{} : touch.velocity.velocity();
+  const DragValue value{touch.start,
+                        touch.last,
+                        {touch.last.x - touch.start.x, touch.last.y - touch.start.y},
+                        {velocity.x, velocity.y}};
+  bool acted = false;
+  // A cancelled drag still ends, so that views following it settle.
+  for (const auto& drag : touch.drags) {
+    Node* node = alive(drag.node);
+    const DragGesture* gesture = node ? dragOf(*node) : nullptr;
+    if (!drag.began || !gesture) continue;
+    if (gesture->onEnded) gesture->onEnded(value);
+    acted = true;
+  }
+  Node* target = alive(touch.tapTarget);
+  if (!cancelled && target && enabled(*target) && target->frame().contains(touch.last)) {
+    if (const auto* button = dynamic_cast<const ButtonImpl*>(&target->impl())) {
+      if (button->action()) button->action()();
+      acted = true;
+    } else if (dynamic_cast<const TextFieldImpl*>(&target->impl())) {
+      focus(tree, target);
+    } else if (const auto* gesture = dynamic_cast<const GestureModifier*>(&target->impl());
+               gesture && gesture->tap() && !touch.moved) {
+      gesture->tap()();
+      acted = true;
+    }
+  }
+  acted_ = acted;
+  dragged_ = touch.scrolling || std::any_of(touch.drags.begin(), touch.drags.end(),
+                                            [](const Drag& drag) { return drag.began; });
+  setNeedsDisplay();
+}
+
+void TreeInput::giveUpTap() {
+  setPressed(false);
+  touch_->pressed.reset();
+  touch_->tapTarget.reset();
+}
+
+void TreeInput::setPressed(bool pressed) {
+  Node* button = alive(touch_->pressed);
+  if (!button) return;
+  auto& state = button->retained<ButtonImpl::Pressed>();
+  if (state.pressed == pressed) return;
+  state.pressed = pressed;
+  button->tree().invalidate(button->link());
+}
+
+bool TreeInput::dragging() const {
+  return std::any_of(touch_->drags.begin(), touch_->drags.end(),
+                     [](const Drag& drag) { return drag.began; });
+}
+
+bool TreeInput::scroll(ViewTree& tree, const ScrollEvent& event) {
+  auto keep = tree.shared_from_this();
+  Node* root = tree.root();
+  if (!root) return false;
+  Node* start = hitTest(*root, event.location);
+  if (!start) start = scrollViewAt(*root, event.location);
+  for (Node* node = start; node != nullptr; node = node->parent()) {
+    if (!isScrollView(*node)) continue;
+    const Point before = ScrollViewImpl::offset(*node);
+    ScrollViewImpl::scrollTo(*node, {before.x + event.deltaX, before.y + event.deltaY});
+    if (ScrollViewImpl::offset(*node) == before) continue;
+    tree.setNeedsLayout();
+    tree.update();
+    setNeedsDisplay();
+    return true;
+  }
+  return false;
+}
+
+bool TreeInput::focus(ViewTree& tree, Node* field) {
+  if (!field) {
+    if (!tree.keyboardFocus()) return true;
+    tree.setKeyboardFocus(nullptr);
+    setNeedsDisplay();
+    return true;
+  }
+  if (!dynamic_cast<const TextFieldImpl*>(&field->impl()) || !enabled(*field)) return false;
+  field->retained<TextFieldImpl::Editing>().caret = std::string::npos;
+  tree.setKeyboardFocus(field);
+  setNeedsDisplay();
+  return true;
+}
+
+bool TreeInput::text(ViewTree& tree, const TextInputEvent& event) {
+  auto keep = tree.shared_from_this();
+  Node* field = tree.keyboardFocus();
+  if (!field || !enabled(*field)) return false;
+  if (event.kind == TextInputKind::commit) {
+    focus(tree, nullptr);
+    return true;
+  }
+  const auto& binding = dynamic_cast<const TextFieldImpl&>(field->impl()).text();
+  std::string text = binding.get();
+  std::size_t caret = TextFieldImpl::caret(*field);
+  if (event.kind == TextInputKind::insert) {
+    text.insert(caret, event.text);
+    caret += event.text.size();
+  } else {
+    if (caret == 0) return true;
+    std::size_t from = caret - 1;
+    while (from > 0 && !isCharacterStart(text, from)) --from;
+    text.erase(from, caret - from);
+    caret = from;
+  }
+  // At the end the caret follows the end when the text changes elsewhere.
+  field->retained<TextFieldImpl::Editing>().caret =
+      caret == text.size() ? std::string::npos : caret;
+  binding.set(text);
+  tree.update();
+  setNeedsDisplay();
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,89 @@
+#pragma once
+// Input to a declarative tree, in the tree's coordinates: what a window hands
+// to a hosted tree and what the inspector sends. A touch presses the button
+// under it (it acts when let go inside), taps a tap gesture that it did not
+// move past the slop, becomes a drag once it passes a drag gesture's minimum
+// distance (a drag takes the touch from buttons and taps), or scrolls the
+// scroll view it is in. Disabled controls and views that take no hits get
+// nothing. After each event the tree updates. Main thread only.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/input/events.h"
+#include "platform/ui/input/velocity.h"
+#include "platform/ui/node.h"
+#include "platform/ui/view_tree.h"
+
+namespace platform::ui {
+
+// How far a touch may move and still be a tap, in points.
+inline constexpr double kTapSlop = 10;
+
+// The node a touch at the point lands on: the topmost that paints there or
+// has a content shape, within clips, outside views that take no hits.
+// nullptr: none.
+Node* hitTest(Node& root, Point point);
+// The control that takes a tap at the point (a button, a text field, a tap
+// gesture), enabled or not; nullptr: none.
+Node* tapTarget(Node& root, Point point);
+// The text field at or first below the node.
+Node* firstTextField(Node& node);
+
+class TreeInput {
+ public:
+  // A down where nothing of the tree is is not taken; the rest of a touch
+  // goes where its down went. Returns whether the tree took the event.
+  bool pointer(ViewTree& tree, const PointerEvent& event);
+  // Scrolls the innermost scroll view under the point that can still move
+  // that way; false when none could.
+  static bool scroll(ViewTree& tree, const ScrollEvent& event);
+  bool tracking() const { return touch_.has_value(); }
+  // Whether the last touch that ended ran something: a button's or a tap
+  // gesture's action, or a drag's end.
+  bool acted() const { return acted_; }
+  // Whether the last touch that ended was a drag (or scrolled).
+  bool dragged() const { return dragged_; }
+
+  // To the text field with keyboard focus; false when there is none or it is
+  // disabled. Insert types at the caret, deleteBackward removes the
+  // character before it, commit ends editing (the field keeps its text).
+  static bool text(ViewTree& tree, const TextInputEvent& event);
+  // Gives an enabled text field keyboard focus, its caret at the end;
+  // nullptr takes focus away. False for anything that cannot have it.
+  static bool focus(ViewTree& tree, Node* field);
+
+ private:
+  struct Drag {
+    std::shared_ptr<NodeLink> node;
+    bool began = false;
+  };
+  struct Touch {
+    Point start;
+    Point last;
+    VelocityTracker velocity;
+    // Past the tap slop at some point.
+    bool moved = false;
+    std::shared_ptr<NodeLink> tapTarget;
+    std::shared_ptr<NodeLink> pressed;
+    std::vector<Drag> drags;
+    std::shared_ptr<NodeLink> scrollView;
+    Point scrollStart;
+    bool scrolling = false;
+  };
+
+  void down(ViewTree& tree, Point location, std::chrono::nanoseconds timestamp);
+  void move(Point location, std::chrono::nanoseconds timestamp);
+  void end(ViewTree& tree, bool cancelled);
+  // A drag or a scroll took the touch: buttons and taps get nothing more.
+  void giveUpTap();
+  void setPressed(bool pressed);
+  bool dragging() const;
+
+  std::optional<Touch> touch_;
+  bool acted_ = false;
+  bool dragged_ = false;
+};
+
+}  // namespace platform::ui
