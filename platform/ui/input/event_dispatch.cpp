@@ -142,8 +142,9 @@ void feedRecognizers(WindowInputState& state, ControllerView& view, const Pointe
     }
     return;
   }
+  state.velocity.add(event.location, event.timestamp);
+  // Lifting where it last was moves nothing, but a rest slows it down.
   if (event.location != state.last || event.phase == PointerPhase::move) {
-    state.velocity.add(event.location, event.timestamp);
     state.last = event.location;
     if (std::hypot(translation.x, translation.y) >= kTapSlop) state.moved = true;
     if (state.moved) {

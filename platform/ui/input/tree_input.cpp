@@ -141,7 +141,12 @@ bool TreeInput::pointer(ViewTree& tree, const PointerEvent& event) {
     case PointerPhase::up:
     case PointerPhase::cancel:
       if (!touch_) return false;
-      if (event.phase == PointerPhase::up) move(event.location, event.timestamp);
+      // Lifting where it last was moves nothing, but a rest slows it down.
+      if (event.phase == PointerPhase::up && event.location != touch_->last) {
+        move(event.location, event.timestamp);
+      } else if (event.phase == PointerPhase::up) {
+        touch_->velocity.add(event.location, event.timestamp);
+      }
       end(tree, event.phase == PointerPhase::cancel);
       break;
   }

@@ -1,0 +1,416 @@
+// Input through a window: hit testing over controller views, gesture
+// recognisers, hosted trees (buttons, drags, scroll views, text fields),
+// views that take input themselves, and what is skipped (hidden, invisible,
+// disabled views; touches during a transition).
+
+#include "platform/ui/input/event_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/containers.h"
+#include "platform/ui/controllers/gesture_recognizer.h"
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/paint_views.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/state.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui::controllers::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+PointerEvent pointer(PointerPhase phase, Point location, milliseconds at) {
+  return {phase, location, at};
+}
+
+Point offset(Point point, double dx, double dy) {
+  return {point.x + dx, point.y + dy};
+}
+
+class EventDispatchTest : public ControllerTest {
+ protected:
+  // A window showing the hosted view, laid out.
+  std::shared_ptr<Window> host(ui::View root) {
+    hosting_ = std::make_shared<HostingController>(std::move(root));
+    auto window = show(hosting_);
+    window->layoutIfNeeded();
+    return window;
+  }
+  // The centre of the element with the identifier, in the window (the
+  // hosting view fills it).
+  Point centre(std::string_view identifier) {
+    Inspector inspector(hosting_->tree());
+    const Node* node = inspector.find(identifier);
+    EXPECT_NE(node, nullptr) << identifier;
+    return node ? node->frame().center() : Point{};
+  }
+  // A window whose root controller shows a plain view, and that view.
+  std::pair<std::shared_ptr<Window>, std::shared_ptr<View>> plainWindow() {
+    auto controller = std::make_shared<ViewController>();
+    auto window = show(controller);
+    window->layoutIfNeeded();
+    return {window, controller->view()};
+  }
+  std::shared_ptr<HostingController> hosting_;
+};
+
+// Counts what the hosted controls did.
+struct Counts {
+  int go = 0;
+  int off = 0;
+  int inner = 0;
+  int dragChanges = 0;
+  int dragEnds = 0;
+  bool operator==(const Counts&) const = default;
+};
+
+ui::View controls(Counts& counts) {
+  DragGesture drag{10, [&counts](const DragValue&) { ++counts.dragChanges; },
+                   [&counts](const DragValue&) { ++counts.dragEnds; }};
+  auto block = [](std::string title) {
+    return Text(std::move(title)).frame(200, 60).background(ui::View(Color::white));
+  };
+  return VStack({Button([&counts] { ++counts.go; }, block("Go")).accessibilityIdentifier("go"),
+                 Button([&counts] { ++counts.off; }, block("Off"))
+                     .disabled(true)
+                     .accessibilityIdentifier("off"),
+                 Button([&counts] { ++counts.inner; }, block("Inner"))
+                     .accessibilityIdentifier("inner")
+                     .padding(40)
+                     .background(ui::View(Color::white))
+                     .simultaneousGesture(drag)});
+}
+
+struct Step {
+  PointerPhase phase;
+  double dx = 0;
+  double dy = 0;
+};
+
+struct TouchCase {
+  const char* name;
+  const char* target;
+  std::vector<Step> steps;
+  Counts expected;
+};
+
+TEST_F(EventDispatchTest, TouchesOnHostedControls) {
+  const std::vector<TouchCase> cases = {
+      {"a tap", "go", {{PointerPhase::down}, {PointerPhase::up}}, {.go = 1}},
+      {"a tap on a disabled button", "off", {{PointerPhase::down}, {PointerPhase::up}}, {}},
+      {"a drag under 10 points is a tap",
+       "inner",
+       {{PointerPhase::down}, {PointerPhase::move, 4, 3}, {PointerPhase::up, 6, 6}},
+       {.inner = 1}},
+      {"a drag past 10 points takes the touch from the button",
+       "inner",
+       {{PointerPhase::down},
+        {PointerPhase::move, 6},
+        {PointerPhase::move, 12},
+        {PointerPhase::up, 20}},
+       {.dragChanges = 2, .dragEnds = 1}},
+      {"letting go outside the button",
+       "go",
+       {{PointerPhase::down}, {PointerPhase::move, 0, -100}, {PointerPhase::up, 0, -100}},
+       {}},
+      {"a cancelled touch", "go", {{PointerPhase::down}, {PointerPhase::cancel}}, {}},
+      {"moving out and back in",
+       "go",
+       {{PointerPhase::down}, {PointerPhase::move, 0, -100}, {PointerPhase::up, 2, 0}},
+       {.go = 1}},
+  };
+  for (const auto& touch : cases) {
+    SCOPED_TRACE(touch.name);
+    Counts counts;
+    auto window = host(controls(counts));
+    const Point start = centre(touch.target);
+    milliseconds at{0};
+    for (const auto& step : touch.steps) {
+      at += milliseconds(10);
+      EXPECT_TRUE(
+          sendPointerEvent(*window, pointer(step.phase, offset(start, step.dx, step.dy), at)));
+    }
+    EXPECT_EQ(counts, touch.expected);
+  }
+}
+
+TEST_F(EventDispatchTest, AButtonShowsItsPressedStateWhileTheTouchIsInside) {
+  int taps = 0;
+  ButtonStyle marked{[](const ButtonStyleConfiguration& configuration) {
+    return configuration.label.accessibilityValue(configuration.isPressed ? "pressed" : "up");
+  }};
+  auto window = host(VStack(
+      {Button("Go", [&taps] { ++taps; }).buttonStyle(marked).accessibilityIdentifier("go")}));
+  Inspector inspector(hosting_->tree());
+  const Point go = centre("go");
+  ASSERT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::down, go, milliseconds(0))));
+  EXPECT_EQ(inspector.element("go")->value, "pressed");
+  sendPointerEvent(*window, pointer(PointerPhase::move, offset(go, 0, 300), milliseconds(10)));
+  EXPECT_EQ(inspector.element("go")->value, "up");
+  sendPointerEvent(*window, pointer(PointerPhase::move, go, milliseconds(20)));
+  EXPECT_EQ(inspector.element("go")->value, "pressed");
+  sendPointerEvent(*window, pointer(PointerPhase::up, go, milliseconds(30)));
+  EXPECT_EQ(inspector.element("go")->value, "up");
+  EXPECT_EQ(taps, 1);
+}
+
+struct PanCase {
+  const char* name;
+  // How long the finger rests at the end before it lifts.
+  milliseconds rest;
+  double velocity;
+};
+
+// A pan of 50 points to the right in 100 ms (5 points every 10 ms).
+TEST_F(EventDispatchTest, APanReportsTranslationAndVelocityFromTheEventsTimestamps) {
+  const std::vector<PanCase> cases = {
+      {"lifted while moving", milliseconds(0), 500},
+      {"lifted after a rest", milliseconds(200), 0},
+  };
+  for (const auto& pan : cases) {
+    SCOPED_TRACE(pan.name);
+    auto [window, root] = plainWindow();
+    auto area = std::make_shared<View>(Rect{50, 50, 300, 300});
+    root->addSubview(area);
+    std::vector<GestureRecognizer::State> states;
+    Point translation;
+    Point velocity;
+    int taps = 0;
+    area->addGestureRecognizer(
+        std::make_shared<PanGestureRecognizer>([&](PanGestureRecognizer& recognizer) {
+          states.push_back(recognizer.state());
+          translation = recognizer.translation();
+          velocity = recognizer.velocity();
+        }));
+    area->addGestureRecognizer(
+        std::make_shared<TapGestureRecognizer>([&](TapGestureRecognizer&) { ++taps; }));
+
+    ASSERT_TRUE(
+        sendPointerEvent(*window, pointer(PointerPhase::down, {100, 100}, milliseconds(0))));
+    for (int step = 1; step <= 10; ++step)
+      sendPointerEvent(
+          *window, pointer(PointerPhase::move, {100.0 + 5 * step, 100}, milliseconds(10 * step)));
+    EXPECT_NEAR(velocity.x, 500, 1e-6);
+    sendPointerEvent(*window, pointer(PointerPhase::up, {150, 100}, milliseconds(100) + pan.rest));
+    ASSERT_FALSE(states.empty());
+    // It begins once the touch passes 10 points (two steps).
+    EXPECT_EQ(states.front(), GestureRecognizer::State::began);
+    EXPECT_EQ(states.back(), GestureRecognizer::State::ended);
+    EXPECT_EQ(std::count(states.begin(), states.end(), GestureRecognizer::State::changed), 9);
+    EXPECT_EQ(translation, (Point{50, 0}));
+    EXPECT_NEAR(velocity.x, pan.velocity, 1e-6);
+    EXPECT_EQ(velocity.y, 0);
+    EXPECT_EQ(taps, 0);
+  }
+}
+
+TEST_F(EventDispatchTest, AHostedDragEndsWithItsVelocity) {
+  std::optional<DragValue> ended;
+  DragGesture drag{10, {}, [&](const DragValue& value) { ended = value; }};
+  auto window = host(ui::View(Color::white).simultaneousGesture(drag));
+  sendPointerEvent(*window, pointer(PointerPhase::down, {100, 300}, milliseconds(0)));
+  for (int step = 1; step <= 4; ++step)
+    sendPointerEvent(
+        *window, pointer(PointerPhase::move, {100, 300.0 - 10 * step}, milliseconds(20 * step)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, {100, 260}, milliseconds(80)));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->translation, (Size{0, -40}));
+  EXPECT_NEAR(ended->velocity.height, -500, 1e-6);
+}
+
+TEST_F(EventDispatchTest, ScrollingMovesTheScrollViewUnderThePointer) {
+  int taps = 0;
+  std::vector<ui::View> rows;
+  for (int row = 0; row < 40; ++row)
+    rows.push_back(Button([&taps] { ++taps; }, Text("Row").frame(300, 50)));
+  auto window = host(ScrollView(VStack({.spacing = 0}, rows)));
+  Inspector inspector(hosting_->tree());
+  Node& scrollView = *inspector.findFirst("ScrollView");
+  const Point middle = scrollView.frame().center();
+
+  EXPECT_TRUE(sendScrollEvent(*window, {middle, 0, 120, milliseconds(0)}));
+  EXPECT_EQ(ScrollViewImpl::offset(scrollView), (Point{0, 120}));
+  // At the top already: nothing moves, nothing takes it.
+  EXPECT_TRUE(sendScrollEvent(*window, {middle, 0, -500, milliseconds(10)}));
+  EXPECT_EQ(ScrollViewImpl::offset(scrollView), (Point{0, 0}));
+  EXPECT_FALSE(sendScrollEvent(*window, {middle, 0, -10, milliseconds(20)}));
+
+  // A touch that drags the content scrolls it and taps no row.
+  sendPointerEvent(*window, pointer(PointerPhase::down, middle, milliseconds(30)));
+  sendPointerEvent(*window, pointer(PointerPhase::move, offset(middle, 0, -30), milliseconds(40)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, offset(middle, 0, -80), milliseconds(50)));
+  EXPECT_EQ(ScrollViewImpl::offset(scrollView), (Point{0, 80}));
+  EXPECT_EQ(taps, 0);
+}
+
+// A text field and a button; the field's text is mirrored for the test.
+struct HostedForm {
+  std::string* mirror;
+  bool fieldDisabled = false;
+  ui::View body() const {
+    auto text = useState(std::string());
+    *mirror = text.get();
+    return VStack({TextField("Name", text.binding())
+                       .frame(300, 40)
+                       .disabled(fieldDisabled)
+                       .accessibilityIdentifier("name"),
+                   Button("Done", [] {}).accessibilityIdentifier("done")});
+  }
+};
+
+TEST_F(EventDispatchTest, ATappedTextFieldTakesTypingAtItsCaret) {
+  std::string text;
+  auto window = host(HostedForm{&text});
+  auto type = [&](TextInputKind kind, std::string typed = {}) {
+    return sendTextInputEvent(*window, {kind, std::move(typed)});
+  };
+  EXPECT_FALSE(hasKeyboardFocus(*window));
+  EXPECT_FALSE(type(TextInputKind::insert, "x"));
+
+  const Point field = centre("name");
+  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(0)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(10)));
+  ASSERT_TRUE(hasKeyboardFocus(*window));
+  EXPECT_TRUE(type(TextInputKind::insert, "Ad"));
+  EXPECT_TRUE(type(TextInputKind::insert, "\xC3\xA9"));  // one character, two bytes
+  EXPECT_TRUE(type(TextInputKind::deleteBackward));
+  EXPECT_TRUE(type(TextInputKind::insert, "a"));
+  EXPECT_EQ(text, "Ada");
+  EXPECT_EQ(Inspector(hosting_->tree()).element("name")->value, "Ada");
+
+  // Return ends editing and keeps the text.
+  EXPECT_TRUE(type(TextInputKind::commit));
+  EXPECT_FALSE(hasKeyboardFocus(*window));
+  EXPECT_FALSE(type(TextInputKind::insert, "x"));
+  EXPECT_EQ(text, "Ada");
+
+  // Touching something else ends editing too.
+  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(20)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(30)));
+  ASSERT_TRUE(hasKeyboardFocus(*window));
+  EXPECT_TRUE(type(TextInputKind::deleteBackward));
+  const Point done = centre("done");
+  sendPointerEvent(*window, pointer(PointerPhase::down, done, milliseconds(40)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, done, milliseconds(50)));
+  EXPECT_FALSE(hasKeyboardFocus(*window));
+  EXPECT_EQ(text, "Ad");
+}
+
+TEST_F(EventDispatchTest, ADisabledTextFieldTakesNoFocus) {
+  std::string text;
+  auto window = host(HostedForm{&text, true});
+  const Point field = centre("name");
+  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(0)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(10)));
+  EXPECT_FALSE(hasKeyboardFocus(*window));
+  EXPECT_FALSE(sendTextInputEvent(*window, {TextInputKind::insert, "x"}));
+  EXPECT_EQ(text, "");
+}
+
+struct CoverCase {
+  const char* name;
+  void (*change)(View& cover);
+  bool coverTakes;
+};
+
+TEST_F(EventDispatchTest, HiddenInvisibleAndDisabledViewsLetTouchesThrough) {
+  const std::vector<CoverCase> cases = {
+      {"a visible cover", [](View&) {}, true},
+      {"a hidden cover", [](View& cover) { cover.setHidden(true); }, false},
+      {"a transparent cover", [](View& cover) { cover.setAlpha(0); }, false},
+      {"a faint cover", [](View& cover) { cover.setAlpha(0.05); }, true},
+      {"a cover that takes no input", [](View& cover) { cover.setUserInteractionEnabled(false); },
+       false},
+  };
+  for (const auto& cover : cases) {
+    SCOPED_TRACE(cover.name);
+    auto [window, root] = plainWindow();
+    auto below = std::make_shared<View>(Rect{0, 0, 200, 200});
+    auto top = std::make_shared<View>(Rect{0, 0, 200, 200});
+    // A child of the cover is skipped with it.
+    auto inner = std::make_shared<View>(Rect{50, 50, 100, 100});
+    top->addSubview(inner);
+    root->addSubview(below);
+    root->addSubview(top);
+    std::vector<std::string> tapped;
+    auto recorder = [&tapped](std::string name) {
+      return std::make_shared<TapGestureRecognizer>(
+          [&tapped, name](TapGestureRecognizer&) { tapped.push_back(name); });
+    };
+    below->addGestureRecognizer(recorder("below"));
+    inner->addGestureRecognizer(recorder("inner"));
+    cover.change(*top);
+
+    EXPECT_TRUE(
+        sendPointerEvent(*window, pointer(PointerPhase::down, {100, 100}, milliseconds(0))));
+    EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, {100, 100}, milliseconds(10))));
+    EXPECT_EQ(tapped, std::vector<std::string>{cover.coverTakes ? "inner" : "below"});
+  }
+}
+
+// Records what reaches it, as a platform view would take it.
+class RecordingView final : public View {
+ public:
+  using View::View;
+  bool pointerEvent(const PointerEvent& event, Point location) override {
+    seen.push_back({event.phase, location});
+    return true;
+  }
+  struct Seen {
+    PointerPhase phase;
+    Point location;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+};
+
+TEST_F(EventDispatchTest, AViewThatTakesADownGetsTheRestOfItsTouch) {
+  auto [window, root] = plainWindow();
+  auto platformView = std::make_shared<RecordingView>(Rect{100, 100, 50, 50});
+  root->addSubview(platformView);
+  sendPointerEvent(*window, pointer(PointerPhase::down, {110, 120}, milliseconds(0)));
+  sendPointerEvent(*window, pointer(PointerPhase::move, {300, 400}, milliseconds(10)));
+  sendPointerEvent(*window, pointer(PointerPhase::up, {300, 400}, milliseconds(20)));
+  EXPECT_EQ(platformView->seen, (std::vector<RecordingView::Seen>{{PointerPhase::down, {10, 20}},
+                                                                  {PointerPhase::move, {200, 300}},
+                                                                  {PointerPhase::up, {200, 300}}}));
+  // Outside it, nothing takes the touch.
+  EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::down, {10, 10}, milliseconds(30))));
+}
+
+TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
+  Counts counts;
+  auto window = host(controls(counts));
+  auto sheet = std::make_shared<HostingController>(controls(counts));
+  sheet->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+  hosting_->present(sheet, true);
+  ASSERT_NE(hosting_->transitionCoordinator(), nullptr);
+  window->layoutIfNeeded();
+  const Point go = centre("go");
+  EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::down, go, milliseconds(0))));
+  EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::up, go, milliseconds(10))));
+  EXPECT_FALSE(sendScrollEvent(*window, {go, 0, 10, milliseconds(10)}));
+  EXPECT_EQ(counts, Counts{});
+
+  advance(1);
+  runMainQueueTurn();
+  ASSERT_EQ(hosting_->transitionCoordinator(), nullptr);
+  window->layoutIfNeeded();
+  EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::down, go, milliseconds(20))));
+  EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, go, milliseconds(30))));
+  EXPECT_EQ(counts.go, 1);
+}
+
+}  // namespace
+}  // namespace platform::ui::controllers::testing
