@@ -195,7 +195,8 @@ void TreeInput::move(Point location, std::chrono::nanoseconds timestamp) {
     Node* node = alive(drag.node);
     const DragGesture* gesture = node ? dragOf(*node) : nullptr;
     if (!gesture) continue;
-    if (!drag.began && moved >= gesture->minimumDistance) {
+    // Once the touch scrolls, it is no drag.
+    if (!drag.began && !touch.scrolling && moved >= gesture->minimumDistance) {
       drag.began = true;
       giveUpTap();
     }

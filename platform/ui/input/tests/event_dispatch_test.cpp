@@ -17,6 +17,7 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
@@ -47,13 +48,12 @@ class EventDispatchTest : public ControllerTest {
     window->layoutIfNeeded();
     return window;
   }
-  // The centre of the element with the identifier, in the window (the
-  // hosting view fills it).
+  // The centre of the element with the identifier, in the window.
   Point centre(std::string_view identifier) {
     Inspector inspector(hosting_->tree());
     const Node* node = inspector.find(identifier);
     EXPECT_NE(node, nullptr) << identifier;
-    return node ? node->frame().center() : Point{};
+    return node ? hosting_->view()->convert(node->frame().center(), nullptr) : Point{};
   }
   // A window whose root controller shows a plain view, and that view.
   std::pair<std::shared_ptr<Window>, std::shared_ptr<View>> plainWindow() {
@@ -390,26 +390,43 @@ TEST_F(EventDispatchTest, AViewThatTakesADownGetsTheRestOfItsTouch) {
 }
 
 TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
-  Counts counts;
-  auto window = host(controls(counts));
-  auto sheet = std::make_shared<HostingController>(controls(counts));
-  sheet->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
-  hosting_->present(sheet, true);
-  ASSERT_NE(hosting_->transitionCoordinator(), nullptr);
-  window->layoutIfNeeded();
-  const Point go = centre("go");
-  EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::down, go, milliseconds(0))));
-  EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::up, go, milliseconds(10))));
-  EXPECT_FALSE(sendScrollEvent(*window, {go, 0, 10, milliseconds(10)}));
-  EXPECT_EQ(counts, Counts{});
+  for (const bool push : {false, true}) {
+    SCOPED_TRACE(push ? "a push" : "a presentation");
+    Counts counts;
+    auto first = std::make_shared<HostingController>(controls(counts));
+    auto second = std::make_shared<HostingController>(controls(counts));
+    std::shared_ptr<Window> window;
+    if (push) {
+      auto navigation = std::make_shared<NavigationController>();
+      navigation->setViewControllers({first}, false);
+      window = show(navigation);
+      window->layoutIfNeeded();
+      navigation->pushViewController(second, true);
+    } else {
+      window = show(first);
+      window->layoutIfNeeded();
+      second->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+      first->present(second, true);
+    }
+    ASSERT_NE(second->transitionCoordinator(), nullptr);
+    window->layoutIfNeeded();
+    hosting_ = first;
+    const Point before = centre("go");
+    EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::down, before, milliseconds(0))));
+    EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::up, before, milliseconds(10))));
+    EXPECT_FALSE(sendScrollEvent(*window, {before, 0, 10, milliseconds(10)}));
+    EXPECT_EQ(counts, Counts{});
 
-  advance(1);
-  runMainQueueTurn();
-  ASSERT_EQ(hosting_->transitionCoordinator(), nullptr);
-  window->layoutIfNeeded();
-  EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::down, go, milliseconds(20))));
-  EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, go, milliseconds(30))));
-  EXPECT_EQ(counts.go, 1);
+    advance(1);
+    runMainQueueTurn();
+    ASSERT_EQ(second->transitionCoordinator(), nullptr);
+    window->layoutIfNeeded();
+    hosting_ = second;
+    const Point after = centre("go");
+    EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::down, after, milliseconds(20))));
+    EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, after, milliseconds(30))));
+    EXPECT_EQ(counts, Counts{.go = 1});
+  }
 }
 
 }  // namespace
