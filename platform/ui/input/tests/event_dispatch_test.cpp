@@ -35,6 +35,13 @@ PointerEvent pointer(PointerPhase phase, Point location, milliseconds at) {
   return {phase, location, at};
 }
 
+// A touch down and up at the point: how many of the two the window took.
+int tap(Window& window, Point point, milliseconds at) {
+  const bool down = sendPointerEvent(window, {PointerPhase::down, point, at});
+  const bool up = sendPointerEvent(window, {PointerPhase::up, point, at + milliseconds(10)});
+  return int{down} + int{up};
+}
+
 Point offset(Point point, double dx, double dy) {
   return {point.x + dx, point.y + dy};
 }
@@ -279,8 +286,7 @@ TEST_F(EventDispatchTest, ATappedTextFieldTakesTypingAtItsCaret) {
   EXPECT_FALSE(type(TextInputKind::insert, "x"));
 
   const Point field = centre("name");
-  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(0)));
-  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(10)));
+  tap(*window, field, milliseconds(0));
   ASSERT_TRUE(hasKeyboardFocus(*window));
   EXPECT_TRUE(type(TextInputKind::insert, "Ad"));
   EXPECT_TRUE(type(TextInputKind::insert, "\xC3\xA9"));  // one character, two bytes
@@ -296,13 +302,11 @@ TEST_F(EventDispatchTest, ATappedTextFieldTakesTypingAtItsCaret) {
   EXPECT_EQ(text, "Ada");
 
   // Touching something else ends editing too.
-  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(20)));
-  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(30)));
+  tap(*window, field, milliseconds(20));
   ASSERT_TRUE(hasKeyboardFocus(*window));
   EXPECT_TRUE(type(TextInputKind::deleteBackward));
   const Point done = centre("done");
-  sendPointerEvent(*window, pointer(PointerPhase::down, done, milliseconds(40)));
-  sendPointerEvent(*window, pointer(PointerPhase::up, done, milliseconds(50)));
+  tap(*window, done, milliseconds(40));
   EXPECT_FALSE(hasKeyboardFocus(*window));
   EXPECT_EQ(text, "Ad");
 }
@@ -311,8 +315,7 @@ TEST_F(EventDispatchTest, ADisabledTextFieldTakesNoFocus) {
   std::string text;
   auto window = host(HostedForm{&text, true});
   const Point field = centre("name");
-  sendPointerEvent(*window, pointer(PointerPhase::down, field, milliseconds(0)));
-  sendPointerEvent(*window, pointer(PointerPhase::up, field, milliseconds(10)));
+  tap(*window, field, milliseconds(0));
   EXPECT_FALSE(hasKeyboardFocus(*window));
   EXPECT_FALSE(sendTextInputEvent(*window, {TextInputKind::insert, "x"}));
   EXPECT_EQ(text, "");
@@ -412,8 +415,7 @@ TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
     window->layoutIfNeeded();
     hosting_ = first;
     const Point before = centre("go");
-    EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::down, before, milliseconds(0))));
-    EXPECT_FALSE(sendPointerEvent(*window, pointer(PointerPhase::up, before, milliseconds(10))));
+    EXPECT_EQ(tap(*window, before, milliseconds(0)), 0);
     EXPECT_FALSE(sendScrollEvent(*window, {before, 0, 10, milliseconds(10)}));
     EXPECT_EQ(counts, Counts{});
 
@@ -423,8 +425,7 @@ TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
     window->layoutIfNeeded();
     hosting_ = second;
     const Point after = centre("go");
-    EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::down, after, milliseconds(20))));
-    EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, after, milliseconds(30))));
+    EXPECT_EQ(tap(*window, after, milliseconds(20)), 2);
     EXPECT_EQ(counts, Counts{.go = 1});
   }
 }
