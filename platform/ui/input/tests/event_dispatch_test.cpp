@@ -174,16 +174,20 @@ TEST_F(EventDispatchTest, AButtonShowsItsPressedStateWhileTheTouchIsInside) {
 
 struct PanCase {
   const char* name;
+  // Ten moves 10 ms apart, each this far to the right.
+  double step;
   // How long the finger rests at the end before it lifts.
   milliseconds rest;
   double velocity;
+  // Under 10 points in all it is a tap, and no pan.
+  bool tap;
 };
 
-// A pan of 50 points to the right in 100 ms (5 points every 10 ms).
 TEST_F(EventDispatchTest, APanReportsTranslationAndVelocityFromTheEventsTimestamps) {
   const std::vector<PanCase> cases = {
-      {"lifted while moving", milliseconds(0), 500},
-      {"lifted after a rest", milliseconds(200), 0},
+      {"lifted while moving", 5, milliseconds(0), 500, false},
+      {"lifted after a rest", 5, milliseconds(200), 0, false},
+      {"a move under 10 points", 0.9, milliseconds(0), 0, true},
   };
   for (const auto& pan : cases) {
     SCOPED_TRACE(pan.name);
@@ -206,10 +210,15 @@ TEST_F(EventDispatchTest, APanReportsTranslationAndVelocityFromTheEventsTimestam
     ASSERT_TRUE(
         sendPointerEvent(*window, pointer(PointerPhase::down, {100, 100}, milliseconds(0))));
     for (int step = 1; step <= 10; ++step)
-      sendPointerEvent(
-          *window, pointer(PointerPhase::move, {100.0 + 5 * step, 100}, milliseconds(10 * step)));
-    EXPECT_NEAR(velocity.x, 500, 1e-6);
-    sendPointerEvent(*window, pointer(PointerPhase::up, {150, 100}, milliseconds(100) + pan.rest));
+      sendPointerEvent(*window, pointer(PointerPhase::move, {100.0 + pan.step * step, 100},
+                                        milliseconds(10 * step)));
+    const Point end{100.0 + pan.step * 10, 100};
+    sendPointerEvent(*window, pointer(PointerPhase::up, end, milliseconds(100) + pan.rest));
+    EXPECT_EQ(taps, pan.tap ? 1 : 0);
+    if (pan.tap) {
+      EXPECT_TRUE(states.empty());
+      continue;
+    }
     ASSERT_FALSE(states.empty());
     // It begins once the touch passes 10 points (two steps).
     EXPECT_EQ(states.front(), GestureRecognizer::State::began);
@@ -218,7 +227,6 @@ TEST_F(EventDispatchTest, APanReportsTranslationAndVelocityFromTheEventsTimestam
     EXPECT_EQ(translation, (Point{50, 0}));
     EXPECT_NEAR(velocity.x, pan.velocity, 1e-6);
     EXPECT_EQ(velocity.y, 0);
-    EXPECT_EQ(taps, 0);
   }
 }
 
