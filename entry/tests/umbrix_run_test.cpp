@@ -39,7 +39,7 @@ class EntryRun : public ::testing::Test {
 };
 
 TEST_F(EntryRun, TheObjectMayBeReleasedRightAfterStart) {
-  rig.faceScript = Face::passes;
+  rig.face->script = Face::passes;
   auto kit = rig.entry(rig.classicRun());
   const std::weak_ptr<Umbrix> released = kit;
   kit->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
@@ -59,7 +59,7 @@ TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndOnlyTheNewRunCallsBac
   ASSERT_TRUE(
       pumpUntil([&] { return !rig.service.requests("/v3.6/workflow_runs/run-1").empty(); }));
 
-  rig.faceScript = Face::passes;
+  rig.face->script = Face::passes;
   CapturedWarnings warnings;
   rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
 
@@ -75,7 +75,7 @@ TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndOnlyTheNewRunCallsBac
 }
 
 TEST_F(EntryRun, AStartOffTheMainThreadRunsOnTheMainQueueWithAWarning) {
-  rig.faceScript = Face::passes;
+  rig.face->script = Face::passes;
   CapturedWarnings warnings;
   std::thread caller([kit = rig.entry(rig.classicRun()), presenter = rig.presenter] {
     kit->start(*presenter, ModalPresentationStyle::fullScreen, false);
@@ -93,8 +93,8 @@ TEST_F(EntryRun, AStartOffTheMainThreadRunsOnTheMainQueueWithAWarning) {
 
 TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
   rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
-  ASSERT_TRUE(pumpUntil([&] { return rig.faceStopToken().has_value(); }));
-  const auto stopToken = *rig.faceStopToken();
+  ASSERT_TRUE(pumpUntil([&] { return rig.face->stopToken().has_value(); }));
+  const auto stopToken = *rig.face->stopToken();
   ASSERT_FALSE(stopToken.stop_requested());
 
   platform::NotificationCenter::defaultCenter()->post(

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,11 +36,25 @@ using platform::ui::controllers::ViewController;
 // How the face module treats the run that reaches it.
 enum class Face { held, passes };
 
-// Notes "start ended" once its run has left it, however it left.
+// The face step of the runs: it keeps its script and what it saw itself,
+// since a run may still reach it while its test ends. Notes "start ended"
+// once its run has left it, however it left.
 class FaceModule final : public core::testing::ScriptedNativeModule {
  public:
+  FaceModule() {
+    whenStarted = [this](Continuation& box) {
+      if (script == Face::passes) {
+        box.resume(core::testing::nativeOutput(core::testing::faceOutput()));
+      }
+    };
+  }
+
   core::ExecutionResult start(const core::JSON& input, ContinuationSetup setup,
                               std::stop_token stopToken) override {
+    {
+      std::lock_guard lock(mutex_);
+      stopToken_ = stopToken;
+    }
     struct Ended {
       FaceModule& module;
       ~Ended() { module.note("start ended"); }
@@ -46,6 +62,18 @@ class FaceModule final : public core::testing::ScriptedNativeModule {
     return ScriptedNativeModule::start(input, std::move(setup), std::move(stopToken));
   }
   using ScriptedNativeModule::start;
+
+  // The stop token of the run, once it reached the module.
+  std::optional<std::stop_token> stopToken() const {
+    std::lock_guard lock(mutex_);
+    return stopToken_;
+  }
+
+  std::atomic<Face> script = Face::held;
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::stop_token> stopToken_;
 };
 
 class EntryRig {
@@ -53,15 +81,6 @@ class EntryRig {
   EntryRig() {
     service.start();
     window->setRootViewController(presenter);
-    face->beforeStart = [this](std::stop_token stopToken) {
-      std::lock_guard lock(mutex_);
-      faceStopToken_ = stopToken;
-    };
-    face->whenStarted = [this](core::SDKCaptureModuleBase::Continuation& box) {
-      if (faceScript == Face::passes) {
-        box.resume(core::testing::nativeOutput(core::testing::faceOutput()));
-      }
-    };
     core::PXFlexModuleRegistration::registerModule(
         std::make_shared<core::testing::ScriptedModuleRegistration>("facePhoto", face));
   }
@@ -94,7 +113,22 @@ class EntryRig {
   }
 
   std::shared_ptr<Umbrix> entry(std::shared_ptr<const portica::SdkParameters> parameters) {
-    return std::make_shared<Umbrix>(std::move(parameters), recorded.callbacks());
+    return std::make_shared<Umbrix>(std::move(parameters), callbacks());
+  }
+
+  // The recorder's callbacks, keeping it alive as long as a run holds them.
+  std::shared_ptr<const portica::Callbacks> callbacks() const {
+    auto recording = recorder->callbacks();
+    return std::make_shared<const portica::Callbacks>(
+        [recording, keep = recorder](const portica::Callbacks::CaptureResults& results) {
+          recording->onComplete()(results);
+        },
+        [recording, keep = recorder](const portica::IdvError& error) {
+          recording->onError()(error);
+        },
+        [recording, keep = recorder](portica::UserAction action) {
+          recording->onUserExit()(action);
+        });
   }
 
   std::shared_ptr<core::RootContainerViewController> presentedRoot() const {
@@ -102,25 +136,15 @@ class EntryRig {
         presenter->presentedViewController());
   }
 
-  std::vector<std::string> outcomes() const { return core::start_up_testing::outcomes(recorded); }
-
-  // The stop token of the run's face module, once the run reached it.
-  std::optional<std::stop_token> faceStopToken() const {
-    std::lock_guard lock(mutex_);
-    return faceStopToken_;
-  }
+  std::vector<std::string> outcomes() const { return core::start_up_testing::outcomes(*recorder); }
 
   sandbox::SandboxService service;
-  core::testing::CallbackRecorder recorded;
+  std::shared_ptr<core::testing::CallbackRecorder> recorder =
+      std::make_shared<core::testing::CallbackRecorder>();
   std::shared_ptr<ViewController> presenter = std::make_shared<ViewController>();
   std::shared_ptr<platform::ui::controllers::Window> window =
       std::make_shared<platform::ui::controllers::Window>();
   std::shared_ptr<FaceModule> face = std::make_shared<FaceModule>();
-  Face faceScript = Face::held;
-
- private:
-  mutable std::mutex mutex_;
-  std::optional<std::stop_token> faceStopToken_;
 };
 
 }  // namespace umbrix::testing
