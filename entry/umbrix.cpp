@@ -1,2 +1,64 @@
-// Sources of this deliverable are added as its parts are built.
-namespace umbrix {}
+#include "entry/umbrix.h"
+
+#include <utility>
+
+#include "Core/foundation/shared_container.h"
+#include "Core/runtime/root_container_view_controller.h"
+#include "Core/web-bridge/bridge_theme.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/warning.h"
+
+namespace umbrix {
+
+using platform::ui::controllers::ModalPresentationStyle;
+using platform::ui::controllers::ViewController;
+
+namespace {
+
+// A root screen of an earlier run that this presenter still shows: that run
+// was stopped by the new one and will never dismiss it, and the presenter
+// would refuse the new screen while it stays.
+void dismissEarlierRootContainer(ViewController& presenter) {
+  if (std::dynamic_pointer_cast<core::RootContainerViewController>(
+          presenter.presentedViewController())) {
+    presenter.dismiss(false);
+  }
+}
+
+void runStartSequence(const std::shared_ptr<const portica::SdkParameters>& sdkParameters,
+                      const std::shared_ptr<const portica::Callbacks>& callbacks,
+                      ViewController& presenter, ModalPresentationStyle presentationStyle,
+                      bool animated) {
+  auto root = core::SharedContainer::shared()->startSDK(sdkParameters, callbacks);
+  // Without a mode the screen follows the presenting application.
+  if (const auto& theme = sdkParameters->configuration().theme; theme && theme->mode) {
+    root->setOverrideUserInterfaceStyle(core::userInterfaceStyle(theme->mode));
+  }
+  root->setModalPresentationStyle(presentationStyle);
+  dismissEarlierRootContainer(presenter);
+  presenter.present(std::move(root), animated);
+}
+
+}  // namespace
+
+Umbrix::Umbrix(std::shared_ptr<const portica::SdkParameters> sdkParameters,
+               std::shared_ptr<const portica::Callbacks> callbacks)
+    : sdkParameters_(std::move(sdkParameters)), callbacks_(std::move(callbacks)) {}
+
+void Umbrix::start(ViewController& from, ModalPresentationStyle presentationStyle,
+                   bool animated) const {
+  if (platform::MainQueue::isMainThread()) {
+    runStartSequence(sdkParameters_, callbacks_, from, presentationStyle, animated);
+    return;
+  }
+  // The controller tree belongs to the main thread. The closure holds what
+  // it needs: this object may be gone by the time it runs.
+  platform::ui::controllers::logWarning(
+      "Umbrix::start was called off the main thread; the run starts on the main queue instead.");
+  platform::mainQueue()->async([sdkParameters = sdkParameters_, callbacks = callbacks_,
+                                presenter = from.shared_from_this(), presentationStyle, animated] {
+    runStartSequence(sdkParameters, callbacks, *presenter, presentationStyle, animated);
+  });
+}
+
+}  // namespace umbrix

@@ -10,6 +10,7 @@
 #include "Core/foundation/start_up_task.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/fatal_error.h"
+#include "platform/notifications/application_notifications.h"
 
 namespace core {
 
@@ -22,10 +23,20 @@ std::shared_ptr<SharedContainer> SharedContainer::shared() {
 }
 
 SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager)
-    : Container(std::move(manager)), startUpTask_(std::make_unique<StartUpTask>()) {}
+    : Container(std::move(manager)), startUpTask_(std::make_shared<StartUpTask>()) {
+  // A run ends with its application, silently: its task is only asked to
+  // stop, as the main thread that posts this must not wait on a run that
+  // may be waiting for it. The container's end joins it.
+  terminationObserver_ = platform::NotificationCenter::defaultCenter()->addObserver(
+      platform::ApplicationNotifications::willTerminate, nullptr,
+      [task = std::weak_ptr<StartUpTask>(startUpTask_)](const platform::Notification&) {
+        if (auto current = task.lock()) current->stopCurrent();
+      });
+}
 
 // The run's task uses this container: it must end before the members go.
 SharedContainer::~SharedContainer() {
+  platform::NotificationCenter::defaultCenter()->removeObserver(terminationObserver_);
   startUpTask_->stopAndJoin();
 }
 

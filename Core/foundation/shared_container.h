@@ -14,6 +14,7 @@
 
 #include "Core/foundation/sdk_token.h"
 #include "platform/di/container.h"
+#include "platform/notifications/notification_center.h"
 #include "public-api/callbacks.h"
 #include "public-api/sdk_parameters.h"
 #include "public-api/theme.h"
@@ -41,6 +42,8 @@ class SharedContainer : public platform::di::Container,
   explicit SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager);
   // Stops the run that is starting or running and waits for its task.
   ~SharedContainer() override;
+  SharedContainer(const SharedContainer&) = delete;
+  SharedContainer& operator=(const SharedContainer&) = delete;
 
   // Stops the process with "Failed to process SDK Token" until start-up
   // registers a token.
@@ -86,7 +89,10 @@ class SharedContainer : public platform::di::Container,
   // token to report with, and an earlier run's must not be used.
   void reportFailure(std::exception_ptr error, bool tokenAccepted);
 
-  std::unique_ptr<StartUpTask> startUpTask_;
+  // Shared with the observer of the application's end, which stops the
+  // current run when the application terminates (its window closed).
+  std::shared_ptr<StartUpTask> startUpTask_;
+  platform::NotificationCenter::ObserverToken terminationObserver_;
 };
 
 }  // namespace core

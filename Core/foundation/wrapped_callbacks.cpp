@@ -5,9 +5,11 @@
 #include "Core/analytics/default_logger.h"
 #include "Core/foundation/error_description.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/transition_coordinator.h"
 
 namespace core {
 
+using platform::ui::controllers::TransitionCoordinator;
 using platform::ui::controllers::ViewController;
 
 RunLog::RunLog() : logger_(std::make_shared<DefaultLogger>(LoggerLabel::core, nullptr)) {}
@@ -65,6 +67,20 @@ void dismissSDK(std::shared_ptr<ViewController> rootViewController) {
 
 void dismissRootContainer(const std::shared_ptr<ViewController>& rootViewController,
                           bool animated) {
+  // A run that failed at once ends while its root container still slides
+  // in, and a dismissal then would be refused: it waits for the end of the
+  // presentation.
+  if (rootViewController->isBeingPresented()) {
+    const auto coordinator = rootViewController->transitionCoordinator();
+    if (coordinator && coordinator->animateAlongsideTransition(
+                           nullptr, [rootViewController, animated](const TransitionCoordinator&) {
+                             platform::mainQueue()->async([rootViewController, animated] {
+                               dismissRootContainer(rootViewController, animated);
+                             });
+                           })) {
+      return;
+    }
+  }
   if (rootViewController->hasPresentedViewController()) {
     std::weak_ptr<ViewController> weakRoot = rootViewController;
     rootViewController->dismissPresented([weakRoot, animated] {

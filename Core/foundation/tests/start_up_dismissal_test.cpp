@@ -87,6 +87,21 @@ TEST_F(StartUpDismissal, APresentedControllerGoesFirstWithoutAnimationThenTheRoo
   EXPECT_LT(position("alert didDisappear"), position("root didDisappear"));
 }
 
+TEST_F(StartUpDismissal, ARootContainerStillSlidingInIsDismissedOnceItIsInPlace) {
+  auto sliding = std::make_shared<LoggingController>("sliding", log);
+  root->present(sliding, true);
+  ASSERT_TRUE(sliding->isBeingPresented());
+
+  platform::ui::controllers::testing::CapturedWarnings warnings;
+  dismissSDK(sliding);
+  runMainQueueTurn();
+  EXPECT_EQ(root->presentedViewController(), sliding) << "not before it is in place";
+  settle();
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_LT(position("sliding didAppear"), position("sliding didDisappear"));
+  EXPECT_EQ(warnings.text(), "") << "no dismissal was refused";
+}
+
 TEST_F(StartUpDismissal, ARootContainerThatWasNeverPresentedStaysAsItIs) {
   auto alone = std::make_shared<LoggingController>("alone", log);
   dismissRootContainer(alone, true);

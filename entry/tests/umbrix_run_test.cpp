@@ -1,0 +1,108 @@
+// Runs started through the entry object, end to end against the local
+// service on the application's own clock: the object may go at once, a
+// start over an earlier run's screen replaces it, a start off the main
+// thread moves to the main queue, and the application's end stops the run.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "entry/tests/umbrix_test_support.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
+
+namespace umbrix::run_test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::ui::controllers::testing::CapturedWarnings;
+using testing::EntryRig;
+using testing::Face;
+using testing::ModalPresentationStyle;
+
+constexpr auto kPatience = 20s;
+
+class EntryRun : public ::testing::Test {
+ protected:
+  bool pumpUntil(const std::function<bool()>& condition) {
+    return platform::MainQueue::runUntil(condition, kPatience);
+  }
+
+  // Until `calls` callbacks came and nothing of the kit is presented.
+  bool runEnded(std::size_t calls) {
+    return pumpUntil([&] {
+      return rig.outcomes().size() >= calls && !rig.presenter->hasPresentedViewController();
+    });
+  }
+
+  EntryRig rig;
+};
+
+TEST_F(EntryRun, TheObjectMayBeReleasedRightAfterStart) {
+  rig.face->script = Face::passes;
+  auto kit = rig.entry(rig.classicRun());
+  const std::weak_ptr<Umbrix> released = kit;
+  kit->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  kit.reset();
+  ASSERT_TRUE(released.expired());
+
+  ASSERT_NE(rig.presentedRoot(), nullptr);
+  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
+}
+
+TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndOnlyTheNewRunCallsBack) {
+  rig.entry(rig.pollingWorkflowRun())
+      ->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  const auto earlier = rig.presentedRoot();
+  ASSERT_NE(earlier, nullptr);
+  ASSERT_TRUE(
+      pumpUntil([&] { return !rig.service.requests("/v3.6/workflow_runs/run-1").empty(); }));
+
+  rig.face->script = Face::passes;
+  CapturedWarnings warnings;
+  rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+
+  const auto later = rig.presentedRoot();
+  ASSERT_NE(later, nullptr);
+  EXPECT_NE(later, earlier);
+  EXPECT_EQ(earlier->presentingViewController(), nullptr);
+  EXPECT_FALSE(earlier->view()->window()) << "one root screen on screen";
+  EXPECT_EQ(warnings.text(), "") << "nothing was refused";
+
+  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
+}
+
+TEST_F(EntryRun, AStartOffTheMainThreadRunsOnTheMainQueueWithAWarning) {
+  rig.face->script = Face::passes;
+  CapturedWarnings warnings;
+  std::thread caller([kit = rig.entry(rig.classicRun()), presenter = rig.presenter] {
+    kit->start(*presenter, ModalPresentationStyle::fullScreen, false);
+  });
+  caller.join();
+
+  EXPECT_NE(warnings.text().find("called off the main thread"), std::string::npos)
+      << warnings.text();
+  EXPECT_EQ(rig.presenter->presentedViewController(), nullptr)
+      << "nothing touched off the main thread";
+  ASSERT_TRUE(pumpUntil([&] { return rig.presentedRoot() != nullptr; }));
+  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
+}
+
+TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
+  rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  ASSERT_TRUE(pumpUntil([&] { return rig.face->stopToken().has_value(); }));
+  const auto stopToken = *rig.face->stopToken();
+  ASSERT_FALSE(stopToken.stop_requested());
+
+  platform::NotificationCenter::defaultCenter()->post(
+      platform::ApplicationNotifications::willTerminate);
+  EXPECT_TRUE(stopToken.stop_requested()) << "asked to stop as the notification is posted";
+  ASSERT_TRUE(pumpUntil([&] { return rig.face->received("start ended"); }));
+  EXPECT_TRUE(rig.outcomes().empty());
+}
+
+}  // namespace
+}  // namespace umbrix::run_test
