@@ -15,6 +15,10 @@
 #include "platform/ui/controllers/responder.h"
 #include "platform/ui/geometry.h"
 
+namespace platform::ui {
+class Painter;
+}
+
 namespace platform::ui::controllers {
 
 class GestureRecognizer;
@@ -41,14 +45,14 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Rect convert(Rect rect, const View* view) const;
 
   const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<UIColor> color) { backgroundColor_ = color; }
+  void setBackgroundColor(std::optional<UIColor> color);
   // From 0 to 1; other values are clamped, NaN counts as 1.
   double alpha() const { return alpha_; }
   void setAlpha(double alpha);
   bool isHidden() const { return hidden_; }
-  void setHidden(bool hidden) { hidden_ = hidden; }
+  void setHidden(bool hidden);
   bool clipsToBounds() const { return clipsToBounds_; }
-  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  void setClipsToBounds(bool clips);
   // Hides the view and everything in it from the screen reader.
   bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
   void setAccessibilityElementsHidden(bool hidden) { accessibilityElementsHidden_ = hidden; }
@@ -94,6 +98,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   }
 
   std::shared_ptr<Responder> nextResponder() const override;
+
+  // Draws what the view shows of its own (a hosted tree, a platform view's
+  // picture) in its bounds' coordinates: over its background, under its
+  // subviews, inside its clip and alpha. Nothing by default. The window's
+  // painter calls it on the main thread; a view whose content changed calls
+  // setNeedsDisplay() (screen_updates.h) so that the window paints again.
+  virtual void draw(Painter& /*painter*/) const {}
 
  protected:
   // Places the subviews; by default the pinned ones fill the bounds.
