@@ -22,6 +22,7 @@
 #include "platform/ui/render/painter.h"
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
+#include "platform/ui/screen_updates.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
@@ -310,6 +311,18 @@ void showPushedScreen(Hierarchy& h) {
   h.navigation->pushViewController(h.second, false);
 }
 
+// The platform's own bar: its material, a chevron and "Back" in the accent
+// colour, a title button on the right.
+void showPushedScreenUnderAStandardBar(Hierarchy& h) {
+  h.navigation = std::make_shared<NavigationController>();
+  h.first = paintedScreen("Welcome", "Have your document ready.", kPaintedAccent);
+  h.second = paintedScreen("Settings", "Choose a language.", Color{0.5, 0.3, 0.8, 1});
+  h.second->navigationItem().setRightBarButtonItem(
+      std::make_shared<BarButtonItem>("Help", std::nullopt, [] {}));
+  h.navigation->setViewControllers({h.first, h.second}, false);
+  h.window->setRootViewController(h.navigation);
+}
+
 void showAlertOverPushedScreen(Hierarchy& h) {
   showPushedScreen(h);
   auto alert =
@@ -364,6 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     UserInterfaceStyle::light, "window_pushed_light"},
                       HierarchyCase{"PushedScreenDark", showPushedScreen, UserInterfaceStyle::dark,
                                     "window_pushed_dark"},
+                      HierarchyCase{"StandardBarLight", showPushedScreenUnderAStandardBar,
+                                    UserInterfaceStyle::light, "window_standard_bar_light"},
+                      HierarchyCase{"StandardBarDark", showPushedScreenUnderAStandardBar,
+                                    UserInterfaceStyle::dark, "window_standard_bar_dark"},
                       HierarchyCase{"AlertLight", showAlertOverPushedScreen,
                                     UserInterfaceStyle::light, "window_alert_light"},
                       HierarchyCase{"AlertDark", showAlertOverPushedScreen,
@@ -372,6 +389,269 @@ INSTANTIATE_TEST_SUITE_P(
                                     UserInterfaceStyle::light, "window_sheet_light"},
                       HierarchyCase{"SheetDark", showSheetOverDimmedPresenter,
                                     UserInterfaceStyle::dark, "window_sheet_dark"}),
+    kit::testing::RowName());
+
+// Whether a change of a view marks the screen for a new paint.
+struct ScreenMarkCase {
+  std::string name;
+  std::function<void(View& parent, View& child)> change;
+  bool marks;
+};
+
+class ScreenMarks : public ControllerTest, public ::testing::WithParamInterface<ScreenMarkCase> {};
+
+TEST_P(ScreenMarks, FollowWhatTheViewShows) {
+  auto parent = std::make_shared<View>(Rect{0, 0, 50, 50});
+  auto child = std::make_shared<View>(Rect{5, 5, 10, 10});
+  parent->addSubview(child);
+  child->setBackgroundColor(kPaintedRed);
+  child->setAlpha(0.5);
+  takeNeedsDisplay();
+  GetParam().change(*parent, *child);
+  EXPECT_EQ(takeNeedsDisplay(), GetParam().marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ScreenMarks,
+    ::testing::Values(
+        ScreenMarkCase{"ANewFrame",
+                       [](View&, View& c) {
+                         c.setFrame({6, 5, 10, 10});
+                       },
+                       true},
+        ScreenMarkCase{"TheSameFrame",
+                       [](View&, View& c) {
+                         c.setFrame({5, 5, 10, 10});
+                       },
+                       false},
+        ScreenMarkCase{"NewBounds",
+                       [](View&, View& c) {
+                         c.setBounds({2, 0, 10, 10});
+                       },
+                       true},
+        ScreenMarkCase{"ANewColour", [](View&, View& c) { c.setBackgroundColor(kPaintedBlue); },
+                       true},
+        ScreenMarkCase{"TheSameColour", [](View&, View& c) { c.setBackgroundColor(kPaintedRed); },
+                       false},
+        ScreenMarkCase{"NoColour", [](View&, View& c) { c.setBackgroundColor(std::nullopt); },
+                       true},
+        ScreenMarkCase{"ANewAlpha", [](View&, View& c) { c.setAlpha(1); }, true},
+        ScreenMarkCase{"TheSameAlphaAfterClamping", [](View&, View& c) { c.setAlpha(0.5); }, false},
+        ScreenMarkCase{"Hiding", [](View&, View& c) { c.setHidden(true); }, true},
+        ScreenMarkCase{"ShowingWhatIsShown", [](View&, View& c) { c.setHidden(false); }, false},
+        ScreenMarkCase{"Clipping", [](View&, View& c) { c.setClipsToBounds(true); }, true},
+        ScreenMarkCase{"AddingASubview",
+                       [](View& p, View&) { p.addSubview(std::make_shared<View>()); }, true},
+        ScreenMarkCase{"RemovingASubview", [](View&, View& c) { c.removeFromSuperview(); }, true},
+        ScreenMarkCase{"ANewLayoutRequestAlone", [](View& p, View&) { p.setNeedsLayout(); },
+                       false}),
+    kit::testing::RowName());
+
+// A page sheet dims what it covers as far as it has come in from below.
+TEST_F(ControllerTest, APageSheetDimsThePresenterAsItComesIn) {
+  ScopedUserInterfaceStyle light{UserInterfaceStyle::light};
+  auto window = paintedWindow(40, 100);
+  auto presenter = std::make_shared<ViewController>();
+  presenter->view()->setBackgroundColor(UIColor(1, 1, 1, 1));
+  window->setRootViewController(presenter);
+  auto sheet = std::make_shared<ViewController>();
+  sheet->view()->setBackgroundColor(kPaintedBlue);
+  sheet->setModalPresentationStyle(ModalPresentationStyle::pageSheet);
+  presenter->present(sheet, false);
+
+  struct Step {
+    double sheetTop;
+    Pixel presenter;
+  };
+  // Black at 0.4 at rest: halfway in, 0.2 over white.
+  for (const Step& step : {Step{50, {204, 204, 204, 255}}, Step{75, {230, 230, 230, 255}},
+                           Step{100, {255, 255, 255, 255}}}) {
+    sheet->view()->setFrame({0, step.sheetTop, 40, 100});
+    const Painter painter = paintWindow(*window);
+    EXPECT_TRUE(pixelNear(painter.pixel(20, 10), step.presenter)) << step.sheetTop;
+    if (step.sheetTop < 100) {
+      EXPECT_TRUE(pixelNear(painter.pixel(20, 99), {0, 0, 255, 255}));
+    }
+  }
+}
+
+// The bar's buttons as the top controller asks for them; taps share them.
+struct BarLayoutCase {
+  std::string name;
+  std::function<void(NavigationController&)> build;
+  std::vector<NavigationBarButton::Kind> kinds;
+};
+
+class BarLayout : public ControllerTest, public ::testing::WithParamInterface<BarLayoutCase> {};
+
+TEST_P(BarLayout, PlacesTheButtons) {
+  auto window = paintedWindow(320, 480);
+  auto navigation = std::make_shared<NavigationController>();
+  navigation->setViewControllers({std::make_shared<ViewController>()}, false);
+  window->setRootViewController(navigation);
+  GetParam().build(*navigation);
+  const auto layout = layoutNavigationBar(*navigation, *Application::shared().textMeasurer());
+  ASSERT_TRUE(layout);
+  std::vector<NavigationBarButton::Kind> kinds;
+  for (const auto& button : layout->buttons) {
+    kinds.push_back(button.kind);
+    EXPECT_EQ(button.item == nullptr, button.kind == NavigationBarButton::Kind::back);
+    EXPECT_GE(button.frame.width, 44);
+    EXPECT_EQ(button.frame.height, 44);
+  }
+  EXPECT_EQ(kinds, GetParam().kinds);
+}
+
+using Kind = NavigationBarButton::Kind;
+
+void pushPlain(NavigationController& navigation) {
+  navigation.pushViewController(std::make_shared<ViewController>(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, BarLayout,
+    ::testing::Values(BarLayoutCase{"ARootScreenHasNoBackButton", [](NavigationController&) {}, {}},
+                      BarLayoutCase{"ARootScreensItems",
+                                    [](NavigationController& n) {
+                                      auto& item = n.topViewController()->navigationItem();
+                                      item.setLeftBarButtonItem(std::make_shared<BarButtonItem>(
+                                          "Help", std::nullopt, [] {}));
+                                      item.setRightBarButtonItem(exitItem());
+                                    },
+                                    {Kind::left, Kind::right}},
+                      BarLayoutCase{"APushedScreenHasABackButton",
+                                    [](NavigationController& n) {
+                                      pushPlain(n);
+                                      n.topViewController()->navigationItem().setRightBarButtonItem(
+                                          exitItem());
+                                    },
+                                    {Kind::back, Kind::right}},
+                      BarLayoutCase{"ALeftItemTakesTheBackButtonsPlace",
+                                    [](NavigationController& n) {
+                                      pushPlain(n);
+                                      n.topViewController()->navigationItem().setLeftBarButtonItem(
+                                          std::make_shared<BarButtonItem>(
+                                              BarButtonItem::SystemItem::done, [] {}));
+                                    },
+                                    {Kind::left}},
+                      BarLayoutCase{"APopLeavesTheRootsButtons",
+                                    [](NavigationController& n) {
+                                      n.topViewController()->navigationItem().setRightBarButtonItem(
+                                          exitItem());
+                                      pushPlain(n);
+                                      n.popViewController(false);
+                                    },
+                                    {Kind::right}}),
+    kit::testing::RowName());
+
+TEST_F(ControllerTest, TheBarStandsBelowTheTopInsetAndItsButtonsAtItsEdges) {
+  auto window = paintedWindow(320, 480);
+  window->setSafeAreaInsets({20, 0, 0, 0});
+  auto navigation = std::make_shared<NavigationController>();
+  auto first = std::make_shared<ViewController>();
+  auto second = std::make_shared<ViewController>();
+  second->navigationItem().setRightBarButtonItem(exitItem());
+  navigation->setViewControllers({first, second}, false);
+  window->setRootViewController(navigation);
+  window->layoutIfNeeded();
+  const auto layout = layoutNavigationBar(*navigation, *Application::shared().textMeasurer());
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->bar, (Rect{0, 20, 320, 44}));
+  EXPECT_EQ(layout->background, (Rect{0, 0, 320, 64}));
+  ASSERT_EQ(layout->buttons.size(), 2u);
+  // The chevron 8 points in, "Back" (17 points, 4 characters) 6 points on.
+  const auto& back = layout->buttons[0];
+  EXPECT_EQ(back.imageFrame, (Rect{8, 31, 22, 22}));
+  EXPECT_EQ(back.titleFrame.x, 36);
+  EXPECT_EQ(back.frame, (Rect{8, 20, 62, 44}));
+  // The kit's 24-point image 16 points from the trailing edge.
+  const auto& exit = layout->buttons[1];
+  EXPECT_EQ(exit.imageFrame, (Rect{280, 30, 24, 24}));
+  EXPECT_EQ(exit.frame, (Rect{270, 20, 44, 44}));
+
+  // The kit's indicator sits 12 points further in; its tint wins.
+  const auto appearance = kitBarAppearance(kPaintedTint);
+  second->navigationItem().standardAppearance = appearance;
+  const auto kitLayout = layoutNavigationBar(*navigation, *Application::shared().textMeasurer());
+  ASSERT_TRUE(kitLayout);
+  EXPECT_EQ(kitLayout->buttons[0].imageFrame, (Rect{20, 30, 24, 24}));
+  EXPECT_EQ(kitLayout->buttons[0].tint, Color::fromUIColor(kPaintedTint));
+  EXPECT_TRUE(kitLayout->backgroundLayers.empty());
+  EXPECT_FALSE(kitLayout->shadow);
+
+  navigation->setNavigationBarHidden(true, false);
+  EXPECT_FALSE(layoutNavigationBar(*navigation, *Application::shared().textMeasurer()));
+}
+
+// Where the alert's buttons stand: side by side, or stacked.
+struct AlertLayoutCase {
+  std::string name;
+  AlertController::Style style;
+  std::vector<std::pair<std::string, AlertAction::Style>> actions;
+  // The actions' indices in the order their buttons stand.
+  std::vector<std::size_t> order;
+  bool sideBySide;
+};
+
+class AlertLayout : public ControllerTest, public ::testing::WithParamInterface<AlertLayoutCase> {};
+
+TEST_P(AlertLayout, PlacesTheButtons) {
+  auto window = paintedWindow(320, 480);
+  window->setSafeAreaInsets({20, 0, 30, 0});
+  auto presenter = std::make_shared<ViewController>();
+  window->setRootViewController(presenter);
+  auto alert = std::make_shared<AlertController>("Title", "A message.", GetParam().style);
+  for (const auto& [title, style] : GetParam().actions)
+    alert->addAction(std::make_shared<AlertAction>(title, style));
+  presenter->present(alert, false);
+  const auto layout = layoutAlertPanel(*alert, *Application::shared().textMeasurer());
+  ASSERT_TRUE(layout);
+
+  std::vector<std::size_t> order;
+  for (const auto& button : layout->buttons) {
+    order.push_back(button.action);
+    EXPECT_GE(button.frame.y, layout->message->frame.maxY());
+    EXPECT_LE(button.frame.maxY(), layout->panel.maxY() + 1e-9);
+  }
+  EXPECT_EQ(order, GetParam().order);
+  ASSERT_GE(layout->buttons.size(), 2u);
+  EXPECT_EQ(layout->buttons[0].frame.y == layout->buttons[1].frame.y, GetParam().sideBySide);
+  if (GetParam().style == AlertController::Style::alert) {
+    EXPECT_EQ(layout->panel.width, 270);
+    EXPECT_EQ(layout->panel.midY(), 20 + (480 - 50) / 2.0);
+  } else {
+    EXPECT_EQ(layout->panel.maxY(), 480 - 30 - 8);
+  }
+}
+
+using ActionStyle = AlertAction::Style;
+
+INSTANTIATE_TEST_SUITE_P(
+    Alerts, AlertLayout,
+    ::testing::Values(
+        AlertLayoutCase{"TwoShortActionsStandSideBySideCancelFirst",
+                        AlertController::Style::alert,
+                        {{"Leave", ActionStyle::destructive}, {"Stay", ActionStyle::cancel}},
+                        {1, 0},
+                        true},
+        AlertLayoutCase{"ThreeActionsAreStackedCancelLast",
+                        AlertController::Style::alert,
+                        {{"Stay", ActionStyle::cancel},
+                         {"Retry", ActionStyle::defaultStyle},
+                         {"Leave", ActionStyle::destructive}},
+                        {1, 2, 0},
+                        false},
+        AlertLayoutCase{"LongTitlesAreStacked",
+                        AlertController::Style::alert,
+                        {{"Keep the verification going", ActionStyle::defaultStyle},
+                         {"Cancel", ActionStyle::cancel}},
+                        {0, 1},
+                        false},
+        AlertLayoutCase{"AnActionSheetStandsAtTheBottom",
+                        AlertController::Style::actionSheet,
+                        {{"Cancel", ActionStyle::cancel}, {"Retake", ActionStyle::defaultStyle}},
+                        {1, 0},
+                        false}),
     kit::testing::RowName());
 
 }  // namespace
