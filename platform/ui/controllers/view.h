@@ -105,6 +105,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // painter calls it on the main thread; a view whose content changed calls
   // setNeedsDisplay() (screen_updates.h) so that the window paints again.
   virtual void draw(Painter& /*painter*/) const {}
+  // Whether draw() paints this subview itself, where it belongs among the
+  // view's own content (paintView in window_painter.h); the painter then
+  // leaves it out of the subviews it paints on top. None by default.
+  virtual bool drawsSubview(const View& /*subview*/) const { return false; }
 
  protected:
   // Places the subviews; by default the pinned ones fill the bounds.

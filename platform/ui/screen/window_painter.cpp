@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/application.h"
@@ -48,6 +49,8 @@ class HierarchyPainter {
     }
   }
 
+  Painter& painter() const { return painter_; }
+
   void paint(const View& view) {
     if (view.isHidden() || view.alpha() <= 0) return;
     const Rect frame = view.frame();
@@ -71,7 +74,9 @@ class HierarchyPainter {
       if (auto layout = layoutAlertPanel(*it->second, measurer_))
         paintAlertPanel(*layout, painter_);
     }
-    for (const auto& subview : view.subviews()) paint(*subview);
+    for (const auto& subview : view.subviews()) {
+      if (!view.drawsSubview(*subview)) paint(*subview);
+    }
     if (auto it = navigations_.find(&view); it != navigations_.end()) {
       if (auto layout = layoutNavigationBar(*it->second, measurer_))
         paintNavigationBar(*layout, painter_);
@@ -113,7 +118,19 @@ class HierarchyPainter {
   std::unordered_map<const View*, const PresentationController*> containers_;
 };
 
+// The hierarchy being painted, for views that paint subviews themselves.
+HierarchyPainter* paintingHierarchy = nullptr;
+
 }  // namespace
+
+void paintView(const controllers::View& view, Painter& painter) {
+  if (paintingHierarchy != nullptr && &paintingHierarchy->painter() == &painter) {
+    paintingHierarchy->paint(view);
+    return;
+  }
+  HierarchyPainter hierarchy(painter, *controllers::Application::shared().textMeasurer());
+  hierarchy.paint(view);
+}
 
 void paintWindow(controllers::Window& window, Painter& painter) {
   window.layoutIfNeeded();
@@ -126,6 +143,10 @@ void paintWindow(controllers::Window& window, Painter& painter) {
   const auto measurer = controllers::Application::shared().textMeasurer();
   HierarchyPainter hierarchy(painter, *measurer);
   if (root) hierarchy.collect(*root);
+  struct Active {
+    HierarchyPainter* outer;
+    ~Active() { paintingHierarchy = outer; }
+  } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
 }
 

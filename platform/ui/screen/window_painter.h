@@ -15,8 +15,9 @@
 #include "platform/ui/render/painter.h"
 
 namespace platform::ui::controllers {
+class View;
 class Window;
-}
+}  // namespace platform::ui::controllers
 
 namespace platform::ui {
 
@@ -24,5 +25,11 @@ namespace platform::ui {
 void paintWindow(controllers::Window& window, Painter& painter);
 // A new painter of the window's size at `scale`, painted.
 Painter paintWindow(controllers::Window& window, double scale = 1);
+
+// Paints a view and its subviews as the window's painter does, in its
+// superview's coordinates: for a view's draw() that paints a subview itself
+// among its own content (View::drawsSubview). Within a window's paint it
+// knows the window's controllers (bars, alerts, sheets).
+void paintView(const controllers::View& view, Painter& painter);
 
 }  // namespace platform::ui

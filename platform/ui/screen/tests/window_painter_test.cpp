@@ -60,6 +60,20 @@ class SquareDrawingView final : public View {
   }
 };
 
+// Paints its first subview itself between two layers of its own.
+class LayeringView final : public View {
+ public:
+  using View::View;
+  void draw(Painter& painter) const override {
+    painter.fill(Path::rect(bounds()), Color{1, 0, 0, 1});
+    if (!subviews().empty()) paintView(*subviews().front(), painter);
+    painter.fill(Path::rect({0, 0, 10, 10}), Color{0, 1, 0, 1});
+  }
+  bool drawsSubview(const View& subview) const override {
+    return !subviews().empty() && subviews().front().get() == &subview;
+  }
+};
+
 struct ViewPaintingCase {
   std::string name;
   std::function<void(Window&)> build;
@@ -175,6 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          {15, 15},
                          {0, 255, 0, 255}},
+        ViewPaintingCase{"ASubviewAViewPaintsItselfIsNotPaintedAgainOnTop",
+                         [](Window& w) {
+                           auto view = std::make_shared<LayeringView>(Rect{10, 10, 30, 30});
+                           view->addSubview(coloured({0, 0, 20, 20}, kPaintedBlue));
+                           w.addSubview(view);
+                         },
+                         {15, 15},
+                         {0, 255, 0, 255}},
+        ViewPaintingCase{"ASubviewAViewPaintsItselfLiesOverWhatWasPaintedBefore",
+                         [](Window& w) {
+                           auto view = std::make_shared<LayeringView>(Rect{10, 10, 30, 30});
+                           view->addSubview(coloured({0, 0, 20, 20}, kPaintedBlue));
+                           w.addSubview(view);
+                         },
+                         {25, 25},
+                         {0, 0, 255, 255}},
         ViewPaintingCase{"ADarkRootGivesTheDarkBackground",
                          [](Window& w) {
                            auto root = std::make_shared<ViewController>();
