@@ -74,6 +74,12 @@ class LayeringView final : public View {
   }
 };
 
+void showLayeringView(Window& window) {
+  auto view = std::make_shared<LayeringView>(Rect{10, 10, 30, 30});
+  view->addSubview(coloured({0, 0, 20, 20}, kPaintedBlue));
+  window.addSubview(view);
+}
+
 struct ViewPaintingCase {
   std::string name;
   std::function<void(Window&)> build;
@@ -190,19 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {15, 15},
                          {0, 255, 0, 255}},
         ViewPaintingCase{"ASubviewAViewPaintsItselfIsNotPaintedAgainOnTop",
-                         [](Window& w) {
-                           auto view = std::make_shared<LayeringView>(Rect{10, 10, 30, 30});
-                           view->addSubview(coloured({0, 0, 20, 20}, kPaintedBlue));
-                           w.addSubview(view);
-                         },
+                         showLayeringView,
                          {15, 15},
                          {0, 255, 0, 255}},
         ViewPaintingCase{"ASubviewAViewPaintsItselfLiesOverWhatWasPaintedBefore",
-                         [](Window& w) {
-                           auto view = std::make_shared<LayeringView>(Rect{10, 10, 30, 30});
-                           view->addSubview(coloured({0, 0, 20, 20}, kPaintedBlue));
-                           w.addSubview(view);
-                         },
+                         showLayeringView,
                          {25, 25},
                          {0, 0, 255, 255}},
         ViewPaintingCase{"ADarkRootGivesTheDarkBackground",
