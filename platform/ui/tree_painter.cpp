@@ -19,17 +19,17 @@ Color foreground(const Node& node) {
       primaryColor(environment.get<ColorSchemeKey>()));
 }
 
-void paintNode(const Node& node, Painter& painter);
+void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook);
 
-void paintChildren(const Node& node, Painter& painter) {
+void paintChildren(const Node& node, Painter& painter, const NodePaintHook& hook) {
   const auto* decoration = dynamic_cast<const DecorationModifier*>(&node.impl());
   if (decoration && decoration->layer() == DecorationModifier::Layer::background) {
     // The background lies below the content.
     for (auto it = node.children().rbegin(); it != node.children().rend(); ++it)
-      paintNode(**it, painter);
+      paintNode(**it, painter, hook);
     return;
   }
-  for (const auto& child : node.children()) paintNode(*child, painter);
+  for (const auto& child : node.children()) paintNode(*child, painter, hook);
 }
 
 void paintContent(const Node& node, Painter& painter) {
@@ -62,12 +62,13 @@ void paintContent(const Node& node, Painter& painter) {
   }
 }
 
-void paintNode(const Node& node, Painter& painter) {
+void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
+  if (hook && hook(node, painter)) return;
   const ViewImpl& impl = node.impl();
   const Rect& frame = node.frame();
   if (const auto* opacity = dynamic_cast<const OpacityModifier*>(&impl)) {
     painter.beginOpacityGroup(opacity->opacity());
-    paintChildren(node, painter);
+    paintChildren(node, painter, hook);
     painter.endOpacityGroup();
     return;
   }
@@ -83,18 +84,18 @@ void paintNode(const Node& node, Painter& painter) {
       painter.rotate(rotation->degrees() * std::numbers::pi / 180);
       painter.translate(-frame.midX(), -frame.midY());
     }
-    paintChildren(node, painter);
+    paintChildren(node, painter, hook);
     painter.restore();
     return;
   }
   paintContent(node, painter);
-  paintChildren(node, painter);
+  paintChildren(node, painter, hook);
 }
 
 }  // namespace
 
-void paintTree(const Node& root, Painter& painter) {
-  paintNode(root, painter);
+void paintTree(const Node& root, Painter& painter, const NodePaintHook& hook) {
+  paintNode(root, painter, hook);
 }
 
 }  // namespace platform::ui

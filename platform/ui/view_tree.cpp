@@ -9,6 +9,7 @@
 #include "platform/ui/evaluation.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/preference_modifiers.h"
+#include "platform/ui/screen_updates.h"
 #include "platform/ui/view_impl.h"
 
 namespace platform::ui {
@@ -165,6 +166,7 @@ void ViewTree::update() {
     runRound();
     ++round;
   }
+  if (round > 0) setNeedsDisplay();
   if (needsUpdate()) {
     hitRoundLimit_ = true;
     std::fprintf(stderr,

@@ -1,6 +1,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/tree_painter.h"
 
 namespace platform::ui::controllers {
 
@@ -10,6 +11,10 @@ HostingView::HostingView(std::shared_ptr<ViewTree> tree, Rect frame)
 Size HostingView::fittingSize(double width) const {
   const Size size = tree_->sizeThatFits({width, std::nullopt});
   return {width, size.height};
+}
+
+void HostingView::draw(Painter& painter) const {
+  if (const Node* root = tree_->root()) paintTree(*root, painter);
 }
 
 void HostingView::layoutSubviews() {

@@ -38,6 +38,8 @@ class HostingView final : public View {
   const std::shared_ptr<ViewTree>& tree() const { return tree_; }
   // The declarative layout's height at exactly this width.
   Size fittingSize(double width) const override;
+  // The tree as it was last laid out.
+  void draw(Painter& painter) const override;
 
  protected:
   void layoutSubviews() override;

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/screen_updates.h"
 
 namespace platform::ui::controllers {
 namespace {
@@ -22,6 +23,7 @@ View::~View() = default;
 
 void View::setFrame(Rect frame) {
   const bool resized = frame.size() != frame_.size();
+  if (frame != frame_) ui::setNeedsDisplay();
   frame_ = frame;
   bounds_.width = frame.width;
   bounds_.height = frame.height;
@@ -31,6 +33,7 @@ void View::setFrame(Rect frame) {
 void View::setBounds(Rect bounds) {
   const Point centre = frame_.center();
   const bool resized = bounds.size() != bounds_.size();
+  if (bounds != bounds_) ui::setNeedsDisplay();
   bounds_ = bounds;
   frame_ = {centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width, bounds.height};
   if (resized) setNeedsLayout();
@@ -59,8 +62,25 @@ Rect View::convert(Rect rect, const View* view) const {
   return Rect::of(convert(rect.origin(), view), rect.size());
 }
 
+void View::setBackgroundColor(std::optional<UIColor> color) {
+  if (color != backgroundColor_) ui::setNeedsDisplay();
+  backgroundColor_ = color;
+}
+
 void View::setAlpha(double alpha) {
-  alpha_ = std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0);
+  const double clamped = std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0);
+  if (clamped != alpha_) ui::setNeedsDisplay();
+  alpha_ = clamped;
+}
+
+void View::setHidden(bool hidden) {
+  if (hidden != hidden_) ui::setNeedsDisplay();
+  hidden_ = hidden;
+}
+
+void View::setClipsToBounds(bool clips) {
+  if (clips != clipsToBounds_) ui::setNeedsDisplay();
+  clipsToBounds_ = clips;
 }
 
 bool View::isDescendant(const View& ancestor) const {
@@ -111,6 +131,7 @@ void View::attach(std::shared_ptr<View> view, std::size_t index) {
   view->superview_ = weak_from_this();
   if (view->pinned_) view->setFrame(bounds_);
   setNeedsLayout();
+  ui::setNeedsDisplay();
   if (view->window() != windowBefore) view->windowChanged();
 }
 
@@ -124,6 +145,7 @@ void View::detach(const View& view) {
   subviews_.erase(at);
   removed->superview_.reset();
   setNeedsLayout();
+  ui::setNeedsDisplay();
   if (hadWindow) removed->windowChanged();
 }
 

@@ -16,6 +16,10 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/input/events.h"
 
+namespace platform::ui {
+class Painter;
+}
+
 namespace platform::ui::controllers {
 
 class GestureRecognizer;
@@ -42,18 +46,18 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Rect convert(Rect rect, const View* view) const;
 
   const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<UIColor> color) { backgroundColor_ = color; }
+  void setBackgroundColor(std::optional<UIColor> color);
   // From 0 to 1; other values are clamped, NaN counts as 1.
   double alpha() const { return alpha_; }
   void setAlpha(double alpha);
   bool isHidden() const { return hidden_; }
-  void setHidden(bool hidden) { hidden_ = hidden; }
+  void setHidden(bool hidden);
   // A view that takes no input is skipped by hit testing with everything in
   // it: the event goes to what lies below.
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   bool clipsToBounds() const { return clipsToBounds_; }
-  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  void setClipsToBounds(bool clips);
   // Hides the view and everything in it from the screen reader.
   bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
   void setAccessibilityElementsHidden(bool hidden) { accessibilityElementsHidden_ = hidden; }
@@ -105,6 +109,17 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // rest of that touch; false passes the event on to its superviews.
   virtual bool pointerEvent(const PointerEvent& /*event*/, Point /*location*/) { return false; }
   virtual bool scrollEvent(const ScrollEvent& /*event*/, Point /*location*/) { return false; }
+
+  // Draws what the view shows of its own (a hosted tree, a platform view's
+  // picture) in its bounds' coordinates: over its background, under its
+  // subviews, inside its clip and alpha. Nothing by default. The window's
+  // painter calls it on the main thread; a view whose content changed calls
+  // setNeedsDisplay() (screen_updates.h) so that the window paints again.
+  virtual void draw(Painter& /*painter*/) const {}
+  // Whether draw() paints this subview itself, where it belongs among the
+  // view's own content (paintView in window_painter.h); the painter then
+  // leaves it out of the subviews it paints on top. None by default.
+  virtual bool drawsSubview(const View& /*subview*/) const { return false; }
 
  protected:
   // Places the subviews; by default the pinned ones fill the bounds.

@@ -1,11 +1,154 @@
 #include "platform/ui/screen/window_painter.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/screen/alert_panel.h"
+#include "platform/ui/screen/navigation_bar.h"
+#include "platform/ui/screen/screen_colors.h"
 
 namespace platform::ui {
+namespace {
 
-// Stand-in until the hierarchy painter lands: only the window's size.
-void paintWindow(controllers::Window& /*window*/, Painter& /*painter*/) {}
+using controllers::AlertController;
+using controllers::ModalPresentationStyle;
+using controllers::NavigationController;
+using controllers::PresentationController;
+using controllers::View;
+using controllers::ViewController;
+
+// What the views alone do not tell: which view belongs to a controller that
+// paints more than its views (bars, alerts) and which view is the container
+// of a sheet.
+class HierarchyPainter {
+ public:
+  HierarchyPainter(Painter& painter, const TextMeasurer& measurer)
+      : painter_(painter), measurer_(measurer) {}
+
+  void collect(ViewController& controller) {
+    if (const auto& view = controller.viewIfLoaded()) {
+      if (auto* navigation = dynamic_cast<NavigationController*>(&controller)) {
+        navigations_[view.get()] = navigation;
+      } else if (auto* alert = dynamic_cast<AlertController*>(&controller)) {
+        alerts_[view.get()] = alert;
+      }
+    }
+    for (const auto& child : controller.children()) collect(*child);
+    if (const auto& presented = controller.presentedViewController()) {
+      if (const auto& presentation = presented->presentationController()) {
+        if (const auto& container = presentation->containerView())
+          containers_[container.get()] = presentation.get();
+      }
+      collect(*presented);
+    }
+  }
+
+  Painter& painter() const { return painter_; }
+
+  void paint(const View& view) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    const Rect frame = view.frame();
+    const Rect bounds = view.bounds();
+    const bool translucent = view.alpha() < 1;
+    // A group saves the state too.
+    if (translucent) {
+      painter_.beginOpacityGroup(view.alpha());
+    } else {
+      painter_.save();
+    }
+    painter_.translate(frame.x, frame.y);
+    if (view.clipsToBounds()) painter_.clip(Path::rect({0, 0, frame.width, frame.height}));
+    painter_.translate(-bounds.x, -bounds.y);
+
+    if (const auto& color = view.backgroundColor())
+      painter_.fill(Path::rect(bounds), Color::fromUIColor(*color));
+    if (auto it = containers_.find(&view); it != containers_.end()) dimBehindSheet(*it->second);
+    view.draw(painter_);
+    if (auto it = alerts_.find(&view); it != alerts_.end()) {
+      if (auto layout = layoutAlertPanel(*it->second, measurer_))
+        paintAlertPanel(*layout, painter_);
+    }
+    for (const auto& subview : view.subviews()) {
+      if (!view.drawsSubview(*subview)) paint(*subview);
+    }
+    if (auto it = navigations_.find(&view); it != navigations_.end()) {
+      if (auto layout = layoutNavigationBar(*it->second, measurer_))
+        paintNavigationBar(*layout, painter_);
+    }
+
+    if (translucent) {
+      painter_.endOpacityGroup();
+    } else {
+      painter_.restore();
+    }
+  }
+
+ private:
+  // Page and form sheets dim what they cover, the more the further the
+  // sheet has come in from below.
+  void dimBehindSheet(const PresentationController& presentation) {
+    const auto style = presentation.presentationStyle();
+    if (style != ModalPresentationStyle::pageSheet && style != ModalPresentationStyle::formSheet)
+      return;
+    const auto& container = presentation.containerView();
+    auto presented = presentation.presentedViewController();
+    const auto& sheet = presented ? presented->viewIfLoaded() : nullptr;
+    if (!sheet || sheet->superview() != container || sheet->isHidden()) return;
+    const Rect area = container->bounds();
+    if (area.height <= 0) return;
+    const double travelled =
+        (sheet->frame().y - presentation.frameOfPresentedViewInContainerView().y) / area.height;
+    const double strength = std::clamp(1 - travelled, 0.0, 1.0);
+    if (strength <= 0) return;
+    Color dimming = kSheetDimmingColor;
+    dimming.alpha *= strength;
+    painter_.fill(Path::rect(area), dimming);
+  }
+
+  Painter& painter_;
+  const TextMeasurer& measurer_;
+  std::unordered_map<const View*, NavigationController*> navigations_;
+  std::unordered_map<const View*, AlertController*> alerts_;
+  std::unordered_map<const View*, const PresentationController*> containers_;
+};
+
+// The hierarchy being painted, for views that paint subviews themselves.
+HierarchyPainter* paintingHierarchy = nullptr;
+
+}  // namespace
+
+void paintView(const controllers::View& view, Painter& painter) {
+  if (paintingHierarchy != nullptr && &paintingHierarchy->painter() == &painter) {
+    paintingHierarchy->paint(view);
+    return;
+  }
+  HierarchyPainter hierarchy(painter, *controllers::Application::shared().textMeasurer());
+  hierarchy.paint(view);
+}
+
+void paintWindow(controllers::Window& window, Painter& painter) {
+  window.layoutIfNeeded();
+  const auto& root = window.rootViewController();
+  const auto style =
+      root ? root->traitCollection().userInterfaceStyle : currentUserInterfaceStyle();
+  // What no view covers shows the window's own background.
+  painter.fill(Path::rect(window.bounds()), systemBackgroundColor(schemeOf(style)));
+
+  const auto measurer = controllers::Application::shared().textMeasurer();
+  HierarchyPainter hierarchy(painter, *measurer);
+  if (root) hierarchy.collect(*root);
+  struct Active {
+    HierarchyPainter* outer;
+    ~Active() { paintingHierarchy = outer; }
+  } active{std::exchange(paintingHierarchy, &hierarchy)};
+  hierarchy.paint(window);
+}
 
 Painter paintWindow(controllers::Window& window, double scale) {
   Painter painter(window.bounds().width, window.bounds().height, scale);

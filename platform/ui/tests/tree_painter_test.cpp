@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/paint_views.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
@@ -46,6 +47,25 @@ TEST(TreePainter, TextTakesTheForegroundColourOfTheScheme) {
     }
   }
   EXPECT_TRUE(red);
+}
+
+// A hook paints a node in its place: what the tree lays over it still covers
+// it, and the node's own content and children are left to the hook.
+TEST(TreePainter, AHookPaintsANodeInItsPlaceInTheTree) {
+  const Color red{1, 0, 0, 1};
+  const Color green{0, 1, 0, 1};
+  testing::TestTree tree(Rectangle().fill(red).frame(40, 40).overlay(
+                             Rectangle().fill(green).frame(10, 10), Alignment::topLeading()),
+                         {40, 40});
+  Painter painter(40, 40, 1);
+  paintTree(tree.root(), painter, [&](const Node& node, Painter& p) {
+    const auto* shape = dynamic_cast<const ShapeViewImpl*>(&node.impl());
+    if (!shape || shape->color() != red) return false;
+    p.fill(Path::rect(node.frame()), Color{0, 0, 1, 1});
+    return true;
+  });
+  EXPECT_EQ(painter.pixel(20, 20), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(painter.pixel(5, 5), (Pixel{0, 255, 0, 255}));
 }
 
 }  // namespace
