@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/animation_tracks.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
@@ -21,6 +22,7 @@ View::View(Rect frame) : frame_(frame), bounds_{0, 0, frame.width, frame.height}
 View::~View() = default;
 
 void View::setFrame(Rect frame) {
+  animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
   const bool resized = frame.size() != frame_.size();
   frame_ = frame;
   bounds_.width = frame.width;
@@ -31,8 +33,11 @@ void View::setFrame(Rect frame) {
 void View::setBounds(Rect bounds) {
   const Point centre = frame_.center();
   const bool resized = bounds.size() != bounds_.size();
+  const Rect frame{centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width,
+                   bounds.height};
+  animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
   bounds_ = bounds;
-  frame_ = {centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width, bounds.height};
+  frame_ = frame;
   if (resized) setNeedsLayout();
 }
 
@@ -60,7 +65,9 @@ Rect View::convert(Rect rect, const View* view) const {
 }
 
 void View::setAlpha(double alpha) {
+  const double before = alpha_;
   alpha_ = std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0);
+  animateChange(kAlphaProperty, {before}, {alpha_});
 }
 
 bool View::isDescendant(const View& ancestor) const {

@@ -1,14 +1,18 @@
 #pragma once
 // Animations of views. The block runs at once, so views take their final
-// values; the completion runs when the application clock passes the
-// animation's delay plus duration. While it runs the animation is listed, so
-// that tests see its curve, timing and spring.
+// values (the model); a frame or alpha it changes is painted on its way there
+// on the application clock (View::presentationFrame, presentationAlpha), and
+// the completion runs when the clock passes the animation's delay plus
+// duration. While it runs the animation is listed, so that tests see its
+// curve, timing and spring.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "platform/ui/animation.h"
 
 namespace platform::ui::controllers {
 
@@ -44,6 +48,10 @@ std::vector<RunningAnimation> runningAnimations();
 std::chrono::nanoseconds animationDuration(double seconds);
 
 namespace detail {
+// The animation of the animate() block running now, if any; absent too while
+// a hold takes the animations (their values change at once).
+std::optional<Animation> currentViewAnimation();
+
 // While a hold is in place on the main thread, animations started hand their
 // ends to it instead of the clock: an interactive transition decides when
 // they end. Holds nest; the innermost takes them.

@@ -1,0 +1,50 @@
+#pragma once
+// Values on their way to their model under an animation: what a node or a
+// controller view paints while it animates. Each property is a few numbers
+// (a rectangle's four, a colour's four) interpolated one by one from where
+// it showed when the change came to the new model value. A running track
+// holds an AnimationActivity, so the window keeps painting while it moves.
+// Main thread only.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/animation.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+class AnimationTracks {
+ public:
+  using Values = std::vector<double>;
+
+  AnimationTracks();
+  ~AnimationTracks();
+  AnimationTracks(const AnimationTracks&) = delete;
+  AnimationTracks& operator=(const AnimationTracks&) = delete;
+
+  // Moves `property` from `from` (where it shows now) to `to` on the clock,
+  // replacing what ran for it. An animation that is over at once does
+  // nothing but stop the running one.
+  void animate(int property, Values from, Values to, const Animation& animation,
+               std::shared_ptr<Clock> clock);
+  // The property shows its model value from now on.
+  void stop(int property);
+  // Where the property shows at the clock's now; absent when it shows its
+  // model value.
+  std::optional<Values> current(int property) const;
+  bool isAnimating(int property) const;
+
+ private:
+  struct Track;
+  struct Running;
+  std::shared_ptr<Running> running_;
+};
+
+// Rectangles as track values.
+AnimationTracks::Values trackValues(const Rect& rect);
+Rect trackRect(const AnimationTracks::Values& values);
+
+}  // namespace platform::ui
