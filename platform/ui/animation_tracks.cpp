@@ -84,6 +84,19 @@ bool AnimationTracks::isAnimating(int property) const {
   return current(property).has_value();
 }
 
+void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
+                   AnimationTracks::Values before, AnimationTracks::Values after,
+                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock) {
+  if (before == after) return;
+  if (!animation || before.size() != after.size()) {
+    if (tracks) tracks->stop(property);
+    return;
+  }
+  if (!tracks) tracks = std::make_unique<AnimationTracks>();
+  auto from = tracks->current(property).value_or(std::move(before));
+  tracks->animate(property, std::move(from), std::move(after), *animation, std::move(clock));
+}
+
 AnimationTracks::Values trackValues(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }

@@ -43,6 +43,13 @@ class AnimationTracks {
   std::shared_ptr<Running> running_;
 };
 
+// A model change of `property` from `before` to `after`: with an animation it
+// moves from where it shows now (an interrupted one goes on from there),
+// without one it shows the new value at once. Makes the tracks on first use.
+void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
+                   AnimationTracks::Values before, AnimationTracks::Values after,
+                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock);
+
 // Rectangles as track values.
 AnimationTracks::Values trackValues(const Rect& rect);
 Rect trackRect(const AnimationTracks::Values& values);

@@ -36,16 +36,11 @@ void Node::animateChanges(const Rect& frame, LayoutContext& context) {
   // (or none); one moved by others' changes takes the animation of the update.
   const std::optional<Animation>& animation =
       evaluatedPass == context.evaluation().pass() ? evaluatedAnimation : tree_.updateAnimation();
+  // Nodes that just appeared show their values at once.
+  const std::optional<Animation> none;
   auto change = [&](int property, std::vector<double> before, std::vector<double> after) {
-    if (before == after) return;
-    if (!placed_ || !animation || before.size() != after.size()) {
-      if (tracks_) tracks_->stop(property);
-      return;
-    }
-    if (!tracks_) tracks_ = std::make_unique<AnimationTracks>();
-    // An interrupted animation goes on from where it shows.
-    auto from = tracks_->current(property).value_or(std::move(before));
-    tracks_->animate(property, std::move(from), std::move(after), *animation, tree_.sharedClock());
+    animateChange(tracks_, property, std::move(before), std::move(after),
+                  placed_ ? animation : none, tree_.sharedClock());
   };
   change(kFrame, trackValues(frame_), trackValues(frame));
   auto paint = paintValues(impl());

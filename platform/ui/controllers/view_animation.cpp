@@ -118,17 +118,8 @@ std::vector<double> View::frameValues(const Rect& frame) {
 }
 
 void View::animateChange(int property, std::vector<double> before, std::vector<double> after) {
-  if (before == after) return;
-  const auto animation = detail::currentViewAnimation();
-  if (!animation) {
-    if (tracks_) tracks_->stop(property);
-    return;
-  }
-  if (!tracks_) tracks_ = std::make_unique<AnimationTracks>();
-  // An interrupted animation goes on from where it shows.
-  auto from = tracks_->current(property).value_or(std::move(before));
-  tracks_->animate(property, std::move(from), std::move(after), *animation,
-                   Application::shared().clock());
+  ui::animateChange(tracks_, property, std::move(before), std::move(after),
+                    detail::currentViewAnimation(), Application::shared().clock());
 }
 
 Rect View::presentationFrame() const {
