@@ -43,7 +43,10 @@ AnimationTracks::~AnimationTracks() {
 void AnimationTracks::animate(int property, Values from, Values to, const Animation& animation,
                               std::shared_ptr<Clock> clock) {
   running_->remove(property);
-  if (animation.isOver(Clock::Duration::zero()) || from.size() != to.size()) return;
+  // Nothing to show on the way (a repeat of zero length would never end).
+  if (animation.duration <= Clock::Duration::zero() || animation.isOver(Clock::Duration::zero()) ||
+      from.size() != to.size())
+    return;
   if (!clock) return;
   Track track{property, std::move(from), std::move(to), animation, clock, clock->now(), 0,
               {},       nullptr};
@@ -67,7 +70,11 @@ std::optional<AnimationTracks::Values> AnimationTracks::current(int property) co
   for (const auto& track : running_->tracks) {
     if (track.property != property) continue;
     const auto clock = track.clock.lock();
-    if (!clock) return std::nullopt;
+    if (!clock) {
+      // Its clock went: nothing will move it again.
+      running_->remove(property);
+      return std::nullopt;
+    }
     const auto elapsed = clock->now() - track.start;
     // Over, though its scheduled end has not run yet.
     if (track.animation.isOver(elapsed)) return std::nullopt;

@@ -194,12 +194,20 @@ TEST(Animation, AnInterruptedAnimationGoesOnFromWhereItShows) {
   EXPECT_NEAR(moving.square().presentationFrame().x, start + 25, 0.01);
 }
 
-TEST(Animation, AChangeWithoutAnimationShowsItsValueAtOnce) {
-  MovingTree moving;
-  moving.set(true, std::nullopt);
-  EXPECT_EQ(moving.square().presentationFrame(), moving.square().frame());
-  EXPECT_FALSE(moving.square().isAnimating());
-  EXPECT_FALSE(isAnimating());
+TEST(Animation, AChangeWithoutAnimationOrOfZeroLengthShowsItsValueAtOnce) {
+  struct Row {
+    const char* name;
+    std::optional<Animation> animation;
+  };
+  for (const Row& row : {Row{"none", std::nullopt}, Row{"zero", Animation::linear(0)},
+                         Row{"zero forever", Animation::linear(0).repeatForever()}}) {
+    SCOPED_TRACE(row.name);
+    MovingTree moving;
+    moving.set(true, row.animation);
+    EXPECT_EQ(moving.square().presentationFrame(), moving.square().frame());
+    EXPECT_FALSE(moving.square().isAnimating());
+    EXPECT_FALSE(isAnimating());
+  }
 }
 
 // A bar that grows above a label: the label is moved by the change without
