@@ -1,10 +1,45 @@
 #include "platform/ui/animation_tracks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/screen_updates.h"
 
 namespace platform::ui {
+
+void AnimationDriver::setFraction(double fraction) {
+  if (target_) return;
+  fraction_ = std::clamp(fraction, 0.0, 1.0);
+  setNeedsDisplay();
+}
+
+void AnimationDriver::release(double target, std::shared_ptr<Clock> clock,
+                              Clock::Duration longest) {
+  if (target_ || !clock) return;
+  target_ = std::clamp(target, 0.0, 1.0);
+  clock_ = clock;
+  releasedAt_ = clock->now();
+  auto activity = std::make_shared<AnimationActivity>();
+  activity_ = activity;
+  clock->schedule(longest, [weak = std::weak_ptr<AnimationActivity>(activity), this] {
+    // The driver still holds this activity: let it go.
+    if (auto held = weak.lock(); held && held == activity_) activity_.reset();
+  });
+}
+
+double AnimationDriver::fraction(Clock::Duration duration) const {
+  const auto clock = clock_.lock();
+  if (!target_ || !clock) return target_.value_or(fraction_);
+  const double span =
+      std::abs(*target_ - fraction_) * std::chrono::duration<double>(duration).count();
+  const double since = std::chrono::duration<double>(clock->now() - releasedAt_).count();
+  if (span <= 0 || since >= span) return *target_;
+  return fraction_ + (*target_ - fraction_) * since / span;
+}
+
+bool AnimationDriver::hasFinished(Clock::Duration duration) const {
+  return target_ == 1.0 && fraction(duration) >= 1;
+}
 
 struct AnimationTracks::Track {
   int property;
@@ -17,6 +52,8 @@ struct AnimationTracks::Track {
   std::uint64_t id;
   std::shared_ptr<ScheduledWork> end;
   std::unique_ptr<AnimationActivity> activity;
+  // Moved by an interaction rather than by the clock.
+  std::shared_ptr<const AnimationDriver> driver;
 };
 
 // Shared with the scheduled ends, which find nothing once the owner went.
@@ -41,16 +78,22 @@ AnimationTracks::~AnimationTracks() {
 }
 
 void AnimationTracks::animate(int property, Values from, Values to, const Animation& animation,
-                              std::shared_ptr<Clock> clock) {
+                              std::shared_ptr<Clock> clock,
+                              std::shared_ptr<const AnimationDriver> driver) {
   running_->remove(property);
   // Nothing to show on the way (a repeat of zero length would never end).
   if (animation.duration <= Clock::Duration::zero() || animation.isOver(Clock::Duration::zero()) ||
       from.size() != to.size())
     return;
   if (!clock) return;
-  Track track{property, std::move(from), std::move(to), animation, clock, clock->now(), 0,
-              {},       nullptr};
+  Track track{property, std::move(from), std::move(to),    animation, clock, clock->now(), 0,
+              {},       nullptr,         std::move(driver)};
   track.id = running_->nextId++;
+  // The driver keeps the screen painting while it runs.
+  if (track.driver) {
+    running_->tracks.push_back(std::move(track));
+    return;
+  }
   track.activity = std::make_unique<AnimationActivity>();
   // Forever: until the property changes again or its owner goes.
   if (const auto total = animation.totalDuration()) {
@@ -75,7 +118,13 @@ std::optional<AnimationTracks::Values> AnimationTracks::current(int property) co
       running_->remove(property);
       return std::nullopt;
     }
-    const auto elapsed = clock->now() - track.start;
+    auto elapsed = clock->now() - track.start;
+    if (track.driver) {
+      if (track.driver->hasFinished(track.animation.duration)) return std::nullopt;
+      elapsed = track.animation.delay +
+                std::chrono::duration_cast<Clock::Duration>(
+                    track.animation.duration * track.driver->fraction(track.animation.duration));
+    }
     // Over, though its scheduled end has not run yet.
     if (track.animation.isOver(elapsed)) return std::nullopt;
     const double progress = track.animation.progress(elapsed);
@@ -93,7 +142,8 @@ bool AnimationTracks::isAnimating(int property) const {
 
 void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
                    AnimationTracks::Values before, AnimationTracks::Values after,
-                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock) {
+                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock,
+                   std::shared_ptr<const AnimationDriver> driver) {
   if (before == after) return;
   if (!animation || before.size() != after.size()) {
     if (tracks) tracks->stop(property);
@@ -101,7 +151,8 @@ void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
   }
   if (!tracks) tracks = std::make_unique<AnimationTracks>();
   auto from = tracks->current(property).value_or(std::move(before));
-  tracks->animate(property, std::move(from), std::move(after), *animation, std::move(clock));
+  tracks->animate(property, std::move(from), std::move(after), *animation, std::move(clock),
+                  std::move(driver));
 }
 
 AnimationTracks::Values trackValues(const Rect& rect) {

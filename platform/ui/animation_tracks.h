@@ -16,6 +16,28 @@
 
 namespace platform::ui {
 
+// Moves tracks by hand instead of by the clock: an interaction sets how far
+// they are (0 to 1), then lets them run on the clock to the end (1) or back
+// to the start (0), each at its animation's own pace.
+class AnimationDriver {
+ public:
+  void setFraction(double fraction);
+  // `longest` is the time the slowest of its tracks takes from here: the
+  // screen keeps painting that long.
+  void release(double target, std::shared_ptr<Clock> clock, Clock::Duration longest);
+  // How far a track of the duration is at the clock's now.
+  double fraction(Clock::Duration duration) const;
+  // Released and run to the end (not back to the start).
+  bool hasFinished(Clock::Duration duration) const;
+
+ private:
+  double fraction_ = 0;
+  std::optional<double> target_;
+  std::weak_ptr<Clock> clock_;
+  Clock::Duration releasedAt_{0};
+  std::shared_ptr<void> activity_;
+};
+
 class AnimationTracks {
  public:
   using Values = std::vector<double>;
@@ -29,7 +51,7 @@ class AnimationTracks {
   // replacing what ran for it. An animation that is over at once does
   // nothing but stop the running one.
   void animate(int property, Values from, Values to, const Animation& animation,
-               std::shared_ptr<Clock> clock);
+               std::shared_ptr<Clock> clock, std::shared_ptr<const AnimationDriver> driver = {});
   // The property shows its model value from now on.
   void stop(int property);
   // Where the property shows at the clock's now; absent when it shows its
@@ -48,7 +70,8 @@ class AnimationTracks {
 // without one it shows the new value at once. Makes the tracks on first use.
 void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
                    AnimationTracks::Values before, AnimationTracks::Values after,
-                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock);
+                   const std::optional<Animation>& animation, std::shared_ptr<Clock> clock,
+                   std::shared_ptr<const AnimationDriver> driver = {});
 
 // Rectangles as track values.
 AnimationTracks::Values trackValues(const Rect& rect);

@@ -93,8 +93,13 @@ std::vector<RunningAnimation> runningAnimations() {
 namespace detail {
 
 std::optional<Animation> currentViewAnimation() {
-  if (currentBlock == nullptr || currentHold != nullptr) return std::nullopt;
+  if (currentBlock == nullptr) return std::nullopt;
   return *currentBlock;
+}
+
+std::shared_ptr<AnimationDriver> currentViewAnimationDriver() {
+  if (currentBlock == nullptr || currentHold == nullptr) return nullptr;
+  return currentHold->driver();
 }
 
 AnimationHold::AnimationHold() : outer_(currentHold) {
@@ -119,7 +124,8 @@ std::vector<double> View::frameValues(const Rect& frame) {
 
 void View::animateChange(int property, std::vector<double> before, std::vector<double> after) {
   ui::animateChange(tracks_, property, std::move(before), std::move(after),
-                    detail::currentViewAnimation(), Application::shared().clock());
+                    detail::currentViewAnimation(), Application::shared().clock(),
+                    detail::currentViewAnimationDriver());
 }
 
 Rect View::presentationFrame() const {

@@ -63,17 +63,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ViewPresentation = ControllerTest;
 
-TEST_F(ViewPresentation, ChangesOutsideABlockOrUnderAnInteractiveHoldShowAtOnce) {
+TEST_F(ViewPresentation, AChangeOutsideABlockShowsAtOnce) {
   auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
   view->setFrame({0, 50, 10, 10});
   EXPECT_EQ(view->presentationFrame(), view->frame());
-  {
-    // An interaction decides such an animation's progress, not the clock.
-    detail::AnimationHold hold;
-    animate({.duration = 1}, [&] { view->setAlpha(0.5); });
-  }
-  EXPECT_EQ(view->presentationAlpha(), 0.5);
   EXPECT_FALSE(isAnimating());
+}
+
+TEST_F(ViewPresentation, UnderAHoldTheInteractionSetsHowFarValuesAreThenTheyRunOnTheClock) {
+  struct Row {
+    const char* name;
+    double target;
+    double released;  // the fraction the release starts from
+    double halfWay;   // the alpha half way through the release
+    double atEnd;     // the alpha shown when the release is over
+  };
+  for (const Row& row : {Row{"finished", 1, 0.3, 0.35, 0}, Row{"cancelled", 0, 0.3, 0.85, 1}}) {
+    SCOPED_TRACE(row.name);
+    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    std::shared_ptr<AnimationDriver> driver;
+    {
+      detail::AnimationHold hold;
+      animate({.duration = 1, .curve = AnimationCurve::linear}, [&] { view->setAlpha(0); });
+      driver = hold.driver();
+    }
+    EXPECT_EQ(view->presentationAlpha(), 1);
+    driver->setFraction(row.released);
+    advance(5);
+    EXPECT_NEAR(view->presentationAlpha(), 1 - row.released, 1e-6);
+    const double span = std::abs(row.target - row.released);
+    driver->release(row.target, Application::shared().clock(), animationDuration(span));
+    EXPECT_TRUE(isAnimating());
+    advance(span / 2);
+    EXPECT_NEAR(view->presentationAlpha(), row.halfWay, 1e-6);
+    advance(span / 2);
+    EXPECT_NEAR(view->presentationAlpha(), row.atEnd, 1e-6);
+    EXPECT_FALSE(isAnimating());
+    // What ends a cancelled transition puts the model back.
+    view->setAlpha(1);
+    EXPECT_EQ(view->presentationAlpha(), 1);
+  }
 }
 
 TEST_F(ViewPresentation, AnInterruptionGoesOnFromWhereTheViewShowsAndAPlainSetStopsIt) {
