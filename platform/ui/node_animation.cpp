@@ -42,10 +42,13 @@ void Node::animateChanges(const Rect& frame, LayoutContext& context) {
     animateChange(tracks_, property, std::move(before), std::move(after),
                   placed_ ? animation : none, tree_.sharedClock());
   };
-  change(kFrame, trackValues(frame_), trackValues(frame));
+  // Most placements change nothing: compare before making track values.
+  if (frame != frame_) change(kFrame, trackValues(frame_), trackValues(frame));
   auto paint = paintValues(impl());
-  change(kPaint, paintModel_, paint);
-  paintModel_ = std::move(paint);
+  if (paint != paintModel_) {
+    change(kPaint, paintModel_, paint);
+    paintModel_ = std::move(paint);
+  }
   placed_ = true;
 }
 
