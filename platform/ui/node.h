@@ -70,6 +70,8 @@ class Node {
   Color presentationColor() const;
   // Whether anything of this node is on its way to its model value.
   bool isAnimating() const;
+  // What of the node's own view animates besides its frame.
+  enum class PaintKind { unknown, none, opacity, rotation, color };
   // How far the region outside the safe area reaches into this frame's
   // edges (zero where the frame does not touch it).
   const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
@@ -127,6 +129,7 @@ class Node {
   Rect frame_;
   EdgeInsets safeAreaInsets_;
   bool placed_ = false;
+  PaintKind paintKind_ = PaintKind::unknown;
   std::vector<double> paintModel_;
   std::unique_ptr<AnimationTracks> tracks_;
   std::uint64_t cacheGeneration_ = 0;

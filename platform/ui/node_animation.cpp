@@ -2,6 +2,7 @@
 // its own kind (opacity, rotation, colour) on their way to the model.
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/ui/animation_tracks.h"
 #include "platform/ui/evaluation.h"
@@ -16,15 +17,29 @@ namespace {
 
 enum Property { kFrame, kPaint };
 
-// The animatable value of the node's own kind; empty for other kinds.
-std::vector<double> paintValues(const ViewImpl& impl) {
-  if (const auto* opacity = dynamic_cast<const OpacityModifier*>(&impl))
-    return {opacity->opacity()};
-  if (const auto* rotation = dynamic_cast<const RotationModifier*>(&impl))
-    return {rotation->degrees()};
-  if (const auto* color = dynamic_cast<const ColorViewImpl*>(&impl)) {
-    const Color& c = color->color();
-    return {c.red, c.green, c.blue, c.alpha};
+// The animatable value of the node's own kind; empty for other kinds. A
+// node keeps its view type for life, so its kind is looked up once.
+std::vector<double> paintValues(const ViewImpl& impl, Node::PaintKind& kind) {
+  if (kind == Node::PaintKind::unknown) {
+    // The three are final classes: their type alone tells.
+    const std::type_info& type = typeid(impl);
+    kind = type == typeid(OpacityModifier)    ? Node::PaintKind::opacity
+           : type == typeid(RotationModifier) ? Node::PaintKind::rotation
+           : type == typeid(ColorViewImpl)    ? Node::PaintKind::color
+                                              : Node::PaintKind::none;
+  }
+  switch (kind) {
+    case Node::PaintKind::opacity:
+      return {static_cast<const OpacityModifier&>(impl).opacity()};
+    case Node::PaintKind::rotation:
+      return {static_cast<const RotationModifier&>(impl).degrees()};
+    case Node::PaintKind::color: {
+      const Color& c = static_cast<const ColorViewImpl&>(impl).color();
+      return {c.red, c.green, c.blue, c.alpha};
+    }
+    case Node::PaintKind::unknown:
+    case Node::PaintKind::none:
+      break;
   }
   return {};
 }
@@ -32,24 +47,27 @@ std::vector<double> paintValues(const ViewImpl& impl) {
 }  // namespace
 
 void Node::animateChanges(const Rect& frame, LayoutContext& context) {
+  // Nodes that just appeared show their values at once.
+  if (!placed_) {
+    placed_ = true;
+    paintModel_ = paintValues(impl(), paintKind_);
+    return;
+  }
   // A node evaluated in this pass changed under its evaluation's animation
   // (or none); one moved by others' changes takes the animation of the update.
   const std::optional<Animation>& animation =
       evaluatedPass == context.evaluation().pass() ? evaluatedAnimation : tree_.updateAnimation();
-  // Nodes that just appeared show their values at once.
-  const std::optional<Animation> none;
   auto change = [&](int property, std::vector<double> before, std::vector<double> after) {
-    animateChange(tracks_, property, std::move(before), std::move(after),
-                  placed_ ? animation : none, tree_.sharedClock());
+    animateChange(tracks_, property, std::move(before), std::move(after), animation,
+                  tree_.sharedClock());
   };
   // Most placements change nothing: compare before making track values.
   if (frame != frame_) change(kFrame, trackValues(frame_), trackValues(frame));
-  auto paint = paintValues(impl());
+  auto paint = paintValues(impl(), paintKind_);
   if (paint != paintModel_) {
     change(kPaint, paintModel_, paint);
     paintModel_ = std::move(paint);
   }
-  placed_ = true;
 }
 
 Rect Node::presentationFrame() const {
