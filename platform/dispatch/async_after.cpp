@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dispatch/deadline.h"
+
 namespace platform {
 
 namespace {
@@ -75,10 +77,10 @@ Timer& timer() {
 
 void asyncAfter(std::shared_ptr<DispatchQueue> queue, std::chrono::nanoseconds delay,
                 std::function<void()> work) {
-  const auto due = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::max(delay, std::chrono::nanoseconds::zero()));
-  timer().schedule(due, std::move(queue), std::move(work));
+  // A delay past the clock's range never ends: the work never runs.
+  const auto due = deadlineAfter(std::chrono::steady_clock::now(), delay);
+  if (!due) return;
+  timer().schedule(*due, std::move(queue), std::move(work));
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // Animations: a curve, a duration and a repeat. Changes made inside
 // withAnimation, or below an `.animation(_, value)` whose value changed, are
 // recorded with their animation; the views take their final values at once
-// and the animation completes when the UI clock passes its end.
+// (the model), what is painted moves there on the UI clock (the presentation,
+// see Node::presentationFrame) and the animation completes when the clock
+// passes its end.
 
 #include <chrono>
 #include <functional>
@@ -20,12 +22,23 @@ struct Animation {
   std::optional<int> repeatCount = 1;
   bool autoreverses = false;
   std::chrono::nanoseconds delay{0};
+  // Springs: the damping ratio (1 and above: no overshoot; below: it
+  // overshoots and swings back) and the speed at the start, in lengths of
+  // the change per second. A spring settles within its duration.
+  double damping = 1;
+  double initialVelocity = 0;
 
   static Animation linear(double seconds) { return make(Curve::linear, seconds); }
   static Animation easeIn(double seconds) { return make(Curve::easeIn, seconds); }
   static Animation easeOut(double seconds) { return make(Curve::easeOut, seconds); }
   static Animation easeInOut(double seconds) { return make(Curve::easeInOut, seconds); }
-  static Animation spring() { return make(Curve::spring, 0.5); }
+  static Animation spring(double seconds = 0.5, double damping = 0.825,
+                          double initialVelocity = 0) {
+    Animation animation = make(Curve::spring, seconds);
+    animation.damping = damping;
+    animation.initialVelocity = initialVelocity;
+    return animation;
+  }
   static Animation defaultAnimation() { return easeInOut(0.35); }
 
   Animation repeatForever(bool reverses = true) const {
@@ -46,10 +59,12 @@ struct Animation {
     return copy;
   }
   // From the start to the end of the last repeat; absent when it repeats forever.
-  std::optional<std::chrono::nanoseconds> totalDuration() const {
-    if (!repeatCount) return std::nullopt;
-    return delay + duration * *repeatCount;
-  }
+  std::optional<std::chrono::nanoseconds> totalDuration() const;
+  // How far the change has come `elapsed` after the animation started: 0
+  // until the delay has passed, then along the curve to 1 (springs overshoot
+  // on the way), forth and back for reversing repeats; 1 once it is over.
+  double progress(std::chrono::nanoseconds elapsed) const;
+  bool isOver(std::chrono::nanoseconds elapsed) const;
   bool operator==(const Animation&) const = default;
 
  private:

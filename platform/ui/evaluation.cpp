@@ -28,6 +28,7 @@ void unmount(std::unique_ptr<Node> node) {
 void Evaluation::evaluate(Node& node) {
   node.setEnvironment(node.parent() ? node.parent()->childEnvironment() : tree_.environment());
   node.evaluatedPass = pass_;
+  node.evaluatedAnimation = animation;
   node.impl().evaluate(node, *this);
 }
 

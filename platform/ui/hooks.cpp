@@ -5,6 +5,14 @@
 #include "platform/ui/state.h"
 #include "platform/ui/view_tree.h"
 
+namespace platform::ui {
+
+std::shared_ptr<Clock> useClock() {
+  return detail::currentHookNode().tree().sharedClock();
+}
+
+}  // namespace platform::ui
+
 namespace platform::ui::detail {
 namespace {
 

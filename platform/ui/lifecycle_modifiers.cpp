@@ -84,20 +84,21 @@ struct RunningTask {
 
 class TaskModifier final : public Modifier {
  public:
-  TaskModifier(View content, std::function<void(std::stop_token)> body)
+  TaskModifier(View content, std::function<void(Clock&, std::stop_token)> body)
       : Modifier(std::move(content)), body_(std::move(body)) {}
   std::string typeName() const override { return "Task"; }
   void appear(Node& node) const override {
     auto& running = node.retained<RunningTask>();
     running.finished = std::make_shared<std::atomic<bool>>(false);
     running.task = std::make_unique<platform::Task<void>>(
-        [body = body_, finished = running.finished](std::stop_token stopToken) {
+        [body = body_, clock = node.tree().sharedClock(),
+         finished = running.finished](std::stop_token stopToken) {
           struct Done {
             std::atomic<bool>& finished;
             ~Done() { finished = true; }
           } done{*finished};
           try {
-            body(stopToken);
+            body(*clock, stopToken);
           } catch (const CancellationError&) {
             // Stopped because the view went: the expected way out.
           }
@@ -111,7 +112,7 @@ class TaskModifier final : public Modifier {
   }
 
  private:
-  std::function<void(std::stop_token)> body_;
+  std::function<void(Clock&, std::stop_token)> body_;
 };
 
 // Fires every interval until stopped; each firing schedules the next.
@@ -221,6 +222,10 @@ View View::onPreferenceChangeView(const PreferenceKeyInfo& key,
 }
 
 View View::task(std::function<void(std::stop_token)> body) const {
+  return task([body = std::move(body)](Clock&, std::stop_token stopToken) { body(stopToken); });
+}
+
+View View::task(std::function<void(Clock&, std::stop_token)> body) const {
   return modified<TaskModifier>(*this, std::move(body));
 }
 

@@ -5,25 +5,47 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/deadline.h"
 #include "platform/dispatch/sleep.h"
 #include "platform/ui/clock.h"
 
 namespace platform::ui {
 namespace {
 
+// A GLib timeout counts milliseconds in 32 bits (about 49 days): a longer
+// wait is made of several, each re-armed for what is left.
 struct Timeout {
   std::shared_ptr<ScheduledWork> handle;
   std::function<void()> work;
+  std::chrono::steady_clock::time_point due;
 };
+
+void arm(Timeout* timeout);
 
 gboolean fire(gpointer data) {
   auto* timeout = static_cast<Timeout*>(data);
-  if (!timeout->handle->isCancelled()) timeout->work();
+  if (timeout->handle->isCancelled()) return G_SOURCE_REMOVE;
+  if (std::chrono::steady_clock::now() < timeout->due) {
+    arm(new Timeout(std::move(*timeout)));
+    return G_SOURCE_REMOVE;
+  }
+  timeout->work();
   return G_SOURCE_REMOVE;
 }
 
 void release(gpointer data) {
   delete static_cast<Timeout*>(data);
+}
+
+void arm(Timeout* timeout) {
+  const auto left = std::max(timeout->due - std::chrono::steady_clock::now(),
+                             std::chrono::steady_clock::duration::zero());
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  GSource* source =
+      g_timeout_source_new(static_cast<guint>(std::min<std::int64_t>(milliseconds, G_MAXUINT)));
+  g_source_set_callback(source, fire, timeout, release);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
 }
 
 class MainLoopClock final : public Clock {
@@ -32,13 +54,9 @@ class MainLoopClock final : public Clock {
 
   std::shared_ptr<ScheduledWork> schedule(Duration delay, std::function<void()> work) override {
     auto handle = std::make_shared<ScheduledWork>();
-    const auto milliseconds =
-        std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, Duration::zero())).count();
-    GSource* source =
-        g_timeout_source_new(static_cast<guint>(std::min<std::int64_t>(milliseconds, G_MAXUINT)));
-    g_source_set_callback(source, fire, new Timeout{handle, std::move(work)}, release);
-    g_source_attach(source, g_main_context_default());
-    g_source_unref(source);
+    // Work due past the end of the clock's range never runs: nothing to arm.
+    const auto due = deadlineAfter(std::chrono::steady_clock::now(), delay);
+    if (due) arm(new Timeout{handle, std::move(work), *due});
     return handle;
   }
 

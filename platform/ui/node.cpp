@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/animation_tracks.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/view_impl.h"
 
@@ -54,6 +55,7 @@ Size Node::sizeThatFits(ProposedSize proposal, LayoutContext& context) {
 }
 
 void Node::place(Rect frame, EdgeInsets safeAreaInsets, LayoutContext& context) {
+  animateChanges(frame, context);
   frame_ = frame;
   safeAreaInsets_ = safeAreaInsets;
   impl().place(*this, context);

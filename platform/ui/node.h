@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/color.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/environment_values.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/view.h"
@@ -20,6 +23,7 @@ namespace platform::ui {
 class ViewTree;
 class LayoutContext;
 class Node;
+class AnimationTracks;
 
 // A handle that outlives its node: state and observers reach the node through
 // it, and find nothing once the node is gone.
@@ -52,6 +56,22 @@ class Node {
 
   // The laid-out frame in the tree's coordinates.
   const Rect& frame() const { return frame_; }
+
+  // What is painted at the tree clock's now. The model (frame(), the view's
+  // own opacity, rotation or colour) takes a change at once; while the change
+  // animates, these give the value on its way there. Layout and hit testing
+  // use the model.
+  Rect presentationFrame() const;
+  // An opacity modifier's opacity; 1 for other nodes.
+  double presentationOpacity() const;
+  // A rotation's degrees; 0 for other nodes.
+  double presentationRotation() const;
+  // A colour view's colour; clear for other nodes.
+  Color presentationColor() const;
+  // Whether anything of this node is on its way to its model value.
+  bool isAnimating() const;
+  // What of the node's own view animates besides its frame.
+  enum class PaintKind { unknown, none, opacity, rotation, color };
   // How far the region outside the safe area reaches into this frame's
   // edges (zero where the frame does not touch it).
   const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }
@@ -88,6 +108,8 @@ class Node {
   };
   std::vector<Hook>& hooks() { return hooks_; }
   std::uint64_t evaluatedPass = 0;
+  // The animation of the change it was evaluated under in evaluatedPass.
+  std::optional<Animation> evaluatedAnimation;
 
  private:
   std::string key_;
@@ -101,8 +123,15 @@ class Node {
   std::vector<Hook> hooks_;
   std::shared_ptr<void> retained_;
 
+  // Starts or stops the animations of what changed in a new placement.
+  void animateChanges(const Rect& frame, LayoutContext& context);
+
   Rect frame_;
   EdgeInsets safeAreaInsets_;
+  bool placed_ = false;
+  PaintKind paintKind_ = PaintKind::unknown;
+  std::vector<double> paintModel_;
+  std::unique_ptr<AnimationTracks> tracks_;
   std::uint64_t cacheGeneration_ = 0;
   std::vector<std::pair<ProposedSize, Size>> sizeCache_;
 };

@@ -19,6 +19,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ui/clock.h"
 #include "platform/ui/node.h"
 #include "platform/ui/observable_object.h"
 #include "platform/ui/view.h"
@@ -124,6 +125,11 @@ typename K::Value useEnvironment() {
 inline const EnvironmentValues& useEnvironmentValues() {
   return detail::currentHookNode().environment();
 }
+
+// The clock of the body's tree: the one its timers, animations and tasks run
+// on (a virtual one in tests). Shared, so that work started by the body may
+// keep it.
+std::shared_ptr<Clock> useClock();
 
 namespace detail {
 struct ObservedSlot {

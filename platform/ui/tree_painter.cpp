@@ -34,9 +34,9 @@ void paintChildren(const Node& node, Painter& painter, const NodePaintHook& hook
 
 void paintContent(const Node& node, Painter& painter) {
   const ViewImpl& impl = node.impl();
-  const Rect& frame = node.frame();
-  if (const auto* color = dynamic_cast<const ColorViewImpl*>(&impl)) {
-    painter.fill(Path::rect(frame), color->color());
+  const Rect frame = node.presentationFrame();
+  if (dynamic_cast<const ColorViewImpl*>(&impl)) {
+    painter.fill(Path::rect(frame), node.presentationColor());
   } else if (const auto* shape = dynamic_cast<const ShapeViewImpl*>(&impl)) {
     const Color paint = shape->color().value_or(foreground(node));
     const Path path = shape->path(frame);
@@ -65,9 +65,9 @@ void paintContent(const Node& node, Painter& painter) {
 void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   if (hook && hook(node, painter)) return;
   const ViewImpl& impl = node.impl();
-  const Rect& frame = node.frame();
-  if (const auto* opacity = dynamic_cast<const OpacityModifier*>(&impl)) {
-    painter.beginOpacityGroup(opacity->opacity());
+  const Rect frame = node.presentationFrame();
+  if (dynamic_cast<const OpacityModifier*>(&impl)) {
+    painter.beginOpacityGroup(node.presentationOpacity());
     paintChildren(node, painter, hook);
     painter.endOpacityGroup();
     return;
@@ -81,7 +81,7 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
     if (clips) painter.clip(clip && clip->shape() ? clip->shape()->path(frame) : Path::rect(frame));
     if (rotation) {
       painter.translate(frame.midX(), frame.midY());
-      painter.rotate(rotation->degrees() * std::numbers::pi / 180);
+      painter.rotate(node.presentationRotation() * std::numbers::pi / 180);
       painter.translate(-frame.midX(), -frame.midY());
     }
     paintChildren(node, painter, hook);

@@ -36,6 +36,7 @@
 #include "platform/ui/accessibility_traits.h"
 #include "platform/ui/alignment.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/environment_values.h"
 #include "platform/ui/font.h"
 #include "platform/ui/geometry.h"
@@ -208,6 +209,8 @@ class View {
   // Starts the body on its own thread when the view appears; its stop token
   // is triggered when the view disappears.
   View task(std::function<void(std::stop_token)> body) const;
+  // The same, given its tree's clock (for sleeps that tests drive).
+  View task(std::function<void(Clock& clock, std::stop_token)> body) const;
   // Runs the action every interval on the main thread while the view is shown.
   View onTimer(std::chrono::nanoseconds interval, std::function<void()> action) const;
   // Changes below this view are animated with the animation whenever the

@@ -196,6 +196,7 @@ void ViewTree::replaceRoot(Evaluation& evaluation) {
 
 void ViewTree::runRound() {
   Evaluation evaluation(*this, ++pass_);
+  updateAnimation_.reset();
   if (rootChanged_) replaceRoot(evaluation);
 
   auto invalidations = std::move(invalidations_);
@@ -286,6 +287,7 @@ void ViewTree::runPreferenceHandlers() {
 }
 
 void ViewTree::recordAnimation(const Animation& animation, std::function<void()> completion) {
+  if (!updateAnimation_) updateAnimation_ = animation;
   const auto now = clock_->now();
   const auto total = animation.totalDuration();
   const std::uint64_t id = nextAnimationId_++;

@@ -92,6 +92,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   EdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
   const EnvironmentValues& environment() const { return environment_; }
   Clock& clock() const { return *clock_; }
+  const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
   const TextMeasurer& measurer() const { return *measurer_; }
   // The animations that have not ended yet, oldest first.
   std::vector<ActiveAnimation> activeAnimations() const;
@@ -109,6 +110,9 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   // Records an animation of the current update; `completion` runs when it ends.
   void recordAnimation(const Animation& animation, std::function<void()> completion);
   std::uint64_t layoutGeneration() const { return layoutGeneration_; }
+  // The first animation recorded in the current round of an update: layout
+  // changes of views not evaluated under an animation of their own take it.
+  const std::optional<Animation>& updateAnimation() const { return updateAnimation_; }
 
  private:
   explicit ViewTree(View root, Options options);
@@ -152,6 +156,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   std::vector<RetiredTask> retired_;
   std::vector<Recorded> animations_;
   std::uint64_t nextAnimationId_ = 1;
+  std::optional<Animation> updateAnimation_;
   std::uint64_t pass_ = 0;
   std::uint64_t layoutGeneration_ = 0;
   bool updating_ = false;

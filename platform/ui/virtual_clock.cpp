@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatch/cancellation_error.h"
+#include "platform/dispatch/deadline.h"
 
 namespace platform::ui {
 
@@ -14,24 +15,27 @@ Clock::Duration VirtualClock::now() const {
 std::shared_ptr<ScheduledWork> VirtualClock::schedule(Duration delay, std::function<void()> work) {
   auto handle = std::make_shared<ScheduledWork>();
   std::lock_guard lock(mutex_);
-  pending_.emplace(now_ + std::max(delay, Duration::zero()), Pending{handle, std::move(work)});
+  const Duration due = saturatingAdd(now_, std::max(delay, Duration::zero()));
+  // The end of time never comes: such work is not kept.
+  if (due == Duration::max()) return handle;
+  pending_.emplace(due, Pending{handle, std::move(work)});
   return handle;
 }
 
 void VirtualClock::sleepFor(Duration duration, std::stop_token stopToken) {
   std::unique_lock lock(mutex_);
-  const Duration deadline = now_ + std::max(duration, Duration::zero());
+  const Duration deadline = saturatingAdd(now_, std::max(duration, Duration::zero()));
   ++sleepers_;
   changed_.notify_all();
-  changed_.wait(lock, stopToken, [&] { return now_ >= deadline; });
+  changed_.wait(lock, stopToken, [&] { return deadline != Duration::max() && now_ >= deadline; });
   --sleepers_;
   changed_.notify_all();
-  if (now_ < deadline) throw CancellationError();
+  if (deadline == Duration::max() || now_ < deadline) throw CancellationError();
 }
 
 void VirtualClock::advance(Duration duration) {
   std::unique_lock lock(mutex_);
-  const Duration target = now_ + std::max(duration, Duration::zero());
+  const Duration target = saturatingAdd(now_, std::max(duration, Duration::zero()));
   while (!pending_.empty() && pending_.begin()->first <= target) {
     auto entry = pending_.extract(pending_.begin());
     now_ = std::max(now_, entry.key());

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/percent_driven_interactive_transition.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/ui/controllers/application.h"
@@ -13,33 +14,44 @@ void PercentDrivenInteractiveTransition::startInteractiveTransition(
   detail::AnimationHold hold;
   animator.animateTransition(context);
   held_ = hold.take();
+  driver_ = hold.driver();
 }
 
 void PercentDrivenInteractiveTransition::update(double percent) {
-  if (context_) context_->updateInteractiveTransition(percent);
+  if (!context_) return;
+  context_->updateInteractiveTransition(percent);
+  if (driver_) driver_->setFraction(context_->percentComplete());
 }
 
 void PercentDrivenInteractiveTransition::finish() {
   if (!context_ || !context_->isInteractive()) return;
   context_->finishInteractiveTransition();
-  release(1 - context_->percentComplete());
+  release(1, 1 - context_->percentComplete());
 }
 
 void PercentDrivenInteractiveTransition::cancel() {
   if (!context_ || !context_->isInteractive()) return;
   context_->cancelInteractiveTransition();
-  release(context_->percentComplete());
+  release(0, context_->percentComplete());
 }
 
 double PercentDrivenInteractiveTransition::percentComplete() const {
   return context_ ? context_->percentComplete() : 0;
 }
 
-void PercentDrivenInteractiveTransition::release(double fraction) {
+void PercentDrivenInteractiveTransition::release(double target, double fraction) {
   auto held = std::move(held_);
   held_.clear();
   context_.reset();
   auto& clock = *Application::shared().clock();
+  if (auto driver = std::move(driver_)) {
+    std::chrono::nanoseconds longest{0};
+    for (const auto& animation : held) longest = std::max(longest, animation.duration);
+    driver->release(target, Application::shared().clock(),
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::duration<double, std::nano>(
+                            static_cast<double>(longest.count()) * fraction)));
+  }
   for (auto& animation : held) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::duration<double, std::nano>(static_cast<double>(animation.duration.count()) *

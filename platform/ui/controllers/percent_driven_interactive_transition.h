@@ -1,8 +1,9 @@
 #pragma once
 // An interaction controller driven by a percentage: the user's drag reports
-// progress, then finishes or cancels. The animator's animations stand still
-// until then; afterwards they end on the application clock in the time that
-// is left (finished) or that was done (cancelled).
+// progress, then finishes or cancels. The animator's animations show the
+// values at that progress until then; afterwards they run on the application
+// clock to the end in the time that is left (finished) or back in the time
+// that was done (cancelled).
 
 #include <memory>
 #include <vector>
@@ -24,10 +25,13 @@ class PercentDrivenInteractiveTransition : public InteractiveTransitioning {
   double percentComplete() const;
 
  private:
-  void release(double fraction);
+  // Runs the held animations to `target` (1: the end, 0: the start) in
+  // `fraction` of their durations.
+  void release(double target, double fraction);
 
   std::shared_ptr<TransitionContext> context_;
   std::vector<detail::AnimationHold::Held> held_;
+  std::shared_ptr<AnimationDriver> driver_;
 };
 
 }  // namespace platform::ui::controllers

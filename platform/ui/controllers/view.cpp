@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/animation_tracks.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
@@ -22,6 +23,7 @@ View::View(Rect frame) : frame_(frame), bounds_{0, 0, frame.width, frame.height}
 View::~View() = default;
 
 void View::setFrame(Rect frame) {
+  animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
   const bool resized = frame.size() != frame_.size();
   if (frame != frame_) ui::setNeedsDisplay();
   frame_ = frame;
@@ -34,8 +36,11 @@ void View::setBounds(Rect bounds) {
   const Point centre = frame_.center();
   const bool resized = bounds.size() != bounds_.size();
   if (bounds != bounds_) ui::setNeedsDisplay();
+  const Rect frame{centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width,
+                   bounds.height};
+  animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
   bounds_ = bounds;
-  frame_ = {centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width, bounds.height};
+  frame_ = frame;
   if (resized) setNeedsLayout();
 }
 
@@ -68,9 +73,10 @@ void View::setBackgroundColor(std::optional<UIColor> color) {
 }
 
 void View::setAlpha(double alpha) {
-  const double clamped = std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0);
-  if (clamped != alpha_) ui::setNeedsDisplay();
-  alpha_ = clamped;
+  const double before = alpha_;
+  alpha_ = std::isnan(alpha) ? 1 : std::clamp(alpha, 0.0, 1.0);
+  if (alpha_ != before) ui::setNeedsDisplay();
+  animateChange(kAlphaProperty, {before}, {alpha_});
 }
 
 void View::setHidden(bool hidden) {

@@ -20,6 +20,10 @@ namespace platform::ui {
 class Painter;
 }
 
+namespace platform::ui {
+class AnimationTracks;
+}
+
 namespace platform::ui::controllers {
 
 class GestureRecognizer;
@@ -44,6 +48,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // superview's).
   Point convert(Point point, const View* view) const;
   Rect convert(Rect rect, const View* view) const;
+
+  // What is painted at the application clock's now: frame() and alpha(),
+  // or while a change of them made in an animate() block animates, the value
+  // on its way there (the frame in the superview's coordinates, as frame()).
+  // Layout and hit testing use the model values.
+  Rect presentationFrame() const;
+  double presentationAlpha() const;
 
   const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::optional<UIColor> color);
@@ -134,6 +145,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void detach(const View& view);
   void windowChanged();
   Point originInTopmost() const;
+  // Animates a change of the model inside an animate() block.
+  static constexpr int kFrameProperty = 0;
+  static constexpr int kAlphaProperty = 1;
+  static std::vector<double> frameValues(const Rect& frame);
+  void animateChange(int property, std::vector<double> before, std::vector<double> after);
 
   Rect frame_;
   Rect bounds_;
@@ -151,6 +167,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Set by the controller whose view this is.
   std::weak_ptr<ViewController> controller_;
   EdgeInsets additionalSafeAreaInsets_;
+  std::unique_ptr<AnimationTracks> tracks_;
 };
 
 }  // namespace platform::ui::controllers

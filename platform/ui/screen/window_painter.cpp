@@ -52,13 +52,15 @@ class HierarchyPainter {
   Painter& painter() const { return painter_; }
 
   void paint(const View& view) {
-    if (view.isHidden() || view.alpha() <= 0) return;
-    const Rect frame = view.frame();
+    // What shows is the animations' current values, not the model's.
+    const double alpha = view.presentationAlpha();
+    if (view.isHidden() || alpha <= 0) return;
+    const Rect frame = view.presentationFrame();
     const Rect bounds = view.bounds();
-    const bool translucent = view.alpha() < 1;
+    const bool translucent = alpha < 1;
     // A group saves the state too.
     if (translucent) {
-      painter_.beginOpacityGroup(view.alpha());
+      painter_.beginOpacityGroup(alpha);
     } else {
       painter_.save();
     }
@@ -103,7 +105,7 @@ class HierarchyPainter {
     const Rect area = container->bounds();
     if (area.height <= 0) return;
     const double travelled =
-        (sheet->frame().y - presentation.frameOfPresentedViewInContainerView().y) / area.height;
+        (sheet->presentationFrame().y - presentation.frameOfPresentedViewInContainerView().y) / area.height;
     const double strength = std::clamp(1 - travelled, 0.0, 1.0);
     if (strength <= 0) return;
     Color dimming = kSheetDimmingColor;

@@ -199,6 +199,22 @@ TEST_F(Navigation, ACompletedEdgeSwipePopsOnceAndReportsOneBackNavigation) {
   EXPECT_EQ(navigation->transitionCoordinator(), nullptr);
 }
 
+TEST_F(Navigation, AnEdgeSwipeMovesTheScreensWithTheDragThenOnTheClock) {
+  showStack(stack({a, b}));
+  const double width = navigation->view()->bounds().width;
+  auto swipe = navigation->beginInteractivePop();
+  ASSERT_NE(swipe, nullptr);
+  swipe->update(0.5);
+  // The leaving screen follows the drag on the transition's curve (ease in
+  // and out: half way at half the drag); the model is where it ends.
+  EXPECT_NEAR(b->view()->presentationFrame().x, width / 2, 1e-6);
+  EXPECT_EQ(b->view()->frame().x, width);
+  swipe->finish();
+  advance(0.5 * 0.35);
+  EXPECT_EQ(b->view()->presentationFrame().x, width);
+  EXPECT_EQ(a->view()->presentationFrame(), navigation->view()->bounds());
+}
+
 TEST_F(Navigation, ACancelledEdgeSwipePopsNothingAndReportsNoBackNavigation) {
   showStack(stack({a, b}));
   auto swipe = navigation->beginInteractivePop();
