@@ -1,6 +1,7 @@
 #include "platform/ui/render/bitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -83,7 +84,10 @@ std::optional<Bitmap> Bitmap::fromPixels(int width, int height, std::size_t byte
   cairo_surface_flush(surface);
   unsigned char* target = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  // Cairo keeps a pixel as one native-endian word, alpha in the top byte.
+  // Cairo keeps a pixel as one native-endian word, alpha in the top byte:
+  // BGRA in memory on a little-endian machine, copied row by row, then only
+  // translucent pixels are looked at.
+  const bool sameLayout = order == PixelOrder::bgra && std::endian::native == std::endian::little;
   const int a = order == PixelOrder::bgra ? 3 : 0;
   const int r = order == PixelOrder::bgra ? 2 : 1;
   const int g = order == PixelOrder::bgra ? 1 : 2;
@@ -91,6 +95,16 @@ std::optional<Bitmap> Bitmap::fromPixels(int width, int height, std::size_t byte
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* source = bytes.data() + static_cast<std::size_t>(y) * bytesPerRow;
     auto* row = target + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    if (sameLayout) {
+      std::memcpy(row, source, rowLength);
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* pixel = row + 4 * static_cast<std::size_t>(x);
+        if (pixel[3] == 0xFF) continue;
+        for (int channel = 0; channel < 3; ++channel)
+          pixel[channel] = std::min(pixel[channel], pixel[3]);
+      }
+      continue;
+    }
     for (int x = 0; x < width; ++x, source += 4) {
       const std::uint32_t alpha = source[a];
       auto channel = [&](int at) { return std::min<std::uint32_t>(source[at], alpha); };
