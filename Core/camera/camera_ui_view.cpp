@@ -1,5 +1,6 @@
 #include "Core/camera/camera_ui_view.h"
 
+#include <span>
 #include <utility>
 
 #include "platform/media/capture_preview_layer.h"
@@ -27,7 +28,7 @@ CameraUIView::CameraUIView(std::shared_ptr<CameraSessionProtocol> cameraSession)
   auto capture = std::dynamic_pointer_cast<platform::CaptureVideoPreviewLayer>(previewLayer_);
   if (!capture) return;
   setGravity(frameGravity(capture->videoGravity()));
-  // The layer outlives no view of its own; the source may go first.
+  // Frames come on the capture thread, possibly after the view is gone.
   capture->setFrameHandler([weak = std::weak_ptr<platform::ui::FrameSource>(frameSource())](
                                const std::shared_ptr<const platform::PixelBuffer>& frame) {
     auto source = weak.lock();

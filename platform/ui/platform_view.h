@@ -52,9 +52,7 @@ requires requires {
 struct CoordinatorOf<R> {
   using Type = typename R::Coordinator;
 };
-}  // namespace detail
 
-namespace detail {
 // Where a mounted view went, so that it leaves the same host.
 struct PlatformViewMount {
   std::weak_ptr<controllers::View> host;
