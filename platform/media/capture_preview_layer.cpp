@@ -30,10 +30,22 @@ std::shared_ptr<const PixelBuffer> CaptureVideoPreviewLayer::currentFrame() cons
   return frame_;
 }
 
-void CaptureVideoPreviewLayer::present(const std::shared_ptr<const SampleBuffer>& sampleBuffer) {
-  if (!sampleBuffer->imageBuffer()) return;
+void CaptureVideoPreviewLayer::setFrameHandler(FrameHandler handler) {
   std::lock_guard lock(mutex_);
-  frame_ = sampleBuffer->imageBuffer();
+  frameHandler_ = std::move(handler);
+}
+
+void CaptureVideoPreviewLayer::present(const std::shared_ptr<const SampleBuffer>& sampleBuffer) {
+  auto frame = sampleBuffer->imageBuffer();
+  if (!frame) return;
+  FrameHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    frame_ = frame;
+    handler = frameHandler_;
+  }
+  // Outside the lock: the handler may read the layer.
+  if (handler) handler(frame);
 }
 
 Size CaptureVideoPreviewLayer::videoSize() const {

@@ -12,6 +12,7 @@
 // active format's of the session's video device; with neither known the
 // whole bounds stand for the frame.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +38,10 @@ class CaptureVideoPreviewLayer final : public Layer {
 
   // The latest frame of the running session; none before the first.
   std::shared_ptr<const PixelBuffer> currentFrame() const;
+  // Hears of each new frame, on the thread that delivers it (the view that
+  // hosts the layer paints it then). One handler; a new one replaces it.
+  using FrameHandler = std::function<void(const std::shared_ptr<const PixelBuffer>&)>;
+  void setFrameHandler(FrameHandler handler);
 
  private:
   friend class CaptureSession;
@@ -48,6 +53,7 @@ class CaptureVideoPreviewLayer final : public Layer {
   mutable std::mutex mutex_;
   LayerVideoGravity gravity_ = LayerVideoGravity::resizeAspect;
   std::shared_ptr<const PixelBuffer> frame_;
+  FrameHandler frameHandler_;
 };
 
 }  // namespace platform

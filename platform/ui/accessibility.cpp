@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
+#include "platform/ui/platform_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/view_tree.h"
 
@@ -85,6 +86,11 @@ std::optional<AccessibilityElement> naturalElement(const Node& node) {
     AccessibilityElement element = combined(node);
     element.traits = AccessibilityTraits::isButton();
     return element;
+  }
+  // What a platform view shows is ours to describe: an element the
+  // modifiers around it label.
+  if (dynamic_cast<const PlatformViewImplBase*>(&impl)) {
+    return AccessibilityElement{&node, "", "", "", {}, 0, node.frame(), false, {}};
   }
   if (const auto* field = dynamic_cast<const TextFieldImpl*>(&impl)) {
     return AccessibilityElement{

@@ -42,6 +42,13 @@ Image Image::bitmap(Bitmap bitmap, double scale) {
   return image;
 }
 
+std::optional<Image> Image::bgra(int width, int height, std::size_t bytesPerRow,
+                                 std::span<const std::uint8_t> bytes, double scale) {
+  auto pixels = Bitmap::fromPixels(width, height, bytesPerRow, bytes, Bitmap::PixelOrder::bgra);
+  if (!pixels) return std::nullopt;
+  return bitmap(std::move(*pixels), scale);
+}
+
 Image Image::renderingMode(TemplateRenderingMode mode) const {
   Image copy = *this;
   copy.mode_ = mode;

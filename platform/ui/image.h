@@ -3,8 +3,11 @@
 // bitmap. An image keeps its own size unless made resizable; a template
 // image is painted in the foreground colour (only its alpha counts).
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/ui/render/bitmap.h"
@@ -26,6 +29,11 @@ class Image {
   static Image system(std::string name);
   // Pixels at `scale` pixels per point.
   static Image bitmap(Bitmap bitmap, double scale = 1);
+  // A copy of raw BGRA pixels (rows `bytesPerRow` apart, colours
+  // premultiplied by alpha) at `scale`; nullopt where Bitmap::fromPixels
+  // refuses them.
+  static std::optional<Image> bgra(int width, int height, std::size_t bytesPerRow,
+                                   std::span<const std::uint8_t> bytes, double scale = 1);
 
   Image renderingMode(TemplateRenderingMode mode) const;
   // Takes the size it is offered instead of its own.

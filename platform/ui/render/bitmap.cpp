@@ -1,5 +1,7 @@
 #include "platform/ui/render/bitmap.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -61,6 +63,57 @@ std::optional<Bitmap> Bitmap::decodePNG(std::span<const std::uint8_t> bytes) {
     return Bitmap(std::move(impl));
   }
   return std::nullopt;
+}
+
+std::optional<Bitmap> Bitmap::fromPixels(int width, int height, std::size_t bytesPerRow,
+                                         std::span<const std::uint8_t> bytes, PixelOrder order) {
+  constexpr int kLargestSide = 32767;
+  if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
+    return std::nullopt;
+  const auto rowLength = static_cast<std::size_t>(width) * 4;
+  if (bytesPerRow < rowLength) return std::nullopt;
+  // Overflow-safe: the last row needs only its pixels.
+  if (bytes.size() < rowLength ||
+      (bytes.size() - rowLength) / bytesPerRow < static_cast<std::size_t>(height - 1))
+    return std::nullopt;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* target = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  // Cairo keeps a pixel as one native-endian word, alpha in the top byte:
+  // BGRA in memory on a little-endian machine, copied row by row, then only
+  // translucent pixels are looked at.
+  const bool sameLayout = order == PixelOrder::bgra && std::endian::native == std::endian::little;
+  const int a = order == PixelOrder::bgra ? 3 : 0;
+  const int r = order == PixelOrder::bgra ? 2 : 1;
+  const int g = order == PixelOrder::bgra ? 1 : 2;
+  const int b = order == PixelOrder::bgra ? 0 : 3;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* source = bytes.data() + static_cast<std::size_t>(y) * bytesPerRow;
+    auto* row = target + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    if (sameLayout) {
+      std::memcpy(row, source, rowLength);
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* pixel = row + 4 * static_cast<std::size_t>(x);
+        if (pixel[3] == 0xFF) continue;
+        for (int channel = 0; channel < 3; ++channel)
+          pixel[channel] = std::min(pixel[channel], pixel[3]);
+      }
+      continue;
+    }
+    for (int x = 0; x < width; ++x, source += 4) {
+      const std::uint32_t alpha = source[a];
+      auto channel = [&](int at) { return std::min<std::uint32_t>(source[at], alpha); };
+      const std::uint32_t word = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+      std::memcpy(row + 4 * static_cast<std::size_t>(x), &word, sizeof word);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return Bitmap(std::make_shared<const Impl>(surface));
 }
 
 int Bitmap::pixelWidth() const {

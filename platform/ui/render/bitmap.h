@@ -2,6 +2,7 @@
 // A decoded bitmap image (PNG), ready to be drawn. Copies share the pixels,
 // which never change.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,9 +15,20 @@ namespace platform::ui {
 
 class Bitmap {
  public:
+  // The byte order of a pixel in memory: blue, green, red, alpha (camera
+  // frames) or alpha, red, green, blue (decoded images).
+  enum class PixelOrder { bgra, argb };
+
   // nullopt for a file that cannot be read or is no PNG image.
   static std::optional<Bitmap> readPNG(const std::filesystem::path& file);
   static std::optional<Bitmap> decodePNG(std::span<const std::uint8_t> bytes);
+  // A copy of rows of 4-byte pixels, `bytesPerRow` apart, whose colours are
+  // premultiplied by alpha (a channel above its alpha counts as the alpha).
+  // nullopt for a side that is not positive or above 32767, rows shorter than
+  // the width or fewer bytes than the rows need.
+  static std::optional<Bitmap> fromPixels(int width, int height, std::size_t bytesPerRow,
+                                          std::span<const std::uint8_t> bytes,
+                                          PixelOrder order = PixelOrder::bgra);
 
   int pixelWidth() const;
   int pixelHeight() const;

@@ -1,0 +1,77 @@
+#include "platform/ui/frame_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/render/path.h"
+#include "platform/ui/screen_updates.h"
+
+namespace platform::ui {
+
+Rect frameRect(Size size, const Rect& bounds, FrameGravity gravity) {
+  if (gravity == FrameGravity::resize || !(size.width > 0) || !(size.height > 0) ||
+      !std::isfinite(size.width) || !std::isfinite(size.height))
+    return bounds;
+  const double across = bounds.width / size.width;
+  const double down = bounds.height / size.height;
+  const double scale =
+      gravity == FrameGravity::aspectFit ? std::min(across, down) : std::max(across, down);
+  const Size shown{size.width * scale, size.height * scale};
+  return {bounds.midX() - shown.width / 2, bounds.midY() - shown.height / 2, shown.width,
+          shown.height};
+}
+
+std::shared_ptr<FrameSource> FrameSource::make() {
+  return std::shared_ptr<FrameSource>(new FrameSource());
+}
+
+void FrameSource::present(Bitmap frame) {
+  {
+    std::lock_guard lock(mutex_);
+    frame_ = std::move(frame);
+    ++count_;
+  }
+  // One hop carries the mark for every frame that came before it runs.
+  if (marking_.exchange(true)) return;
+  mainQueue()->async([weak = weak_from_this()] {
+    auto source = weak.lock();
+    if (!source) return;
+    source->marking_ = false;
+    setNeedsDisplay();
+  });
+}
+
+bool FrameSource::presentPixels(int width, int height, std::size_t bytesPerRow,
+                                std::span<const std::uint8_t> bytes, Bitmap::PixelOrder order) {
+  auto frame = Bitmap::fromPixels(width, height, bytesPerRow, bytes, order);
+  if (!frame) return false;
+  present(std::move(*frame));
+  return true;
+}
+
+std::optional<Bitmap> FrameSource::latestFrame() const {
+  std::lock_guard lock(mutex_);
+  return frame_;
+}
+
+std::uint64_t FrameSource::frameCount() const {
+  std::lock_guard lock(mutex_);
+  return count_;
+}
+
+void FrameSource::paint(Painter& painter, const Rect& bounds, FrameGravity gravity,
+                        const Color& background) const {
+  const Path area = Path::rect(bounds);
+  painter.fill(area, background);
+  const auto frame = latestFrame();
+  if (!frame) return;
+  const Size size{static_cast<double>(frame->pixelWidth()),
+                  static_cast<double>(frame->pixelHeight())};
+  painter.save();
+  painter.clip(area);
+  painter.drawBitmap(*frame, frameRect(size, bounds, gravity));
+  painter.restore();
+}
+
+}  // namespace platform::ui

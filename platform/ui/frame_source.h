@@ -1,0 +1,70 @@
+#pragma once
+// The latest frame of a moving picture (the camera preview now, video
+// playback later), for a view to paint. Frames come from any thread; each
+// one replaces the last, and the screen is marked on the main queue once for
+// the frames that came since it was last marked, so a screen showing frames
+// repaints when a new one came and only then. Painting takes the kept frame
+// as it stands: frames that came between two paints are never painted.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+
+#include "platform/graphics/color.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/render/bitmap.h"
+#include "platform/ui/render/painter.h"
+
+namespace platform::ui {
+
+// How a frame lies in the rectangle it is painted into.
+enum class FrameGravity {
+  // Stretched over the rectangle.
+  resize,
+  // Whole, as large as fits, centred; the colour shows around it.
+  aspectFit,
+  // Covering the rectangle, centred; what lies outside is cut.
+  aspectFill,
+};
+
+// Where a picture of `size` lies in `bounds` by the gravity; the bounds
+// when the picture has no area.
+Rect frameRect(Size size, const Rect& bounds, FrameGravity gravity);
+
+class FrameSource : public std::enable_shared_from_this<FrameSource> {
+ public:
+  static std::shared_ptr<FrameSource> make();
+
+  // Any thread. Keeps the frame as the latest.
+  void present(Bitmap frame);
+  // Any thread. A copy of raw BGRA pixels (see Bitmap::fromPixels); false,
+  // keeping the last frame, when they are refused.
+  bool presentPixels(int width, int height, std::size_t bytesPerRow,
+                     std::span<const std::uint8_t> bytes,
+                     Bitmap::PixelOrder order = Bitmap::PixelOrder::bgra);
+
+  // None before the first frame.
+  std::optional<Bitmap> latestFrame() const;
+  // Frames presented so far.
+  std::uint64_t frameCount() const;
+
+  // Main thread: the colour over `bounds`, then the latest frame by the
+  // gravity, clipped to the bounds.
+  void paint(Painter& painter, const Rect& bounds, FrameGravity gravity,
+             const Color& background) const;
+
+ private:
+  FrameSource() = default;
+
+  mutable std::mutex mutex_;
+  std::optional<Bitmap> frame_;
+  std::uint64_t count_ = 0;
+  // A mark is on its way to the main queue.
+  std::atomic<bool> marking_{false};
+};
+
+}  // namespace platform::ui

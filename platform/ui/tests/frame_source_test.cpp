@@ -1,0 +1,148 @@
+// The frame source: the latest frame over a colour by its gravity, and the
+// screen marked on the main queue when new frames came, and only then.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/frame_view.h"
+#include "platform/ui/frame_source.h"
+#include "platform/ui/screen_updates.h"
+#include "tests/support/row_name.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kNothing{};
+
+// Four by two pixels: the left half red, the right half blue (BGRA).
+std::vector<std::uint8_t> halvesFrame() {
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool left = x < 2;
+      bytes.insert(bytes.end(),
+                   {std::uint8_t(left ? 0 : 255), 0, std::uint8_t(left ? 255 : 0), 255});
+    }
+  }
+  return bytes;
+}
+
+struct Probe {
+  int x;
+  int y;
+  Pixel pixel;
+};
+
+struct GravityRow {
+  std::string name;
+  FrameGravity gravity;
+  std::vector<Probe> probes;
+};
+
+class FrameGravityTest : public ::testing::TestWithParam<GravityRow> {};
+
+// A 120-point square painter; the frame goes into the 100-point square at
+// (10, 10), over green.
+TEST_P(FrameGravityTest, PaintsTheLatestFrameOverTheColourWithinTheBounds) {
+  auto source = FrameSource::make();
+  const auto bytes = halvesFrame();
+  ASSERT_TRUE(source->presentPixels(4, 2, 16, bytes));
+  Painter painter(120, 120);
+  source->paint(painter, {10, 10, 100, 100}, GetParam().gravity, Color{0, 1, 0, 1});
+  for (const auto& probe : GetParam().probes) {
+    EXPECT_EQ(painter.pixel(probe.x, probe.y), probe.pixel)
+        << "at (" << probe.x << ", " << probe.y << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gravities, FrameGravityTest,
+    ::testing::Values(
+        // 100 by 50 from y 35: the colour above and below.
+        GravityRow{"aspect fit",
+                   FrameGravity::aspectFit,
+                   {{35, 20, kGreen},
+                    {35, 100, kGreen},
+                    {35, 60, kRed},
+                    {85, 60, kBlue},
+                    {5, 60, kNothing}}},
+        // 200 by 100 from x -40 (pixel centres at -15, 35, 85 and 135): the
+        // outer quarters cut at the bounds.
+        GravityRow{"aspect fill",
+                   FrameGravity::aspectFill,
+                   {{20, 20, kRed},
+                    {12, 100, kRed},
+                    {100, 60, kBlue},
+                    {107, 15, kBlue},
+                    {5, 60, kNothing},
+                    {115, 60, kNothing}}},
+        GravityRow{"resize",
+                   FrameGravity::resize,
+                   {{15, 15, kRed}, {35, 100, kRed}, {85, 20, kBlue}, {60, 115, kNothing}}}),
+    kit::testing::RowName());
+
+TEST(FrameSource, BeforeTheFirstFrameOnlyTheColourIsPainted) {
+  auto source = FrameSource::make();
+  EXPECT_FALSE(source->latestFrame());
+  Painter painter(20, 20);
+  source->paint(painter, {0, 0, 20, 20}, FrameGravity::aspectFill, Color{0, 1, 0, 1});
+  EXPECT_EQ(painter.pixel(10, 10), kGreen);
+}
+
+TEST(FrameSource, FramesFromAnotherThreadMarkTheScreenOnceOnTheMainQueue) {
+  auto source = FrameSource::make();
+  takeNeedsDisplay();
+  std::thread producer([&] {
+    for (std::uint8_t shade : {10, 20, 30}) {
+      const std::vector<std::uint8_t> pixel{shade, shade, shade, 255};
+      source->presentPixels(1, 1, 4, pixel);
+    }
+  });
+  producer.join();
+  EXPECT_FALSE(takeNeedsDisplay()) << "marked on the main queue, not the producer's thread";
+  EXPECT_EQ(source->frameCount(), 3u);
+  ASSERT_TRUE(source->latestFrame());
+  EXPECT_EQ(source->latestFrame()->pixel(0, 0), (Pixel{30, 30, 30, 255}));
+
+  ASSERT_TRUE(MainQueue::runUntil([] { return takeNeedsDisplay(); }, std::chrono::seconds(10)));
+  // Whatever the main queue still holds, no new frame marks nothing.
+  bool drained = false;
+  mainQueue()->async([&] { drained = true; });
+  ASSERT_TRUE(MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(10)));
+  EXPECT_FALSE(takeNeedsDisplay());
+
+  // A refused frame keeps the last one and marks nothing.
+  EXPECT_FALSE(source->presentPixels(0, 1, 4, std::vector<std::uint8_t>(4)));
+  EXPECT_EQ(source->frameCount(), 3u);
+  drained = false;
+  mainQueue()->async([&] { drained = true; });
+  ASSERT_TRUE(MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(10)));
+  EXPECT_FALSE(takeNeedsDisplay());
+}
+
+TEST(FrameView, PaintsItsSourceOverItsBackgroundInItsBounds) {
+  controllers::FrameView view(FrameSource::make(), {0, 0, 100, 100});
+  const auto bytes = halvesFrame();
+  ASSERT_TRUE(view.frameSource()->presentPixels(4, 2, 16, bytes));
+  Painter painter(100, 100);
+  view.draw(painter);
+  EXPECT_EQ(painter.pixel(50, 10), (Pixel{0, 0, 0, 255})) << "black without a background";
+  view.setBackgroundColor(UIColor(0, 1, 0, 1));
+  view.setGravity(FrameGravity::aspectFill);
+  Painter filled(100, 100);
+  view.draw(filled);
+  EXPECT_EQ(filled.pixel(10, 10), kRed);
+  EXPECT_EQ(filled.pixel(90, 90), kBlue);
+}
+
+}  // namespace
+}  // namespace platform::ui
