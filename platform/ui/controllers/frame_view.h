@@ -20,7 +20,7 @@ class FrameView : public View {
   void setGravity(FrameGravity gravity);
 
   // Paints in the view's own coordinates over its bounds.
-  void draw(Painter& painter) const;
+  void draw(Painter& painter) const override;
 
  private:
   std::shared_ptr<FrameSource> source_;

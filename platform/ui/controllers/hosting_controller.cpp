@@ -1,6 +1,8 @@
 #include "platform/ui/controllers/hosting_controller.h"
 
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/platform_view.h"
+#include "platform/ui/screen/window_painter.h"
 #include "platform/ui/tree_painter.h"
 
 namespace platform::ui::controllers {
@@ -13,8 +15,33 @@ Size HostingView::fittingSize(double width) const {
   return {width, size.height};
 }
 
+// Mounted platform views paint at their node, so what the tree lays over
+// them stays on top and its clips reach them.
 void HostingView::draw(Painter& painter) const {
-  if (const Node* root = tree_->root()) paintTree(*root, painter);
+  const Node* root = tree_->root();
+  if (!root) return;
+  paintTree(*root, painter, [](const Node& node, Painter& nodePainter) {
+    const auto view = mountedPlatformView(node);
+    if (!view) return false;
+    paintView(*view, nodePainter);
+    return true;
+  });
+}
+
+bool HostingView::drawsSubview(const View& subview) const {
+  const Node* root = tree_->root();
+  if (!root) return false;
+  bool found = false;
+  const auto visit = [&](const auto& self, const Node& node) -> void {
+    if (found) return;
+    if (const auto view = mountedPlatformView(node); view.get() == &subview) {
+      found = true;
+      return;
+    }
+    for (const auto& child : node.children()) self(self, *child);
+  };
+  visit(visit, *root);
+  return found;
 }
 
 void HostingView::layoutSubviews() {

@@ -40,6 +40,8 @@ class HostingView final : public View {
   Size fittingSize(double width) const override;
   // The tree as it was last laid out.
   void draw(Painter& painter) const override;
+  // The platform views its tree mounted: draw() paints them at their nodes.
+  bool drawsSubview(const View& subview) const override;
 
  protected:
   void layoutSubviews() override;
