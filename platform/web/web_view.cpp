@@ -87,8 +87,7 @@ void settleEngineAtExit() {
 
 void openDisplay() {
   if (!MainQueue::isMainThread()) fatalError("web views are made on the main thread");
-  // Not once only: a display that appears later (a test's own) is still found.
-  if (!gtk_init_check()) {
+  if (!detail::openDefaultDisplay()) {
     throw WebEngineError(WebEngineError::Code::noDisplay,
                          "could not open a display (set DISPLAY or WAYLAND_DISPLAY)");
   }
@@ -528,6 +527,19 @@ namespace detail {
 
 const std::vector<HostedWebView>& liveWebViews() {
   return liveViews;
+}
+
+bool openDefaultDisplay() {
+  // Not once only: a display that appears later (a test's own) is still
+  // found. After a first failure the toolkit reports itself initialised
+  // without a display.
+  gtk_init_check();
+  if (gdk_display_get_default() == nullptr) {
+    if (GdkDisplay* display = gdk_display_open(nullptr)) {
+      gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
+    }
+  }
+  return gdk_display_get_default() != nullptr;
 }
 
 void removeFromWindow(GtkWidget* page) {

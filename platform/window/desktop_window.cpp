@@ -21,6 +21,7 @@
 #include "platform/window/internal/desktop_style.h"
 #include "platform/window/internal/life_cycle.h"
 #include "platform/window/internal/web_view_placement.h"
+#include "platform/window/internal/window_probe.h"
 
 namespace platform::window {
 namespace {
@@ -29,6 +30,15 @@ using ui::controllers::Application;
 
 // A wheel's notch in points.
 constexpr double wheelStep = 40;
+
+std::function<void(const detail::DeliveredInput&)>& inputObserver() {
+  static std::function<void(const detail::DeliveredInput&)> observer;
+  return observer;
+}
+
+void delivered(const detail::DeliveredInput& input) {
+  if (auto& observer = inputObserver()) observer(input);
+}
 
 std::chrono::nanoseconds eventTime() {
   return Application::shared().clock()->now();
@@ -51,7 +61,7 @@ std::optional<UserInterfaceStyle> toolkitStyle() {
 
 void openDisplay() {
   if (!MainQueue::isMainThread()) fatalError("desktop windows are made on the main thread");
-  if (!gtk_init_check()) throw NoDisplayError();
+  if (!platform::detail::openDefaultDisplay()) throw NoDisplayError();
 }
 
 }  // namespace
@@ -67,6 +77,8 @@ struct Host {
   GtkApplication* application = nullptr;
   std::unique_ptr<detail::DesktopStyle> style;
   std::vector<std::shared_ptr<DesktopWindow>> windows;
+
+  static const DesktopWindow::Impl& implOf(const DesktopWindow& window) { return *window.impl_; }
 
   static Host& shared() {
     // Never destroyed: GTK may still call in while the process exits.
@@ -165,19 +177,26 @@ struct DesktopWindow::Impl {
     if (!open) return;
     layout();
     pointer = location;
-    ui::sendPointerEvent(*window, {phase, location, eventTime()});
+    const ui::PointerEvent event{phase, location, eventTime()};
+    ui::sendPointerEvent(*window, event);
+    delivered(event);
   }
 
   void scrollEvent(double dx, double dy) {
     if (!open) return;
     layout();
-    ui::sendScrollEvent(*window, {pointer, dx, dy, eventTime()});
+    const ui::ScrollEvent event{pointer, dx, dy, eventTime()};
+    ui::sendScrollEvent(*window, event);
+    delivered(event);
   }
 
   bool textEvent(ui::TextInputKind kind, std::string text) {
     if (!open) return false;
     layout();
-    return ui::sendTextInputEvent(*window, {kind, std::move(text)});
+    const ui::TextInputEvent event{kind, std::move(text)};
+    const bool taken = ui::sendTextInputEvent(*window, event);
+    delivered(event);
+    return taken;
   }
 
   void focusChanged(bool focused) {
@@ -454,6 +473,29 @@ void DesktopWindow::typeText(std::string_view text) {
 int DesktopWindow::paintedFrames() const {
   return impl_->frames;
 }
+
+namespace detail {
+
+void setInputObserver(std::function<void(const DeliveredInput&)> observer) {
+  inputObserver() = std::move(observer);
+}
+
+ui::Point contentOrigin(const DesktopWindow& window) {
+  const auto& impl = Host::implOf(window);
+  graphene_point_t origin = GRAPHENE_POINT_INIT(0, 0);
+  graphene_point_t inWindow = GRAPHENE_POINT_INIT(0, 0);
+  if (!impl.open || !gtk_widget_compute_point(impl.area, impl.gtkWindow, &origin, &inWindow)) {
+    return {};
+  }
+  // Surface coordinates count from the toplevel's surface, shadow and
+  // title bar included.
+  double surfaceX = 0;
+  double surfaceY = 0;
+  gtk_native_get_surface_transform(GTK_NATIVE(impl.gtkWindow), &surfaceX, &surfaceY);
+  return {inWindow.x + surfaceX, inWindow.y + surfaceY};
+}
+
+}  // namespace detail
 
 int runApplication(std::function<void()> activate) {
   GtkApplication* application = Host::shared().ready();

@@ -23,6 +23,9 @@ struct HostedWebView {
 // In the order they were made.
 const std::vector<HostedWebView>& liveWebViews();
 
+// Initialises the toolkit and opens the default display: false without one.
+bool openDefaultDisplay();
+
 // Takes a page out of the window it is in, if any.
 void removeFromWindow(GtkWidget* page);
 

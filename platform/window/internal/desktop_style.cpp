@@ -63,10 +63,14 @@ struct DesktopStyle::Bus {
   GDBusConnection* connection = nullptr;
   guint subscription = 0;
   bool answered = false;
+  bool ownConnection = false;
 
   ~Bus() {
     if (subscription != 0) g_dbus_connection_signal_unsubscribe(connection, subscription);
-    if (connection != nullptr) g_object_unref(connection);
+    if (connection != nullptr) {
+      if (ownConnection) g_dbus_connection_close(connection, nullptr, nullptr, nullptr);
+      g_object_unref(connection);
+    }
     g_object_unref(cancellable);
   }
 
@@ -81,7 +85,9 @@ struct DesktopStyle::Bus {
     auto* box = static_cast<std::shared_ptr<Bus>*>(data);
     std::shared_ptr<Bus> self = std::move(*box);
     delete box;
-    GDBusConnection* connection = g_bus_get_finish(result, nullptr);
+    GDBusConnection* connection = self->ownConnection
+                                      ? g_dbus_connection_new_for_address_finish(result, nullptr)
+                                      : g_bus_get_finish(result, nullptr);
     if (connection == nullptr || self->owner == nullptr) {
       if (connection != nullptr) g_object_unref(connection);
       self->answer(std::nullopt);
@@ -128,12 +134,23 @@ struct DesktopStyle::Bus {
 };
 
 DesktopStyle::DesktopStyle(std::function<std::optional<UserInterfaceStyle>()> fallback,
-                           std::function<void(UserInterfaceStyle)> changed)
+                           std::function<void(UserInterfaceStyle)> changed,
+                           std::optional<std::string> busAddress)
     : fallback_(std::move(fallback)), changed_(std::move(changed)), forced_(forcedStyle()) {
   if (!forced_) {
     bus_ = std::make_shared<Bus>();
     bus_->owner = this;
-    g_bus_get(G_BUS_TYPE_SESSION, bus_->cancellable, &Bus::onBus, new std::shared_ptr<Bus>(bus_));
+    auto* box = new std::shared_ptr<Bus>(bus_);
+    if (busAddress) {
+      bus_->ownConnection = true;
+      g_dbus_connection_new_for_address(
+          busAddress->c_str(),
+          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+          nullptr, bus_->cancellable, &Bus::onBus, box);
+    } else {
+      g_bus_get(G_BUS_TYPE_SESSION, bus_->cancellable, &Bus::onBus, box);
+    }
   }
   // The value before the portal answers; no change is told for it.
   auto told = std::move(changed_);

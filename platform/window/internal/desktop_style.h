@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/graphics/user_interface_style.h"
 
@@ -20,9 +21,12 @@ std::optional<UserInterfaceStyle> portalColorScheme(unsigned value);
 class DesktopStyle {
  public:
   // `fallback` answers when the portal gives no preference; `changed` hears
-  // every change of style() (not the first value).
+  // every change of style() after the constructor's (the portal's answer
+  // included). The portal is read on
+  // the session bus unless a bus address is given.
   DesktopStyle(std::function<std::optional<UserInterfaceStyle>()> fallback,
-               std::function<void(UserInterfaceStyle)> changed);
+               std::function<void(UserInterfaceStyle)> changed,
+               std::optional<std::string> busAddress = std::nullopt);
   ~DesktopStyle();
   DesktopStyle(const DesktopStyle&) = delete;
   DesktopStyle& operator=(const DesktopStyle&) = delete;
