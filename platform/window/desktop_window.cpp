@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <utility>
@@ -77,6 +78,7 @@ struct Host {
   GtkApplication* application = nullptr;
   std::unique_ptr<detail::DesktopStyle> style;
   std::vector<std::shared_ptr<DesktopWindow>> windows;
+  bool quitRequested = false;
 
   static const DesktopWindow::Impl& implOf(const DesktopWindow& window) { return *window.impl_; }
 
@@ -107,6 +109,12 @@ struct Host {
   }
 
   void applyStyle();
+
+  void watchStyle(std::optional<std::string> busAddress) {
+    style.reset();
+    style = std::make_unique<detail::DesktopStyle>(
+        toolkitStyle, [this](UserInterfaceStyle) { applyStyle(); }, std::move(busAddress));
+  }
 };
 
 struct DesktopWindow::Impl {
@@ -153,10 +161,19 @@ struct DesktopWindow::Impl {
     layout();
     const double scale = gtk_widget_get_scale_factor(area);
     auto painter = ui::paintWindow(*window, scale);
+    // Copied: GTK replays what is drawn here after the painter has gone.
     const auto rows = painter.pixelRows();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(rows.data), CAIRO_FORMAT_ARGB32, painter.pixelWidth(),
-        painter.pixelHeight(), rows.stride);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, painter.pixelWidth(),
+                                                          painter.pixelHeight());
+    cairo_surface_flush(surface);
+    unsigned char* target = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto rowBytes = static_cast<std::size_t>(std::min(stride, rows.stride));
+    for (int row = 0; target != nullptr && row < painter.pixelHeight(); ++row) {
+      std::memcpy(target + static_cast<std::ptrdiff_t>(row) * stride,
+                  rows.data + static_cast<std::ptrdiff_t>(row) * rows.stride, rowBytes);
+    }
+    cairo_surface_mark_dirty(surface);
     cairo_surface_set_device_scale(surface, scale, scale);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
@@ -480,6 +497,13 @@ void setInputObserver(std::function<void(const DeliveredInput&)> observer) {
   inputObserver() = std::move(observer);
 }
 
+void watchDesktopStyle(const std::string& busAddress) {
+  Host& host = Host::shared();
+  host.ready();
+  host.watchStyle(busAddress);
+  host.applyStyle();
+}
+
 ui::Point contentOrigin(const DesktopWindow& window) {
   const auto& impl = Host::implOf(window);
   graphene_point_t origin = GRAPHENE_POINT_INIT(0, 0);
@@ -498,36 +522,20 @@ ui::Point contentOrigin(const DesktopWindow& window) {
 }  // namespace detail
 
 int runApplication(std::function<void()> activate) {
-  GtkApplication* application = Host::shared().ready();
-  struct Activation {
-    std::function<void()> activate;
-    std::exception_ptr failure;
-  } activation{std::move(activate), nullptr};
-  const gulong handler = g_signal_connect(application, "activate",
-                                          G_CALLBACK(+[](GApplication* application, gpointer data) {
-                                            auto* self = static_cast<Activation*>(data);
-                                            auto call = std::exchange(self->activate, nullptr);
-                                            if (!call) return;
-                                            try {
-                                              call();
-                                            } catch (...) {
-                                              // Not through GTK's frames: rethrown once the loop
-                                              // has ended.
-                                              self->failure = std::current_exception();
-                                              g_application_quit(application);
-                                            }
-                                          }),
-                                          &activation);
-  const int status = g_application_run(G_APPLICATION(application), 0, nullptr);
-  g_signal_handler_disconnect(application, handler);
-  if (activation.failure) std::rethrow_exception(activation.failure);
-  return status;
+  Host& host = Host::shared();
+  host.ready();
+  host.quitRequested = false;
+  if (activate) activate();
+  // The main queue's loop, for as long as a window is open.
+  while (!host.quitRequested && !host.windows.empty()) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return 0;
 }
 
 void quitApplication() {
-  if (GtkApplication* application = Host::shared().application) {
-    g_application_quit(G_APPLICATION(application));
-  }
+  Host::shared().quitRequested = true;
+  g_main_context_wakeup(nullptr);
 }
 
 }  // namespace platform::window

@@ -80,7 +80,9 @@ class DesktopWindow {
 
 // Runs the main queue's loop under the desktop until quitApplication() or
 // the last window closes; `activate` runs once on the main thread when the
-// application is ready. Returns the exit status. Throws NoDisplayError.
+// application is ready (what it throws comes out of runApplication).
+// Returns the exit status. Throws NoDisplayError. Windows opened without
+// it show while the caller pumps the main queue (tests do).
 int runApplication(std::function<void()> activate);
 void quitApplication();
 

@@ -71,7 +71,12 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
   for (const auto& live : platform::detail::liveWebViews()) {
     alive.insert(live.serial);
     const auto view = live.view->placement();
-    if (!view || view->window().get() != &window) continue;
+    const auto placedIn = view ? view->window() : nullptr;
+    // A page whose view left every window (a push, a pop) stays, hidden,
+    // until its view shows again: taking the engine's widget out of a
+    // window and back costs it its rendering.
+    const bool known = hosted_.contains(live.serial);
+    if (placedIn ? placedIn.get() != &window : !known) continue;
     ours.insert(live.serial);
     auto& hosted = hosted_[live.serial];
     if (hosted.clip == nullptr) {
@@ -84,7 +89,7 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
       gtk_fixed_put(GTK_FIXED(hosted.clip), live.widget, 0, 0);
       hosted.page = live.widget;
     }
-    const auto placement = placementIn(window, *view);
+    const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;
     hosted.placement = placement;
     if (!placement) {
@@ -143,9 +148,17 @@ void writeWidgetPNG(GtkWidget* widget, const std::filesystem::path& file) {
   GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
   g_object_unref(paintable);
   GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
-  if (node == nullptr || renderer == nullptr) {
+  if (renderer == nullptr) {
     if (node != nullptr) gsk_render_node_unref(node);
-    throw std::runtime_error("the window has nothing on screen yet: no screenshot");
+    throw std::runtime_error("the window is not on screen: no screenshot");
+  }
+  if (node == nullptr) {
+    // Nothing drawn at all: a transparent image of the size.
+    GdkRGBA clear{0, 0, 0, 0};
+    graphene_rect_t bounds;
+    graphene_rect_init(&bounds, 0, 0, static_cast<float>(width * scale),
+                       static_cast<float>(height * scale));
+    node = gsk_color_node_new(&clear, &bounds);
   }
   graphene_rect_t viewport;
   graphene_rect_init(&viewport, 0, 0, static_cast<float>(width * scale),

@@ -4,6 +4,7 @@
 // window (below the title bar the toolkit draws).
 
 #include <functional>
+#include <string>
 #include <variant>
 
 #include "platform/ui/input/events.h"
@@ -15,6 +16,10 @@ using DeliveredInput = std::variant<ui::PointerEvent, ui::ScrollEvent, ui::TextI
 
 // Hears each event after the event model had it; empty to stop.
 void setInputObserver(std::function<void(const DeliveredInput&)> observer);
+
+// Reads the desktop's style anew, from the portal on the bus at
+// `busAddress` (a test's private bus).
+void watchDesktopStyle(const std::string& busAddress);
 
 // The content's origin in the toplevel window, in points.
 ui::Point contentOrigin(const DesktopWindow& window);
