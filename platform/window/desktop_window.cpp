@@ -95,6 +95,7 @@ struct Host {
       application = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
       g_application_register(G_APPLICATION(application), nullptr, nullptr);
       platform::detail::setWindowHostsWebViews();
+      ui::setScreenMarkObserver([this] { wakeAll(); });
       style = std::make_unique<detail::DesktopStyle>(toolkitStyle,
                                                      [this](UserInterfaceStyle) { applyStyle(); });
       void (*refresh)(GObject*, GParamSpec*, gpointer) = [](GObject*, GParamSpec*, gpointer host) {
@@ -109,6 +110,7 @@ struct Host {
   }
 
   void applyStyle();
+  void wakeAll();
 
   void watchStyle(std::optional<std::string> busAddress) {
     style.reset();
@@ -130,6 +132,7 @@ struct DesktopWindow::Impl {
       [](const std::string& name) { NotificationCenter::defaultCenter()->post(name); }};
   detail::WebViewPlacements placements;
   bool open = false;
+  guint tick = 0;
   int frames = 0;
   ui::Point pointer;
   ui::Point dragStart;
@@ -181,13 +184,26 @@ struct DesktopWindow::Impl {
     ++frames;
   }
 
-  // Every frame of the display: a repaint only when the screen was marked
-  // or something animates; pages follow their views.
-  void frame() {
-    if (!open) return;
+  // The frame clock runs while the screen changes: a mark wakes it.
+  void wake() {
+    if (open && tick == 0) tick = gtk_widget_add_tick_callback(area, onFrame, this, nullptr);
+  }
+
+  // Each frame of the display while awake: a repaint when the screen was
+  // marked or something animates, pages following their views; asleep
+  // again after a frame with nothing to do.
+  bool frame() {
+    if (!open) return false;
     layout();
-    if (ui::takeNeedsDisplay() || ui::isAnimating()) gtk_widget_queue_draw(area);
+    const bool changed = ui::takeNeedsDisplay() || ui::isAnimating();
+    if (changed) gtk_widget_queue_draw(area);
     placements.update(*window, GTK_OVERLAY(overlay));
+    if (!changed) tick = 0;
+    return changed;
+  }
+
+  static gboolean onFrame(GtkWidget*, GdkFrameClock*, gpointer data) {
+    return static_cast<Impl*>(data)->frame() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
   }
 
   void pointerEvent(ui::PointerPhase phase, ui::Point location) {
@@ -259,6 +275,10 @@ struct DesktopWindow::Impl {
   void connectInput();
   void connectLifeCycle();
 };
+
+void Host::wakeAll() {
+  for (const auto& desktop : windows) desktop->impl_->wake();
+}
 
 void Host::applyStyle() {
   const auto current = style->style();
@@ -355,11 +375,6 @@ void onScaleChanged(GObject* area, GParamSpec*, gpointer data) {
                                     gtk_widget_get_height(GTK_WIDGET(area)));
 }
 
-gboolean onFrame(GtkWidget*, GdkFrameClock*, gpointer data) {
-  static_cast<Impl*>(data)->frame();
-  return G_SOURCE_CONTINUE;
-}
-
 }  // namespace
 
 void DesktopWindow::Impl::connectInput() {
@@ -427,7 +442,7 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controlle
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(raw->area), onDraw, raw, nullptr);
   g_signal_connect(raw->area, "resize", G_CALLBACK(onResize), raw);
   g_signal_connect(raw->area, "notify::scale-factor", G_CALLBACK(onScaleChanged), raw);
-  gtk_widget_add_tick_callback(raw->area, onFrame, raw, nullptr);
+
   g_signal_connect(raw->overlay, "get-child-position",
                    G_CALLBACK(detail::WebViewPlacements::childPosition), &raw->placements);
   raw->connectInput();
@@ -435,6 +450,7 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controlle
   std::shared_ptr<DesktopWindow> desktop(new DesktopWindow(std::move(impl)));
   raw->owner = desktop.get();
   raw->open = true;
+  raw->wake();
   host.windows.push_back(desktop);
 
   auto& model = Application::shared();
