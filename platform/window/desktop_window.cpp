@@ -453,6 +453,8 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controlle
   raw->wake();
   host.windows.push_back(desktop);
 
+  // A desktop window has no notch or home indicator to keep clear of.
+  raw->window->setSafeAreaInsets({});
   auto& model = Application::shared();
   model.addWindow(raw->window);
   model.connect(raw->scene);
