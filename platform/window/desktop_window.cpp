@@ -111,6 +111,7 @@ struct Host {
 
   void applyStyle();
   void wakeAll();
+  void redrawAll();
 
   void watchStyle(std::optional<std::string> busAddress) {
     style.reset();
@@ -196,7 +197,8 @@ struct DesktopWindow::Impl {
     if (!open) return false;
     layout();
     const bool changed = ui::takeNeedsDisplay() || ui::isAnimating();
-    if (changed) gtk_widget_queue_draw(area);
+    // The mark is the application's: every window shows what changed.
+    if (changed) Host::shared().redrawAll();
     placements.update(*window, GTK_OVERLAY(overlay));
     if (!changed) tick = 0;
     return changed;
@@ -278,6 +280,12 @@ struct DesktopWindow::Impl {
 
 void Host::wakeAll() {
   for (const auto& desktop : windows) desktop->impl_->wake();
+}
+
+void Host::redrawAll() {
+  for (const auto& desktop : windows) {
+    if (desktop->impl_->open) gtk_widget_queue_draw(desktop->impl_->area);
+  }
 }
 
 void Host::applyStyle() {
