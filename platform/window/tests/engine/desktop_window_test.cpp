@@ -176,6 +176,23 @@ TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
   }
   EXPECT_LE(pointer.front().timestamp, pointer.back().timestamp);
 
+  // A wheel notch down (button 5) where the pointer is: the content moves up.
+  run({"xdotool", "click", "5"});
+  const auto scrolled = [&] {
+    return std::any_of(delivered.begin(), delivered.end(), [](const auto& input) {
+      return std::holds_alternative<ui::ScrollEvent>(input);
+    });
+  };
+  ASSERT_TRUE(waitFor(scrolled));
+  for (const auto& input : delivered) {
+    if (const auto* scroll = std::get_if<ui::ScrollEvent>(&input)) {
+      EXPECT_GT(scroll->deltaY, 0);
+      EXPECT_EQ(scroll->deltaX, 0);
+      EXPECT_NEAR(scroll->location.x, 50, 1);
+      EXPECT_NEAR(scroll->location.y, 60, 1);
+    }
+  }
+
   run({"xdotool", "windowfocus", "--sync", xid});
   ASSERT_TRUE(waitFor([&] { return window->isKeyWindow(); }));
   run({"xdotool", "type", "--delay", "20", "hi"});
