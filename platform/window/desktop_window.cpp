@@ -173,7 +173,9 @@ struct DesktopWindow::Impl {
     unsigned char* target = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const auto rowBytes = static_cast<std::size_t>(std::min(stride, rows.stride));
-    for (int row = 0; target != nullptr && row < painter.pixelHeight(); ++row) {
+    // Either image may be missing when the window is larger than memory allows.
+    const bool copyable = target != nullptr && rows.data != nullptr;
+    for (int row = 0; copyable && row < painter.pixelHeight(); ++row) {
       std::memcpy(target + static_cast<std::ptrdiff_t>(row) * stride,
                   rows.data + static_cast<std::ptrdiff_t>(row) * rows.stride, rowBytes);
     }
