@@ -22,6 +22,7 @@ set(kit_deliverables
   platform_ui "The kit's declarative user interface layer: views, layout, text and painting"
   platform_media "Capture, images and recording of the kit's platform layer"
   platform_web "Hosted web pages of the kit's platform layer (the web engine)"
+  platform_window "The kit's desktop window: the screen, input, web pages and the desktop's style"
   portica "The public model of the identity-verification kit"
   covenary "Capture-module identifiers and their JSON contracts"
   lingoset "The translation key tree of the identity-verification kit"

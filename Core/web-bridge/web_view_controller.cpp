@@ -156,6 +156,7 @@ void WebViewController::bootstrapWebModule() {
   webView_->setDelegate(pageDelegate_);
   pageView_ = std::make_shared<platform::ui::controllers::View>();
   view()->addSubview(pageView_);
+  webView_->setPlacement(pageView_);
   layoutPage();
   webView_->setScrollEnabled(false);
   webView_->load(context->request);

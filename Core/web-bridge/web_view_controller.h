@@ -11,8 +11,8 @@
 // are asked about for every frame alike and are all allowed, so that iframes
 // of any origin, about:blank, srcdoc and data: included, keep working. Camera
 // and microphone are granted only while the main frame shows the bridge
-// origin. Until a window hosts web views, the page sits in a window of its
-// own; pageView() stands for it in the controller's view.
+// origin. pageView() stands for the page in the controller's view: the
+// desktop window shows the page on its rectangle.
 //
 // A load of the bridge page that fails, times out or is refused, a web
 // process that goes away and a page that sends no bootstrap signal within

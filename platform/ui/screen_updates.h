@@ -6,11 +6,17 @@
 // keeps painting frames while one runs and paints nothing otherwise.
 // Main thread only.
 
+#include <functional>
+
 namespace platform::ui {
 
 void setNeedsDisplay();
 // Whether the screen was marked since the last call; clears the mark.
 bool takeNeedsDisplay();
+// Called when an unmarked screen is marked (an animation's start marks it):
+// the desktop window wakes its frame clock then and lets it sleep while
+// nothing changes. One observer; empty to stop.
+void setScreenMarkObserver(std::function<void()> observer);
 
 // Held by each running animation.
 class AnimationActivity {

@@ -13,14 +13,11 @@
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/web/internal/hosted_web_views.h"
 #include "platform/web/internal/page_value_conversion.h"
 
 namespace platform {
 namespace {
-
-// The view's size until a host window lays it out: a phone's portrait screen.
-constexpr int defaultWidth = 390;
-constexpr int defaultHeight = 844;
 
 // What setScrollEnabled(false) puts into the main frame.
 constexpr const char* noScrollingStyle =
@@ -29,8 +26,40 @@ constexpr const char* noScrollingStyle =
 // The engine's own processes (pages, network) are children of this one.
 constexpr std::chrono::seconds engineSettleLimit{5};
 
-// Views alive; main thread only.
-int liveViews = 0;
+// The size of a page waiting in the stand-by window: a phone's portrait
+// screen.
+constexpr int standbyWidth = 390;
+constexpr int standbyHeight = 844;
+
+// Where pages wait while no desktop window hosts web views (a process that
+// drives the engine alone, as its tests do): one window for all of them,
+// where the engine counts them as shown. Main thread only.
+bool windowHostsViews = false;
+GtkWidget* standbyWindow = nullptr;
+GtkWidget* standbyPlace = nullptr;
+
+void closeEmptyStandby() {
+  if (standbyPlace == nullptr || gtk_widget_get_first_child(standbyPlace) != nullptr) return;
+  gtk_window_destroy(GTK_WINDOW(standbyWindow));
+  standbyWindow = nullptr;
+  standbyPlace = nullptr;
+}
+
+void waitInStandby(GtkWidget* page) {
+  if (standbyWindow == nullptr) {
+    standbyWindow = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(standbyWindow), standbyWidth, standbyHeight);
+    standbyPlace = gtk_fixed_new();
+    gtk_window_set_child(GTK_WINDOW(standbyWindow), standbyPlace);
+    gtk_window_present(GTK_WINDOW(standbyWindow));
+  }
+  gtk_widget_set_size_request(page, standbyWidth, standbyHeight);
+  gtk_fixed_put(GTK_FIXED(standbyPlace), page, 0, 0);
+}
+
+// Views alive, in the order they were made; main thread only.
+std::vector<detail::HostedWebView> liveViews;
+std::uint64_t lastViewSerial = 0;
 
 bool engineProcessesRunning() {
   std::error_code error;
@@ -52,14 +81,13 @@ bool engineProcessesRunning() {
 // (the leak checker stops every thread to scan memory), so they are given
 // the loop until they have ended, within a bound.
 void settleEngineAtExit() {
-  if (!MainQueue::isMainThread() || liveViews > 0) return;
+  if (!MainQueue::isMainThread() || !liveViews.empty()) return;
   MainQueue::runUntil([] { return !engineProcessesRunning(); }, engineSettleLimit);
 }
 
 void openDisplay() {
   if (!MainQueue::isMainThread()) fatalError("web views are made on the main thread");
-  // Not once only: a display that appears later (a test's own) is still found.
-  if (!gtk_init_check()) {
+  if (!detail::openDefaultDisplay()) {
     throw WebEngineError(WebEngineError::Code::noDisplay,
                          "could not open a display (set DISPLAY or WAYLAND_DISPLAY)");
   }
@@ -151,7 +179,7 @@ WebView::EvaluationResult evaluationResult(JSCValue* value) {
 
 struct WebView::Impl {
   WebView* owner = nullptr;
-  GtkWidget* window = nullptr;
+  std::weak_ptr<ui::controllers::View> placement;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* manager = nullptr;
   WebKitUserStyleSheet* noScrolling = nullptr;
@@ -192,7 +220,7 @@ struct WebView::Impl {
       });
     }
     if (noScrolling != nullptr) webkit_user_style_sheet_unref(noScrolling);
-    gtk_window_destroy(GTK_WINDOW(window));
+    detail::removeFromWindow(GTK_WIDGET(view));
     g_object_unref(view);
     g_object_unref(manager);
     g_object_unref(cancellable);
@@ -469,12 +497,9 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
   impl->connect("web-process-terminated", G_CALLBACK(Impl::onWebProcessTerminated));
   impl->connect("permission-request", G_CALLBACK(Impl::onPermissionRequest));
 
-  // Until web views are hosted in the kit's own window, each has one of its own.
-  impl->window = gtk_window_new();
-  gtk_window_set_default_size(GTK_WINDOW(impl->window), defaultWidth, defaultHeight);
-  gtk_window_set_child(GTK_WINDOW(impl->window), GTK_WIDGET(impl->view));
-  gtk_window_present(GTK_WINDOW(impl->window));
-
+  // No window of its own: a window that hosts web views takes it up on its
+  // placement.
+  if (!windowHostsViews) waitInStandby(GTK_WIDGET(impl->view));
   auto* raw = impl.get();
   std::unique_ptr<WebView> webView(new WebView(std::move(impl)));
   raw->owner = webView.get();
@@ -482,13 +507,60 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
 }
 
 WebView::WebView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-  ++liveViews;
+  liveViews.push_back({++lastViewSerial, this, GTK_WIDGET(impl_->view)});
 }
 
 WebView::~WebView() {
+  std::erase_if(liveViews, [this](const auto& live) { return live.view == this; });
   impl_.reset();
-  --liveViews;
 }
+
+void WebView::setPlacement(std::weak_ptr<ui::controllers::View> view) {
+  impl_->placement = std::move(view);
+}
+
+std::shared_ptr<ui::controllers::View> WebView::placement() const {
+  return impl_->placement.lock();
+}
+
+namespace detail {
+
+const std::vector<HostedWebView>& liveWebViews() {
+  return liveViews;
+}
+
+bool openDefaultDisplay() {
+  // Not once only: a display that appears later (a test's own) is still
+  // found. After a first failure the toolkit reports itself initialised
+  // without a display.
+  gtk_init_check();
+  if (gdk_display_get_default() == nullptr) {
+    if (GdkDisplay* display = gdk_display_open(nullptr)) {
+      gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
+    }
+  }
+  return gdk_display_get_default() != nullptr;
+}
+
+void removeFromWindow(GtkWidget* page) {
+  GtkWidget* parent = gtk_widget_get_parent(page);
+  if (parent == nullptr) return;
+  if (GTK_IS_FIXED(parent)) {
+    gtk_fixed_remove(GTK_FIXED(parent), page);
+  } else {
+    gtk_widget_unparent(page);
+  }
+  if (parent == standbyPlace) closeEmptyStandby();
+}
+
+void setWindowHostsWebViews() {
+  if (std::exchange(windowHostsViews, true)) return;
+  for (const auto& live : liveViews) {
+    if (gtk_widget_get_parent(live.widget) == standbyPlace) removeFromWindow(live.widget);
+  }
+}
+
+}  // namespace detail
 
 void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) {
   impl_->delegate = std::move(delegate);

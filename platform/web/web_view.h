@@ -1,7 +1,10 @@
 #pragma once
-// A page of the web engine (WebKitGTK) in a window of its own. Main thread
-// only: the engine runs on the main queue's GLib context, so pumping the main
-// queue drives it.
+// A page of the web engine (WebKitGTK). It has no window of its own: the
+// desktop window shows it over its placement, a view of the controller
+// hierarchy. In a process without a desktop window (the engine driven
+// alone, as in its tests) pages wait in one shared stand-by window. Main thread only: the
+// engine runs on the main queue's GLib context, so pumping the main queue
+// drives it.
 //
 //   auto view = platform::WebView::make(configuration);   // throws with no display
 //   view->setDelegate(delegate);
@@ -19,6 +22,10 @@
 #include "platform/web/web_engine_error.h"
 #include "platform/web/web_view_configuration.h"
 #include "platform/web/web_view_delegate.h"
+
+namespace platform::ui::controllers {
+class View;
+}
 
 namespace platform {
 
@@ -57,6 +64,12 @@ class WebView {
   // Off: the page cannot be scrolled by the user (its root overflow is
   // hidden). On by default.
   void setScrollEnabled(bool enabled);
+
+  // Where a window that hosts web views shows the page: on the view's
+  // rectangle in its window, clipped to it, while the view is on screen and
+  // nothing is presented over it. Held weakly.
+  void setPlacement(std::weak_ptr<ui::controllers::View> view);
+  std::shared_ptr<ui::controllers::View> placement() const;
 
   // The address the main frame shows, empty before the first load.
   std::string url() const;

@@ -399,6 +399,12 @@ Pixel Painter::pixel(int x, int y) const {
   return internal::readPixel(impl_->surface, x, y);
 }
 
+Painter::PixelRows Painter::pixelRows() const {
+  cairo_surface_flush(impl_->surface);
+  return {cairo_image_surface_get_data(impl_->surface),
+          cairo_image_surface_get_stride(impl_->surface)};
+}
+
 void Painter::writePNG(const std::filesystem::path& file) const {
   cairo_surface_flush(impl_->surface);
   const std::string path = file.string();

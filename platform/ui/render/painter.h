@@ -100,6 +100,13 @@ class Painter {
   // The pixel at device pixel (x, y); transparent outside the image. Open
   // opacity groups are not in it until they end.
   Pixel pixel(int x, int y) const;
+  // The image for a host that shows it: premultiplied 32-bit pixels, blue
+  // first in memory, `stride` bytes a row; valid until the next paint.
+  struct PixelRows {
+    const unsigned char* data = nullptr;
+    int stride = 0;
+  };
+  PixelRows pixelRows() const;
   // Throws std::runtime_error naming the file and the cause when the image
   // cannot be written.
   void writePNG(const std::filesystem::path& file) const;

@@ -75,16 +75,16 @@ TEST(WebViewWrapperTest, LoadsItsAddressAtEveryUpdateWithoutTheBridge) {
     ASSERT_TRUE(node);
     const auto view = PlatformViewImpl<WebView>::platformView(*node);
     ASSERT_TRUE(view);
-    EXPECT_TRUE(showsPage(*view, "first|false"));
+    EXPECT_TRUE(showsPage(view->page(), "first|false"));
 
     shown->set(*platform::URL::fromString(server.url("/second")));
     tree.tree->update();
     EXPECT_EQ(PlatformViewImpl<WebView>::platformView(*node), view) << "made once";
-    EXPECT_TRUE(showsPage(*view, "second|false"));
+    EXPECT_TRUE(showsPage(view->page(), "second|false"));
 
     shown->set(first);
     tree.tree->update();
-    EXPECT_TRUE(showsPage(*view, "first|false"));
+    EXPECT_TRUE(showsPage(view->page(), "first|false"));
     EXPECT_EQ(firstLoads, 2);
   }
   platform::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(10));

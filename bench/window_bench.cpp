@@ -1,0 +1,120 @@
+// The desktop window's own cost (run under a display: xvfb-run -a): a
+// repainted frame of a screen against the headless painter painting the
+// same hierarchy, both as CPU time of the process; and a screen left alone,
+// which paints no frame and should take well under 1 % of a core.
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/basic_views.h"
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/screen/window_painter.h"
+#include "platform/ui/screen_updates.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/text.h"
+#include "platform/window/desktop_window.h"
+
+namespace {
+
+using namespace platform::ui;
+using platform::MainQueue;
+using platform::window::DesktopWindow;
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A navigation bar over a hosted screen of 24 rows.
+std::shared_ptr<controllers::Window> screenWindow() {
+  std::vector<View> rows;
+  for (int i = 0; i < 24; ++i) {
+    rows.push_back(Text("Document " + std::to_string(i) + ": passport or identity card")
+                       .padding(8)
+                       .background(platform::Color{0.95, 0.95, 0.97, 1}));
+  }
+  auto navigation = std::make_shared<controllers::NavigationController>();
+  navigation->pushViewController(
+      std::make_shared<controllers::HostingController>(
+          VStack({.spacing = 8}, rows).padding(16).background(platform::Color::white)),
+      false);
+  auto window = std::make_shared<controllers::Window>();
+  window->setRootViewController(navigation);
+  return window;
+}
+
+struct OpenWindow {
+  std::shared_ptr<controllers::Window> window = screenWindow();
+  std::shared_ptr<DesktopWindow> desktop = DesktopWindow::open(window, {"bench", 390, 844});
+  OpenWindow() {
+    MainQueue::runUntil([&] { return desktop->paintedFrames() > 0; }, std::chrono::seconds(20));
+  }
+  ~OpenWindow() {
+    desktop->close();
+    MainQueue::runUntil([&] { return !desktop->isOpen(); }, std::chrono::seconds(20));
+  }
+};
+
+void BM_HeadlessPaint(benchmark::State& state) {
+  OpenWindow open;
+  for (auto _ : state) {
+    auto painter = paintWindow(*open.window, 1);
+    benchmark::DoNotOptimize(painter.pixelRows().data);
+  }
+}
+BENCHMARK(BM_HeadlessPaint)->Unit(benchmark::kMicrosecond);
+
+// CPU time of the whole process per frame, from the mark to the frame on
+// screen; the wait for the display's next frame is not counted.
+void BM_WindowRepaint(benchmark::State& state) {
+  OpenWindow open;
+  for (auto _ : state) {
+    const int frames = open.desktop->paintedFrames();
+    const double start = cpuSeconds();
+    setNeedsDisplay();
+    MainQueue::runUntil([&] { return open.desktop->paintedFrames() > frames; },
+                        std::chrono::seconds(20));
+    state.SetIterationTime(cpuSeconds() - start);
+  }
+}
+BENCHMARK(BM_WindowRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One second of a screen nobody changes: frames painted and the share of a
+// core the process used.
+void BM_IdleWindow(benchmark::State& state) {
+  OpenWindow open;
+  MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(200));
+  for (auto _ : state) {
+    const int frames = open.desktop->paintedFrames();
+    const double start = cpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    // The loop as the application runs it, without the test pump's wake-ups.
+    bool elapsed = false;
+    g_timeout_add_seconds(
+        1,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &elapsed);
+    while (!elapsed) g_main_context_iteration(nullptr, TRUE);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    state.counters["core_percent"] = 100 * (cpuSeconds() - start) / wall.count();
+    state.counters["frames"] = open.desktop->paintedFrames() - frames;
+  }
+}
+BENCHMARK(BM_IdleWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

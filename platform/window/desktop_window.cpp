@@ -1,0 +1,569 @@
+#include "platform/window/desktop_window.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/coding/fatal_error.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/notifications/notification_center.h"
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/screen/window_painter.h"
+#include "platform/ui/screen_updates.h"
+#include "platform/web/internal/hosted_web_views.h"
+#include "platform/window/internal/desktop_style.h"
+#include "platform/window/internal/life_cycle.h"
+#include "platform/window/internal/web_view_placement.h"
+#include "platform/window/internal/window_probe.h"
+
+namespace platform::window {
+namespace {
+
+using ui::controllers::Application;
+
+// A wheel's notch in points.
+constexpr double wheelStep = 40;
+
+std::function<void(const detail::DeliveredInput&)>& inputObserver() {
+  static std::function<void(const detail::DeliveredInput&)> observer;
+  return observer;
+}
+
+void delivered(const detail::DeliveredInput& input) {
+  if (auto& observer = inputObserver()) observer(input);
+}
+
+std::chrono::nanoseconds eventTime() {
+  return Application::shared().clock()->now();
+}
+
+// GTK's own preference, the fallback when the portal gives none.
+std::optional<UserInterfaceStyle> toolkitStyle() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings == nullptr) return std::nullopt;
+  gboolean preferDark = FALSE;
+  char* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name", &theme,
+               nullptr);
+  const std::string name = theme != nullptr ? theme : "";
+  g_free(theme);
+  const bool darkTheme = name.ends_with("-dark") || name.ends_with(":dark");
+  if (preferDark || darkTheme) return UserInterfaceStyle::dark;
+  return std::nullopt;
+}
+
+void openDisplay() {
+  if (!MainQueue::isMainThread()) fatalError("desktop windows are made on the main thread");
+  if (!platform::detail::openDefaultDisplay()) throw NoDisplayError();
+}
+
+}  // namespace
+
+NoDisplayError::NoDisplayError()
+    : std::runtime_error(
+          "no display to open a window on: set DISPLAY (or WAYLAND_DISPLAY), or run under a "
+          "virtual X server: xvfb-run -a <command>") {}
+
+// What every window shares: the application, the desktop's style and the
+// open windows (held until they close, so a host may let go of its own).
+struct Host {
+  GtkApplication* application = nullptr;
+  std::unique_ptr<detail::DesktopStyle> style;
+  std::vector<std::shared_ptr<DesktopWindow>> windows;
+  bool quitRequested = false;
+
+  static const DesktopWindow::Impl& implOf(const DesktopWindow& window) { return *window.impl_; }
+
+  static Host& shared() {
+    // Never destroyed: GTK may still call in while the process exits.
+    static Host* host = new Host();
+    return *host;
+  }
+
+  GtkApplication* ready() {
+    openDisplay();
+    if (application == nullptr) {
+      // No name on the bus: several instances (tests, demos) run side by side.
+      application = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
+      g_application_register(G_APPLICATION(application), nullptr, nullptr);
+      platform::detail::setWindowHostsWebViews();
+      ui::setScreenMarkObserver([this] { wakeAll(); });
+      style = std::make_unique<detail::DesktopStyle>(toolkitStyle,
+                                                     [this](UserInterfaceStyle) { applyStyle(); });
+      void (*refresh)(GObject*, GParamSpec*, gpointer) = [](GObject*, GParamSpec*, gpointer host) {
+        static_cast<Host*>(host)->style->refresh();
+      };
+      GtkSettings* settings = gtk_settings_get_default();
+      g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(refresh),
+                       this);
+      g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(refresh), this);
+    }
+    return application;
+  }
+
+  void applyStyle();
+  void wakeAll();
+  void redrawAll();
+
+  void watchStyle(std::optional<std::string> busAddress) {
+    style.reset();
+    style = std::make_unique<detail::DesktopStyle>(
+        toolkitStyle, [this](UserInterfaceStyle) { applyStyle(); }, std::move(busAddress));
+  }
+};
+
+struct DesktopWindow::Impl {
+  DesktopWindow* owner = nullptr;
+  std::shared_ptr<ui::controllers::Window> window;
+  std::shared_ptr<ui::controllers::WindowScene> scene;
+  std::string title;
+  GtkWidget* gtkWindow = nullptr;  // referenced until the Impl goes
+  GtkWidget* overlay = nullptr;
+  GtkWidget* area = nullptr;
+  GtkIMContext* inputMethod = nullptr;
+  detail::LifeCycle lifeCycle{
+      [](const std::string& name) { NotificationCenter::defaultCenter()->post(name); }};
+  detail::WebViewPlacements placements;
+  bool open = false;
+  guint tick = 0;
+  int frames = 0;
+  ui::Point pointer;
+  ui::Point dragStart;
+  ui::Size size;
+
+  ~Impl() {
+    if (inputMethod != nullptr) g_object_unref(inputMethod);
+    if (gtkWindow != nullptr) g_object_unref(gtkWindow);
+  }
+
+  // The desktop's size (in points) and scale become the screen's.
+  void resized(int width, int height) {
+    if (!open) return;
+    const double scale = gtk_widget_get_scale_factor(area);
+    size = {static_cast<double>(std::max(width, 0)), static_cast<double>(std::max(height, 0))};
+    if (const auto& screen = window->screen()) screen->setBounds({size.width, size.height}, scale);
+    window->setFrame({0, 0, size.width, size.height});
+    window->setNeedsLayout();
+    scene->setInterfaceOrientation(size.width > size.height
+                                       ? ui::controllers::InterfaceOrientation::landscapeRight
+                                       : ui::controllers::InterfaceOrientation::portrait);
+    ui::setNeedsDisplay();
+    gtk_widget_queue_draw(area);
+  }
+
+  void layout() { window->layoutIfNeeded(); }
+
+  void draw(cairo_t* cr) {
+    layout();
+    const double scale = gtk_widget_get_scale_factor(area);
+    auto painter = ui::paintWindow(*window, scale);
+    // Copied: GTK replays what is drawn here after the painter has gone.
+    const auto rows = painter.pixelRows();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, painter.pixelWidth(),
+                                                          painter.pixelHeight());
+    cairo_surface_flush(surface);
+    unsigned char* target = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto rowBytes = static_cast<std::size_t>(std::min(stride, rows.stride));
+    // Either image may be missing when the window is larger than memory allows.
+    const bool copyable = target != nullptr && rows.data != nullptr;
+    for (int row = 0; copyable && row < painter.pixelHeight(); ++row) {
+      std::memcpy(target + static_cast<std::ptrdiff_t>(row) * stride,
+                  rows.data + static_cast<std::ptrdiff_t>(row) * rows.stride, rowBytes);
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_set_device_scale(surface, scale, scale);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    ++frames;
+  }
+
+  // The frame clock runs while the screen changes: a mark wakes it.
+  void wake() {
+    if (open && tick == 0) tick = gtk_widget_add_tick_callback(area, onFrame, this, nullptr);
+  }
+
+  // Each frame of the display while awake: a repaint when the screen was
+  // marked or something animates, pages following their views; asleep
+  // again after a frame with nothing to do.
+  bool frame() {
+    if (!open) return false;
+    layout();
+    const bool changed = ui::takeNeedsDisplay() || ui::isAnimating();
+    // The mark is the application's: every window shows what changed.
+    if (changed) Host::shared().redrawAll();
+    placements.update(*window, GTK_OVERLAY(overlay));
+    if (!changed) tick = 0;
+    return changed;
+  }
+
+  static gboolean onFrame(GtkWidget*, GdkFrameClock*, gpointer data) {
+    return static_cast<Impl*>(data)->frame() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+
+  void pointerEvent(ui::PointerPhase phase, ui::Point location) {
+    if (!open) return;
+    layout();
+    pointer = location;
+    const ui::PointerEvent event{phase, location, eventTime()};
+    ui::sendPointerEvent(*window, event);
+    delivered(event);
+  }
+
+  void scrollEvent(double dx, double dy) {
+    if (!open) return;
+    layout();
+    const ui::ScrollEvent event{pointer, dx, dy, eventTime()};
+    ui::sendScrollEvent(*window, event);
+    delivered(event);
+  }
+
+  bool textEvent(ui::TextInputKind kind, std::string text) {
+    if (!open) return false;
+    layout();
+    const ui::TextInputEvent event{kind, std::move(text)};
+    const bool taken = ui::sendTextInputEvent(*window, event);
+    delivered(event);
+    return taken;
+  }
+
+  void focusChanged(bool focused) {
+    if (!open) return;
+    if (focused) {
+      window->makeKey();
+      gtk_im_context_focus_in(inputMethod);
+    } else {
+      window->resignKey();
+      gtk_im_context_focus_out(inputMethod);
+    }
+    lifeCycle.setFocused(focused);
+    scene->setActivationState(lifeCycle.state());
+  }
+
+  void minimisedChanged(bool minimised) {
+    if (!open) return;
+    lifeCycle.setMinimised(minimised);
+    scene->setActivationState(lifeCycle.state());
+  }
+
+  // The window goes: the application terminates with it.
+  void closed() {
+    if (!open) return;
+    if (window->isKeyWindow()) window->resignKey();
+    lifeCycle.close();
+    scene->setActivationState(lifeCycle.state());
+    open = false;
+    placements.clear();
+    auto& application = Application::shared();
+    application.removeWindow(window);
+    application.disconnect(scene);
+    // Let go on a later turn: GTK is still inside one of ours.
+    auto& windows = Host::shared().windows;
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [this](const auto& held) { return held.get() == owner; });
+    if (it != windows.end()) {
+      mainQueue()->async([held = *it] {});
+      windows.erase(it);
+    }
+  }
+
+  void connectInput();
+  void connectLifeCycle();
+};
+
+void Host::wakeAll() {
+  for (const auto& desktop : windows) desktop->impl_->wake();
+}
+
+void Host::redrawAll() {
+  for (const auto& desktop : windows) {
+    if (desktop->impl_->open) gtk_widget_queue_draw(desktop->impl_->area);
+  }
+}
+
+void Host::applyStyle() {
+  const auto current = style->style();
+  setCurrentUserInterfaceStyle(current);
+  for (const auto& desktop : windows) {
+    auto& impl = *desktop->impl_;
+    if (const auto& screen = impl.window->screen()) screen->setUserInterfaceStyle(current);
+    impl.window->updateTraits();
+    if (impl.open) gtk_widget_queue_draw(impl.area);
+  }
+  ui::setNeedsDisplay();
+}
+
+namespace {
+
+using Impl = DesktopWindow::Impl;
+
+void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  self->dragStart = {x, y};
+  self->pointerEvent(ui::PointerPhase::down, self->dragStart);
+}
+
+void onDragUpdate(GtkGestureDrag*, double dx, double dy, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  self->pointerEvent(ui::PointerPhase::move, {self->dragStart.x + dx, self->dragStart.y + dy});
+}
+
+void onDragEnd(GtkGestureDrag*, double dx, double dy, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  self->pointerEvent(ui::PointerPhase::up, {self->dragStart.x + dx, self->dragStart.y + dy});
+}
+
+void onDragCancel(GtkGesture*, GdkEventSequence*, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  self->pointerEvent(ui::PointerPhase::cancel, self->pointer);
+}
+
+void onPointerMoved(GtkEventControllerMotion*, double x, double y, gpointer data) {
+  static_cast<Impl*>(data)->pointer = {x, y};
+}
+
+gboolean onScroll(GtkEventControllerScroll* controller, double dx, double dy, gpointer data) {
+  const double step =
+      gtk_event_controller_scroll_get_unit(controller) == GDK_SCROLL_UNIT_WHEEL ? wheelStep : 1;
+  static_cast<Impl*>(data)->scrollEvent(dx * step, dy * step);
+  return TRUE;
+}
+
+void onCommit(GtkIMContext*, const char* text, gpointer data) {
+  static_cast<Impl*>(data)->textEvent(ui::TextInputKind::insert, text);
+}
+
+// Keys the input method did not take that edit the focused text.
+gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  switch (key) {
+    case GDK_KEY_BackSpace:
+      return self->textEvent(ui::TextInputKind::deleteBackward, {}) ? TRUE : FALSE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return self->textEvent(ui::TextInputKind::commit, {}) ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void onActiveChanged(GObject* object, GParamSpec*, gpointer data) {
+  static_cast<Impl*>(data)->focusChanged(gtk_window_is_active(GTK_WINDOW(object)));
+}
+
+gboolean onCloseRequest(GtkWindow*, gpointer data) {
+  static_cast<Impl*>(data)->closed();
+  return FALSE;
+}
+
+void onSurfaceState(GObject* surface, GParamSpec*, gpointer gtkWindow) {
+  const auto state = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
+  auto* self = static_cast<Impl*>(g_object_get_data(G_OBJECT(gtkWindow), "kit-window"));
+  if (self != nullptr) self->minimisedChanged((state & GDK_TOPLEVEL_STATE_MINIMIZED) != 0);
+}
+
+void onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  if (self->open) self->draw(cr);
+}
+
+void onResize(GtkDrawingArea*, int width, int height, gpointer data) {
+  static_cast<Impl*>(data)->resized(width, height);
+}
+
+void onScaleChanged(GObject* area, GParamSpec*, gpointer data) {
+  static_cast<Impl*>(data)->resized(gtk_widget_get_width(GTK_WIDGET(area)),
+                                    gtk_widget_get_height(GTK_WIDGET(area)));
+}
+
+}  // namespace
+
+void DesktopWindow::Impl::connectInput() {
+  // Presses, drags and releases of the primary button or a touch.
+  GtkGesture* drag = gtk_gesture_drag_new();
+  g_signal_connect(drag, "drag-begin", G_CALLBACK(onDragBegin), this);
+  g_signal_connect(drag, "drag-update", G_CALLBACK(onDragUpdate), this);
+  g_signal_connect(drag, "drag-end", G_CALLBACK(onDragEnd), this);
+  g_signal_connect(drag, "cancel", G_CALLBACK(onDragCancel), this);
+  gtk_widget_add_controller(area, GTK_EVENT_CONTROLLER(drag));
+
+  // Where the pointer is, for scrolling.
+  GtkEventController* motion = gtk_event_controller_motion_new();
+  g_signal_connect(motion, "enter", G_CALLBACK(onPointerMoved), this);
+  g_signal_connect(motion, "motion", G_CALLBACK(onPointerMoved), this);
+  gtk_widget_add_controller(area, motion);
+
+  GtkEventController* scroll =
+      gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+  g_signal_connect(scroll, "scroll", G_CALLBACK(onScroll), this);
+  gtk_widget_add_controller(area, scroll);
+
+  // Keys go through the input method first; its text goes to the focused view.
+  inputMethod = gtk_im_multicontext_new();
+  gtk_im_context_set_client_widget(inputMethod, area);
+  g_signal_connect(inputMethod, "commit", G_CALLBACK(onCommit), this);
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), inputMethod);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), this);
+  gtk_widget_add_controller(gtkWindow, keys);
+}
+
+void DesktopWindow::Impl::connectLifeCycle() {
+  g_signal_connect(gtkWindow, "notify::is-active", G_CALLBACK(onActiveChanged), this);
+  g_signal_connect(gtkWindow, "close-request", G_CALLBACK(onCloseRequest), this);
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(gtkWindow));
+  if (surface != nullptr && GDK_IS_TOPLEVEL(surface)) {
+    g_signal_connect_object(surface, "notify::state", G_CALLBACK(onSurfaceState), gtkWindow,
+                            G_CONNECT_DEFAULT);
+  }
+}
+
+std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controllers::Window> window,
+                                                   WindowOptions options) {
+  if (!window) throw std::invalid_argument("no window to show");
+  Host& host = Host::shared();
+  GtkApplication* application = host.ready();
+
+  auto impl = std::make_unique<Impl>();
+  impl->window = std::move(window);
+  impl->title = options.title;
+  impl->scene = std::make_shared<ui::controllers::WindowScene>(impl->window->screen());
+  impl->gtkWindow = GTK_WIDGET(g_object_ref(gtk_application_window_new(application)));
+  gtk_window_set_title(GTK_WINDOW(impl->gtkWindow), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(impl->gtkWindow), std::max(options.width, 1),
+                              std::max(options.height, 1));
+  impl->overlay = gtk_overlay_new();
+  impl->area = gtk_drawing_area_new();
+  gtk_widget_set_focusable(impl->area, TRUE);
+  gtk_overlay_set_child(GTK_OVERLAY(impl->overlay), impl->area);
+  gtk_window_set_child(GTK_WINDOW(impl->gtkWindow), impl->overlay);
+  g_object_set_data(G_OBJECT(impl->gtkWindow), "kit-window", impl.get());
+
+  auto* raw = impl.get();
+  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(raw->area), onDraw, raw, nullptr);
+  g_signal_connect(raw->area, "resize", G_CALLBACK(onResize), raw);
+  g_signal_connect(raw->area, "notify::scale-factor", G_CALLBACK(onScaleChanged), raw);
+
+  g_signal_connect(raw->overlay, "get-child-position",
+                   G_CALLBACK(detail::WebViewPlacements::childPosition), &raw->placements);
+  raw->connectInput();
+
+  std::shared_ptr<DesktopWindow> desktop(new DesktopWindow(std::move(impl)));
+  raw->owner = desktop.get();
+  raw->open = true;
+  raw->wake();
+  host.windows.push_back(desktop);
+
+  // A desktop window has no notch or home indicator to keep clear of.
+  raw->window->setSafeAreaInsets({});
+  auto& model = Application::shared();
+  model.addWindow(raw->window);
+  model.connect(raw->scene);
+  raw->scene->setActivationState(raw->lifeCycle.state());
+  raw->resized(std::max(options.width, 1), std::max(options.height, 1));
+  host.applyStyle();
+
+  gtk_window_present(GTK_WINDOW(raw->gtkWindow));
+  raw->connectLifeCycle();
+  return desktop;
+}
+
+DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+DesktopWindow::~DesktopWindow() = default;
+
+ui::controllers::Window& DesktopWindow::window() const {
+  return *impl_->window;
+}
+
+const std::string& DesktopWindow::title() const {
+  return impl_->title;
+}
+
+bool DesktopWindow::isOpen() const {
+  return impl_->open;
+}
+
+void DesktopWindow::close() {
+  if (!impl_->open) return;
+  gtk_window_close(GTK_WINDOW(impl_->gtkWindow));
+}
+
+void DesktopWindow::writeScreenshot(const std::filesystem::path& file) {
+  if (!impl_->open) throw std::runtime_error("the window is closed: no screenshot");
+  impl_->layout();
+  impl_->placements.update(*impl_->window, GTK_OVERLAY(impl_->overlay));
+  detail::writeWidgetPNG(impl_->overlay, file);
+}
+
+void DesktopWindow::click(ui::Point windowPoint) {
+  impl_->dragStart = windowPoint;
+  impl_->pointerEvent(ui::PointerPhase::down, windowPoint);
+  impl_->pointerEvent(ui::PointerPhase::up, windowPoint);
+}
+
+void DesktopWindow::typeText(std::string_view text) {
+  impl_->textEvent(ui::TextInputKind::insert, std::string(text));
+}
+
+int DesktopWindow::paintedFrames() const {
+  return impl_->frames;
+}
+
+namespace detail {
+
+void setInputObserver(std::function<void(const DeliveredInput&)> observer) {
+  inputObserver() = std::move(observer);
+}
+
+void watchDesktopStyle(const std::string& busAddress) {
+  Host& host = Host::shared();
+  host.ready();
+  host.watchStyle(busAddress);
+  host.applyStyle();
+}
+
+ui::Point contentOrigin(const DesktopWindow& window) {
+  const auto& impl = Host::implOf(window);
+  graphene_point_t origin = GRAPHENE_POINT_INIT(0, 0);
+  graphene_point_t inWindow = GRAPHENE_POINT_INIT(0, 0);
+  if (!impl.open || !gtk_widget_compute_point(impl.area, impl.gtkWindow, &origin, &inWindow)) {
+    return {};
+  }
+  // Surface coordinates count from the toplevel's surface, shadow and
+  // title bar included.
+  double surfaceX = 0;
+  double surfaceY = 0;
+  gtk_native_get_surface_transform(GTK_NATIVE(impl.gtkWindow), &surfaceX, &surfaceY);
+  return {inWindow.x + surfaceX, inWindow.y + surfaceY};
+}
+
+}  // namespace detail
+
+int runApplication(std::function<void()> activate) {
+  Host& host = Host::shared();
+  host.ready();
+  host.quitRequested = false;
+  if (activate) activate();
+  // The main queue's loop, for as long as a window is open.
+  while (!host.quitRequested && !host.windows.empty()) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return 0;
+}
+
+void quitApplication() {
+  Host::shared().quitRequested = true;
+  g_main_context_wakeup(nullptr);
+}
+
+}  // namespace platform::window

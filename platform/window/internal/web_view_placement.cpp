@@ -1,0 +1,173 @@
+#include "platform/window/internal/web_view_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/web/internal/hosted_web_views.h"
+#include "platform/web/web_view.h"
+
+namespace platform::window::detail {
+namespace {
+
+// Views this transparent count as gone.
+constexpr double invisibleAlpha = 0.01;
+
+ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
+  const double x = std::max(a.minX(), b.minX());
+  const double y = std::max(a.minY(), b.minY());
+  const double right = std::min(a.maxX(), b.maxX());
+  const double bottom = std::min(a.maxY(), b.maxY());
+  return {x, y, std::max(0.0, right - x), std::max(0.0, bottom - y)};
+}
+
+bool finite(const ui::Rect& rect) {
+  return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+         std::isfinite(rect.height);
+}
+
+// GTK takes whole pixels; a page's edge may lie between them.
+int floorToInt(double value) {
+  return static_cast<int>(std::clamp(std::floor(value), -1e6, 1e6));
+}
+int ceilToInt(double value) {
+  return static_cast<int>(std::clamp(std::ceil(value), -1e6, 1e6));
+}
+
+}  // namespace
+
+std::optional<Placement> placementIn(const ui::controllers::Window& window,
+                                     const ui::controllers::View& view) {
+  if (view.window().get() != &window) return std::nullopt;
+  // Only what the topmost presentation shows is uncovered.
+  if (const auto& root = window.rootViewController()) {
+    auto top = root;
+    while (top->presentedViewController()) top = top->presentedViewController();
+    if (top->isViewLoaded() && !view.isDescendant(*top->viewIfLoaded())) return std::nullopt;
+  }
+  const ui::Rect frame = view.convert(view.bounds(), &window);
+  if (!finite(frame)) return std::nullopt;
+  const auto windowBounds = window.bounds();
+  ui::Rect visible = intersection(frame, {0, 0, windowBounds.width, windowBounds.height});
+  for (const ui::controllers::View* current = &view; current != nullptr;) {
+    if (current->isHidden() || current->alpha() < invisibleAlpha) return std::nullopt;
+    if (current != &view && current->clipsToBounds()) {
+      visible = intersection(visible, current->convert(current->bounds(), &window));
+    }
+    auto parent = current->superview();
+    current = parent.get();
+  }
+  if (visible.width < 1 || visible.height < 1) return std::nullopt;
+  return Placement{frame, visible};
+}
+
+WebViewPlacements::~WebViewPlacements() = default;
+
+void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
+  std::set<std::uint64_t> ours;
+  std::set<std::uint64_t> alive;
+  for (const auto& live : platform::detail::liveWebViews()) {
+    alive.insert(live.serial);
+    const auto view = live.view->placement();
+    const auto placedIn = view ? view->window() : nullptr;
+    // A page whose view left every window (a push, a pop) stays, hidden,
+    // until its view shows again: taking the engine's widget out of a
+    // window and back costs it its rendering.
+    const bool known = hosted_.contains(live.serial);
+    if (placedIn ? placedIn.get() != &window : !known) continue;
+    ours.insert(live.serial);
+    auto& hosted = hosted_[live.serial];
+    if (hosted.clip == nullptr) {
+      hosted.clip = gtk_fixed_new();
+      gtk_widget_set_overflow(hosted.clip, GTK_OVERFLOW_HIDDEN);
+      gtk_widget_set_visible(hosted.clip, FALSE);
+      gtk_overlay_add_overlay(overlay, hosted.clip);
+      // From another window it was placed in before.
+      platform::detail::removeFromWindow(live.widget);
+      gtk_fixed_put(GTK_FIXED(hosted.clip), live.widget, 0, 0);
+      hosted.page = live.widget;
+    }
+    const auto placement = view ? placementIn(window, *view) : std::nullopt;
+    if (placement == hosted.placement) continue;
+    hosted.placement = placement;
+    if (!placement) {
+      gtk_widget_set_visible(hosted.clip, FALSE);
+      continue;
+    }
+    const int x = floorToInt(placement->visible.minX());
+    const int y = floorToInt(placement->visible.minY());
+    hosted.allocation = {x, y, std::max(1, ceilToInt(placement->visible.maxX()) - x),
+                         std::max(1, ceilToInt(placement->visible.maxY()) - y)};
+    const int pageX = floorToInt(placement->frame.minX());
+    const int pageY = floorToInt(placement->frame.minY());
+    gtk_fixed_move(GTK_FIXED(hosted.clip), hosted.page, pageX - x, pageY - y);
+    gtk_widget_set_size_request(hosted.page,
+                                std::max(1, ceilToInt(placement->frame.maxX()) - pageX),
+                                std::max(1, ceilToInt(placement->frame.maxY()) - pageY));
+    gtk_widget_set_visible(hosted.clip, TRUE);
+    gtk_widget_queue_allocate(GTK_WIDGET(overlay));
+  }
+  for (auto it = hosted_.begin(); it != hosted_.end();) {
+    if (ours.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    release(overlay, it->second, alive.contains(it->first));
+    it = hosted_.erase(it);
+  }
+}
+
+void WebViewPlacements::release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive) {
+  // A page that went has left the container already.
+  if (pageAlive && gtk_widget_get_parent(hosted.page) == hosted.clip) {
+    gtk_fixed_remove(GTK_FIXED(hosted.clip), hosted.page);
+  }
+  gtk_overlay_remove_overlay(overlay, hosted.clip);
+}
+
+gboolean WebViewPlacements::childPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
+                                          gpointer self) {
+  for (const auto& [serial, hosted] : static_cast<WebViewPlacements*>(self)->hosted_) {
+    if (hosted.clip != child) continue;
+    *allocation = hosted.allocation;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void writeWidgetPNG(GtkWidget* widget, const std::filesystem::path& file) {
+  const int width = std::max(1, gtk_widget_get_width(widget));
+  const int height = std::max(1, gtk_widget_get_height(widget));
+  const int scale = gtk_widget_get_scale_factor(widget);
+  GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gtk_snapshot_scale(snapshot, static_cast<float>(scale), static_cast<float>(scale));
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  g_object_unref(paintable);
+  GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
+  if (renderer == nullptr) {
+    if (node != nullptr) gsk_render_node_unref(node);
+    throw std::runtime_error("the window is not on screen: no screenshot");
+  }
+  if (node == nullptr) {
+    // Nothing drawn at all: a transparent image of the size.
+    GdkRGBA clear{0, 0, 0, 0};
+    graphene_rect_t bounds;
+    graphene_rect_init(&bounds, 0, 0, static_cast<float>(width * scale),
+                       static_cast<float>(height * scale));
+    node = gsk_color_node_new(&clear, &bounds);
+  }
+  graphene_rect_t viewport;
+  graphene_rect_init(&viewport, 0, 0, static_cast<float>(width * scale),
+                     static_cast<float>(height * scale));
+  GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+  gsk_render_node_unref(node);
+  const bool saved = gdk_texture_save_to_png(texture, file.c_str());
+  g_object_unref(texture);
+  if (!saved) throw std::runtime_error("could not write the screenshot to " + file.string());
+}
+
+}  // namespace platform::window::detail

@@ -1,0 +1,61 @@
+#pragma once
+// The pages of a window: each web view whose placement is in the window
+// shows in the window's overlay on its placement's rectangle, clipped to it
+// and to its clipping ancestors, and hidden while the placement is off
+// screen (hidden, transparent, out of the window) or something is
+// presented over it, so that what is presented shows and takes input.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/ui/controllers/window.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::window::detail {
+
+// Where a view shows in its window: its rectangle and the part of it that
+// is visible; none while it is off screen or under a presentation.
+struct Placement {
+  ui::Rect frame;
+  ui::Rect visible;
+  bool operator==(const Placement&) const = default;
+};
+std::optional<Placement> placementIn(const ui::controllers::Window& window,
+                                     const ui::controllers::View& view);
+
+class WebViewPlacements {
+ public:
+  WebViewPlacements() = default;
+  ~WebViewPlacements();
+  WebViewPlacements(const WebViewPlacements&) = delete;
+  WebViewPlacements& operator=(const WebViewPlacements&) = delete;
+
+  // Takes up the window's pages, places them and lets go of those that left.
+  void update(const ui::controllers::Window& window, GtkOverlay* overlay);
+  // The window went with its widgets.
+  void clear() { hosted_.clear(); }
+
+  // The overlay's get-child-position handler.
+  static gboolean childPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
+                                gpointer self);
+
+ private:
+  struct Hosted {
+    GtkWidget* clip = nullptr;  // a fixed container that clips the page
+    GtkWidget* page = nullptr;
+    std::optional<Placement> placement;
+    GdkRectangle allocation{};
+  };
+  void release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive);
+
+  std::map<std::uint64_t, Hosted> hosted_;
+};
+
+// What the widget shows, rendered as the display shows it, at its scale.
+void writeWidgetPNG(GtkWidget* widget, const std::filesystem::path& file);
+
+}  // namespace platform::window::detail

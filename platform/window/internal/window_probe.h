@@ -1,0 +1,27 @@
+#pragma once
+// What tests of the window observe besides its public face: the events it
+// hands to the event model and where its content sits in the desktop's
+// window (below the title bar the toolkit draws).
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "platform/ui/input/events.h"
+#include "platform/window/desktop_window.h"
+
+namespace platform::window::detail {
+
+using DeliveredInput = std::variant<ui::PointerEvent, ui::ScrollEvent, ui::TextInputEvent>;
+
+// Hears each event after the event model had it; empty to stop.
+void setInputObserver(std::function<void(const DeliveredInput&)> observer);
+
+// Reads the desktop's style anew, from the portal on the bus at
+// `busAddress` (a test's private bus).
+void watchDesktopStyle(const std::string& busAddress);
+
+// The content's origin in the toplevel window, in points.
+ui::Point contentOrigin(const DesktopWindow& window);
+
+}  // namespace platform::window::detail

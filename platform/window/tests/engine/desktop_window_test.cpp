@@ -1,0 +1,384 @@
+// The desktop window under a virtual X server: what it shows, input from X,
+// pages on their views' rectangles, the desktop's style and the life cycle.
+
+#include "platform/window/desktop_window.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/notifications/application_notifications.h"
+#include "platform/notifications/notification_center.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/render/bitmap.h"
+#include "platform/ui/screen/window_painter.h"
+#include "platform/web/tests/web_view_fixture.h"
+#include "platform/window/internal/window_probe.h"
+#include "platform/window/tests/portal_stub.h"
+
+namespace platform::window::testing {
+namespace {
+
+using platform::testing::LoopbackServer;
+using platform::testing::WebViewFixture;
+using ui::controllers::Application;
+
+constexpr int windowWidth = 320;
+constexpr int windowHeight = 480;
+
+// Runs a command and returns what it printed; empty when it failed.
+std::string run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  char* out = nullptr;
+  int status = 0;
+  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                nullptr, &out, nullptr, &status, nullptr);
+  std::string printed = out != nullptr ? out : "";
+  g_free(out);
+  return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
+}
+
+bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
+  return std::abs(pixel.red - expected.red) <= tolerance &&
+         std::abs(pixel.green - expected.green) <= tolerance &&
+         std::abs(pixel.blue - expected.blue) <= tolerance &&
+         std::abs(pixel.alpha - expected.alpha) <= tolerance;
+}
+
+constexpr ui::Pixel pageGreen{0, 255, 0, 255};
+
+class DesktopWindowTest : public WebViewFixture {
+ protected:
+  void SetUp() override {
+    unsetenv("KIT_INTERFACE_STYLE");
+    detail::setInputObserver(
+        [this](const detail::DeliveredInput& input) { delivered.push_back(input); });
+    window = std::make_shared<ui::controllers::Window>();
+  }
+
+  void TearDown() override {
+    detail::setInputObserver({});
+    if (desktop && desktop->isOpen()) {
+      desktop->close();
+      waitFor([&] { return !desktop->isOpen(); });
+    }
+    desktop.reset();
+    WebViewFixture::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+
+  // Opens the window on `root` and waits for its first frame on screen.
+  void open(std::shared_ptr<ui::controllers::ViewController> root, const std::string& title) {
+    window->setRootViewController(std::move(root));
+    desktop = DesktopWindow::open(window, {title, windowWidth, windowHeight});
+    ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
+    xid = run({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
+    xid = xid.substr(0, xid.find('\n'));
+    ASSERT_FALSE(xid.empty()) << "no X window named " << title;
+  }
+
+  ui::Bitmap screenshot() {
+    const auto file = folder / ("shot" + std::to_string(++shots) + ".png");
+    desktop->writeScreenshot(file);
+    auto bitmap = ui::Bitmap::readPNG(file);
+    EXPECT_TRUE(bitmap.has_value());
+    return *bitmap;
+  }
+
+  // Whether the screen shows the page's green at a point of the window.
+  bool showsPageAt(ui::Point point) {
+    return near(screenshot().pixel(static_cast<int>(point.x), static_cast<int>(point.y)), pageGreen,
+                8);
+  }
+
+  // A real click of the X server's pointer at a point in window points;
+  // waits until the window has handed on the release.
+  bool clickThroughX(ui::Point point) {
+    const auto origin = detail::contentOrigin(*desktop);
+    run({"xdotool", "mousemove", "--sync", "--window", xid,
+         std::to_string(static_cast<int>(origin.x + point.x)),
+         std::to_string(static_cast<int>(origin.y + point.y)), "click", "1"});
+    return waitFor([&] {
+      const auto events = pointerEvents();
+      return !events.empty() && events.back().phase == ui::PointerPhase::up;
+    });
+  }
+
+  std::vector<ui::PointerEvent> pointerEvents() const {
+    std::vector<ui::PointerEvent> events;
+    for (const auto& input : delivered) {
+      if (const auto* event = std::get_if<ui::PointerEvent>(&input)) events.push_back(*event);
+    }
+    return events;
+  }
+
+  std::vector<ui::TextInputEvent> textEvents() const {
+    std::vector<ui::TextInputEvent> events;
+    for (const auto& input : delivered) {
+      if (const auto* event = std::get_if<ui::TextInputEvent>(&input)) events.push_back(*event);
+    }
+    return events;
+  }
+
+  std::filesystem::path folder = [] {
+    char pattern[] = "/tmp/desktop-window-XXXXXX";
+    return std::filesystem::path(g_mkdtemp(pattern));
+  }();
+  int shots = 0;
+  std::vector<detail::DeliveredInput> delivered;
+  std::shared_ptr<ui::controllers::Window> window;
+  std::shared_ptr<DesktopWindow> desktop;
+  std::string xid;
+};
+
+TEST_F(DesktopWindowTest, TheScreenshotIsTheHeadlessPaintOfTheSameHierarchy) {
+  auto root = std::make_shared<ui::controllers::NavigationController>();
+  root->pushViewController(std::make_shared<ui::controllers::ViewController>(), false);
+  open(root, "window-paint");
+  const auto shot = screenshot();
+  const auto painted = ui::paintWindow(*window, 1);
+  ASSERT_EQ(shot.pixelWidth(), painted.pixelWidth());
+  ASSERT_EQ(shot.pixelHeight(), painted.pixelHeight());
+  int differing = 0;
+  for (int y = 0; y < shot.pixelHeight(); ++y) {
+    for (int x = 0; x < shot.pixelWidth(); ++x) {
+      if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // The screen layer sees the window's size as its screen's.
+  EXPECT_EQ(window->screen()->bounds(), (Screen::Size{windowWidth, windowHeight}));
+  EXPECT_EQ(window->bounds().size(), (ui::Size{windowWidth, windowHeight}));
+}
+
+TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
+  open(std::make_shared<ui::controllers::ViewController>(), "window-input");
+  ASSERT_TRUE(clickThroughX({50, 60}));
+  const auto pointer = pointerEvents();
+  ASSERT_GE(pointer.size(), 2u);
+  EXPECT_EQ(pointer.front().phase, ui::PointerPhase::down);
+  for (const auto& event : pointer) {
+    EXPECT_NEAR(event.location.x, 50, 1);
+    EXPECT_NEAR(event.location.y, 60, 1);
+  }
+  EXPECT_LE(pointer.front().timestamp, pointer.back().timestamp);
+
+  // A wheel notch down (button 5) where the pointer is: the content moves up.
+  run({"xdotool", "click", "5"});
+  const auto scrolled = [&] {
+    return std::any_of(delivered.begin(), delivered.end(), [](const auto& input) {
+      return std::holds_alternative<ui::ScrollEvent>(input);
+    });
+  };
+  ASSERT_TRUE(waitFor(scrolled));
+  for (const auto& input : delivered) {
+    if (const auto* scroll = std::get_if<ui::ScrollEvent>(&input)) {
+      EXPECT_GT(scroll->deltaY, 0);
+      EXPECT_EQ(scroll->deltaX, 0);
+      EXPECT_NEAR(scroll->location.x, 50, 1);
+      EXPECT_NEAR(scroll->location.y, 60, 1);
+    }
+  }
+
+  run({"xdotool", "windowfocus", "--sync", xid});
+  ASSERT_TRUE(waitFor([&] { return window->isKeyWindow(); }));
+  run({"xdotool", "type", "--delay", "20", "hi"});
+  run({"xdotool", "key", "BackSpace", "Return"});
+  ASSERT_TRUE(waitFor([&] { return textEvents().size() >= 4; }));
+  const auto text = textEvents();
+  ASSERT_EQ(text.size(), 4u);
+  EXPECT_EQ(text[0].kind, ui::TextInputKind::insert);
+  EXPECT_EQ(text[0].text + text[1].text, "hi");
+  EXPECT_EQ(text[2].kind, ui::TextInputKind::deleteBackward);
+  EXPECT_EQ(text[3].kind, ui::TextInputKind::commit);
+
+  // The window's own input takes the same path.
+  delivered.clear();
+  desktop->click({10, 20});
+  desktop->typeText("ok");
+  ASSERT_EQ(pointerEvents().size(), 2u);
+  EXPECT_EQ(pointerEvents()[1].phase, ui::PointerPhase::up);
+  EXPECT_EQ(pointerEvents()[1].location, (ui::Point{10, 20}));
+  ASSERT_EQ(textEvents().size(), 1u);
+  EXPECT_EQ(textEvents()[0].text, "ok");
+}
+
+// A page whose body is green and which records the clicks it gets.
+constexpr const char* greenPage =
+    "<html><body style='margin:0;background:#00ff00;height:100vh'"
+    " onclick='window.webkit.messageHandlers.recorder.postMessage(\"clicked\")'></body></html>";
+
+TEST_F(DesktopWindowTest, APageShowsOnItsRectangleUntilSomethingCoversIt) {
+  LoopbackServer server;
+  servePage(server, "/green", greenPage);
+  startServer(server);
+  WebViewConfiguration configuration;
+  configuration.nonPersistentDataStore = true;
+  configuration.scriptMessageHandlerName = "recorder";
+  makeView(configuration);
+
+  auto screen = std::make_shared<ui::controllers::ViewController>();
+  auto holder = std::make_shared<ui::controllers::View>(ui::Rect{40, 60, 200, 240});
+  screen->view()->addSubview(holder);
+  view->setPlacement(holder);
+  auto navigation = std::make_shared<ui::controllers::NavigationController>();
+  navigation->pushViewController(screen, false);
+  open(navigation, "window-page");
+  loadAndWait(server.url("/green"));
+
+  window->layoutIfNeeded();
+  const ui::Rect rect = holder->convert(holder->bounds(), window.get());
+  const ui::Point inside{rect.x + 5, rect.y + 5};
+  const ui::Point center = rect.center();
+  ASSERT_TRUE(waitFor([&] { return showsPageAt(inside) && showsPageAt(center); }));
+  // Clipped to its rectangle.
+  EXPECT_FALSE(showsPageAt({rect.x - 3, rect.y - 3}));
+  EXPECT_FALSE(showsPageAt({rect.maxX() + 3, rect.maxY() + 3}));
+
+  // A pushed screen hides it; the pop brings it back on its rectangle.
+  navigation->pushViewController(std::make_shared<ui::controllers::ViewController>(), false);
+  ASSERT_TRUE(waitFor([&] { return !showsPageAt(center); }));
+  navigation->popViewController(false);
+  ASSERT_TRUE(waitFor([&] { return showsPageAt(inside) && showsPageAt(center); }));
+
+  // An alert over it shows above it and takes the click.
+  auto alert = std::make_shared<ui::controllers::AlertController>("Leave?", std::nullopt);
+  alert->addAction(std::make_shared<ui::controllers::AlertAction>(
+      "Stay", ui::controllers::AlertAction::Style::cancel));
+  navigation->present(alert, false);
+  ASSERT_TRUE(waitFor([&] { return !showsPageAt(center); }));
+  delivered.clear();
+  ASSERT_TRUE(clickThroughX(center));
+  // Whatever the page would have said of a click, it has had time to say.
+  evaluate("1");
+  EXPECT_TRUE(delegate->messages.empty());
+
+  alert->dismiss(false);
+  ASSERT_TRUE(waitFor([&] { return showsPageAt(center); }));
+}
+
+TEST_F(DesktopWindowTest, FollowsTheDesktopsStyleWhileItRuns) {
+  open(std::make_shared<ui::controllers::ViewController>(), "window-style");
+  // After the display is open: the test bus takes DISPLAY from the
+  // environment.
+  PrivateBus bus;
+  StubPortal portal(bus.address(), 1u);
+  detail::watchDesktopStyle(bus.address());
+  ASSERT_TRUE(
+      waitFor([&] { return window->screen()->userInterfaceStyle() == UserInterfaceStyle::dark; }));
+  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
+  const int frames = desktop->paintedFrames();
+  portal.change(2);
+  ASSERT_TRUE(
+      waitFor([&] { return window->screen()->userInterfaceStyle() == UserInterfaceStyle::light; }));
+  EXPECT_EQ(currentUserInterfaceStyle(), UserInterfaceStyle::light);
+  // Repainted at once.
+  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > frames; }));
+}
+
+TEST_F(DesktopWindowTest, FocusAndCloseFeedTheApplicationAndItsLifeCycle) {
+  std::vector<std::string> posted;
+  auto& center = *NotificationCenter::defaultCenter();
+  std::vector<NotificationCenter::ObserverToken> tokens;
+  for (const char* name :
+       {ApplicationNotifications::didBecomeActive, ApplicationNotifications::willResignActive,
+        ApplicationNotifications::didEnterBackground, ApplicationNotifications::willEnterForeground,
+        ApplicationNotifications::willTerminate}) {
+    tokens.push_back(center.addObserver(
+        name, nullptr, [&posted, name](const Notification&) { posted.push_back(name); }));
+  }
+
+  open(std::make_shared<ui::controllers::ViewController>(), "window-life");
+  auto& application = Application::shared();
+  EXPECT_NE(std::find(application.windows().begin(), application.windows().end(), window),
+            application.windows().end());
+  std::shared_ptr<ui::controllers::WindowScene> scene;
+  for (const auto& connected : application.connectedScenes()) {
+    if (auto windowScene = std::dynamic_pointer_cast<ui::controllers::WindowScene>(connected)) {
+      scene = windowScene;
+    }
+  }
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->interfaceOrientation(), ui::controllers::InterfaceOrientation::portrait);
+
+  run({"xdotool", "windowfocus", "--sync", xid});
+  ASSERT_TRUE(waitFor([&] { return window->isKeyWindow(); }));
+  EXPECT_EQ(application.keyWindow(), window);
+  EXPECT_EQ(scene->activationState(), ui::controllers::SceneActivationState::foregroundActive);
+  EXPECT_EQ(posted, std::vector<std::string>{ApplicationNotifications::didBecomeActive});
+
+  // Wider than high: landscape, and the screen is the window's new size.
+  run({"xdotool", "windowsize", "--sync", xid, "600", "300"});
+  ASSERT_TRUE(waitFor([&] { return window->screen()->bounds().width > 500; }));
+  EXPECT_EQ(scene->interfaceOrientation(), ui::controllers::InterfaceOrientation::landscapeRight);
+
+  desktop->close();
+  ASSERT_TRUE(waitFor([&] { return !desktop->isOpen(); }));
+  EXPECT_EQ(posted, (std::vector<std::string>{ApplicationNotifications::didBecomeActive,
+                                              ApplicationNotifications::willResignActive,
+                                              ApplicationNotifications::didEnterBackground,
+                                              ApplicationNotifications::willTerminate}));
+  EXPECT_FALSE(window->isKeyWindow());
+  EXPECT_EQ(std::find(application.windows().begin(), application.windows().end(), window),
+            application.windows().end());
+  EXPECT_EQ(scene->activationState(), ui::controllers::SceneActivationState::unattached);
+  for (const auto& token : tokens) center.removeObserver(token);
+}
+
+// Closes the window once it has shown a frame, looking between the
+// display's turns.
+void closeOncePainted(DesktopWindow* desktop) {
+  g_timeout_add(
+      10,
+      [](gpointer data) -> gboolean {
+        auto* window = static_cast<DesktopWindow*>(data);
+        if (window->paintedFrames() == 0) return G_SOURCE_CONTINUE;
+        window->close();
+        return G_SOURCE_REMOVE;
+      },
+      desktop);
+}
+
+TEST_F(DesktopWindowTest, TheApplicationRunsUntilItsLastWindowCloses) {
+  window->setRootViewController(std::make_shared<ui::controllers::ViewController>());
+  int activations = 0;
+  const int status = runApplication([&] {
+    ++activations;
+    desktop = DesktopWindow::open(window, {"window-run", windowWidth, windowHeight});
+    closeOncePainted(desktop.get());
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(activations, 1);
+  EXPECT_FALSE(desktop->isOpen());
+
+  // Quitting ends the loop with a window still open.
+  auto second = std::make_shared<ui::controllers::Window>();
+  second->setRootViewController(std::make_shared<ui::controllers::ViewController>());
+  std::shared_ptr<DesktopWindow> open;
+  EXPECT_EQ(runApplication([&] {
+              open = DesktopWindow::open(second, {"window-quit", windowWidth, windowHeight});
+              mainQueue()->async(quitApplication);
+            }),
+            0);
+  EXPECT_TRUE(open->isOpen());
+  open->close();
+
+  // A failure of the activation comes out of runApplication.
+  EXPECT_THROW(runApplication([] { throw std::runtime_error("no start"); }), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace platform::window::testing
