@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "demo/demo_module.h"
+#include "demo/flows.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
 #include "demo/synthetic_camera.h"
@@ -28,10 +29,6 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url_session.h"
 #include "platform/window/desktop_window.h"
-#include "public-api/classic_parameters.h"
-#include "public-api/document.h"
-#include "public-api/talven_parameters.h"
-#include "public-api/welcome.h"
 
 namespace {
 
@@ -103,19 +100,7 @@ class DemoApplication {
     const std::string token = answer && answer->contains("token") && (*answer)["token"].is_string()
                                   ? (*answer)["token"].get<std::string>()
                                   : std::string();
-    std::shared_ptr<const portica::SdkParameters> parameters;
-    if (flow == demo::Flow::classic) {
-      parameters = std::make_shared<portica::ClassicParameters>(
-          token,
-          std::vector<std::shared_ptr<const portica::Step>>{
-              std::make_shared<const portica::Welcome>(),
-              std::make_shared<const portica::Document>(
-                  std::nullopt,
-                  portica::Document::DocumentOptions{portica::NFCPolicy::disabled, std::nullopt})},
-          portica::Configuration{});
-    } else {
-      parameters = std::make_shared<portica::TalvenParameters>(token, portica::Configuration{});
-    }
+    auto parameters = demo::flowParameters(flow, token);
     const auto finished = [this, flow, token](bool complete, std::string text) {
       platform::mainQueue()->async([this, flow, token, complete, text] {
         if (complete) post(options_.service + "/demo/events", {{"event", "onComplete"}}, token);

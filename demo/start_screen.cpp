@@ -10,10 +10,6 @@ namespace demo {
 
 namespace ui = platform::ui;
 
-const char* flowName(Flow flow) {
-  return flow == Flow::classic ? "classic" : "workflow";
-}
-
 StartScreen::StartScreen(std::function<void(Flow)> start)
     : start_(std::move(start)),
       controller_(std::make_shared<ui::controllers::HostingController>(content())) {}

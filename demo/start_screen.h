@@ -6,14 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "demo/flows.h"
 #include "platform/ui/controllers/hosting_controller.h"
 
 namespace demo {
-
-enum class Flow { classic, workflow };
-
-// "classic" or "workflow".
-const char* flowName(Flow flow);
 
 inline constexpr const char* kStartClassicIdentifier = "start-classic";
 inline constexpr const char* kStartWorkflowIdentifier = "start-workflow";
