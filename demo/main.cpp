@@ -94,6 +94,7 @@ class DemoApplication {
   // Starts a run as an integrator does: a token from its backend (here the
   // service), parameters, callbacks, then the entry object.
   void start(demo::Flow flow) {
+    started_ = true;
     const char* name = demo::flowName(flow);
     const auto answer = post(options_.service + "/demo/tokens", {{"flow", name}});
     // Without a token the kit's own check reports the failure through onError.
@@ -136,8 +137,8 @@ class DemoApplication {
   }
 
   void screenshot(const std::string& name) {
-    char prefix[8];
-    std::snprintf(prefix, sizeof(prefix), "%02d-", ++shots_);
+    const int number = ++shots_;
+    const std::string prefix = (number < 10 ? "0" : "") + std::to_string(number) + "-";
     desktop_->writeScreenshot(options_.screenshots / (prefix + name + ".png"));
   }
 
@@ -167,6 +168,8 @@ class DemoApplication {
       }
       phase_ = Phase::startScreen;
       beginStep("the start screen");
+      platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
+      return;
     } else if (std::chrono::steady_clock::now() > deadline_) {
       done_ = true;
       return finish(1, "gave up waiting for " + flowStep() + " after " +
@@ -175,17 +178,28 @@ class DemoApplication {
 
     switch (phase_) {
       case Phase::startScreen:
-        if (const auto button = demo::locate(*window_, flow == demo::Flow::classic
-                                                           ? demo::kStartClassicIdentifier
-                                                           : demo::kStartWorkflowIdentifier)) {
+        // Once the last run's screen is gone.
+        if (startScreen_->controller()->presentedViewController()) break;
+        if (const auto button = startButton(flow)) {
           screenshot("start-" + name);
           outcome_.reset();
+          started_ = false;
           desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::loading;
-          beginStep("the loading screen");
+          beginStep("the start of the run");
         }
         break;
       case Phase::loading:
+        if (!started_) {
+          // A click during a transition is not taken: again.
+          const auto button = startButton(flow);
+          if (button && std::chrono::steady_clock::now() - clicked_ > 1s) {
+            desktop_->click(button->windowPoint);
+            clicked_ = std::chrono::steady_clock::now();
+          }
+          break;
+        }
         // The frame after the start: the kit's loading screen.
         screenshot(name + "-loading");
         phase_ = Phase::native;
@@ -195,6 +209,7 @@ class DemoApplication {
         if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
           screenshot(name + "-native");
           desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::pages;
           pagesSeen_ = 0;
           lastPage_ = nullptr;
@@ -202,6 +217,12 @@ class DemoApplication {
         }
         break;
       case Phase::pages:
+        // A click while the screen still slid in was not taken: again, while it shows.
+        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
+            button && std::chrono::steady_clock::now() - clicked_ > 1s) {
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+        }
         if (const void* page = demo::hostedPageOnScreen(*window_); page && page != lastPage_) {
           lastPage_ = page;
           const int number = ++pagesSeen_;
@@ -215,6 +236,11 @@ class DemoApplication {
         break;
     }
     platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
+  }
+
+  std::optional<demo::Located> startButton(demo::Flow flow) const {
+    return demo::locate(*window_, flow == demo::Flow::classic ? demo::kStartClassicIdentifier
+                                                              : demo::kStartWorkflowIdentifier);
   }
 
   enum class Phase { startScreen, loading, native, pages };
@@ -231,11 +257,13 @@ class DemoApplication {
   Phase phase_ = Phase::startScreen;
   std::string step_;
   std::chrono::steady_clock::time_point deadline_;
+  std::chrono::steady_clock::time_point clicked_;
   std::optional<Outcome> outcome_;
   const void* lastPage_ = nullptr;
   int pagesSeen_ = 0;
   int shots_ = 0;
   bool done_ = false;
+  bool started_ = false;
   int exitCode_ = 0;
 };
 
