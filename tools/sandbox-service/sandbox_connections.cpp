@@ -297,8 +297,11 @@ std::unique_ptr<httplib::Server> SandboxConnections::makeServer(
 
 int SandboxConnections::bind(httplib::Server& server, int port) {
   int listening = -1;
+  // Not the library's SO_REUSEPORT: a port another server listens on must
+  // count as taken, not be shared with it.
   server.set_socket_options([&](socket_t socket) {
-    httplib::default_socket_options(socket);
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     listening = socket;
   });
   if (port == 0) {

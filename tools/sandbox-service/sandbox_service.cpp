@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "platform/coding/data.h"
 #include "platform/coding/uuid.h"
@@ -176,6 +177,9 @@ struct SandboxService::Impl {
   std::map<std::string, RunProgress> runs;
   std::optional<platform::Data> signingKey = keyFromEnvironment();
   std::string translationsFolder = SANDBOX_TRANSLATIONS_PATH;
+  std::string pagesFolder = SANDBOX_PAGES_PATH;
+  std::vector<std::tuple<std::string, std::string, Handler>> handlers;
+  Observer observer;
   std::size_t maxBodySize = std::size_t{64} << 20;
 
   static std::size_t sizeOf(const RecordedRequest& recorded) {
@@ -305,7 +309,7 @@ struct SandboxService::Impl {
     }
     if (method == "GET" && s.size() >= 4 && s.size() <= 5 && s[0] == "capture" &&
         s[1] == "bridge" && s[2] == kBridgeVersion) {
-      return folderFile(SANDBOX_PAGES_PATH, {s.begin() + 3, s.end()}, kPageFileKinds);
+      return folderFile(pagesFolder, {s.begin() + 3, s.end()}, kPageFileKinds);
     }
     return std::nullopt;
   }
@@ -387,12 +391,28 @@ struct SandboxService::Impl {
     return expected == signature;
   }
 
+  // The handler for the request, if any. Lock held.
+  Handler handlerFor(const std::string& method, const std::string& path) const {
+    for (const auto& [handlerMethod, prefix, answer] : handlers) {
+      if (handlerMethod == method && path.starts_with(prefix)) return answer;
+    }
+    return nullptr;
+  }
+
   void handle(const httplib::Request& request, httplib::Response& response) {
     RecordedRequest recorded = recordOf(request);
     std::optional<ScriptedResponse> answer;
+    Handler handler;
+    Observer observing;
     {
       std::lock_guard lock(mutex);
-      answer = scripted(request.method, recorded.path);
+      handler = handlerFor(request.method, recorded.path);
+      observing = observer;
+    }
+    if (handler) answer = handler(recorded);
+    {
+      std::lock_guard lock(mutex);
+      if (!answer) answer = scripted(request.method, recorded.path);
       if (!answer || answer->builtIn) {
         const auto delay = answer ? answer->delay : std::chrono::milliseconds(0);
         answer = builtIn(request, recorded);
@@ -403,6 +423,7 @@ struct SandboxService::Impl {
     if (!answer) {
       answer = json(404, Json{{"error", "no answer for " + request.method + " " + recorded.path}});
     }
+    if (observing) observing(recorded, *answer);
     if (answer->delay.count() > 0) {
       std::unique_lock lock(mutex);
       stopping.wait_for(lock, answer->delay, [&] { return stopRequested; });
@@ -605,6 +626,21 @@ void SandboxService::setUploadSigningKey(const std::string& base64Key) {
 void SandboxService::setTranslationsFolder(std::string folder) {
   std::lock_guard lock(impl_->mutex);
   impl_->translationsFolder = std::move(folder);
+}
+
+void SandboxService::setPagesFolder(std::string folder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->pagesFolder = std::move(folder);
+}
+
+void SandboxService::handle(const std::string& method, const std::string& prefix, Handler answer) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->handlers.emplace_back(method, prefix, std::move(answer));
+}
+
+void SandboxService::setObserver(Observer observer) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->observer = std::move(observer);
 }
 
 std::vector<RecordedRequest> SandboxService::requests() const {

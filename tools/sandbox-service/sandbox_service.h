@@ -54,6 +54,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -197,6 +198,19 @@ class SandboxService {
   // request; the service's own "translations" folder until set. Only
   // ".json" files inside it are served.
   void setTranslationsFolder(std::string folder);
+  // Where the bridge page and module scripts are read from, at each request;
+  // the service's own "pages" folder until set.
+  void setPagesFolder(std::string folder);
+
+  // Answers `method` on every path that starts with `prefix` by calling
+  // `answer` (on the service's thread, without the service's lock, so that it
+  // may call the service). Takes precedence over scripts and built-in answers.
+  using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
+  void handle(const std::string& method, const std::string& prefix, Handler answer);
+  // Called with every request once it is recorded and its answer known (on
+  // the service's thread, without the service's lock).
+  using Observer = std::function<void(const RecordedRequest&, const ScriptedResponse&)>;
+  void setObserver(Observer observer);
 
   // Everything received so far, in order of arrival; or only what hit `path`.
   // The oldest requests are forgotten once the recorded ones take more than

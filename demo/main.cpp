@@ -1,0 +1,312 @@
+// The demo host application: a start screen of its own from which a person
+// (or, with --walk, the program itself) runs the classic and the workflow
+// flow against the local service, in a desktop window.
+//
+//   demo --service http://127.0.0.1:<port> [--walk --screenshots DIR] [--step-limit SECONDS]
+//
+// --walk goes through both flows by itself: it clicks the start screen and
+// the native screens through the window's input path (the service's pages
+// continue by themselves), writes a screenshot per screen into DIR, and
+// exits 0 once both flows reached onComplete; otherwise 1, naming the step
+// it waited on for longer than the limit.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "demo/demo_module.h"
+#include "demo/flows.h"
+#include "demo/screen_walker.h"
+#include "demo/start_screen.h"
+#include "demo/synthetic_camera.h"
+#include "entry/umbrix.h"
+#include "platform/coding/data.h"
+#include "platform/dispatch/async_after.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/http/url_session.h"
+#include "platform/window/desktop_window.h"
+
+namespace {
+
+namespace controllers = platform::ui::controllers;
+using namespace std::chrono_literals;
+
+struct Options {
+  std::string service;
+  bool walk = false;
+  std::filesystem::path screenshots;
+  std::chrono::seconds stepLimit{60};
+};
+
+// An answer of the service: its body, or nothing when it could not be had.
+std::optional<nlohmann::json> post(const std::string& url, const nlohmann::json& body,
+                                   const std::string& token = "") {
+  const auto address = platform::URL::fromString(url);
+  if (!address) return std::nullopt;
+  platform::URLRequest request(*address);
+  request.httpMethod = "POST";
+  request.setValue("application/json", "Content-Type");
+  if (!token.empty()) request.setValue("Bearer " + token, "Authorization");
+  request.httpBody = platform::Data::fromString(body.dump());
+  try {
+    platform::URLSession session;
+    auto [data, response] = session.data(request);
+    if (response.statusCode != 200) return std::nullopt;
+    return nlohmann::json::parse(data.toString(), nullptr, false);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// How a run ended, as the start screen shows it.
+struct Outcome {
+  demo::Flow flow;
+  bool complete = false;
+  std::string text;
+};
+
+class DemoApplication {
+ public:
+  explicit DemoApplication(Options options) : options_(std::move(options)) {}
+
+  void activate() {
+    window_ = std::make_shared<controllers::Window>();
+    startScreen_ = std::make_unique<demo::StartScreen>([this](demo::Flow flow) { start(flow); });
+    window_->setRootViewController(startScreen_->controller());
+    camera_ = std::make_shared<demo::SyntheticCamera>();
+    module_ = demo::registerDemoModule(camera_);
+    desktop_ = platform::window::DesktopWindow::open(
+        window_, platform::window::WindowOptions{"Identity verification demo"});
+    if (options_.walk) {
+      std::filesystem::create_directories(options_.screenshots);
+      beginStep("the start screen");
+      tick();
+    }
+  }
+
+  int exitCode() const { return exitCode_; }
+
+ private:
+  // Starts a run as an integrator does: a token from its backend (here the
+  // service), parameters, callbacks, then the entry object.
+  void start(demo::Flow flow) {
+    started_ = true;
+    const char* name = demo::flowName(flow);
+    const auto answer = post(options_.service + "/demo/tokens", {{"flow", name}});
+    // Without a token the kit's own check reports the failure through onError.
+    const std::string token = answer && answer->contains("token") && (*answer)["token"].is_string()
+                                  ? (*answer)["token"].get<std::string>()
+                                  : std::string();
+    auto parameters = demo::flowParameters(flow, token);
+    const auto finished = [this, flow, token](bool complete, std::string text) {
+      platform::mainQueue()->async([this, flow, token, complete, text] {
+        if (complete) post(options_.service + "/demo/events", {{"event", "onComplete"}}, token);
+        startScreen_->setOutcome(std::string(demo::flowName(flow)) + ": " + text);
+        outcome_ = Outcome{flow, complete, text};
+      });
+    };
+    auto callbacks = std::make_shared<portica::Callbacks>(
+        [finished](const portica::Callbacks::CaptureResults& results) {
+          std::string keys;
+          for (const auto& [key, result] : results) keys += (keys.empty() ? "" : ", ") + key;
+          finished(true, "complete" + (keys.empty() ? std::string() : " (" + keys + ")"));
+        },
+        [finished](const portica::IdvError& error) {
+          finished(false, "error " + std::string(portica::caseName(error.type())) + ": " +
+                              error.message());
+        },
+        [finished](portica::UserAction action) {
+          finished(false, "exited (" + std::string(portica::value(action)) + ")");
+        });
+    umbrix::Umbrix(std::move(parameters), std::move(callbacks))
+        .start(*startScreen_->controller(), controllers::ModalPresentationStyle::fullScreen, true);
+  }
+
+  // The headless walk: both flows, one after the other.
+  void beginStep(std::string step) {
+    step_ = std::move(step);
+    deadline_ = std::chrono::steady_clock::now() + options_.stepLimit;
+  }
+
+  std::string flowStep() const {
+    return step_ + " of the " + demo::flowName(flows_[flowIndex_]) + " flow";
+  }
+
+  void screenshot(const std::string& name) {
+    const int number = ++shots_;
+    const std::string prefix = (number < 10 ? "0" : "") + std::to_string(number) + "-";
+    desktop_->writeScreenshot(options_.screenshots / (prefix + name + ".png"));
+  }
+
+  void finish(int code, const std::string& message) {
+    exitCode_ = code;
+    std::cout << "demo: " << message << std::endl;
+    platform::window::quitApplication();
+  }
+
+  void tick() {
+    if (done_) return;
+    const demo::Flow flow = flows_[flowIndex_];
+    const std::string name = demo::flowName(flow);
+    window_->layoutIfNeeded();
+    if (outcome_ && outcome_->flow == flow && phase_ != Phase::startScreen) {
+      if (!outcome_->complete) {
+        done_ = true;
+        return finish(1, "the " + name + " flow ended without onComplete (" + outcome_->text +
+                             ") while waiting for " + step_);
+      }
+      outcome_.reset();
+      screenshot(name + "-outcome");
+      if (++flowIndex_ == flows_.size()) {
+        done_ = true;
+        return finish(
+            0, "both flows reached onComplete; screenshots in " + options_.screenshots.string());
+      }
+      phase_ = Phase::startScreen;
+      beginStep("the start screen");
+      platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
+      return;
+    } else if (std::chrono::steady_clock::now() > deadline_) {
+      done_ = true;
+      return finish(1, "gave up waiting for " + flowStep() + " after " +
+                           std::to_string(options_.stepLimit.count()) + " s");
+    }
+
+    switch (phase_) {
+      case Phase::startScreen:
+        // Once the last run's screen is gone.
+        if (startScreen_->controller()->presentedViewController()) break;
+        if (const auto button = startButton(flow)) {
+          screenshot("start-" + name);
+          outcome_.reset();
+          started_ = false;
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+          phase_ = Phase::loading;
+          beginStep("the start of the run");
+        }
+        break;
+      case Phase::loading:
+        if (!started_) {
+          // A click during a transition is not taken: again.
+          const auto button = startButton(flow);
+          if (button && std::chrono::steady_clock::now() - clicked_ > 1s) {
+            desktop_->click(button->windowPoint);
+            clicked_ = std::chrono::steady_clock::now();
+          }
+          break;
+        }
+        // The frame after the start: the kit's loading screen.
+        screenshot(name + "-loading");
+        phase_ = Phase::native;
+        beginStep("the native demo screen");
+        break;
+      case Phase::native:
+        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
+          screenshot(name + "-native");
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+          phase_ = Phase::pages;
+          pagesSeen_ = 0;
+          lastPage_ = nullptr;
+          beginStep("the document page");
+        }
+        break;
+      case Phase::pages:
+        // A click while the screen still slid in was not taken: again, while it shows.
+        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
+            button && std::chrono::steady_clock::now() - clicked_ > 1s) {
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+        }
+        if (const void* page = demo::hostedPageOnScreen(*window_); page && page != lastPage_) {
+          lastPage_ = page;
+          const int number = ++pagesSeen_;
+          // Shown once the page has drawn; it continues by itself later.
+          platform::asyncAfter(platform::mainQueue(), 700ms, [this, name, number] {
+            if (!done_) screenshot(name + "-page-" + std::to_string(number));
+          });
+          const int expected = flow == demo::Flow::classic ? 1 : 2;
+          beginStep(number < expected ? "the face page" : "onComplete");
+        }
+        break;
+    }
+    platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
+  }
+
+  std::optional<demo::Located> startButton(demo::Flow flow) const {
+    return demo::locate(*window_, flow == demo::Flow::classic ? demo::kStartClassicIdentifier
+                                                              : demo::kStartWorkflowIdentifier);
+  }
+
+  enum class Phase { startScreen, loading, native, pages };
+
+  Options options_;
+  std::shared_ptr<controllers::Window> window_;
+  std::unique_ptr<demo::StartScreen> startScreen_;
+  std::shared_ptr<demo::SyntheticCamera> camera_;
+  std::shared_ptr<demo::DemoModule> module_;
+  std::shared_ptr<platform::window::DesktopWindow> desktop_;
+
+  const std::vector<demo::Flow> flows_{demo::Flow::classic, demo::Flow::workflow};
+  std::size_t flowIndex_ = 0;
+  Phase phase_ = Phase::startScreen;
+  std::string step_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::chrono::steady_clock::time_point clicked_;
+  std::optional<Outcome> outcome_;
+  const void* lastPage_ = nullptr;
+  int pagesSeen_ = 0;
+  int shots_ = 0;
+  bool done_ = false;
+  bool started_ = false;
+  int exitCode_ = 0;
+};
+
+int usage() {
+  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--walk") {
+      options.walk = true;
+    } else if (argument == "--service" && hasValue) {
+      options.service = argv[++i];
+    } else if (argument == "--screenshots" && hasValue) {
+      options.screenshots = argv[++i];
+    } else if (argument == "--step-limit" && hasValue) {
+      const int seconds = std::atoi(argv[++i]);
+      if (seconds <= 0) return usage();
+      options.stepLimit = std::chrono::seconds(seconds);
+    } else {
+      return usage();
+    }
+  }
+  if (options.service.empty() || (options.walk && options.screenshots.empty())) return usage();
+  // The service is the content host of the pages too.
+  setenv("KIT_CONTENT_HOST_URL", options.service.c_str(), 0);
+
+  DemoApplication application(options);
+  int status = 0;
+  try {
+    status = platform::window::runApplication([&] { application.activate(); });
+  } catch (const platform::window::NoDisplayError& error) {
+    std::cerr << "demo: " << error.what() << "\n";
+    return 1;
+  }
+  // The kit's threads and the web engine's processes go with the process:
+  // static teardown of a stopped run is not this host's business.
+  std::fflush(nullptr);
+  std::_Exit(options.walk ? application.exitCode() : status);
+}

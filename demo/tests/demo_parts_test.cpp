@@ -1,0 +1,134 @@
+// The demo's own parts, headless: its native module opens a real classic run
+// against the demo service and Continue ends it with onComplete; the walker
+// finds the topmost visible element; the start screen starts the flows and
+// shows the last outcome.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "Core/foundation/shared_container.h"
+#include "Core/foundation/tests/start_up_test_support.h"
+#include "demo/demo_module.h"
+#include "demo/screen_walker.h"
+#include "demo/start_screen.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/basic_views.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/text.h"
+#include "public-api/classic_parameters.h"
+#include "tools/sandbox-service/demo_service.h"
+
+namespace demo {
+namespace {
+
+using namespace std::chrono_literals;
+namespace controllers = platform::ui::controllers;
+namespace ui = platform::ui;
+
+constexpr auto kPatience = 20s;
+
+bool pumpUntil(const std::function<bool()>& condition) {
+  return platform::MainQueue::runUntil(condition, kPatience);
+}
+
+std::shared_ptr<controllers::Window> windowShowing(
+    std::shared_ptr<controllers::ViewController> root) {
+  auto window = std::make_shared<controllers::Window>();
+  window->setFrame({0, 0, 430, 860});
+  window->setRootViewController(std::move(root));
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  return window;
+}
+
+std::optional<Located> laidOutAndLocated(controllers::Window& window, std::string_view id) {
+  window.layoutIfNeeded();
+  return locate(window, id);
+}
+
+TEST(DemoModule, OpensAClassicRunOnTheDemoServiceAndContinueCompletesIt) {
+  sandbox::DemoService service;
+  service.start();
+  const auto flow = service.makeFlow("classic");
+  auto camera = std::make_shared<SyntheticCamera>();
+  const auto module = registerDemoModule(camera);
+
+  auto manager = std::make_shared<platform::di::ContainerManager>();
+  auto container = std::make_shared<core::SharedContainer>(manager);
+  core::testing::CallbackRecorder recorded;
+  auto presenter = std::make_shared<controllers::ViewController>();
+  const auto window = windowShowing(presenter);
+  auto root = container->startSDK(
+      std::make_shared<portica::ClassicParameters>(
+          flow->token, std::vector{core::start_up_testing::welcome()}, portica::Configuration{}),
+      recorded.callbacks());
+  presenter->present(root, false);
+
+  std::optional<Located> button;
+  ASSERT_TRUE(pumpUntil([&] {
+    button = laidOutAndLocated(*window, kContinueIdentifier);
+    return button.has_value();
+  })) << "the demo screen did not show";
+  EXPECT_GT(button->windowPoint.x, 0);
+  EXPECT_GT(button->windowPoint.y, 0);
+  EXPECT_TRUE(ui::Inspector(button->tree).tap(*button->node));
+
+  ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
+  EXPECT_EQ(recorded.received(), std::vector<std::string>{"complete []"});
+  EXPECT_EQ(service.flows().front().reached, std::vector<std::string>{"configuration"});
+  container.reset();
+  manager->reset();
+}
+
+// A screen with one button of the identifier over the whole window.
+std::shared_ptr<controllers::HostingController> screenWithButton(const std::string& id) {
+  return std::make_shared<controllers::HostingController>(
+      ui::VStack({ui::Spacer(), ui::Button("Go", [] {}).accessibilityIdentifier(id)}));
+}
+
+TEST(ScreenWalker, FindsTheTopmostVisibleElement) {
+  const auto below = screenWithButton("go");
+  const auto window = windowShowing(below);
+  const auto first = laidOutAndLocated(*window, "go");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->tree, below->tree());
+  EXPECT_FALSE(laidOutAndLocated(*window, "missing").has_value());
+
+  const auto above = screenWithButton("go");
+  above->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+  below->present(above, false);
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto found = laidOutAndLocated(*window, "go");
+    return found && found->tree == above->tree();
+  })) << "the presented screen's button is the one on top";
+
+  above->view()->setHidden(true);
+  const auto whenHidden = laidOutAndLocated(*window, "go");
+  ASSERT_TRUE(whenHidden.has_value());
+  EXPECT_EQ(whenHidden->tree, below->tree()) << "a hidden screen has nothing to find";
+  EXPECT_EQ(hostedPageOnScreen(*window), nullptr);
+}
+
+TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
+  std::vector<std::string> started;
+  StartScreen screen([&](Flow flow) { started.push_back(flowName(flow)); });
+  const auto window = windowShowing(screen.controller());
+  for (const char* id : {kStartWorkflowIdentifier, kStartClassicIdentifier}) {
+    const auto button = laidOutAndLocated(*window, id);
+    ASSERT_TRUE(button.has_value()) << id;
+    ui::Inspector(button->tree).tap(*button->node);
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{"workflow", "classic"}));
+
+  screen.setOutcome("classic: complete");
+  EXPECT_TRUE(pumpUntil([&] {
+    const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
+    return outcome && ui::textContent(*outcome->node) == "classic: complete";
+  }));
+}
+
+}  // namespace
+}  // namespace demo

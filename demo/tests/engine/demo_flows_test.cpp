@@ -1,0 +1,128 @@
+// Both of the demo's flows end to end in the real engine, as scripts/demo
+// walks them but without a desktop window: the demo service in automatic
+// mode, the kit started as the demo starts it, the native demo screen's
+// Continue tapped through its tree, the hosted pages continuing by
+// themselves; each flow reaches onComplete and the service's record shows
+// what it reached.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "Core/foundation/shared_container.h"
+#include "Core/runtime/tests/capture_run_test_support.h"
+#include "demo/demo_module.h"
+#include "demo/flows.h"
+#include "demo/screen_walker.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/inspector.h"
+#include "tests/support/row_name.h"
+#include "tools/sandbox-service/demo_service.h"
+
+namespace demo {
+namespace {
+
+using namespace std::chrono_literals;
+namespace controllers = platform::ui::controllers;
+
+// Generous: the engine is slow under the sanitizers; only a hang reaches it.
+constexpr auto kPatience = 60s;
+
+struct FlowRow {
+  std::string name;
+  Flow flow;
+  std::vector<std::string> reached;
+};
+
+class DemoFlows : public ::testing::TestWithParam<FlowRow> {
+ protected:
+  void SetUp() override {
+    service.start();
+    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+    window->setFrame({0, 0, 430, 860});
+    window->setRootViewController(presenter);
+    window->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    container.reset();
+    manager->reset();
+    unsetenv("KIT_CONTENT_HOST_URL");
+    service.stop();
+  }
+
+  sandbox::DemoService service{sandbox::DemoOptions{true, std::chrono::milliseconds(0), {}}};
+  std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
+  std::shared_ptr<DemoModule> module = registerDemoModule(camera);
+  std::shared_ptr<platform::di::ContainerManager> manager =
+      std::make_shared<platform::di::ContainerManager>();
+  std::shared_ptr<core::SharedContainer> container =
+      std::make_shared<core::SharedContainer>(manager);
+  core::testing::CallbackRecorder recorded;
+  std::shared_ptr<controllers::ViewController> presenter =
+      std::make_shared<controllers::ViewController>();
+  std::shared_ptr<controllers::Window> window = std::make_shared<controllers::Window>();
+};
+
+TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
+  const auto& row = GetParam();
+  const auto flow = service.makeFlow(flowName(row.flow));
+  ASSERT_TRUE(flow.has_value());
+  presenter->present(
+      container->startSDK(flowParameters(row.flow, flow->token), recorded.callbacks()), false);
+
+  std::optional<Located> button;
+  ASSERT_TRUE(platform::MainQueue::runUntil(
+      [&] {
+        window->layoutIfNeeded();
+        button = locate(*window, kContinueIdentifier);
+        return button.has_value() || !recorded.received().empty();
+      },
+      kPatience));
+  ASSERT_TRUE(button.has_value()) << ::testing::PrintToString(recorded.received());
+  platform::ui::Inspector(button->tree).tap(*button->node);
+
+  ASSERT_TRUE(
+      platform::MainQueue::runUntil([&] { return !recorded.received().empty(); }, kPatience))
+      << ::testing::PrintToString(service.flows().front().reached);
+  ASSERT_EQ(recorded.received().size(), 1u);
+  EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
+  // The pages report with requests of their own, which may come after the
+  // end, and the workflow's face page starts ahead of its turn: what a flow
+  // reached is compared whole, and in order only for what one page did.
+  const auto sorted = [](std::vector<std::string> items) {
+    std::sort(items.begin(), items.end());
+    return items;
+  };
+  const auto reached = [&] { return service.flows().front().reached; };
+  EXPECT_TRUE(platform::MainQueue::runUntil(
+      [&] { return sorted(reached()) == sorted(row.reached); }, kPatience))
+      << ::testing::PrintToString(reached());
+  for (const std::string module : {"document", "facePhoto"}) {
+    std::vector<std::string> ofThePage;
+    for (const auto& milestone : reached()) {
+      if (milestone.ends_with(" " + module)) ofThePage.push_back(milestone);
+    }
+    if (ofThePage.empty()) continue;
+    EXPECT_EQ(ofThePage, (std::vector<std::string>{"page " + module, "media " + module,
+                                                   "finished " + module}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, DemoFlows,
+                         ::testing::Values(FlowRow{"Classic",
+                                                   Flow::classic,
+                                                   {"configuration", "page document",
+                                                    "media document", "finished document"}},
+                                           FlowRow{"Workflow",
+                                                   Flow::workflow,
+                                                   {"configuration", "run polled", "page document",
+                                                    "media document", "finished document",
+                                                    "task document completed", "page facePhoto",
+                                                    "media facePhoto", "finished facePhoto",
+                                                    "task face completed", "run finished"}}),
+                         kit::testing::RowName());
+
+}  // namespace
+}  // namespace demo
