@@ -8,3 +8,16 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libjavascriptcoregtk-6.0.so\n";
 }
+
+// The runtime guesses the extent of a thread's storage block for a dlopen()ed
+// module from a header that older C libraries put in front of it. This C
+// library mallocs the block and writes no header; when the block starts 16
+// bytes past a page, the allocator's own chunk header is read as one and the
+// leak checker crashes scanning the range made of it (the software GL driver's
+// code generator, loaded by the web engine, got such a block in one engine-test
+// process in twenty to a hundred). Without the guess the block is still
+// scanned: it is a heap block reached through the thread's table of such
+// blocks.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
