@@ -1,14 +1,17 @@
 #include "platform/ui/tree_painter.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "platform/ui/containers.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/image.h"
 #include "platform/ui/interaction_modifiers.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/text_view.h"
+#include "platform/ui/view_tree.h"
 
 namespace platform::ui {
 namespace {
@@ -62,6 +65,33 @@ void paintContent(const Node& node, Painter& painter) {
   }
 }
 
+// Where typing goes in the field with keyboard focus: a thin bar in the
+// accent colour, as tall as the line, after the text before the caret.
+void paintCaret(const Node& node, Painter& painter) {
+  if (!dynamic_cast<const TextFieldImpl*>(&node.impl())) return;
+  if (node.tree().keyboardFocus() != &node || !node.environment().get<IsEnabledKey>()) return;
+  // The line shown: the text, or the placeholder under its colour.
+  const Node* line = node.child(0);
+  while (line && !dynamic_cast<const TextViewImpl*>(&line->impl())) line = line->child(0);
+  if (!line) return;
+  auto& field = const_cast<Node&>(node);
+  const auto* impl = static_cast<const TextFieldImpl*>(&node.impl());
+  const std::string text = impl->text().get();
+  const Rect frame = line->presentationFrame();
+  double x = frame.x;
+  // While empty the line is the placeholder: the caret stands before it.
+  if (!text.empty()) {
+    const auto& shown = const_cast<Node*>(line)->retained<TextViewImpl::TextState>();
+    const std::string before = text.substr(0, TextFieldImpl::caret(field));
+    x += node.tree().measurer().measure(before, shown.style, std::nullopt).width;
+  }
+  constexpr double kCaretWidth = 2;
+  // Centred on the position, but never out of the field's leading edge.
+  const double left = std::max(x - kCaretWidth / 2, node.presentationFrame().x);
+  painter.fill(Path::rect({left, frame.y, kCaretWidth, frame.height}),
+               accentColor(node.environment().get<ColorSchemeKey>()));
+}
+
 void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   if (hook && hook(node, painter)) return;
   const ViewImpl& impl = node.impl();
@@ -90,6 +120,7 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   }
   paintContent(node, painter);
   paintChildren(node, painter, hook);
+  paintCaret(node, painter);
 }
 
 }  // namespace

@@ -3,30 +3,51 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/tree_input.h"
 #include "platform/ui/input/velocity.h"
+#include "platform/ui/screen/alert_panel.h"
+#include "platform/ui/screen/navigation_bar.h"
+#include "platform/ui/screen/screen_controllers.h"
 
 namespace platform::ui {
 
 using ControllerView = controllers::View;
+using controllers::AlertController;
 using controllers::GestureRecognizer;
 using controllers::HostingView;
+using controllers::NavigationController;
 using controllers::PanGestureRecognizer;
 using controllers::TapGestureRecognizer;
 using controllers::ViewController;
 using controllers::Window;
 
+// A button that no view stands for (a bar's, an alert's): it acts when the
+// touch lifts inside it.
+struct ControlHit {
+  // In the bounds of the view that shows it.
+  Rect frame;
+  // None for what only swallows the touch (an alert's dimming).
+  std::function<void()> action;
+};
+
 // The touch in progress: the view that took its down and how it goes on.
 struct WindowInputState {
-  enum class Receiver { view, tree, recognizers };
+  enum class Receiver { view, tree, recognizers, control };
   std::weak_ptr<ControllerView> view;
   Receiver receiver = Receiver::view;
+  ControlHit control;
   std::shared_ptr<ViewTree> tree;
   TreeInput treeInput;
   // In the window's coordinates.
@@ -46,20 +67,85 @@ bool takesTouches(const ControllerView& view) {
   return !view.isHidden() && view.alpha() >= kMinimumAlpha && view.isUserInteractionEnabled();
 }
 
-// The deepest visible view that contains the point (in `view`'s coordinates).
-std::shared_ptr<ControllerView> deepestView(const std::shared_ptr<ControllerView>& view,
-                                            Point point) {
-  if (!takesTouches(*view) || !view->bounds().contains(point)) return nullptr;
-  const auto subviews = view->subviews();
-  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-    const auto& subview = *it;
-    const Rect frame = subview->frame();
-    const Rect bounds = subview->bounds();
-    const Point inside{point.x - frame.x + bounds.x, point.y - frame.y + bounds.y};
-    if (auto found = deepestView(subview, inside)) return found;
+struct Hit {
+  std::shared_ptr<ControllerView> view;
+  std::optional<ControlHit> control;
+};
+
+// Hit testing over the window's views, with what controllers show over
+// their views: a navigation bar's buttons above its controller's view, an
+// alert's panel over the dimmed alert view. They are laid out as the painter
+// lays them out, so a tap lands on what is drawn.
+class HitTester {
+ public:
+  explicit HitTester(Window& window)
+      : measurer_(controllers::Application::shared().textMeasurer()) {
+    if (const auto& root = window.rootViewController())
+      controllers_ = collectScreenControllers(*root);
   }
-  return view;
-}
+
+  // The deepest visible view that contains the point (in `view`'s
+  // coordinates), or the control over it.
+  std::optional<Hit> hit(const std::shared_ptr<ControllerView>& view, Point point) const {
+    if (!takesTouches(*view) || !view->bounds().contains(point)) return std::nullopt;
+    // The bar is painted over the view's subviews.
+    if (auto it = controllers_.navigations.find(view.get()); it != controllers_.navigations.end()) {
+      if (auto control = barButton(*it->second, point)) return Hit{view, std::move(control)};
+    }
+    const auto subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+      const auto& subview = *it;
+      const Rect frame = subview->frame();
+      const Rect bounds = subview->bounds();
+      const Point inside{point.x - frame.x + bounds.x, point.y - frame.y + bounds.y};
+      if (auto found = hit(subview, inside)) return found;
+    }
+    // An alert takes every touch on its view: the rest of the screen waits.
+    if (auto it = controllers_.alerts.find(view.get()); it != controllers_.alerts.end())
+      return Hit{view, alertButton(*it->second, point)};
+    return Hit{view, std::nullopt};
+  }
+
+ private:
+  std::optional<ControlHit> barButton(NavigationController& navigation, Point point) const {
+    // Only the buttons take touches: the rest of the bar lets them through to
+    // the content under it.
+    const auto layout = layoutNavigationBar(navigation, *measurer_);
+    if (!layout || layout->alpha < kMinimumAlpha) return std::nullopt;
+    for (const auto& button : layout->buttons) {
+      if (!button.frame.contains(point)) continue;
+      if (button.kind == NavigationBarButton::Kind::back) {
+        std::weak_ptr<ViewController> weak = navigation.shared_from_this();
+        return ControlHit{
+            button.frame, [weak] {
+              if (auto controller = weak.lock())
+                static_cast<NavigationController&>(*controller).popViewController(true);
+            }};
+      }
+      return ControlHit{button.frame, [item = button.item] {
+                          if (item) item->tap();
+                        }};
+    }
+    return std::nullopt;
+  }
+
+  ControlHit alertButton(AlertController& alert, Point point) const {
+    if (const auto layout = layoutAlertPanel(alert, *measurer_)) {
+      for (const auto& button : layout->buttons) {
+        if (!button.frame.contains(point)) continue;
+        std::weak_ptr<ViewController> weak = alert.shared_from_this();
+        return ControlHit{button.frame, [weak, index = button.action] {
+                            if (auto controller = weak.lock())
+                              static_cast<AlertController&>(*controller).triggerAction(index);
+                          }};
+      }
+    }
+    return ControlHit{};
+  }
+
+  std::shared_ptr<const TextMeasurer> measurer_;
+  ScreenControllers controllers_;
+};
 
 bool transitionRunning(const ViewController& controller) {
   if (controller.transitionCoordinator()) return true;
@@ -105,9 +191,14 @@ WindowInputState& stateOf(Window& window) {
 bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
   auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
   std::shared_ptr<ViewTree> taker;
-  for (auto view = deepestView(self, event.location); view; view = view->superview()) {
+  const auto hit = HitTester(window).hit(self, event.location);
+  std::shared_ptr<ControllerView> deepest = hit ? hit->view : nullptr;
+  for (auto view = deepest; view; view = view->superview()) {
     const Point location = window.convert(event.location, view.get());
-    if (view->pointerEvent(event, location)) {
+    if (hit->control && view == deepest) {
+      state.receiver = WindowInputState::Receiver::control;
+      state.control = *hit->control;
+    } else if (view->pointerEvent(event, location)) {
       state.receiver = WindowInputState::Receiver::view;
     } else if (const auto* hosting = dynamic_cast<const HostingView*>(view.get());
                hosting && state.treeInput.pointer(*hosting->tree(), at(event, location))) {
@@ -193,6 +284,7 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     return down(window, state, event);
   }
   if (!view) return false;
+  std::function<void()> action;
   PointerEvent delivered = event;
   // The view left the window: its touch is over.
   if (view->window().get() != &window) delivered.phase = PointerPhase::cancel;
@@ -209,11 +301,19 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     case WindowInputState::Receiver::recognizers:
       feedRecognizers(state, *view, delivered);
       break;
+    case WindowInputState::Receiver::control:
+      if (delivered.phase == PointerPhase::up && state.control.frame.contains(location))
+        action = state.control.action;
+      state.last = delivered.location;
+      break;
   }
   if (delivered.phase == PointerPhase::up || delivered.phase == PointerPhase::cancel) {
     state.view.reset();
     state.tree.reset();
+    state.control = {};
   }
+  // Last: the action may pop or dismiss, and start a touch of its own.
+  if (action) action();
   return delivered.phase == event.phase;
 }
 
@@ -221,7 +321,10 @@ bool sendScrollEvent(Window& window, const ScrollEvent& event) {
   auto keep = window.shared_from_this();
   if (transitionRunning(window)) return false;
   auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
-  for (auto view = deepestView(self, event.location); view; view = view->superview()) {
+  const auto hit = HitTester(window).hit(self, event.location);
+  // Bars and alerts do not scroll, nor does what an alert covers.
+  if (hit && hit->control) return false;
+  for (auto view = hit ? hit->view : nullptr; view; view = view->superview()) {
     const Point location = window.convert(event.location, view.get());
     if (view->scrollEvent(event, location)) return true;
     if (const auto* hosting = dynamic_cast<const HostingView*>(view.get())) {

@@ -12,6 +12,7 @@
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
 #include "platform/ui/screen/screen_colors.h"
+#include "platform/ui/screen/screen_controllers.h"
 
 namespace platform::ui {
 namespace {
@@ -31,23 +32,7 @@ class HierarchyPainter {
   HierarchyPainter(Painter& painter, const TextMeasurer& measurer)
       : painter_(painter), measurer_(measurer) {}
 
-  void collect(ViewController& controller) {
-    if (const auto& view = controller.viewIfLoaded()) {
-      if (auto* navigation = dynamic_cast<NavigationController*>(&controller)) {
-        navigations_[view.get()] = navigation;
-      } else if (auto* alert = dynamic_cast<AlertController*>(&controller)) {
-        alerts_[view.get()] = alert;
-      }
-    }
-    for (const auto& child : controller.children()) collect(*child);
-    if (const auto& presented = controller.presentedViewController()) {
-      if (const auto& presentation = presented->presentationController()) {
-        if (const auto& container = presentation->containerView())
-          containers_[container.get()] = presentation.get();
-      }
-      collect(*presented);
-    }
-  }
+  void collect(ViewController& root) { controllers_ = collectScreenControllers(root); }
 
   Painter& painter() const { return painter_; }
 
@@ -70,16 +55,17 @@ class HierarchyPainter {
 
     if (const auto& color = view.backgroundColor())
       painter_.fill(Path::rect(bounds), Color::fromUIColor(*color));
-    if (auto it = containers_.find(&view); it != containers_.end()) dimBehindSheet(*it->second);
+    if (auto it = controllers_.containers.find(&view); it != controllers_.containers.end())
+      dimBehindSheet(*it->second);
     view.draw(painter_);
-    if (auto it = alerts_.find(&view); it != alerts_.end()) {
+    if (auto it = controllers_.alerts.find(&view); it != controllers_.alerts.end()) {
       if (auto layout = layoutAlertPanel(*it->second, measurer_))
         paintAlertPanel(*layout, painter_);
     }
     for (const auto& subview : view.subviews()) {
       if (!view.drawsSubview(*subview)) paint(*subview);
     }
-    if (auto it = navigations_.find(&view); it != navigations_.end()) {
+    if (auto it = controllers_.navigations.find(&view); it != controllers_.navigations.end()) {
       if (auto layout = layoutNavigationBar(*it->second, measurer_))
         paintNavigationBar(*layout, painter_);
     }
@@ -105,7 +91,8 @@ class HierarchyPainter {
     const Rect area = container->bounds();
     if (area.height <= 0) return;
     const double travelled =
-        (sheet->presentationFrame().y - presentation.frameOfPresentedViewInContainerView().y) / area.height;
+        (sheet->presentationFrame().y - presentation.frameOfPresentedViewInContainerView().y) /
+        area.height;
     const double strength = std::clamp(1 - travelled, 0.0, 1.0);
     if (strength <= 0) return;
     Color dimming = kSheetDimmingColor;
@@ -115,9 +102,7 @@ class HierarchyPainter {
 
   Painter& painter_;
   const TextMeasurer& measurer_;
-  std::unordered_map<const View*, NavigationController*> navigations_;
-  std::unordered_map<const View*, AlertController*> alerts_;
-  std::unordered_map<const View*, const PresentationController*> containers_;
+  ScreenControllers controllers_;
 };
 
 // The hierarchy being painted, for views that paint subviews themselves.

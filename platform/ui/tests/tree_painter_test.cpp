@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/input/tree_input.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tree_painter.h"
+#include "tests/support/row_name.h"
 
 namespace platform::ui {
 namespace {
@@ -67,6 +75,61 @@ TEST(TreePainter, AHookPaintsANodeInItsPlaceInTheTree) {
   EXPECT_EQ(painter.pixel(20, 20), (Pixel{0, 0, 255, 255}));
   EXPECT_EQ(painter.pixel(5, 5), (Pixel{0, 255, 0, 255}));
 }
+
+// The caret of the field with keyboard focus, probed along the middle row of
+// a 200 by 40 field at 20 points (the fixed-advance measurer: 10 points a
+// character), the text line from x = 0.
+struct CaretCase {
+  std::string name;
+  std::string text;
+  bool focused = true;
+  bool disabled = false;
+  // Where editing left the caret (a byte offset); the end when none.
+  std::optional<std::size_t> caret;
+  // The columns painted in the accent colour.
+  std::vector<int> caretColumns;
+};
+
+void PrintTo(const CaretCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class TextFieldCaret : public ::testing::TestWithParam<CaretCase> {};
+
+TEST_P(TextFieldCaret, IsPaintedWhereTypingGoes) {
+  const auto& param = GetParam();
+  testing::TestTree tree(TextField("Name", Binding<std::string>::constant(param.text))
+                             .font(Font::system(20))
+                             .disabled(param.disabled)
+                             .frame(200, 40)
+                             .background(Color::white),
+                         {200, 40});
+  Node* field = testing::findFirst(tree.root(), "TextField");
+  ASSERT_NE(field, nullptr);
+  if (param.focused) {
+    // A disabled field refuses focus; the painter is asked anyway.
+    if (!TreeInput::focus(*tree.tree, field)) tree.tree->setKeyboardFocus(field);
+    if (param.caret) field->retained<TextFieldImpl::Editing>().caret = *param.caret;
+  }
+  Painter painter(200, 40, 1);
+  paintTree(tree.root(), painter);
+  std::vector<int> columns;
+  for (int x = 0; x < 200; ++x) {
+    const Pixel pixel = painter.pixel(x, 20);
+    if (pixel.blue > 200 && pixel.red < 40 && pixel.green > 90 && pixel.green < 150)
+      columns.push_back(x);
+  }
+  EXPECT_EQ(columns, param.caretColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carets, TextFieldCaret,
+    ::testing::Values(CaretCase{"NoneWithoutFocus", "Ada", false, false, std::nullopt, {}},
+                      CaretCase{"AfterTheText", "Ada", true, false, std::nullopt, {29, 30}},
+                      CaretCase{"WhereEditingLeftIt", "Ada", true, false, 1, {9, 10}},
+                      CaretCase{"BeforeThePlaceholder", "", true, false, std::nullopt, {0, 1}},
+                      CaretCase{"NoneInADisabledField", "Ada", true, true, std::nullopt, {}}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::ui

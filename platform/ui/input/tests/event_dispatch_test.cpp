@@ -1,7 +1,8 @@
 // Input through a window: hit testing over controller views, gesture
 // recognisers, hosted trees (buttons, drags, scroll views, text fields),
 // views that take input themselves, and what is skipped (hidden, invisible,
-// disabled views; touches during a transition).
+// disabled views; touches during a transition), and the buttons of
+// navigation bars and alerts.
 
 #include "platform/ui/input/event_dispatch.h"
 
@@ -10,21 +11,28 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/containers.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/paint_views.h"
+#include "platform/ui/screen/alert_panel.h"
+#include "platform/ui/screen/navigation_bar.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
 #include "platform/ui/text.h"
+#include "tests/support/row_name.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -437,6 +445,175 @@ TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
     EXPECT_EQ(counts, Counts{.go = 1});
   }
 }
+
+// What a tap on a pushed screen under its bar (and maybe an alert) did.
+struct BarOutcome {
+  int exits = 0;
+  int contentTaps = 0;
+  std::size_t depth = 2;
+  std::vector<std::string> handled;
+  bool operator==(const BarOutcome&) const = default;
+};
+
+struct BarScene {
+  std::shared_ptr<Window> window;
+  std::shared_ptr<NavigationController> navigation;
+  std::shared_ptr<AlertController> alert;
+  BarOutcome seen;
+
+  // The centre of the bar's button of that kind, in the window.
+  Point barButton(NavigationBarButton::Kind kind) const {
+    const auto layout = layoutNavigationBar(*navigation, *Application::shared().textMeasurer());
+    EXPECT_TRUE(layout);
+    for (const auto& button : layout ? layout->buttons : std::vector<NavigationBarButton>{}) {
+      if (button.kind == kind) return navigation->view()->convert(button.frame.center(), nullptr);
+    }
+    ADD_FAILURE() << "no such bar button";
+    return {};
+  }
+  Point barMiddle() const {
+    const auto layout = layoutNavigationBar(*navigation, *Application::shared().textMeasurer());
+    EXPECT_TRUE(layout);
+    return navigation->view()->convert(layout ? layout->bar.center() : Point{}, nullptr);
+  }
+  Point alertButton(std::string_view title) const {
+    const auto layout = layoutAlertPanel(*alert, *Application::shared().textMeasurer());
+    EXPECT_TRUE(layout);
+    for (const auto& button : layout ? layout->buttons : std::vector<AlertPanelButton>{}) {
+      if (button.title.text == title) return alert->view()->convert(button.frame.center(), nullptr);
+    }
+    ADD_FAILURE() << "no alert button " << title;
+    return {};
+  }
+};
+
+struct BarTapCase {
+  std::string name;
+  bool withAlert = false;
+  bool barHidden = false;
+  std::function<Point(const BarScene&)> where;
+  // Where the touch lifts, from where it went down.
+  Point slide;
+  BarOutcome expected;
+};
+
+void PrintTo(const BarTapCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class BarAndAlertTaps : public EventDispatchTest,
+                        public ::testing::WithParamInterface<BarTapCase> {};
+
+TEST_P(BarAndAlertTaps, ReachWhatIsPaintedWhereTheyLand) {
+  const auto& param = GetParam();
+  BarScene scene;
+  auto first = std::make_shared<ViewController>();
+  auto second = std::make_shared<ViewController>();
+  second->navigationItem().setRightBarButtonItem(
+      std::make_shared<BarButtonItem>(std::nullopt, "exit", [&scene] { ++scene.seen.exits; }));
+  scene.navigation = std::make_shared<NavigationController>();
+  scene.navigation->setViewControllers({first, second}, false);
+  scene.window = show(scene.navigation);
+  scene.window->layoutIfNeeded();
+  // The screen's content lies under the bar too.
+  second->view()->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(
+      [&scene](TapGestureRecognizer&) { ++scene.seen.contentTaps; }));
+
+  // Aimed before the bar or the alert changes, as a finger is.
+  Point point = param.withAlert ? Point{} : param.where(scene);
+  if (param.barHidden) scene.navigation->setNavigationBarHidden(true, false);
+  if (param.withAlert) {
+    scene.alert = std::make_shared<AlertController>("Leave?", "Your progress will be lost.");
+    for (const auto* title : {"Cancel", "Leave"}) {
+      scene.alert->addAction(std::make_shared<AlertAction>(
+          title,
+          std::string(title) == "Cancel" ? AlertAction::Style::cancel
+                                         : AlertAction::Style::destructive,
+          [&scene, title] { scene.seen.handled.emplace_back(title); }));
+    }
+    scene.navigation->present(scene.alert, false);
+    runMainQueueTurn();
+    scene.window->layoutIfNeeded();
+    point = param.where(scene);
+  }
+  scene.window->layoutIfNeeded();
+
+  sendPointerEvent(*scene.window, pointer(PointerPhase::down, point, milliseconds(0)));
+  sendPointerEvent(
+      *scene.window,
+      pointer(PointerPhase::up, offset(point, param.slide.x, param.slide.y), milliseconds(50)));
+  // Pops and dismissals run their animations to the end.
+  advance(1);
+  runMainQueueTurn();
+  scene.seen.depth = scene.navigation->viewControllers().size();
+  EXPECT_EQ(scene.seen.exits, param.expected.exits);
+  EXPECT_EQ(scene.seen.contentTaps, param.expected.contentTaps);
+  EXPECT_EQ(scene.seen.depth, param.expected.depth);
+  EXPECT_EQ(scene.seen.handled, param.expected.handled);
+}
+
+using BarKind = NavigationBarButton::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, BarAndAlertTaps,
+    ::testing::Values(BarTapCase{"TheExitItemRunsItsAction",
+                                 false,
+                                 false,
+                                 [](const BarScene& s) { return s.barButton(BarKind::right); },
+                                 {},
+                                 BarOutcome{.exits = 1, .handled = {}}},
+                      BarTapCase{"TheBackButtonPops",
+                                 false,
+                                 false,
+                                 [](const BarScene& s) { return s.barButton(BarKind::back); },
+                                 {},
+                                 BarOutcome{.depth = 1, .handled = {}}},
+                      BarTapCase{"LiftingOutsideTheButtonDoesNothing",
+                                 false,
+                                 false,
+                                 [](const BarScene& s) { return s.barButton(BarKind::right); },
+                                 {-120, 200},
+                                 BarOutcome{}},
+                      BarTapCase{"TheBarBesideItsButtonsLetsTheTapThrough",
+                                 false,
+                                 false,
+                                 [](const BarScene& s) { return s.barMiddle(); },
+                                 {},
+                                 BarOutcome{.contentTaps = 1, .handled = {}}},
+                      BarTapCase{"AHiddenBarLetsTheTapThrough",
+                                 false,
+                                 true,
+                                 [](const BarScene& s) { return s.barButton(BarKind::right); },
+                                 {},
+                                 BarOutcome{.contentTaps = 1, .handled = {}}},
+                      BarTapCase{"TheAlertsCancelButton",
+                                 true,
+                                 false,
+                                 [](const BarScene& s) { return s.alertButton("Cancel"); },
+                                 {},
+                                 BarOutcome{.handled = {"Cancel"}}},
+                      BarTapCase{"TheAlertsOtherButton",
+                                 true,
+                                 false,
+                                 [](const BarScene& s) { return s.alertButton("Leave"); },
+                                 {},
+                                 BarOutcome{.handled = {"Leave"}}},
+                      BarTapCase{"TheDimmingSwallowsATapOnTheBarUnderIt",
+                                 true,
+                                 false,
+                                 [](const BarScene& s) { return s.barButton(BarKind::right); },
+                                 {},
+                                 BarOutcome{}},
+                      BarTapCase{"TheDimmingSwallowsATapOnTheContentUnderIt",
+                                 true,
+                                 false,
+                                 [](const BarScene& s) {
+                                   const Rect bounds = s.window->bounds();
+                                   return Point{bounds.midX(), bounds.maxY() - 10};
+                                 },
+                                 {},
+                                 BarOutcome{}}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing

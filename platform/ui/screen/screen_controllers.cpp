@@ -1,0 +1,36 @@
+#include "platform/ui/screen/screen_controllers.h"
+
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/presentation_controller.h"
+
+namespace platform::ui {
+namespace {
+
+void collect(controllers::ViewController& controller, ScreenControllers& found) {
+  if (const auto& view = controller.viewIfLoaded()) {
+    if (auto* navigation = dynamic_cast<controllers::NavigationController*>(&controller)) {
+      found.navigations[view.get()] = navigation;
+    } else if (auto* alert = dynamic_cast<controllers::AlertController*>(&controller)) {
+      found.alerts[view.get()] = alert;
+    }
+  }
+  for (const auto& child : controller.children()) collect(*child, found);
+  if (const auto& presented = controller.presentedViewController()) {
+    if (const auto& presentation = presented->presentationController()) {
+      if (const auto& container = presentation->containerView())
+        found.containers[container.get()] = presentation.get();
+    }
+    collect(*presented, found);
+  }
+}
+
+}  // namespace
+
+ScreenControllers collectScreenControllers(controllers::ViewController& root) {
+  ScreenControllers found;
+  collect(root, found);
+  return found;
+}
+
+}  // namespace platform::ui
