@@ -68,6 +68,11 @@ DemoService::DemoService(DemoOptions options) : options_(std::move(options)) {
           ";\n");
   mode.contentType = "text/javascript; charset=utf-8";
   service_.script("GET", "/capture/bridge/4.6.0/demo-mode.js", {mode});
+  if (options_.configurationDelay.count() > 0) {
+    auto configuration = ScriptedResponse::builtInAnswer();
+    configuration.delay = options_.configurationDelay;
+    service_.script("POST", "/v3.6/sdk/configurations", {configuration});
+  }
 
   service_.handle("POST", "/demo/tokens", [this](const RecordedRequest& request) {
     const Json body = Json::parse(request.body, nullptr, false);

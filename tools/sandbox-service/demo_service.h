@@ -31,6 +31,9 @@ struct DemoOptions {
   // Pages press their own Continue button after `pageDelay`.
   bool automatic = false;
   std::chrono::milliseconds pageDelay{1500};
+  // The kit's configuration is answered this late, as a distant backend
+  // would, so that its loading screen shows for a moment.
+  std::chrono::milliseconds configurationDelay{0};
   // Rewritten whole (through a temporary file) whenever the record changes.
   std::optional<std::filesystem::path> recordFile;
 };
