@@ -3,12 +3,14 @@
 // flow against the local service, in a desktop window.
 //
 //   demo --service http://127.0.0.1:<port> [--walk --screenshots DIR] [--step-limit SECONDS]
+//        [--close-mid-run]
 //
 // --walk goes through both flows by itself: it clicks the start screen and
 // the native screens through the window's input path (the service's pages
 // continue by themselves), writes a screenshot per screen into DIR, and
 // exits 0 once both flows reached onComplete; otherwise 1, naming the step
-// it waited on for longer than the limit.
+// it waited on for longer than the limit. --close-mid-run closes the window
+// on the first native screen instead: the run stops and the program ends.
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,9 @@ struct Options {
   bool walk = false;
   std::filesystem::path screenshots;
   std::chrono::seconds stepLimit{60};
+  // Closes the window on the native screen instead of continuing: the run
+  // stops with the window and the program ends.
+  bool closeMidRun = false;
 };
 
 // An answer of the service: its body, or nothing when it could not be had.
@@ -272,6 +277,11 @@ class DemoApplication {
           if (!nativeFrames_) nativeFrames_ = camera_->framesDelivered();
           if (!atRest() || camera_->framesDelivered() < *nativeFrames_ + 2) break;
           screenshot(name + "-native");
+          if (options_.closeMidRun) {
+            done_ = true;
+            std::cout << "demo: closing the window during the " << name << " flow" << std::endl;
+            return desktop_->close();
+          }
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::pages;
@@ -335,7 +345,8 @@ class DemoApplication {
 };
 
 int usage() {
-  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS]\n";
+  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS] "
+               "[--close-mid-run]\n";
   return 2;
 }
 
@@ -350,6 +361,8 @@ int main(int argc, char** argv) {
       options.walk = true;
     } else if (argument == "--service" && hasValue) {
       options.service = argv[++i];
+    } else if (argument == "--close-mid-run") {
+      options.closeMidRun = true;
     } else if (argument == "--screenshots" && hasValue) {
       options.screenshots = argv[++i];
     } else if (argument == "--step-limit" && hasValue) {
@@ -372,8 +385,5 @@ int main(int argc, char** argv) {
     std::cerr << "demo: " << error.what() << "\n";
     return 1;
   }
-  // The kit's threads and the web engine's processes go with the process:
-  // static teardown of a stopped run is not this host's business.
-  std::fflush(nullptr);
-  std::_Exit(options.walk ? application.exitCode() : status);
+  return options.walk ? application.exitCode() : status;
 }
