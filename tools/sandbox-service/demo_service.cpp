@@ -68,11 +68,6 @@ DemoService::DemoService(DemoOptions options) : options_(std::move(options)) {
           ";\n");
   mode.contentType = "text/javascript; charset=utf-8";
   service_.script("GET", "/capture/bridge/4.6.0/demo-mode.js", {mode});
-  if (options_.configurationDelay.count() > 0) {
-    auto configuration = ScriptedResponse::builtInAnswer();
-    configuration.delay = options_.configurationDelay;
-    service_.script("POST", "/v3.6/sdk/configurations", {configuration});
-  }
 
   service_.handle("POST", "/demo/tokens", [this](const RecordedRequest& request) {
     const Json body = Json::parse(request.body, nullptr, false);
@@ -116,6 +111,12 @@ int DemoService::start(int port) {
 
 void DemoService::stop() {
   service_.stop();
+}
+
+void DemoService::setConfigurationDelay(std::chrono::milliseconds delay) {
+  auto configuration = ScriptedResponse::builtInAnswer();
+  configuration.delay = delay;
+  service_.script("POST", "/v3.6/sdk/configurations", {configuration});
 }
 
 std::string DemoService::baseURL() const {

@@ -31,9 +31,6 @@ struct DemoOptions {
   // Pages press their own Continue button after `pageDelay`.
   bool automatic = false;
   std::chrono::milliseconds pageDelay{1500};
-  // The kit's configuration is answered this late, as a distant backend
-  // would, so that its loading screen shows for a moment.
-  std::chrono::milliseconds configurationDelay{0};
   // Rewritten whole (through a temporary file) whenever the record changes.
   std::optional<std::filesystem::path> recordFile;
 };
@@ -57,6 +54,10 @@ class DemoService {
   int start(int port = 0);
   void stop();
   std::string baseURL() const;
+
+  // Answers the kit's configuration this late, as a distant backend would,
+  // so that the kit's loading screen shows for a moment.
+  void setConfigurationDelay(std::chrono::milliseconds delay);
 
   // A token for a new flow of the kind ("classic" or "workflow"); nothing
   // for another kind.

@@ -38,6 +38,7 @@ std::optional<int> number(const char* text, int limit) {
 int main(int argc, char** argv) {
   sandbox::DemoOptions options;
   int port = 0;
+  std::chrono::milliseconds configurationDelay{0};
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--configuration-delay" && hasValue) {
       const auto value = number(argv[++i], 600000);
       if (!value) return usage();
-      options.configurationDelay = std::chrono::milliseconds(*value);
+      configurationDelay = std::chrono::milliseconds(*value);
     } else if (argument == "--record" && hasValue) {
       options.recordFile = argv[++i];
     } else {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
   sandbox::DemoService service(options);
+  if (configurationDelay.count() > 0) service.setConfigurationDelay(configurationDelay);
   try {
     service.start(port);
   } catch (const std::exception& error) {
