@@ -1,7 +1,9 @@
 // The desktop window's own cost (run under a display: xvfb-run -a): a
 // repainted frame of a screen against the headless painter painting the
 // same hierarchy, both as CPU time of the process; and a screen left alone,
-// which paints no frame and should take well under 1 % of a core.
+// which paints no frame and should take well under 1 % of a core; and a
+// camera preview fed at 30 frames a second, which should take under a
+// quarter of a core.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -12,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "Core/camera/camera_view.h"
+#include "demo/synthetic_camera.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/platform_view.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/stacks.h"
@@ -54,9 +59,10 @@ std::shared_ptr<controllers::Window> screenWindow() {
 }
 
 struct OpenWindow {
-  std::shared_ptr<controllers::Window> window = screenWindow();
-  std::shared_ptr<DesktopWindow> desktop = DesktopWindow::open(window, {"bench", 390, 844});
-  OpenWindow() {
+  std::shared_ptr<controllers::Window> window;
+  std::shared_ptr<DesktopWindow> desktop;
+  explicit OpenWindow(std::shared_ptr<controllers::Window> shown = screenWindow())
+      : window(std::move(shown)), desktop(DesktopWindow::open(window, {"bench", 390, 844})) {
     MainQueue::runUntil([&] { return desktop->paintedFrames() > 0; }, std::chrono::seconds(20));
   }
   ~OpenWindow() {
@@ -89,31 +95,58 @@ void BM_WindowRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One second of a screen nobody changes: frames painted and the share of a
-// core the process used.
+// One second of the application's loop as it runs it, without the test
+// pump's wake-ups: frames painted and the share of a core the process used.
+void runOneSecond(benchmark::State& state, const OpenWindow& open) {
+  const int frames = open.desktop->paintedFrames();
+  const double start = cpuSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  bool elapsed = false;
+  g_timeout_add_seconds(
+      1,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &elapsed);
+  while (!elapsed) g_main_context_iteration(nullptr, TRUE);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+  state.counters["core_percent"] = 100 * (cpuSeconds() - start) / wall.count();
+  state.counters["frames"] = (open.desktop->paintedFrames() - frames) / wall.count();
+}
+
+// A screen nobody changes.
 void BM_IdleWindow(benchmark::State& state) {
   OpenWindow open;
   MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(200));
-  for (auto _ : state) {
-    const int frames = open.desktop->paintedFrames();
-    const double start = cpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    // The loop as the application runs it, without the test pump's wake-ups.
-    bool elapsed = false;
-    g_timeout_add_seconds(
-        1,
-        [](gpointer flag) -> gboolean {
-          *static_cast<bool*>(flag) = true;
-          return G_SOURCE_REMOVE;
-        },
-        &elapsed);
-    while (!elapsed) g_main_context_iteration(nullptr, TRUE);
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    state.counters["core_percent"] = 100 * (cpuSeconds() - start) / wall.count();
-    state.counters["frames"] = open.desktop->paintedFrames() - frames;
-  }
+  for (auto _ : state) runOneSecond(state, open);
 }
 BENCHMARK(BM_IdleWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The synthetic camera's session shown in a hosted preview under a bar,
+// a 640 x 480 frame every 33 ms (the process's CPU includes making them).
+void BM_CameraPreviewWindow(benchmark::State& state) {
+  demo::SyntheticCamera camera(std::chrono::milliseconds(33));
+  auto navigation = std::make_shared<controllers::NavigationController>();
+  navigation->pushViewController(
+      std::make_shared<controllers::HostingController>(
+          VStack({Text("Camera"),
+                  PlatformViewWrapper(core::CameraView{camera.session()}).frame(std::nullopt, 520)})
+              .padding(16)
+              .background(platform::Color::white)),
+      false);
+  auto window = std::make_shared<controllers::Window>();
+  window->setRootViewController(navigation);
+  OpenWindow open(window);
+  // Streaming, the first frames painted.
+  MainQueue::runUntil([&] { return camera.framesDelivered() > 5; }, std::chrono::seconds(20));
+  for (auto _ : state) {
+    const int delivered = camera.framesDelivered();
+    runOneSecond(state, open);
+    state.counters["camera_frames"] = camera.framesDelivered() - delivered;
+  }
+}
+BENCHMARK(BM_CameraPreviewWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

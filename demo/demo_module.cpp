@@ -2,6 +2,7 @@
 
 #include "Core/camera/camera_ui_view.h"
 #include "Core/foundation/execution_result.h"
+#include "platform/graphics/user_interface_style.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/font.h"
@@ -54,7 +55,13 @@ core::RootView DemoModule::rootView() {
                  })
           .accessibilityIdentifier(kContinueIdentifier),
   });
-  return core::RootView::view(screen.padding(24), std::nullopt, core::NavigationBarStyle::solid);
+  // Opaque: the kit's loading screen stays under a module's screen.
+  const auto background =
+      platform::currentUserInterfaceStyle() == platform::UserInterfaceStyle::dark
+          ? platform::Color::black
+          : platform::Color::white;
+  return core::RootView::view(screen.padding(24).background(background), std::nullopt,
+                              core::NavigationBarStyle::solid);
 }
 
 void DemoModule::finish() {

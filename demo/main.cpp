@@ -3,12 +3,14 @@
 // flow against the local service, in a desktop window.
 //
 //   demo --service http://127.0.0.1:<port> [--walk --screenshots DIR] [--step-limit SECONDS]
+//        [--close-mid-run]
 //
 // --walk goes through both flows by itself: it clicks the start screen and
 // the native screens through the window's input path (the service's pages
 // continue by themselves), writes a screenshot per screen into DIR, and
 // exits 0 once both flows reached onComplete; otherwise 1, naming the step
-// it waited on for longer than the limit.
+// it waited on for longer than the limit. --close-mid-run closes the window
+// on the first native screen instead: the run stops and the program ends.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "Core/runtime/root_container_view_controller.h"
+#include "Core/web-bridge/web_view_controller.h"
 #include "demo/demo_module.h"
 #include "demo/flows.h"
 #include "demo/screen_walker.h"
@@ -40,6 +44,9 @@ struct Options {
   bool walk = false;
   std::filesystem::path screenshots;
   std::chrono::seconds stepLimit{60};
+  // Closes the window on the native screen instead of continuing: the run
+  // stops with the window and the program ends.
+  bool closeMidRun = false;
 };
 
 // An answer of the service: its body, or nothing when it could not be had.
@@ -148,6 +155,61 @@ class DemoApplication {
     platform::window::quitApplication();
   }
 
+  // What the window shows is at rest: nothing animates, every change painted.
+  bool atRest() const { return desktop_->isIdle(); }
+
+  // The kit's loading screen alone at rest in the presented root container.
+  bool loadingAtRest() const {
+    const auto* root = dynamic_cast<core::RootContainerViewController*>(
+        startScreen_->controller()->presentedViewController().get());
+    return root && root->children().size() == 1 &&
+           root->children().front() == root->loadingScreen() && atRest();
+  }
+
+  // Screenshots of the loading screen: the first time it shows at rest in a
+  // flow (at the start or between two steps).
+  void loadingShot(const std::string& name) {
+    if (loadingShown_ || !started_ || !loadingAtRest()) return;
+    loadingShown_ = true;
+    screenshot(name + "-loading");
+  }
+
+  // A hosted page counts as shown once it has started (its Continue works),
+  // the window shows it and the page itself rendered two frames while
+  // visible: the engine paints pages in its own process.
+  void pageShot(const std::string& name) {
+    auto* page = demo::hostedPageOnScreen(*window_);
+    if (!pageShotPending_ || pageEvaluating_ || !page || page != lastPage_ || !atRest()) return;
+    pageEvaluating_ = true;
+    static constexpr const char* kShown = R"((function () {
+      if (window.demoFrames === undefined) {
+        window.demoFrames = 0;
+        const step = function () { window.demoFrames++; requestAnimationFrame(step); };
+        requestAnimationFrame(step);
+      }
+      const button = document.getElementById("continue");
+      if (!button || button.disabled || document.visibilityState !== "visible") {
+        window.demoShownAt = undefined;
+        return "waiting";
+      }
+      if (window.demoShownAt === undefined) window.demoShownAt = window.demoFrames;
+      return window.demoFrames - window.demoShownAt >= 2 ? "shown" : "waiting";
+    })())";
+    std::weak_ptr<controllers::ViewController> weak = page->weak_from_this();
+    const int number = pagesSeen_;
+    page->evaluateJavaScript(
+        kShown,
+        [this, weak, name, number](std::optional<core::UntypedValue> value, std::exception_ptr) {
+          pageEvaluating_ = false;
+          const auto page = weak.lock();
+          const auto* answer = value ? value->get<std::string>() : nullptr;
+          if (done_ || !page || page.get() != lastPage_ || !answer || *answer != "shown") return;
+          if (demo::hostedPageOnScreen(*window_) != page.get() || !atRest()) return;
+          pageShotPending_ = false;
+          screenshot(name + "-page-" + std::to_string(number));
+        });
+  }
+
   void tick() {
     if (done_) return;
     const demo::Flow flow = flows_[flowIndex_];
@@ -159,15 +221,18 @@ class DemoApplication {
         return finish(1, "the " + name + " flow ended without onComplete (" + outcome_->text +
                              ") while waiting for " + step_);
       }
-      outcome_.reset();
-      screenshot(name + "-outcome");
-      if (++flowIndex_ == flows_.size()) {
-        done_ = true;
-        return finish(
-            0, "both flows reached onComplete; screenshots in " + options_.screenshots.string());
+      // The start screen again, once the run's screen has gone.
+      if (!startScreen_->controller()->presentedViewController() && atRest()) {
+        outcome_.reset();
+        screenshot(name + "-outcome");
+        if (++flowIndex_ == flows_.size()) {
+          done_ = true;
+          return finish(
+              0, "both flows reached onComplete; screenshots in " + options_.screenshots.string());
+        }
+        phase_ = Phase::startScreen;
+        beginStep("the start screen");
       }
-      phase_ = Phase::startScreen;
-      beginStep("the start screen");
       platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
       return;
     } else if (std::chrono::steady_clock::now() > deadline_) {
@@ -179,11 +244,12 @@ class DemoApplication {
     switch (phase_) {
       case Phase::startScreen:
         // Once the last run's screen is gone.
-        if (startScreen_->controller()->presentedViewController()) break;
+        if (startScreen_->controller()->presentedViewController() || !atRest()) break;
         if (const auto button = startButton(flow)) {
           screenshot("start-" + name);
           outcome_.reset();
           started_ = false;
+          loadingShown_ = false;
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::loading;
@@ -200,14 +266,22 @@ class DemoApplication {
           }
           break;
         }
-        // The frame after the start: the kit's loading screen.
-        screenshot(name + "-loading");
         phase_ = Phase::native;
+        nativeFrames_.reset();
         beginStep("the native demo screen");
-        break;
+        [[fallthrough]];
       case Phase::native:
+        loadingShot(name);
         if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
+          // With a camera frame that came after the screen did.
+          if (!nativeFrames_) nativeFrames_ = camera_->framesDelivered();
+          if (!atRest() || camera_->framesDelivered() < *nativeFrames_ + 2) break;
           screenshot(name + "-native");
+          if (options_.closeMidRun) {
+            done_ = true;
+            std::cout << "demo: closing the window during the " << name << " flow" << std::endl;
+            return desktop_->close();
+          }
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::pages;
@@ -223,16 +297,15 @@ class DemoApplication {
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
         }
-        if (const void* page = demo::hostedPageOnScreen(*window_); page && page != lastPage_) {
+        loadingShot(name);
+        if (auto* page = demo::hostedPageOnScreen(*window_); page && page != lastPage_) {
           lastPage_ = page;
-          const int number = ++pagesSeen_;
-          // Shown once the page has drawn; it continues by itself later.
-          platform::asyncAfter(platform::mainQueue(), 700ms, [this, name, number] {
-            if (!done_) screenshot(name + "-page-" + std::to_string(number));
-          });
+          ++pagesSeen_;
+          pageShotPending_ = true;
           const int expected = flow == demo::Flow::classic ? 1 : 2;
-          beginStep(number < expected ? "the face page" : "onComplete");
+          beginStep(pagesSeen_ < expected ? "the face page" : "onComplete");
         }
+        pageShot(name);
         break;
     }
     platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
@@ -259,8 +332,12 @@ class DemoApplication {
   std::chrono::steady_clock::time_point deadline_;
   std::chrono::steady_clock::time_point clicked_;
   std::optional<Outcome> outcome_;
-  const void* lastPage_ = nullptr;
+  const controllers::ViewController* lastPage_ = nullptr;
   int pagesSeen_ = 0;
+  bool pageShotPending_ = false;
+  bool pageEvaluating_ = false;
+  bool loadingShown_ = false;
+  std::optional<int> nativeFrames_;
   int shots_ = 0;
   bool done_ = false;
   bool started_ = false;
@@ -268,7 +345,8 @@ class DemoApplication {
 };
 
 int usage() {
-  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS]\n";
+  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS] "
+               "[--close-mid-run]\n";
   return 2;
 }
 
@@ -283,6 +361,8 @@ int main(int argc, char** argv) {
       options.walk = true;
     } else if (argument == "--service" && hasValue) {
       options.service = argv[++i];
+    } else if (argument == "--close-mid-run") {
+      options.closeMidRun = true;
     } else if (argument == "--screenshots" && hasValue) {
       options.screenshots = argv[++i];
     } else if (argument == "--step-limit" && hasValue) {
@@ -305,8 +385,5 @@ int main(int argc, char** argv) {
     std::cerr << "demo: " << error.what() << "\n";
     return 1;
   }
-  // The kit's threads and the web engine's processes go with the process:
-  // static teardown of a stopped run is not this host's business.
-  std::fflush(nullptr);
-  std::_Exit(options.walk ? application.exitCode() : status);
+  return options.walk ? application.exitCode() : status;
 }

@@ -37,14 +37,14 @@ std::optional<Located> search(const controllers::View& view, std::string_view id
       hosting->tree(), node};
 }
 
-const void* findPage(const std::shared_ptr<controllers::ViewController>& controller) {
+core::WebViewController* findPage(const std::shared_ptr<controllers::ViewController>& controller) {
   if (!controller) return nullptr;
   if (auto* page = dynamic_cast<core::WebViewController*>(controller.get())) {
     if (page->isViewLoaded() && page->view()->window() && shown(*page->view())) return page;
   }
-  if (const void* found = findPage(controller->presentedViewController())) return found;
+  if (auto* found = findPage(controller->presentedViewController())) return found;
   for (const auto& child : std::views::reverse(controller->children())) {
-    if (const void* found = findPage(child)) return found;
+    if (auto* found = findPage(child)) return found;
   }
   return nullptr;
 }
@@ -55,7 +55,7 @@ std::optional<Located> locate(const controllers::Window& window, std::string_vie
   return search(window, identifier);
 }
 
-const void* hostedPageOnScreen(const controllers::Window& window) {
+core::WebViewController* hostedPageOnScreen(const controllers::Window& window) {
   return findPage(window.rootViewController());
 }
 

@@ -11,6 +11,10 @@
 #include "platform/ui/node.h"
 #include "platform/ui/view_tree.h"
 
+namespace core {
+class WebViewController;
+}
+
 namespace demo {
 
 struct Located {
@@ -26,8 +30,7 @@ struct Located {
 std::optional<Located> locate(const platform::ui::controllers::Window& window,
                               std::string_view identifier);
 
-// The hosted page on screen, if any (the controller's address stands for it,
-// so that a new page can be told from the last one).
-const void* hostedPageOnScreen(const platform::ui::controllers::Window& window);
+// The controller of the hosted page on screen, if any.
+core::WebViewController* hostedPageOnScreen(const platform::ui::controllers::Window& window);
 
 }  // namespace demo

@@ -44,17 +44,18 @@ SyntheticCamera::SyntheticCamera(std::chrono::milliseconds interval)
       .videoCaptureDevice = std::make_shared<core::PlatformCaptureDevice>(camera_),
       .videoDataOutput = std::make_shared<core::PlatformVideoDataOutput>(videoOutput),
   });
-  feeder_ = std::jthread([camera = camera_, interval](std::stop_token stopToken) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait_for(lock, stopToken, interval, [] { return false; });
-      if (stopToken.stop_requested()) return;
-      // Frames reach the session only while it runs (the preview is on screen).
-      camera->emitVideoFrames(1);
-    }
-  });
+  feeder_ =
+      std::jthread([camera = camera_, delivered = delivered_, interval](std::stop_token stopToken) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        for (;;) {
+          wake.wait_for(lock, stopToken, interval, [] { return false; });
+          if (stopToken.stop_requested()) return;
+          // Frames reach the session only while it runs (the preview is on screen).
+          *delivered += camera->emitVideoFrames(1);
+        }
+      });
 }
 
 SyntheticCamera::~SyntheticCamera() {

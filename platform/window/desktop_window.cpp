@@ -519,6 +519,10 @@ int DesktopWindow::paintedFrames() const {
   return impl_->frames;
 }
 
+bool DesktopWindow::isIdle() const {
+  return impl_->open && impl_->frames > 0 && impl_->tick == 0;
+}
+
 namespace detail {
 
 void setInputObserver(std::function<void(const DeliveredInput&)> observer) {

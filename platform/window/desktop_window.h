@@ -69,6 +69,10 @@ class DesktopWindow {
 
   // Frames painted so far (a frame is painted only when something changed).
   int paintedFrames() const;
+  // Whether the window shows everything that changed and nothing animates:
+  // a frame was painted and the frame clock sleeps (what a screenshot of a
+  // screen at rest waits for).
+  bool isIdle() const;
 
   struct Impl;
 

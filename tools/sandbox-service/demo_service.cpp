@@ -113,6 +113,12 @@ void DemoService::stop() {
   service_.stop();
 }
 
+void DemoService::setConfigurationDelay(std::chrono::milliseconds delay) {
+  auto configuration = ScriptedResponse::builtInAnswer();
+  configuration.delay = delay;
+  service_.script("POST", "/v3.6/sdk/configurations", {configuration});
+}
+
 std::string DemoService::baseURL() const {
   return service_.baseURL();
 }

@@ -55,6 +55,10 @@ class DemoService {
   void stop();
   std::string baseURL() const;
 
+  // Answers the kit's configuration this late, as a distant backend would,
+  // so that the kit's loading screen shows for a moment.
+  void setConfigurationDelay(std::chrono::milliseconds delay);
+
   // A token for a new flow of the kind ("classic" or "workflow"); nothing
   // for another kind.
   std::optional<DemoFlow> makeFlow(const std::string& kind);

@@ -1,10 +1,12 @@
 // The local service as a program, for the demo and for a person trying the
 // kit: it prints the address it serves at and runs until interrupted.
 //
-//   sandbox-service [--port N] [--automatic] [--page-delay MS] [--record FILE]
+//   sandbox-service [--port N] [--automatic] [--page-delay MS]
+//                   [--configuration-delay MS] [--record FILE]
 //
 // --port asks for a port (another free one when it is taken); --automatic
-// makes pages continue by themselves; --record keeps the record of the flows
+// makes pages continue by themselves; --configuration-delay answers the
+// kit's configuration that late (its loading screen shows); --record keeps the record of the flows
 // (GET /demo/record) in a file as well.
 
 #include <csignal>
@@ -20,7 +22,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: sandbox-service [--port N] [--automatic] [--page-delay MS] "
-               "[--record FILE]\n";
+               "[--configuration-delay MS] [--record FILE]\n";
   return 2;
 }
 
@@ -36,6 +38,7 @@ std::optional<int> number(const char* text, int limit) {
 int main(int argc, char** argv) {
   sandbox::DemoOptions options;
   int port = 0;
+  std::chrono::milliseconds configurationDelay{0};
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
       const auto value = number(argv[++i], 600000);
       if (!value) return usage();
       options.pageDelay = std::chrono::milliseconds(*value);
+    } else if (argument == "--configuration-delay" && hasValue) {
+      const auto value = number(argv[++i], 600000);
+      if (!value) return usage();
+      configurationDelay = std::chrono::milliseconds(*value);
     } else if (argument == "--record" && hasValue) {
       options.recordFile = argv[++i];
     } else {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
   sandbox::DemoService service(options);
+  if (configurationDelay.count() > 0) service.setConfigurationDelay(configurationDelay);
   try {
     service.start(port);
   } catch (const std::exception& error) {

@@ -17,12 +17,19 @@
 
 #include "platform/notifications/application_notifications.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/layout_modifiers.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/screen/window_painter.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/text.h"
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/internal/window_probe.h"
 #include "platform/window/tests/portal_stub.h"
@@ -144,24 +151,65 @@ class DesktopWindowTest : public WebViewFixture {
   std::string xid;
 };
 
+// A pushed hosted screen under a bar with its back button and a Done item:
+// the window shows what the headless painter paints, in light and in dark.
 TEST_F(DesktopWindowTest, TheScreenshotIsTheHeadlessPaintOfTheSameHierarchy) {
-  auto root = std::make_shared<ui::controllers::NavigationController>();
-  root->pushViewController(std::make_shared<ui::controllers::ViewController>(), false);
-  open(root, "window-paint");
-  const auto shot = screenshot();
-  const auto painted = ui::paintWindow(*window, 1);
-  ASSERT_EQ(shot.pixelWidth(), painted.pixelWidth());
-  ASSERT_EQ(shot.pixelHeight(), painted.pixelHeight());
-  int differing = 0;
-  for (int y = 0; y < shot.pixelHeight(); ++y) {
-    for (int x = 0; x < shot.pixelWidth(); ++x) {
-      if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+  constexpr platform::Color blockColour{0.9, 0.3, 0.1, 1};
+  for (const char* style : {"light", "dark"}) {
+    SCOPED_TRACE(style);
+    setenv("KIT_INTERFACE_STYLE", style, 1);
+    window = std::make_shared<ui::controllers::Window>();
+    auto root = std::make_shared<ui::controllers::NavigationController>();
+    root->pushViewController(std::make_shared<ui::controllers::ViewController>(), false);
+    auto hosted = std::make_shared<ui::controllers::HostingController>(
+        ui::VStack({ui::Text("Painted by the screen layer"),
+                    ui::Text("in the window and without it"),
+                    ui::Text("block")
+                        .frame(std::nullopt, 160)
+                        .background(blockColour)
+                        .accessibilityIdentifier("block")})
+            .padding(24));
+    hosted->navigationItem().setRightBarButtonItem(std::make_shared<ui::controllers::BarButtonItem>(
+        ui::controllers::BarButtonItem::SystemItem::done, [] {}));
+    root->pushViewController(hosted, false);
+    open(root, std::string("window-paint-") + style);
+    ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+    const auto shot = screenshot();
+    const auto painted = ui::paintWindow(*window, 1);
+    ASSERT_EQ(shot.pixelWidth(), painted.pixelWidth());
+    ASSERT_EQ(shot.pixelHeight(), painted.pixelHeight());
+    int differing = 0;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+      for (int x = 0; x < shot.pixelWidth(); ++x) {
+        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+      }
     }
+    EXPECT_EQ(differing, 0);
+    // Not two empty pictures: the hosted tree's block and the bar's back
+    // button and Done are on screen.
+    auto* block = ui::Inspector(hosted->tree()).find("block");
+    ASSERT_NE(block, nullptr);
+    // Above the label, inside the 160-point block around it.
+    const auto inside = hosted->view()->convert(
+        ui::Point{block->frame().x + block->frame().width / 2, block->frame().y - 20}, nullptr);
+    EXPECT_TRUE(near(shot.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y)),
+                     {230, 77, 26, 255}, 2));
+    const auto background = shot.pixel(windowWidth / 2, windowHeight - 2);
+    int barInk = 0;
+    for (int y = 0; y < 44; ++y) {
+      for (int x = 0; x < windowWidth; ++x) {
+        if (!near(shot.pixel(x, y), background, 40)) ++barInk;
+      }
+    }
+    EXPECT_GT(barInk, 50);
+    // The screen layer sees the window's size as its screen's.
+    EXPECT_EQ(window->screen()->bounds(), (Screen::Size{windowWidth, windowHeight}));
+    EXPECT_EQ(window->bounds().size(), (ui::Size{windowWidth, windowHeight}));
+    desktop->close();
+    ASSERT_TRUE(waitFor([&] { return !desktop->isOpen(); }));
+    desktop.reset();
   }
-  EXPECT_EQ(differing, 0);
-  // The screen layer sees the window's size as its screen's.
-  EXPECT_EQ(window->screen()->bounds(), (Screen::Size{windowWidth, windowHeight}));
-  EXPECT_EQ(window->bounds().size(), (ui::Size{windowWidth, windowHeight}));
+  unsetenv("KIT_INTERFACE_STYLE");
 }
 
 TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
