@@ -1,9 +1,8 @@
 // The desktop window's own cost (run under a display: xvfb-run -a): a
-// repainted frame of a screen against the headless painter painting the
-// same hierarchy, both as CPU time of the process; and a screen left alone,
-// which paints no frame and should take well under 1 % of a core; and a
-// camera preview fed at 30 frames a second, which should take under a
-// quarter of a core.
+// repainted frame of a screen (unchanged, and another screen each frame)
+// against the headless painter painting the same hierarchy, both as CPU time of the process; and a
+// screen left alone, which paints no frame and should take well under 1 % of a core; and a camera
+// preview fed at 30 frames a second, which should take under a quarter of a core.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -40,19 +39,22 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A navigation bar over a hosted screen of 24 rows.
-std::shared_ptr<controllers::Window> screenWindow() {
+// A hosted screen of 24 rows.
+std::shared_ptr<controllers::HostingController> rowsScreen(const std::string& kind) {
   std::vector<View> rows;
   for (int i = 0; i < 24; ++i) {
-    rows.push_back(Text("Document " + std::to_string(i) + ": passport or identity card")
+    rows.push_back(Text(kind + " " + std::to_string(i) + ": passport or identity card")
                        .padding(8)
                        .background(platform::Color{0.95, 0.95, 0.97, 1}));
   }
+  return std::make_shared<controllers::HostingController>(
+      VStack({.spacing = 8}, rows).padding(16).background(platform::Color::white));
+}
+
+// A navigation bar over a hosted screen of 24 rows.
+std::shared_ptr<controllers::Window> screenWindow() {
   auto navigation = std::make_shared<controllers::NavigationController>();
-  navigation->pushViewController(
-      std::make_shared<controllers::HostingController>(
-          VStack({.spacing = 8}, rows).padding(16).background(platform::Color::white)),
-      false);
+  navigation->pushViewController(rowsScreen("Document"), false);
   auto window = std::make_shared<controllers::Window>();
   window->setRootViewController(navigation);
   return window;
@@ -94,6 +96,31 @@ void BM_WindowRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// As above, but every frame shows another screen: a second screen of rows
+// pushed and popped in turn (a frame the window can keep nothing of).
+void BM_WindowRepaintChanged(benchmark::State& state) {
+  OpenWindow open;
+  auto& navigation =
+      static_cast<controllers::NavigationController&>(*open.window->rootViewController());
+  const auto other = rowsScreen("Record");
+  bool pushed = false;
+  for (auto _ : state) {
+    const int frames = open.desktop->paintedFrames();
+    const double start = cpuSeconds();
+    if (pushed) {
+      navigation.popViewController(false);
+    } else {
+      navigation.pushViewController(other, false);
+    }
+    pushed = !pushed;
+    setNeedsDisplay();
+    MainQueue::runUntil([&] { return open.desktop->paintedFrames() > frames; },
+                        std::chrono::seconds(20));
+    state.SetIterationTime(cpuSeconds() - start);
+  }
+}
+BENCHMARK(BM_WindowRepaintChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One second of the application's loop as it runs it, without the test
 // pump's wake-ups: frames painted and the share of a core the process used.

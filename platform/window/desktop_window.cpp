@@ -135,11 +135,17 @@ struct DesktopWindow::Impl {
   bool open = false;
   guint tick = 0;
   int frames = 0;
+  // The image on screen and its texture: an unchanged repaint hands GTK the
+  // same texture, so its renderer has nothing to redraw.
+  std::shared_ptr<const ui::Painter> shown;
+  GdkTexture* texture = nullptr;
   ui::Point pointer;
   ui::Point dragStart;
   ui::Size size;
 
   ~Impl() {
+    if (area != nullptr) g_object_set_data(G_OBJECT(area), "kit-window", nullptr);
+    if (texture != nullptr) g_object_unref(texture);
     if (inputMethod != nullptr) g_object_unref(inputMethod);
     if (gtkWindow != nullptr) g_object_unref(gtkWindow);
   }
@@ -161,30 +167,51 @@ struct DesktopWindow::Impl {
 
   void layout() { window->layoutIfNeeded(); }
 
-  void draw(cairo_t* cr) {
+  // The painter's image goes to GTK as a texture borrowing its pixels: the
+  // renderer uploads it as it is instead of replaying a drawing.
+  void snapshot(GtkSnapshot* snapshot) {
     layout();
     const double scale = gtk_widget_get_scale_factor(area);
-    auto painter = ui::paintWindow(*window, scale);
-    // Copied: GTK replays what is drawn here after the painter has gone.
-    const auto rows = painter.pixelRows();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, painter.pixelWidth(),
-                                                          painter.pixelHeight());
-    cairo_surface_flush(surface);
-    unsigned char* target = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto rowBytes = static_cast<std::size_t>(std::min(stride, rows.stride));
-    // Either image may be missing when the window is larger than memory allows.
-    const bool copyable = target != nullptr && rows.data != nullptr;
-    for (int row = 0; copyable && row < painter.pixelHeight(); ++row) {
-      std::memcpy(target + static_cast<std::ptrdiff_t>(row) * stride,
-                  rows.data + static_cast<std::ptrdiff_t>(row) * rows.stride, rowBytes);
-    }
-    cairo_surface_mark_dirty(surface);
-    cairo_surface_set_device_scale(surface, scale, scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(surface);
+    auto painter = std::make_shared<const ui::Painter>(ui::paintWindow(*window, scale));
+    const auto image = painter->pixelRows();
+    const int width = painter->pixelWidth();
+    const int height = painter->pixelHeight();
     ++frames;
+    // The image is missing when the window is larger than memory allows.
+    if (image.data == nullptr || width <= 0 || height <= 0) return;
+    if (texture == nullptr || !sameImage(*shown, *painter)) {
+      auto* held = new std::shared_ptr<const ui::Painter>(painter);
+      GBytes* bytes = g_bytes_new_with_free_func(
+          image.data, static_cast<gsize>(image.stride) * static_cast<gsize>(height),
+          [](gpointer kept) { delete static_cast<std::shared_ptr<const ui::Painter>*>(kept); },
+          held);
+      if (texture != nullptr) g_object_unref(texture);
+      texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes,
+                                       static_cast<gsize>(image.stride));
+      g_bytes_unref(bytes);
+      shown = std::move(painter);
+    }
+    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0F, 0.0F, static_cast<float>(width / scale),
+                                                      static_cast<float>(height / scale));
+    gtk_snapshot_append_texture(snapshot, texture, &bounds);
+  }
+
+  static bool sameImage(const ui::Painter& shown, const ui::Painter& painted) {
+    if (shown.pixelWidth() != painted.pixelWidth() ||
+        shown.pixelHeight() != painted.pixelHeight()) {
+      return false;
+    }
+    const auto before = shown.pixelRows();
+    const auto after = painted.pixelRows();
+    const auto rowBytes = static_cast<std::size_t>(painted.pixelWidth()) * 4;
+    for (int row = 0; row < painted.pixelHeight(); ++row) {
+      if (std::memcmp(before.data + static_cast<std::ptrdiff_t>(row) * before.stride,
+                      after.data + static_cast<std::ptrdiff_t>(row) * after.stride,
+                      rowBytes) != 0) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The frame clock runs while the screen changes: a mark wakes it.
@@ -371,10 +398,25 @@ void onSurfaceState(GObject* surface, GParamSpec*, gpointer gtkWindow) {
   if (self != nullptr) self->minimisedChanged((state & GDK_TOPLEVEL_STATE_MINIMIZED) != 0);
 }
 
-void onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer data) {
-  auto* self = static_cast<Impl*>(data);
-  if (self->open) self->draw(cr);
+// The drawing area with its own snapshot: it keeps the area's resize signal.
+struct KitScreenArea {
+  GtkDrawingArea parent;
+};
+struct KitScreenAreaClass {
+  GtkDrawingAreaClass parent;
+};
+G_DEFINE_TYPE(KitScreenArea, kit_screen_area, GTK_TYPE_DRAWING_AREA)
+
+void kit_screen_area_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  auto* self = static_cast<Impl*>(g_object_get_data(G_OBJECT(widget), "kit-window"));
+  if (self != nullptr && self->open) self->snapshot(snapshot);
 }
+
+void kit_screen_area_class_init(KitScreenAreaClass* type) {
+  GTK_WIDGET_CLASS(type)->snapshot = kit_screen_area_snapshot;
+}
+
+void kit_screen_area_init(KitScreenArea*) {}
 
 void onResize(GtkDrawingArea*, int width, int height, gpointer data) {
   static_cast<Impl*>(data)->resized(width, height);
@@ -442,14 +484,14 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controlle
   gtk_window_set_default_size(GTK_WINDOW(impl->gtkWindow), std::max(options.width, 1),
                               std::max(options.height, 1));
   impl->overlay = gtk_overlay_new();
-  impl->area = gtk_drawing_area_new();
+  impl->area = GTK_WIDGET(g_object_new(kit_screen_area_get_type(), nullptr));
   gtk_widget_set_focusable(impl->area, TRUE);
   gtk_overlay_set_child(GTK_OVERLAY(impl->overlay), impl->area);
   gtk_window_set_child(GTK_WINDOW(impl->gtkWindow), impl->overlay);
   g_object_set_data(G_OBJECT(impl->gtkWindow), "kit-window", impl.get());
 
   auto* raw = impl.get();
-  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(raw->area), onDraw, raw, nullptr);
+  g_object_set_data(G_OBJECT(raw->area), "kit-window", raw);
   g_signal_connect(raw->area, "resize", G_CALLBACK(onResize), raw);
   g_signal_connect(raw->area, "notify::scale-factor", G_CALLBACK(onScaleChanged), raw);
 

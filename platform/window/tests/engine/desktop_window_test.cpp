@@ -104,6 +104,21 @@ class DesktopWindowTest : public WebViewFixture {
     EXPECT_TRUE(bitmap.has_value());
     return *bitmap;
   }
+  // Pixels of `shot` not as the headless painter paints the window now; -1
+  // when the sizes differ.
+  int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
+    const auto painted = ui::paintWindow(*window, 1);
+    if (shot.pixelWidth() != painted.pixelWidth() || shot.pixelHeight() != painted.pixelHeight()) {
+      return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+      for (int x = 0; x < shot.pixelWidth(); ++x) {
+        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+      }
+    }
+    return differing;
+  }
 
   // Whether the screen shows the page's green at a point of the window.
   bool showsPageAt(ui::Point point) {
@@ -175,16 +190,7 @@ TEST_F(DesktopWindowTest, TheScreenshotIsTheHeadlessPaintOfTheSameHierarchy) {
     open(root, std::string("window-paint-") + style);
     ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
     const auto shot = screenshot();
-    const auto painted = ui::paintWindow(*window, 1);
-    ASSERT_EQ(shot.pixelWidth(), painted.pixelWidth());
-    ASSERT_EQ(shot.pixelHeight(), painted.pixelHeight());
-    int differing = 0;
-    for (int y = 0; y < shot.pixelHeight(); ++y) {
-      for (int x = 0; x < shot.pixelWidth(); ++x) {
-        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
-      }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelsApartFromTheHeadlessPaint(shot), 0);
     // Not two empty pictures: the hosted tree's block and the bar's back
     // button and Done are on screen.
     auto* block = ui::Inspector(hosted->tree()).find("block");
@@ -209,6 +215,36 @@ TEST_F(DesktopWindowTest, TheScreenshotIsTheHeadlessPaintOfTheSameHierarchy) {
     ASSERT_TRUE(waitFor([&] { return !desktop->isOpen(); }));
     desktop.reset();
   }
+  unsetenv("KIT_INTERFACE_STYLE");
+}
+
+// Repainted frames keep what did not change and show what did: after a push
+// (the bar and the content change, the empty bottom does not) and the pop.
+TEST_F(DesktopWindowTest, ARepaintedFrameIsTheHeadlessPaintOfTheChangedHierarchy) {
+  setenv("KIT_INTERFACE_STYLE", "light", 1);
+  auto root = std::make_shared<ui::controllers::NavigationController>();
+  root->pushViewController(
+      std::make_shared<ui::controllers::HostingController>(
+          ui::VStack({ui::Text("First screen"), ui::Text("block")
+                                                    .frame(std::nullopt, 120)
+                                                    .background(platform::Color{0.9, 0.3, 0.1, 1})})
+              .padding(24)),
+      false);
+  open(root, "window-repaint");
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  ASSERT_EQ(pixelsApartFromTheHeadlessPaint(screenshot()), 0);
+
+  root->pushViewController(
+      std::make_shared<ui::controllers::HostingController>(ui::Text("Second screen").padding(24)),
+      false);
+  const int pushedFrom = desktop->paintedFrames();
+  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > pushedFrom && desktop->isIdle(); }));
+  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(screenshot()), 0);
+
+  root->popViewController(false);
+  const int poppedFrom = desktop->paintedFrames();
+  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > poppedFrom && desktop->isIdle(); }));
+  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(screenshot()), 0);
   unsetenv("KIT_INTERFACE_STYLE");
 }
 
