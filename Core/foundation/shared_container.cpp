@@ -38,6 +38,9 @@ SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager>
 SharedContainer::~SharedContainer() {
   platform::NotificationCenter::defaultCenter()->removeObserver(terminationObserver_);
   startUpTask_->stopAndJoin();
+  // The run's containers hold the manager that caches them: the cycle ends
+  // with this container.
+  manager()->reset(flow());
 }
 
 Factory<SDKToken> SharedContainer::sdkToken() const {

@@ -35,7 +35,9 @@ class StartUpSharedContainer : public ::testing::Test {
     return std::make_shared<const portica::Callbacks>(nullptr, nullptr, nullptr);
   }
 
-  void TearDown() override { manager->reset(); }
+  void TearDown() override {
+    if (manager) manager->reset();
+  }
 };
 
 TEST_F(StartUpSharedContainer, ThePerRunContainersStayForTheRunAndAreNewAfterTheReset) {
@@ -116,6 +118,20 @@ TEST_F(StartUpSharedContainer, RegistrationsHoldForEveryContainerOfTheManager) {
   EXPECT_EQ(other.resolvedFontName()(), "Inter");
   manager->reset(flow());
   EXPECT_EQ(other.resolvedFontName()(), "Inter") << "the run's reset keeps registrations";
+}
+
+// The run's containers hold the manager that caches them; the process's
+// container ends with nothing else holding its manager.
+TEST_F(StartUpSharedContainer, TheRunsContainersAndTheManagerGoWithTheContainer) {
+  registerRun(plainCallbacks());
+  const std::weak_ptr<CoreContainer> core = container->coreContainer()();
+  const std::weak_ptr<platform::di::ContainerManager> released = manager;
+  ASSERT_FALSE(core.expired());
+
+  container.reset();
+  EXPECT_TRUE(core.expired());
+  manager.reset();
+  EXPECT_TRUE(released.expired());
 }
 
 using StartUpSharedContainerDeathTest = StartUpSharedContainer;
