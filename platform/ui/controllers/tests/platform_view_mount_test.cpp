@@ -15,6 +15,7 @@
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/observable_object.h"
 #include "platform/ui/platform_view.h"
+#include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
@@ -190,6 +191,38 @@ TEST_F(ControllerTest, APlatformViewOutsideAHostingControllerJoinsNothing) {
   EXPECT_EQ(mountedPlatformView(*node), nullptr);
   EXPECT_EQ(view->superview(), nullptr);
   EXPECT_TRUE(log->empty());
+}
+
+// A platform view painted in green, at its node.
+struct GreenProbe {
+  using PlatformView = View;
+  std::shared_ptr<View> makeView(PlatformViewContext<GreenProbe>& /*context*/) const {
+    auto view = std::make_shared<View>();
+    view->setBackgroundColor(UIColor{0, 1, 0, 1});
+    return view;
+  }
+  void updateView(View& /*view*/, PlatformViewContext<GreenProbe>& /*context*/) const {}
+};
+
+// What a tree lays over a platform view stays on top of it: the view is
+// painted at its node, not over the whole tree.
+TEST_F(ControllerTest, WhatTheTreeLaysOverAPlatformViewIsPaintedOnTopOfIt) {
+  auto screen =
+      std::make_shared<HostingController>(ZStack({PlatformViewWrapper(GreenProbe{}).frame(100, 100),
+                                                  ui::View(Color{1, 0, 0, 1}).frame(20, 20)}));
+  auto window = show(screen);
+  window->layoutIfNeeded();
+  Node* node = ui::testing::findFirst(*screen->tree()->root(), "PlatformView");
+  ASSERT_TRUE(node);
+  ASSERT_TRUE(mountedPlatformView(*node));
+  const Rect frame = node->frame();
+  const Point centre = screen->view()->convert(Point{frame.midX(), frame.midY()}, window.get());
+  const Painter painted = paintWindow(*window, 1);
+  const auto at = [&](double dx) {
+    return painted.pixel(static_cast<int>(centre.x + dx), static_cast<int>(centre.y));
+  };
+  EXPECT_EQ(at(0), (Pixel{255, 0, 0, 255})) << "the overlay";
+  EXPECT_EQ(at(30), (Pixel{0, 255, 0, 255})) << "the platform view beside it";
 }
 
 }  // namespace
