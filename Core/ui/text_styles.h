@@ -5,6 +5,7 @@
 // and weight. No family, a blank one, the design tokens' sans family (in any
 // letter case) and a name no installed or registered font carries all give
 // the system font: only here is the tokens' family read as the system font.
+// Main thread only, like the font check behind them.
 
 #include <optional>
 #include <string>

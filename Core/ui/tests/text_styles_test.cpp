@@ -7,7 +7,10 @@
 
 #include <functional>
 
+#include "platform/ui/text/font_registration.h"
 #include "tests/support/row_name.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_fonts.h"
 
 namespace core {
 namespace {
@@ -90,6 +93,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only blanks and tabs are trimmed, never line breaks.
                       FamilyCase{"ALineBreakIsNoBlank", "\n", std::nullopt}),
     kit::testing::RowName());
+
+// A family only the kit's registration makes known: asked for before and
+// after, the styles move from the system font to it, by family and by
+// PostScript name, and the bold styles stay bold.
+TEST(TextStyles, ARegisteredFamilyIsUsedFromItsRegistrationOn) {
+  const std::string family = "Kit Text Style Sans";
+  const std::string postScriptName = "KitTextStyleSans-Regular";
+  kit::testing::TemporaryDirectory folder;
+  const auto file = folder.path() / "kit-text-style-sans.ttf";
+  kit::testing::writeFontFile(
+      file, kit::testing::renamedFont(kit::testing::readFontFile(kit::testing::kDejaVuFontFile),
+                                      family, postScriptName));
+  EXPECT_EQ(pralixBody(family), ui::Font::system(16)) << "a substitute does not count";
+
+  const auto result = ui::registerApplicationFont(file);
+  ASSERT_TRUE(std::holds_alternative<ui::RegisteredFont>(result))
+      << std::get<ui::FontRegistrationError>(result).message();
+
+  for (const auto& name : {family, postScriptName}) {
+    EXPECT_EQ(pralixBody(name), ui::Font::custom(name, 16, FontTextStyle::body)) << name;
+    const auto bold = pralixTitle(name);
+    EXPECT_EQ(bold.family, name);
+    EXPECT_EQ(bold.weight, FontWeight::bold);
+  }
+  EXPECT_EQ(pralixBody("kit text style sans"), ui::Font::system(16)) << "names compare exactly";
+}
 
 }  // namespace
 }  // namespace core
