@@ -25,12 +25,12 @@ namespace ui = platform::ui;
 using ui::testing::TestTree;
 
 // A white picture of `width` x `height` pixels.
-ui::Image square(int width, int height) {
+ui::Image plainPicture(int width, int height) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width * height * 4), 255);
   return *ui::Image::bgra(width, height, static_cast<std::size_t>(width * 4), bytes);
 }
 
-std::vector<std::string> texts(const std::vector<ui::Node*>& nodes) {
+std::vector<std::string> shownTexts(const std::vector<ui::Node*>& nodes) {
   std::vector<std::string> out;
   for (const auto* node : nodes) out.push_back(ui::textContent(*node));
   return out;
@@ -55,7 +55,7 @@ TEST_P(ListItemTest, IsOneStaticTextWithItsMarkerHidden) {
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].label, row.label);
   EXPECT_TRUE(read[0].traits.contains(ui::AccessibilityTraits::isStaticText()));
-  const auto shown = texts(inspector.findAll("Text"));
+  const auto shown = shownTexts(inspector.findAll("Text"));
   if (row.markerText) {
     EXPECT_EQ(shown, (std::vector<std::string>{*row.markerText, "Hold the card still"}));
   } else {
@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Markers, ListItemTest,
                                                        "3. Hold the card still", "3."},
                                            ListItemRow{"bulleted", ListItem::BulletPoint{},
                                                        "Hold the card still", std::nullopt},
-                                           ListItemRow{"pictured", ListItem::Icon{square(40, 40)},
+                                           ListItemRow{"pictured",
+                                                       ListItem::Icon{plainPicture(40, 40)},
                                                        "Hold the card still", std::nullopt}),
                          kit::testing::RowName());
 
@@ -87,7 +88,7 @@ TEST(ListItemLayout, MarkersAlignToTheTextsFirstLine) {
   {
     // A picture of any proportions fits 20 x 20 and centres 5 points above
     // the first baseline of a wrapping text.
-    TestTree tree(ListItem(longText, ListItem::Icon{square(80, 20)}), {300, 400});
+    TestTree tree(ListItem(longText, ListItem::Icon{plainPicture(80, 20)}), {300, 400});
     ui::Inspector inspector(tree.tree);
     const ui::Node& text = rowText(inspector);
     const auto* image = inspector.findFirst("Image");
@@ -116,7 +117,7 @@ TEST(ListItemLayout, TheMarkerColumnIsAsWideAsItsNumber) {
                 {300, 200});
   ui::Inspector inspector(tree.tree);
   const auto shown = inspector.findAll("Text");
-  ASSERT_EQ(texts(shown), (std::vector<std::string>{"9.", "nine", "10.", "ten"}));
+  ASSERT_EQ(shownTexts(shown), (std::vector<std::string>{"9.", "nine", "10.", "ten"}));
   // Numbers and texts share a baseline: same font, same top.
   EXPECT_EQ(shown[0]->frame().y, shown[1]->frame().y);
   EXPECT_GT(shown[3]->frame().x, shown[1]->frame().x);
@@ -163,37 +164,37 @@ TEST_P(ListTest, ShowsTheHeadingAndTheRowsThatHaveText) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, ListTest,
-    ::testing::Values(ListRow{"ordered_numbers_only_what_remains",
-                              ListState(std::nullopt, ListState::Ordered{{"first", "", "third"}}),
-                              {"1. first", "2. third"},
-                              false},
-                      ListRow{
-                          "unordered_with_a_heading",
-                          ListState("Tips", ListState::Unordered{{"good light", "", "no glare"}}),
-                          {"Tips", "good light", "no glare"},
-                          true},
-                      ListRow{"custom_drops_items_without_text",
-                              ListState(std::nullopt, ListState::Custom{{{square(4, 4), "lit"},
-                                                                         {square(4, 4), ""},
-                                                                         {square(4, 4), "flat"}}}),
-                              {"lit", "flat"},
-                              false},
-                      ListRow{"an_empty_title_is_no_heading",
-                              ListState("", ListState::Unordered{{"one"}}),
-                              {"one"},
-                              false},
-                      ListRow{"same_texts_are_two_rows",
-                              ListState(std::nullopt, ListState::Ordered{{"again", "again"}}),
-                              {"1. again", "2. again"},
-                              false},
-                      ListRow{"only_empty_texts_shows_the_heading",
-                              ListState("Tips", ListState::Ordered{{"", ""}}),
-                              {"Tips"},
-                              true},
-                      ListRow{"only_empty_texts_and_no_title_shows_nothing",
-                              ListState(std::nullopt, ListState::Custom{{{square(4, 4), ""}}}),
-                              {},
-                              false}),
+    ::testing::Values(
+        ListRow{"ordered_numbers_only_what_remains",
+                ListState(std::nullopt, ListState::Ordered{{"first", "", "third"}}),
+                {"1. first", "2. third"},
+                false},
+        ListRow{"unordered_with_a_heading",
+                ListState("Tips", ListState::Unordered{{"good light", "", "no glare"}}),
+                {"Tips", "good light", "no glare"},
+                true},
+        ListRow{"custom_drops_items_without_text",
+                ListState(std::nullopt, ListState::Custom{{{plainPicture(4, 4), "lit"},
+                                                           {plainPicture(4, 4), ""},
+                                                           {plainPicture(4, 4), "flat"}}}),
+                {"lit", "flat"},
+                false},
+        ListRow{"an_empty_title_is_no_heading",
+                ListState("", ListState::Unordered{{"one"}}),
+                {"one"},
+                false},
+        ListRow{"same_texts_are_two_rows",
+                ListState(std::nullopt, ListState::Ordered{{"again", "again"}}),
+                {"1. again", "2. again"},
+                false},
+        ListRow{"only_empty_texts_shows_the_heading",
+                ListState("Tips", ListState::Ordered{{"", ""}}),
+                {"Tips"},
+                true},
+        ListRow{"only_empty_texts_and_no_title_shows_nothing",
+                ListState(std::nullopt, ListState::Custom{{{plainPicture(4, 4), ""}}}),
+                {},
+                false}),
     kit::testing::RowName());
 
 TEST(ListState, DropsEmptyTextsAndKeepsTheOrder) {

@@ -29,17 +29,17 @@ using portica::ThemeMode;
 using ui::testing::TestTree;
 using SelectionOptionImage = SelectionOption::ViewState::SelectionOptionImage;
 
-SelectionOption::ViewState option(std::string title, std::optional<std::string> subtitle = {},
-                                  bool isSelected = false, bool isBorderless = false) {
+SelectionOption::ViewState selectionRow(std::string title, std::optional<std::string> subtitle = {},
+                                        bool isSelected = false, bool isBorderless = false) {
   return {std::nullopt, std::move(title), std::move(subtitle), std::nullopt,
           isSelected,   isBorderless,     std::nullopt,        std::nullopt};
 }
 
-ui::View themed(ui::View view, ThemeMode mode) {
+ui::View inThemeMode(ui::View view, ThemeMode mode) {
   return view.environment<TokensThemeKey>(tokenry::TokensTheme().withMode(mode));
 }
 
-ui::Pixel pixelOf(const platform::Color& color) {
+ui::Pixel tokenPixel(const platform::Color& color) {
   auto channel = [](double value) { return static_cast<int>(std::lround(value * 255)); };
   return {static_cast<std::uint8_t>(channel(color.red)),
           static_cast<std::uint8_t>(channel(color.green)),
@@ -47,7 +47,8 @@ ui::Pixel pixelOf(const platform::Color& color) {
           static_cast<std::uint8_t>(channel(color.alpha))};
 }
 
-void expectNear(const ui::Pixel& painted, const ui::Pixel& expected, const std::string& where) {
+void expectPixelNear(const ui::Pixel& painted, const ui::Pixel& expected,
+                     const std::string& where) {
   // Colours read back from faint pixels lose precision to premultiplication.
   const int tolerance = expected.alpha < 64 ? 6 : 2;
   EXPECT_NEAR(painted.red, expected.red, tolerance) << where;
@@ -75,8 +76,9 @@ TEST_P(SelectionOptionLookTest, PaintsItsBackgroundOutlineAndPressedFill) {
   const auto theme = tokenry::TokensTheme().withMode(row.mode);
   const auto tokens = theme.selectionList();
   TestTree tree(
-      themed(SelectionOption(option("", std::nullopt, row.isSelected, row.isBorderless), [] {}),
-             row.mode),
+      inThemeMode(
+          SelectionOption(selectionRow("", std::nullopt, row.isSelected, row.isBorderless), [] {}),
+          row.mode),
       {200, 24});
   ui::Inspector inspector(tree.tree);
   auto* button = inspector.findFirst("Button");
@@ -86,21 +88,21 @@ TEST_P(SelectionOptionLookTest, PaintsItsBackgroundOutlineAndPressedFill) {
   ui::Painter painter(200, 24, 2);
   ui::paintTree(inspector.root(), painter);
   const ui::Pixel inside = painter.pixel(200, 24);
-  expectNear(inside, pixelOf(row.fill(tokens)), "inside");
+  expectPixelNear(inside, tokenPixel(row.fill(tokens)), "inside");
   // The outline's inner half at the middle of the leading edge; the pressed
   // fill lies over it.
   const ui::Pixel edge = painter.pixel(0, 24);
   if (row.isBorderless || row.pressed) {
-    expectNear(edge, inside, "edge");
+    expectPixelNear(edge, inside, "edge");
   } else {
-    expectNear(edge, pixelOf(tokens.selectionListItemBorderColorDefault()), "edge");
+    expectPixelNear(edge, tokenPixel(tokens.selectionListItemBorderColorDefault()), "edge");
   }
   if (row.pressed) {
     EXPECT_TRUE(inspector.release(*button));
   }
 }
 
-platform::Color withAlpha(unsigned hex, double alpha) {
+platform::Color hexWithAlpha(unsigned hex, double alpha) {
   return {((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0, alpha};
 }
 
@@ -112,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookRow{"dark_default", ThemeMode::dark, false, false, false,
                 [](const auto& t) { return t.selectionListItemBackgroundColorDefault(); }},
         LookRow{"light_selected_deep_blue_at_a_tenth", ThemeMode::light, true, false, false,
-                [](const auto&) { return withAlpha(0x3640F5, 0.1); }},
+                [](const auto&) { return hexWithAlpha(0x3640F5, 0.1); }},
         LookRow{"dark_selected_light_blue_at_three_tenths", ThemeMode::dark, true, false, false,
-                [](const auto&) { return withAlpha(0x828FFF, 0.3); }},
+                [](const auto&) { return hexWithAlpha(0x828FFF, 0.3); }},
         LookRow{"borderless_has_no_outline", ThemeMode::light, false, true, false,
                 [](const auto& t) { return t.selectionListItemBackgroundColorDefault(); }},
         LookRow{"pressed_lays_the_active_fill_over_all", ThemeMode::light, true, false, true,
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SelectionOptionLayout, PadsItsContentAndLeavesNoGapForAnEmptySubtitle) {
   int taps = 0;
   // Neither picture nor texts: 24 points of padding, still a button.
-  TestTree empty(SelectionOption(option(""), [&] { ++taps; }), {300, 200});
+  TestTree empty(SelectionOption(selectionRow(""), [&] { ++taps; }), {300, 200});
   ui::Inspector emptyInspector(empty.tree);
   auto* button = emptyInspector.findFirst("Button");
   ASSERT_NE(button, nullptr);
@@ -138,7 +140,8 @@ TEST(SelectionOptionLayout, PadsItsContentAndLeavesNoGapForAnEmptySubtitle) {
   // A present but empty subtitle is as no subtitle; a shown one sits 4
   // points under the title.
   const auto heightWith = [](std::optional<std::string> subtitle) {
-    TestTree tree(SelectionOption(option("Passport", std::move(subtitle)), [] {}), {300, 200});
+    TestTree tree(SelectionOption(selectionRow("Passport", std::move(subtitle)), [] {}),
+                  {300, 200});
     return ui::Inspector(tree.tree).findFirst("Button")->frame().height;
   };
   EXPECT_EQ(heightWith(""), heightWith(std::nullopt));
@@ -147,7 +150,7 @@ TEST(SelectionOptionLayout, PadsItsContentAndLeavesNoGapForAnEmptySubtitle) {
 }
 
 TEST(SelectionOptionLayout, PicturesSitIn24PointFramesWithTheTrailingInset) {
-  auto state = option("Passport");
+  auto state = selectionRow("Passport");
   state.leadingImage = SelectionOptionImage::checkmark();
   state.trailingImage = SelectionOptionImage::chevron(SelectionOptionImage::Direction::right);
   TestTree tree(SelectionOption(state, [] {}), {300, 200});
@@ -180,18 +183,18 @@ TEST(SelectionOptionImage, OnlyATemplateTakesTheIconColour) {
   const ui::Pixel green{0x05, 0x7D, 0x27, 255};
   for (bool templated : {false, true}) {
     // A title that fills the row keeps the picture at the leading edge.
-    auto state = option("Passport");
+    auto state = selectionRow("Passport");
     state.isBorderless = true;
     state.leadingImage = SelectionOptionImage(mark, templated);
-    TestTree tree(themed(SelectionOption(state, [] {}), ThemeMode::light), {100, 48});
+    TestTree tree(inThemeMode(SelectionOption(state, [] {}), ThemeMode::light), {100, 48});
     ui::Painter painter(100, 48, 1);
     ui::paintTree(tree.root(), painter);
     // Inside the disc, clear of the sign.
     const ui::Pixel painted = painter.pixel(12 + 3, 12 + 12);
     const auto expected =
-        templated ? pixelOf(theme.selectionList().selectionListItemLeadingIconContentColor())
+        templated ? tokenPixel(theme.selectionList().selectionListItemLeadingIconContentColor())
                   : green;
-    expectNear(painted, expected, templated ? "template" : "own colours");
+    expectPixelNear(painted, expected, templated ? "template" : "own colours");
   }
 }
 
@@ -237,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectionList, ReportsTheTappedPositionAndShowsItsHeading) {
   std::vector<int> selected;
-  SelectionListState state("Documents",
-                           {option("Passport"), option("ID card"), option("Driving licence")});
+  SelectionListState state("Documents", {selectionRow("Passport"), selectionRow("ID card"),
+                                         selectionRow("Driving licence")});
   TestTree tree(SelectionList(state, [&](int index) { selected.push_back(index); }), {300, 400});
   ui::Inspector inspector(tree.tree);
   const auto read = inspector.readingOrder();
@@ -256,7 +259,7 @@ TEST(SelectionList, ReportsTheTappedPositionAndShowsItsHeading) {
 
 TEST(SelectionList, WithoutATitleTheRowsStartAtTheTopAndWithoutOptionsOnlyTheHeadingShows) {
   {
-    TestTree tree(SelectionList(SelectionListState("", {option("Passport")}), [](int) {}),
+    TestTree tree(SelectionList(SelectionListState("", {selectionRow("Passport")}), [](int) {}),
                   {300, 400});
     ui::Inspector inspector(tree.tree);
     EXPECT_TRUE(inspector.elementsWithTraits(ui::AccessibilityTraits::isHeader()).empty());
@@ -281,7 +284,7 @@ struct ChoiceHost {
     *shared = chosen;
     std::vector<SelectionOption::ViewState> options;
     for (int i = 0; i < 3; ++i) {
-      auto state = option("Option " + std::to_string(i), std::nullopt, i == chosen.get());
+      auto state = selectionRow("Option " + std::to_string(i), std::nullopt, i == chosen.get());
       if (i == chosen.get()) state.trailingImage = SelectionOptionImage::checkmark();
       options.push_back(std::move(state));
     }
