@@ -63,6 +63,8 @@ AccessibilityElement combined(const Node& node) {
   collectLeaves(buildChildren(node), leaves);
   AccessibilityElement element{&node, "", "", "", {}, 0, node.frame(), false, {}};
   for (const auto& leaf : leaves) {
+    // A combined text reads its links once, as part of the text.
+    if (leaf.traits == AccessibilityTraits::isLink() && attributedText(*leaf.node)) continue;
     if (!leaf.label.empty()) element.label += (element.label.empty() ? "" : ", ") + leaf.label;
     if (element.value.empty()) element.value = leaf.value;
     if (element.identifier.empty()) element.identifier = leaf.identifier;

@@ -73,6 +73,14 @@ TEST(AttributedText, IsReadAsTheWholeTextThenEachLink) {
   EXPECT_EQ(order[1].traits, AccessibilityTraits::isLink());
 }
 
+TEST(AttributedText, CombinedIntoAnElementItsLinksAreReadOnce) {
+  testing::TestTree tree(VStack({Text("Terms"), AttributedText(sentence())})
+                             .accessibilityElement(AccessibilityChildBehavior::combine));
+  const auto order = readingOrder(tree.root());
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0].label, "Terms, Read terms now");
+}
+
 struct TapCase {
   std::string name;
   TextAlignment alignment;
