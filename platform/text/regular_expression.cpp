@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cctype>
 
+#include "platform/graphics/hex_scan.h"
 #include "platform/text/unicode.h"
 
 namespace platform {
@@ -26,14 +28,54 @@ struct MatchInfo {
   }
 };
 
-// Matches from the start of the text; false when nothing matches.
-bool matchAll(GRegex* regex, std::string_view text, MatchInfo& match) {
-  if (!isValidUtf8(text)) return false;
+// Matches from `start` (a byte offset) on; false when nothing matches. The
+// text must be valid UTF-8.
+bool matchFrom(GRegex* regex, std::string_view text, std::size_t start, MatchInfo& match) {
+  if (match.info) g_match_info_free(match.info);
+  match.info = nullptr;
   // GLib reads a null string as absent even with a length of zero.
   const char* data = text.data() != nullptr ? text.data() : "";
-  return g_regex_match_full(regex, data, static_cast<gssize>(text.size()), 0,
+  return g_regex_match_full(regex, data, static_cast<gssize>(text.size()), static_cast<gint>(start),
                             static_cast<GRegexMatchFlags>(0), &match.info, nullptr);
 }
+
+// Matches from the start of the text; false when nothing matches.
+bool matchAll(GRegex* regex, std::string_view text, MatchInfo& match) {
+  return isValidUtf8(text) && matchFrom(regex, text, 0, match);
+}
+
+// Where user-perceived characters begin. Between two ASCII characters the
+// answer is local (only CR LF holds together); elsewhere the text is
+// segmented once, on the first question that needs it.
+class CharacterBoundaries {
+ public:
+  explicit CharacterBoundaries(std::string_view text) : text_(text) {}
+
+  bool contains(std::size_t at) {
+    if (at == 0 || at >= text_.size()) return true;
+    const auto before = static_cast<unsigned char>(text_[at - 1]);
+    const auto after = static_cast<unsigned char>(text_[at]);
+    if (before < 0x80 && after < 0x80) return !(before == '\r' && after == '\n');
+    if (starts_.empty()) {
+      for (const auto character : userPerceivedCharacters(text_))
+        starts_.push_back(static_cast<std::size_t>(character.data() - text_.data()));
+    }
+    return std::binary_search(starts_.begin(), starts_.end(), at);
+  }
+
+  // The first character start after `at`.
+  std::size_t next(std::size_t at) {
+    do {
+      ++at;
+      while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
+    } while (!contains(at));
+    return at;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
 
 std::optional<std::string> group(GMatchInfo* info, std::string_view text, int number) {
   gint start = -1;
@@ -75,8 +117,9 @@ void expand(std::string_view replacementTemplate, GMatchInfo* info, std::string_
 std::optional<RegularExpression> RegularExpression::make(std::string_view pattern) {
   if (pattern.find('\0') != std::string_view::npos) return std::nullopt;
   const std::string terminated(pattern);
+  // Every line break ends what `.` matches, not only LF.
   GRegex* regex = g_regex_new(terminated.c_str(), static_cast<GRegexCompileFlags>(0),
-                              static_cast<GRegexMatchFlags>(0), nullptr);
+                              G_REGEX_MATCH_NEWLINE_ANY, nullptr);
   if (!regex) return std::nullopt;
   auto impl = std::make_shared<Impl>();
   impl->regex = regex;
@@ -96,6 +139,45 @@ std::optional<std::vector<std::optional<std::string>>> RegularExpression::firstM
     groups.push_back(group(match.info, text, number));
   }
   return groups;
+}
+
+std::string_view RegularExpression::Match::group(std::string_view text, int number) const {
+  if (number < 0 || static_cast<std::size_t>(number) >= groups.size() || !groups[number]) return {};
+  return text.substr(groups[number]->start, groups[number]->length());
+}
+
+std::vector<RegularExpression::Match> RegularExpression::matches(std::string_view text) const {
+  std::vector<Match> found;
+  MatchInfo match;
+  if (!matchAll(impl_->regex, text, match)) return found;
+  const int groupCount = captureGroupCount();
+  CharacterBoundaries boundaries(text);
+  for (;;) {
+    gint start = 0;
+    gint end = 0;
+    g_match_info_fetch_pos(match.info, 0, &start, &end);
+    const auto matchStart = static_cast<std::size_t>(start);
+    if (!boundaries.contains(matchStart) || !boundaries.contains(static_cast<std::size_t>(end))) {
+      // A cut inside a character: start again past this start.
+      const std::size_t resume = boundaries.next(matchStart);
+      if (resume > text.size() || !matchFrom(impl_->regex, text, resume, match)) break;
+      continue;
+    }
+    Match& added = found.emplace_back();
+    added.groups.reserve(static_cast<std::size_t>(groupCount) + 1);
+    for (int number = 0; number <= groupCount; ++number) {
+      gint groupStart = -1;
+      gint groupEnd = -1;
+      if (g_match_info_fetch_pos(match.info, number, &groupStart, &groupEnd) && groupStart >= 0) {
+        added.groups.push_back(
+            Range{static_cast<std::size_t>(groupStart), static_cast<std::size_t>(groupEnd)});
+      } else {
+        added.groups.push_back(std::nullopt);
+      }
+    }
+    if (!g_match_info_next(match.info, nullptr)) break;
+  }
+  return found;
 }
 
 std::string RegularExpression::replacingMatches(std::string_view text,

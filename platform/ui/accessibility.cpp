@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/attributed_text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/platform_view.h"
@@ -99,6 +100,25 @@ std::optional<AccessibilityElement> naturalElement(const Node& node) {
   return std::nullopt;
 }
 
+// After a text's own element, one per link it holds, as a reader offers
+// the links of a paragraph: named by the run, valued by the address.
+void appendLinks(const Node& node, std::vector<AccessibilityElement>& out) {
+  const auto* text = attributedText(node);
+  if (!text) return;
+  for (const auto& run : text->runs()) {
+    if (!run.link) continue;
+    out.push_back({&node,
+                   run.text,
+                   *run.link,
+                   "",
+                   AccessibilityTraits::isLink(),
+                   0,
+                   node.frame(),
+                   false,
+                   {}});
+  }
+}
+
 void build(const Node& node, AccessibilityProperties pending,
            std::vector<AccessibilityElement>& out) {
   if (const auto* modifier = dynamic_cast<const AccessibilityModifier*>(&node.impl())) {
@@ -129,6 +149,7 @@ void build(const Node& node, AccessibilityProperties pending,
   if (auto element = naturalElement(node)) {
     apply(pending, *element);
     out.push_back(std::move(*element));
+    appendLinks(node, out);
     return;
   }
   for (const auto& child : node.children()) build(*child, pending, out);

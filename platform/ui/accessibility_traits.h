@@ -13,6 +13,7 @@ struct AccessibilityTraits {
   static constexpr AccessibilityTraits isSelected() { return {4}; }
   static constexpr AccessibilityTraits isImage() { return {8}; }
   static constexpr AccessibilityTraits isButton() { return {16}; }
+  static constexpr AccessibilityTraits isLink() { return {32}; }
 
   constexpr bool contains(AccessibilityTraits other) const {
     return (bits & other.bits) == other.bits;

@@ -12,7 +12,7 @@
 
 namespace platform::ui {
 
-class TextViewImpl final : public ViewImpl {
+class TextViewImpl : public ViewImpl {
  public:
   struct TextState {
     std::string text;

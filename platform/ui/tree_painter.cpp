@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "platform/ui/attributed_text.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
@@ -50,7 +51,11 @@ void paintContent(const Node& node, Painter& painter) {
     }
   } else if (dynamic_cast<const TextViewImpl*>(&impl)) {
     const auto& text = const_cast<Node&>(node).retained<TextViewImpl::TextState>();
-    painter.drawText(text.text, text.style, frame, foreground(node));
+    if (const auto* attributed = attributedText(node)) {
+      painter.drawText(text.text, text.style, frame, foreground(node), attributed->spans());
+    } else {
+      painter.drawText(text.text, text.style, frame, foreground(node));
+    }
   } else if (const auto* view = dynamic_cast<const ImageViewImpl*>(&impl)) {
     const Image& image = view->image();
     if (image.kind() == Image::Kind::system) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/attributed_text.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
@@ -73,6 +74,13 @@ bool takesTaps(const Node& node) {
   return gesture && gesture->tap();
 }
 
+// A control that takes a tap there, or a link of a text.
+bool takesTapAt(const Node& node, Point point) {
+  if (takesTaps(node)) return true;
+  const TextRun* run = runAt(node, point);
+  return run && run->link;
+}
+
 bool enabled(const Node& node) {
   return node.environment().get<IsEnabledKey>();
 }
@@ -111,7 +119,7 @@ Node* hitTest(Node& node, Point point) {
 
 Node* tapTarget(Node& root, Point point) {
   for (Node* node = hitTest(root, point); node != nullptr; node = node->parent()) {
-    if (takesTaps(*node)) return node;
+    if (takesTapAt(*node, point)) return node;
   }
   return nullptr;
 }
@@ -162,7 +170,7 @@ void TreeInput::down(ViewTree& tree, Point location, std::chrono::nanoseconds ti
   touch.start = touch.last = location;
   touch.velocity.add(location, timestamp);
   for (Node* node = hit; node != nullptr; node = node->parent()) {
-    if (!touch.tapTarget && takesTaps(*node)) touch.tapTarget = node->link();
+    if (!touch.tapTarget && takesTapAt(*node, location)) touch.tapTarget = node->link();
     if (dragOf(*node) && enabled(*node)) touch.drags.push_back({node->link()});
     if (!touch.scrollView && isScrollView(*node)) {
       touch.scrollView = node->link();
@@ -255,6 +263,12 @@ void TreeInput::end(ViewTree& tree, bool cancelled) {
     } else if (const auto* gesture = dynamic_cast<const GestureModifier*>(&target->impl());
                gesture && gesture->tap() && !touch.moved) {
       gesture->tap()();
+      acted = true;
+    } else if (const TextRun* run = runAt(*target, touch.last); run && run->link && !touch.moved) {
+      // The link under the finger when it lifts: the action decides what
+      // opening means (the default hands http and https to the desktop).
+      const OpenURLAction open = target->environment().get<OpenURLKey>();
+      open(*run->link);
       acted = true;
     }
   }

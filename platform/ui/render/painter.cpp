@@ -27,6 +27,30 @@ void setColor(cairo_t* cr, const Color& color) {
                         channel(color.alpha));
 }
 
+// A span's colours and underline as Pango attributes over its bytes.
+void addSpanAttributes(PangoAttrList* list, const TextSpanStyle& span) {
+  const auto add = [&](PangoAttribute* attribute) {
+    attribute->start_index = static_cast<guint>(span.start);
+    attribute->end_index = static_cast<guint>(span.end);
+    pango_attr_list_insert(list, attribute);
+  };
+  const auto channel = [](double value) {
+    return static_cast<guint16>(std::lround(std::clamp(finiteOr(value, 0), 0.0, 1.0) * 65535));
+  };
+  if (span.color) {
+    add(pango_attr_foreground_new(channel(span.color->red), channel(span.color->green),
+                                  channel(span.color->blue)));
+    add(pango_attr_foreground_alpha_new(std::max<guint16>(channel(span.color->alpha), 1)));
+  }
+  if (span.underline) {
+    add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (const auto& color = span.underlineColor ? span.underlineColor : span.color) {
+      add(pango_attr_underline_color_new(channel(color->red), channel(color->green),
+                                         channel(color->blue)));
+    }
+  }
+}
+
 bool isFinite(const Point& point) {
   return std::isfinite(point.x) && std::isfinite(point.y);
 }
@@ -290,7 +314,7 @@ void Painter::stroke(const Path& path, const StrokeStyle& style, const Color& co
 }
 
 void Painter::drawText(std::string_view text, const TextStyle& style, const Rect& frame,
-                       const Color& color) {
+                       const Color& color, const std::vector<TextSpanStyle>& spans) {
   if (text.empty() || internal::fontSize(style) == 0 || !std::isfinite(frame.x) ||
       !std::isfinite(frame.y) || !std::isfinite(frame.width)) {
     return;
@@ -314,6 +338,16 @@ void Painter::drawText(std::string_view text, const TextStyle& style, const Rect
   internal::GObjectPtr<PangoLayout> layout(pango_layout_new(context));
   internal::setUpLayout(layout.get(), text, style, std::max(frame.width, 0.0));
   setColor(cr, color);
+  // Offsets are the text's: only valid UTF-8 reaches Pango unchanged.
+  if (!spans.empty() && g_utf8_validate_len(text.data(), text.size(), nullptr)) {
+    std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attributes(
+        pango_attr_list_new(), pango_attr_list_unref);
+    for (const auto& span : spans) {
+      if (span.start < span.end && span.end <= text.size())
+        addSpanAttributes(attributes.get(), span);
+    }
+    pango_layout_set_attributes(layout.get(), attributes.get());
+  }
 
   const auto limit = internal::lineLimit(style);
   if (!limit || pango_layout_get_line_count(layout.get()) <= *limit) {

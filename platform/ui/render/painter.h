@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/color.h"
 #include "platform/ui/geometry.h"
@@ -64,9 +65,11 @@ class Painter {
 
   // `text` set in `style` from the top of `frame`, wrapped to its width and
   // aligned within it as `style.alignment` says; lines past
-  // `style.lineLimit` are not drawn. Not clipped to the frame.
+  // `style.lineLimit` are not drawn. Not clipped to the frame. Spans (in
+  // bytes of valid UTF-8, within the text) change the colour or underline
+  // their bytes.
   void drawText(std::string_view text, const TextStyle& style, const Rect& frame,
-                const Color& color);
+                const Color& color, const std::vector<TextSpanStyle>& spans = {});
 
   void drawBitmap(const Bitmap& bitmap, const Rect& frame,
                   ImageScaling scaling = ImageScaling::stretch);

@@ -87,4 +87,11 @@ void CachingTextMeasurer::evictBeyondLimits() const {
   }
 }
 
+// Taps are rare next to measuring: nothing to keep.
+std::optional<std::size_t> CachingTextMeasurer::characterAt(std::string_view text,
+                                                            const TextStyle& style, double width,
+                                                            Point point) const {
+  return measurer_->characterAt(text, style, width, point);
+}
+
 }  // namespace platform::ui

@@ -18,6 +18,8 @@ class FixedAdvanceMeasurer final : public TextMeasurer {
 
   TextMetrics measure(std::string_view text, const TextStyle& style,
                       std::optional<double> maxWidth) const override;
+  std::optional<std::size_t> characterAt(std::string_view text, const TextStyle& style,
+                                         double width, Point point) const override;
 };
 
 }  // namespace platform::ui

@@ -1,5 +1,8 @@
 #include "platform/ui/text/pango_text_measurer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/text/internal/pango_text.h"
 #include "platform/ui/text/internal/text_input.h"
 
@@ -24,6 +27,30 @@ TextMetrics PangoTextMeasurer::measure(std::string_view text, const TextStyle& s
   // alignment keeps the lines' offsets out of the extents.
   pango_layout_set_alignment(impl_->layout.get(), PANGO_ALIGN_LEFT);
   return internal::layoutMetrics(impl_->layout.get(), internal::lineLimit(style));
+}
+
+std::optional<std::size_t> PangoTextMeasurer::characterAt(std::string_view text,
+                                                          const TextStyle& style, double width,
+                                                          Point point) const {
+  if (text.empty() || internal::fontSize(style) == 0 || !std::isfinite(point.x) ||
+      !std::isfinite(point.y)) {
+    return std::nullopt;
+  }
+  // Set up as the painter sets it: wrapped and aligned within the frame.
+  PangoLayout* layout = impl_->layout.get();
+  internal::setUpLayout(layout, text, style, std::max(width, 0.0));
+  const auto limit = internal::lineLimit(style);
+  if (limit && point.y >= internal::layoutMetrics(layout, limit).height) return std::nullopt;
+  int index = 0;
+  int trailing = 0;
+  const auto toUnits = [](double points) {
+    return static_cast<int>(std::clamp(points, -1e6, 1e6) * PANGO_SCALE);
+  };
+  if (!pango_layout_xy_to_index(layout, toUnits(point.x), toUnits(point.y), &index, &trailing))
+    return std::nullopt;
+  // Pango replaced invalid UTF-8: its offsets are not the text's.
+  if (!g_utf8_validate_len(text.data(), text.size(), nullptr)) return std::nullopt;
+  return static_cast<std::size_t>(index);
 }
 
 }  // namespace platform::ui

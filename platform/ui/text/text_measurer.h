@@ -4,9 +4,11 @@
 // and `PangoTextMeasurer`, which measures with the fonts the painter draws.
 // `CachingTextMeasurer` keeps what another one measured.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/geometry.h"
 #include "platform/ui/text/text_style.h"
 
 namespace platform::ui {
@@ -32,6 +34,16 @@ class TextMeasurer {
   // maximum; a negative one counts as 0.
   virtual TextMetrics measure(std::string_view text, const TextStyle& style,
                               std::optional<double> maxWidth) const = 0;
+
+  // The byte offset of the character under `point`, in `text` set as
+  // measure() sets it with the lines aligned within `width` (the text's
+  // frame, its top left at the origin); none where no character is, and
+  // from a measurer that cannot tell.
+  virtual std::optional<std::size_t> characterAt(std::string_view /*text*/,
+                                                 const TextStyle& /*style*/, double /*width*/,
+                                                 Point /*point*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform::ui

@@ -2,9 +2,11 @@
 // How a run of text is set: what a declarative text view carries down to the
 // measurer and the painter.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
+#include "platform/graphics/color.h"
 #include "platform/graphics/font_weight.h"
 
 namespace platform::ui {
@@ -24,6 +26,19 @@ struct TextStyle {
   TextAlignment alignment = TextAlignment::leading;
 
   bool operator==(const TextStyle&) const = default;
+};
+
+// How the bytes [start, end) of a text are painted apart from the rest.
+struct TextSpanStyle {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  // Absent: the text's colour.
+  std::optional<Color> color;
+  bool underline = false;
+  // Absent: the span's colour.
+  std::optional<Color> underlineColor;
+
+  bool operator==(const TextSpanStyle&) const = default;
 };
 
 }  // namespace platform::ui
