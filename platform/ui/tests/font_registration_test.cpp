@@ -45,9 +45,10 @@ void setFontU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t 
 // The font with a new naming table, so that its family is one no system has
 // and only registration can make it known. The table is appended and the
 // font's table directory pointed at it (readers do not check checksums).
-std::vector<std::uint8_t> renamedFont(std::vector<std::uint8_t> font, const std::string& family) {
+std::vector<std::uint8_t> renamedFont(std::vector<std::uint8_t> font, const std::string& family,
+                                      const std::string& postScriptName = "KitTestSans") {
   const std::vector<std::pair<int, std::string>> names = {
-      {1, family}, {2, "Regular"}, {4, family}, {6, "KitTestSans"}};
+      {1, family}, {2, "Regular"}, {4, family}, {6, postScriptName}};
   std::vector<std::uint8_t> table;
   putFontU16(table, 0);
   putFontU16(table, static_cast<std::uint32_t>(names.size()));
@@ -121,6 +122,52 @@ TEST_F(FontRegistrationTest, RefusesWhatIsNoFont) {
     EXPECT_FALSE(error->reason.empty());
     EXPECT_EQ(error->message().rfind(file.string() + ": ", 0), 0u) << error->message();
   }
+}
+
+TEST(FontNameExistsTest, OnlyAnExactFamilyOrPostScriptNameCounts) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a family", "DejaVu Sans", true},
+      {"a second family of a face", "DejaVu Serif Condensed", true},
+      {"a PostScript name", "DejaVuSans-Bold", true},
+      {"a family in other case", "dejavu sans", false},
+      {"a PostScript name in other case", "dejavusans-bold", false},
+      {"a family without its blank", "DejaVuSerif Condensed", false},
+      {"a family with a pattern's style", "DejaVu Sans:bold", false},
+      {"a pattern's property alone", ":postscriptname=DejaVuSans", false},
+      {"a family with a trailing blank", "DejaVu Sans ", false},
+      {"a family with a NUL and more", std::string("DejaVu Sans\0x", 13), false},
+      {"a generic family fontconfig substitutes", "sans-serif", false},
+      {"a font no one has", "No Such Font Anywhere", false},
+      {"nothing", "", false},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(fontNameExists(test.name), test.exists) << test.what << ": " << test.name;
+    // A kept answer is the same answer.
+    EXPECT_EQ(fontNameExists(test.name), test.exists) << test.what << ": " << test.name;
+  }
+}
+
+TEST_F(FontRegistrationTest, ARegisteredFontsNamesExistFromItsRegistrationOn) {
+  const std::string family = "Kit Name Check Sans";
+  const std::string postScriptName = "KitNameCheckSans-Regular";
+  const auto file = folder.path() / "kit-name-check-sans.ttf";
+  writeFontFile(file, renamedFont(readFontFile(kDejaVuFontFile), family, postScriptName));
+  // Asked before, so the answer is kept and must be dropped by registration.
+  ASSERT_FALSE(fontNameExists(family));
+  ASSERT_FALSE(fontNameExists(postScriptName));
+
+  const auto result = registerApplicationFont(file);
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(result))
+      << std::get<FontRegistrationError>(result).message();
+
+  EXPECT_TRUE(fontNameExists(family));
+  EXPECT_TRUE(fontNameExists(postScriptName));
+  EXPECT_FALSE(fontNameExists("KitNameCheckSans"));
 }
 
 }  // namespace

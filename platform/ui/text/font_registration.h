@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,5 +30,12 @@ using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationErro
 // application fonts and makes them known to the measurer and the painter. A
 // missing file, a folder or a file that holds no font is refused.
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file);
+
+// Whether an installed or registered font has `name` as its PostScript name or
+// one of its family names, compared exactly. A substitute fontconfig would pick
+// for the name never counts, and the name is never read as a fontconfig
+// pattern. Answers are kept per name until the next registration. Main thread
+// only, like the font map.
+bool fontNameExists(std::string_view name);
 
 }  // namespace platform::ui
