@@ -55,7 +55,7 @@ void paintContent(const Node& node, Painter& painter) {
     const Image& image = view->image();
     if (image.kind() == Image::Kind::system) {
       painter.drawSymbol(image.name(), frame, foreground(node));
-    } else if (auto pixels = image.pixels()) {
+    } else if (auto pixels = image.pixels(painter.scale())) {
       if (image.mode() == TemplateRenderingMode::template_) {
         painter.drawTemplateBitmap(*pixels, frame, foreground(node));
       } else {
