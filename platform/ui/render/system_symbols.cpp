@@ -113,6 +113,11 @@ constexpr std::array kSymbols{
           out.stroked.addLine(
               {tip.x - size * (along.x - across.x), tip.y - size * (along.y - across.y)});
         }},
+    // The bullet of lists.
+    Symbol{"circle.fill",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.filled.addEllipse(grid.square(12, 12, 10));
+           }},
 };
 
 const Symbol* findSymbol(std::string_view name) {
