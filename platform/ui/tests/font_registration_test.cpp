@@ -1,81 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/tests/ui_test_support.h"
 #include "platform/ui/text/font_registration.h"
 #include "platform/ui/text/internal/pango_text.h"
+#include "platform/ui/text/pango_text_measurer.h"
+#include "tests/support/test_fonts.h"
+#include "tests/support/test_woff2.h"
 
 namespace platform::ui {
 namespace {
 
-// A system font the tests copy and rename (fonts-dejavu-core).
-const char* const kDejaVuFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using kit::testing::kDejaVuFontFile;
+using kit::testing::readFontFile;
+using kit::testing::renamedFont;
+using kit::testing::writeFontFile;
+
 const char* const kRenamedFamily = "Kit Test Sans";
-
-std::vector<std::uint8_t> readFontFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFontFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::uint32_t readFontU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
-         std::uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
-}
-
-void putFontU16(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-  bytes.push_back(static_cast<std::uint8_t>(value));
-}
-
-void setFontU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-// The font with a new naming table, so that its family is one no system has
-// and only registration can make it known. The table is appended and the
-// font's table directory pointed at it (readers do not check checksums).
-std::vector<std::uint8_t> renamedFont(std::vector<std::uint8_t> font, const std::string& family) {
-  const std::vector<std::pair<int, std::string>> names = {
-      {1, family}, {2, "Regular"}, {4, family}, {6, "KitTestSans"}};
-  std::vector<std::uint8_t> table;
-  putFontU16(table, 0);
-  putFontU16(table, static_cast<std::uint32_t>(names.size()));
-  putFontU16(table, static_cast<std::uint32_t>(6 + 12 * names.size()));
-  std::vector<std::uint8_t> strings;
-  for (const auto& [id, text] : names) {
-    // Windows, Unicode BMP, US English; UTF-16BE text (ASCII here).
-    putFontU16(table, 3);
-    putFontU16(table, 1);
-    putFontU16(table, 0x409);
-    putFontU16(table, static_cast<std::uint32_t>(id));
-    putFontU16(table, static_cast<std::uint32_t>(2 * text.size()));
-    putFontU16(table, static_cast<std::uint32_t>(strings.size()));
-    for (char c : text) putFontU16(strings, static_cast<std::uint8_t>(c));
-  }
-  table.insert(table.end(), strings.begin(), strings.end());
-
-  while (font.size() % 4 != 0) font.push_back(0);
-  const auto tableCount = (std::uint32_t{font.at(4)} << 8) | font.at(5);
-  for (std::uint32_t index = 0; index < tableCount; ++index) {
-    const std::size_t entry = 12 + 16 * index;
-    if (readFontU32(font, entry) != 0x6E616D65) continue;  // "name"
-    setFontU32(font, entry + 8, static_cast<std::uint32_t>(font.size()));
-    setFontU32(font, entry + 12, static_cast<std::uint32_t>(table.size()));
-  }
-  font.insert(font.end(), table.begin(), table.end());
-  return font;
-}
 
 // The family of the font Pango picks for `family`.
 std::string resolvedFamily(const char* family) {
@@ -121,6 +65,133 @@ TEST_F(FontRegistrationTest, RefusesWhatIsNoFont) {
     EXPECT_FALSE(error->reason.empty());
     EXPECT_EQ(error->message().rfind(file.string() + ": ", 0), 0u) << error->message();
   }
+}
+
+TEST(FontNameExistsTest, OnlyAnExactFamilyOrPostScriptNameCounts) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a family", "DejaVu Sans", true},
+      {"a second family of a face", "DejaVu Serif Condensed", true},
+      {"a PostScript name", "DejaVuSans-Bold", true},
+      {"a family in other case", "dejavu sans", false},
+      {"a PostScript name in other case", "dejavusans-bold", false},
+      {"a family without its blank", "DejaVuSerif Condensed", false},
+      {"a family with a pattern's style", "DejaVu Sans:bold", false},
+      {"a pattern's property alone", ":postscriptname=DejaVuSans", false},
+      {"a family with a trailing blank", "DejaVu Sans ", false},
+      {"a family with a NUL and more", std::string("DejaVu Sans\0x", 13), false},
+      {"a generic family fontconfig substitutes", "sans-serif", false},
+      {"a font no one has", "No Such Font Anywhere", false},
+      {"nothing", "", false},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(fontNameExists(test.name), test.exists) << test.what << ": " << test.name;
+    // A kept answer is the same answer.
+    EXPECT_EQ(fontNameExists(test.name), test.exists) << test.what << ": " << test.name;
+  }
+}
+
+TEST_F(FontRegistrationTest, ARegisteredFontsNamesExistFromItsRegistrationOn) {
+  const std::string family = "Kit Name Check Sans";
+  const std::string postScriptName = "KitNameCheckSans-Regular";
+  const auto file = folder.path() / "kit-name-check-sans.ttf";
+  writeFontFile(file, renamedFont(readFontFile(kDejaVuFontFile), family, postScriptName));
+  // Asked before, so the answer is kept and must be dropped by registration.
+  ASSERT_FALSE(fontNameExists(family));
+  ASSERT_FALSE(fontNameExists(postScriptName));
+
+  const auto result = registerApplicationFont(file);
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(result))
+      << std::get<FontRegistrationError>(result).message();
+
+  EXPECT_TRUE(fontNameExists(family));
+  EXPECT_TRUE(fontNameExists(postScriptName));
+  EXPECT_FALSE(fontNameExists("KitNameCheckSans"));
+  // A text style may name the font by either.
+  EXPECT_EQ(internal::drawingFamily(postScriptName), family);
+  EXPECT_EQ(internal::drawingFamily(family), family);
+  EXPECT_EQ(internal::drawingFamily("No Such Font"), "No Such Font");
+}
+
+// Drawn with the font a PostScript name names: a monospaced one here, where
+// the system's sans-serif is not.
+TEST_F(FontRegistrationTest, TextInAPostScriptNameIsMeasuredWithThatFont) {
+  const auto file = folder.path() / "kit-mono.ttf";
+  writeFontFile(file, renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile),
+                                  "Kit Measure Mono", "KitMeasureMono-Oblique"));
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(file)));
+  const PangoTextMeasurer measurer;
+  TextStyle style;
+  for (const char* name : {"KitMeasureMono-Oblique", "Kit Measure Mono"}) {
+    style.family = name;
+    EXPECT_EQ(measurer.measure("iiii", style, std::nullopt).width,
+              measurer.measure("MMMM", style, std::nullopt).width)
+        << name;
+  }
+  style.family = "";
+  EXPECT_NE(measurer.measure("iiii", style, std::nullopt).width,
+            measurer.measure("MMMM", style, std::nullopt).width);
+}
+
+TEST(ReadFontFaceTest, ReadsThePostScriptNameOfWhatFreeTypeTakesForAFont) {
+  const auto dejaVu = readFontFile(kDejaVuFontFile);
+  const auto renamed = renamedFont(dejaVu, "Kit Face Sans", "KitFaceSans-Book");
+  const auto woff2 = kit::testing::woff2Of(renamed);
+  ASSERT_FALSE(woff2.empty());
+  auto woff2Cut = woff2;
+  woff2Cut.resize(woff2.size() / 2);
+  const std::string page = "<!DOCTYPE html><html><body>Not found</body></html>";
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::optional<std::string>> postScriptName;  // outer: a face is read
+  };
+  const Case cases[] = {
+      {"a TrueType font", dejaVu, std::optional<std::string>("DejaVuSans")},
+      {"a renamed font", renamed, std::optional<std::string>("KitFaceSans-Book")},
+      {"a font without a PostScript name", renamedFont(dejaVu, "Kit Face Sans", ""),
+       std::optional<std::string>()},
+      {"a WOFF2 font", woff2, std::optional<std::string>("KitFaceSans-Book")},
+      {"a WOFF2 font cut short", woff2Cut, std::nullopt},
+      {"the first bytes of a font", {dejaVu.begin(), dejaVu.begin() + 2048}, std::nullopt},
+      {"an HTML page", {page.begin(), page.end()}, std::nullopt},
+      {"bytes of one value", std::vector<std::uint8_t>(4096, 0x5A), std::nullopt},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const auto& test : cases) {
+    const auto face = readFontFace(test.bytes);
+    ASSERT_EQ(face.has_value(), test.postScriptName.has_value()) << test.what;
+    if (face) {
+      EXPECT_EQ(face->postScriptName, *test.postScriptName) << test.what;
+    }
+  }
+}
+
+TEST_F(FontRegistrationTest, AWoff2FontIsRegisteredAsTheFontItWraps) {
+  const std::string family = "Kit Woff Sans";
+  const auto font = renamedFont(readFontFile(kDejaVuFontFile), family, "KitWoffSans-Regular");
+  const auto wrapped = folder.path() / "kit-woff-sans.woff2";
+  writeFontFile(wrapped, kit::testing::woff2Of(font));
+
+  const auto refused = registerApplicationFont(wrapped);
+  ASSERT_TRUE(std::holds_alternative<FontRegistrationError>(refused));
+  EXPECT_FALSE(fontNameExists("KitWoffSans-Regular"));
+
+  const auto face = readFontFace(readFontFile(wrapped));
+  ASSERT_TRUE(face && face->unwrapped);
+  const auto unwrapped = folder.path() / "kit-woff-sans.ttf";
+  writeFontFile(unwrapped, *face->unwrapped);
+  const auto result = registerApplicationFont(unwrapped);
+
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(result))
+      << std::get<FontRegistrationError>(result).message();
+  EXPECT_TRUE(fontNameExists("KitWoffSans-Regular"));
+  EXPECT_EQ(resolvedFamily(family.c_str()), family);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // time so that text styles can name its family. Register on the thread that
 // measures and paints (the main thread), before the text that uses it.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,11 +27,35 @@ struct FontRegistrationError {
   std::string message() const;
 };
 
+// What a font's bytes say of it.
+struct FontFace {
+  // Nothing when the font names none.
+  std::optional<std::string> postScriptName;
+  // For a WOFF or WOFF2 file, the TrueType or OpenType font it wraps: what
+  // to register, since Pango draws no font from a wrapped file.
+  std::optional<std::vector<std::uint8_t>> unwrapped;
+};
+
+// Reads the first face of the bytes with FreeType: TrueType, OpenType, a
+// collection, WOFF and WOFF2 (this FreeType decodes them). Nothing when they
+// hold no font. Any thread: it shares nothing with the font map.
+std::optional<FontFace> readFontFace(std::span<const std::uint8_t> bytes);
+
 using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationError>;
 
 // Adds the fonts of `file` (TrueType, OpenType, a collection) to fontconfig's
 // application fonts and makes them known to the measurer and the painter. A
-// missing file, a folder or a file that holds no font is refused.
+// missing file, a folder or a file that holds no font is refused, and so is
+// a WOFF or WOFF2 file: Pango draws no font from one (register the font
+// `readFontFace` unwraps from it).
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file);
+
+// Whether an installed or registered font has `name` as its PostScript name or
+// one of its family names, compared exactly. Text styles may name a font by
+// either: the painter and the measurer draw a PostScript name with its font. A substitute
+// fontconfig would pick for the name never counts, and the name is never read as a fontconfig
+// pattern. Answers are kept per name until the next registration. Main thread
+// only, like the font map.
+bool fontNameExists(std::string_view name);
 
 }  // namespace platform::ui

@@ -101,7 +101,7 @@ void setUpLayout(PangoLayout* layout, std::string_view text, const TextStyle& st
 
   std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
       pango_font_description_new(), pango_font_description_free);
-  const std::string family = style.family.empty() ? "sans-serif" : style.family;
+  const std::string family = style.family.empty() ? "sans-serif" : drawingFamily(style.family);
   pango_font_description_set_family(font.get(), family.c_str());
   // Absolute: one point of a style is one unit of the layout, whatever the
   // resolution.

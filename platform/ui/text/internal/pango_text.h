@@ -32,6 +32,11 @@ void reloadFonts();
 // How many times the fonts changed; sizes kept across a change are stale.
 std::uint64_t fontGeneration();
 
+// The family to ask Pango for when a style names `name`: the family of the
+// font whose PostScript name it is (fontconfig matches families alone), else
+// the name as it stands. Defined beside the font registration.
+std::string drawingFamily(std::string_view name);
+
 // A context on `fontMap()` that lays out text in points, unhinted and with
 // unrounded glyph positions, so a text measures the same at every scale.
 GObjectPtr<PangoContext> newContext();
