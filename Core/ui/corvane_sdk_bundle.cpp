@@ -12,9 +12,9 @@ platform::Bundle corvaneSDK() {
 }
 
 std::optional<platform::ui::Image> kitImage(const std::string& name) {
-  if (!corvaneSDK().pathForResource(name, "png")) return std::nullopt;
-  // Named images are read from the kit's resources folder, the bundle above.
-  return platform::ui::Image::named(name);
+  auto bundle = corvaneSDK();
+  if (!bundle.pathForResource(name, "png")) return std::nullopt;
+  return platform::ui::Image::named(name, std::move(bundle));
 }
 
 platform::ui::Image requiredKitImage(const std::string& name) {

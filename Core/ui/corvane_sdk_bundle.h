@@ -1,6 +1,7 @@
 #pragma once
 // The kit's own resource bundle and the images the kit ships in it
-// ("<name>.png" in the kit's resources folder).
+// ("<name>.png" in the kit's resources folder, with "@2x" and "@3x" copies;
+// drawn by tools/image-generator).
 
 #include <optional>
 #include <string>

@@ -1,6 +1,9 @@
 #include "platform/ui/image.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -11,24 +14,41 @@
 namespace platform::ui {
 namespace {
 
-// Named images are decoded once per process.
-std::shared_ptr<const Bitmap> loadNamed(const std::string& name) {
+// A named image's copies, by scale; index 0 is the one-pixel-a-point copy.
+using NamedCopies = std::array<std::shared_ptr<const Bitmap>, 3>;
+
+std::filesystem::path resourceFolder(const std::optional<Bundle>& bundle) {
+  return bundle ? bundle->resourcePath() : Bundle::main().resourcePath();
+}
+
+// Named images are decoded once per process, each bundle's apart.
+const NamedCopies& loadNamed(const std::optional<Bundle>& bundle, const std::string& name) {
   static std::mutex mutex;
-  static auto* cache = new std::map<std::string, std::shared_ptr<const Bitmap>>();
+  static auto* cache = new std::map<std::pair<std::string, std::string>, NamedCopies>();
+  const Bundle source = bundle ? *bundle : Bundle::main();
   std::lock_guard lock(mutex);
-  if (auto it = cache->find(name); it != cache->end()) return it->second;
-  std::shared_ptr<const Bitmap> bitmap;
-  if (auto path = Bundle::main().pathForResource(name, "png")) {
-    if (auto decoded = Bitmap::readPNG(*path)) bitmap = std::make_shared<const Bitmap>(*decoded);
+  auto key = std::make_pair(source.resourcePath().string(), name);
+  if (auto it = cache->find(key); it != cache->end()) return it->second;
+  NamedCopies copies;
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    const std::string file = index == 0 ? name : name + "@" + std::to_string(index + 1) + "x";
+    if (auto path = source.pathForResource(file, "png")) {
+      if (auto decoded = Bitmap::readPNG(*path)) {
+        copies[index] = std::make_shared<const Bitmap>(std::move(*decoded));
+      }
+    }
   }
-  cache->emplace(name, bitmap);
-  return bitmap;
+  // The plain copy gives the size: without it the image is missing.
+  if (!copies[0]) copies = {};
+  return cache->emplace(std::move(key), std::move(copies)).first->second;
 }
 
 }  // namespace
 
-Image Image::named(std::string name) {
-  return Image(Kind::named, std::move(name));
+Image Image::named(std::string name, std::optional<Bundle> bundle) {
+  Image image(Kind::named, std::move(name));
+  image.bundle_ = std::move(bundle);
+  return image;
 }
 
 Image Image::system(std::string name) {
@@ -68,7 +88,7 @@ Image::operator View() const {
 std::shared_ptr<const Bitmap> Image::pixels() const {
   switch (kind_) {
     case Kind::named:
-      return loadNamed(name_);
+      return loadNamed(bundle_, name_)[0];
     case Kind::bitmap:
       return bitmap_;
     case Kind::system:
@@ -77,7 +97,27 @@ std::shared_ptr<const Bitmap> Image::pixels() const {
   return nullptr;
 }
 
+std::shared_ptr<const Bitmap> Image::pixels(double displayScale) const {
+  if (kind_ != Kind::named) return pixels();
+  const auto& copies = loadNamed(bundle_, name_);
+  const double wanted = std::isfinite(displayScale) ? std::ceil(displayScale) : 1;
+  const auto first = static_cast<std::size_t>(std::clamp(wanted, 1.0, 3.0)) - 1;
+  for (std::size_t index = first; index < copies.size(); ++index) {
+    if (copies[index]) return copies[index];
+  }
+  for (std::size_t index = first; index-- > 0;) {
+    if (copies[index]) return copies[index];
+  }
+  return nullptr;
+}
+
 bool Image::operator==(const Image& other) const {
+  // Two named images are one when read from the same folder, whichever way
+  // its bundle was given.
+  if (kind_ == Kind::named && other.kind_ == Kind::named && (bundle_ || other.bundle_) &&
+      resourceFolder(bundle_) != resourceFolder(other.bundle_)) {
+    return false;
+  }
   return kind_ == other.kind_ && name_ == other.name_ && bitmap_ == other.bitmap_ &&
          scale_ == other.scale_ && mode_ == other.mode_ && resizable_ == other.resizable_;
 }

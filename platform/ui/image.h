@@ -1,7 +1,12 @@
 #pragma once
-// Images: a PNG resource of the kit by name, one of our system symbols, or a
+// Images: a PNG resource of a bundle by name, one of our system symbols, or a
 // bitmap. An image keeps its own size unless made resizable; a template
 // image is painted in the foreground colour (only its alpha counts).
+//
+// A named image is "<name>.png" (one pixel a point, which gives its size in
+// points) with optional sharper copies "<name>@2x.png" and "<name>@3x.png";
+// a painter takes the copy that suits its scale. Without "<name>.png" the
+// image is missing: it has no pixels and no size.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "platform/bundle/bundle.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_impl.h"
@@ -22,8 +28,9 @@ class Image {
  public:
   enum class Kind { named, system, bitmap };
 
-  // "<name>.png" among the kit's resources (the main bundle's).
-  static Image named(std::string name);
+  // "<name>.png" among the resources of `bundle`; without one, of the main
+  // bundle (whose resources are the kit's).
+  static Image named(std::string name, std::optional<Bundle> bundle = std::nullopt);
   // A system symbol we draw ourselves (system_symbols.h); it takes the size
   // of the font around it.
   static Image system(std::string name);
@@ -45,12 +52,20 @@ class Image {
   TemplateRenderingMode mode() const { return mode_; }
   bool isResizable() const { return resizable_; }
   // The decoded pixels: named images are read on first use; nullptr for a
-  // symbol or a resource that cannot be read.
+  // symbol or a resource that cannot be read. A named image's are its
+  // one-pixel-a-point copy.
   std::shared_ptr<const Bitmap> pixels() const;
+  // The pixels to paint at `displayScale` pixels a point: of a named image
+  // the copy of the smallest scale at least as sharp (the sharpest there is
+  // when none is), else pixels(). Same size in points whichever it is.
+  std::shared_ptr<const Bitmap> pixels(double displayScale) const;
+  // The bundle a named image is read from; none for the main bundle.
+  const std::optional<Bundle>& bundle() const { return bundle_; }
   double scale() const { return scale_; }
 
-  // Images are equal when they show the same: kind, name (bitmaps: the same
-  // pixels), rendering mode and resizability.
+  // Images are equal when they show the same: kind, name and the resource
+  // folder it is read from (bitmaps: the same pixels), rendering mode and
+  // resizability.
   bool operator==(const Image& other) const;
 
  private:
@@ -58,6 +73,7 @@ class Image {
 
   Kind kind_;
   std::string name_;
+  std::optional<Bundle> bundle_;
   std::shared_ptr<const Bitmap> bitmap_;
   double scale_ = 1;
   TemplateRenderingMode mode_ = TemplateRenderingMode::original;

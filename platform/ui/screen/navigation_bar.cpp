@@ -197,7 +197,7 @@ void paintNavigationBar(const NavigationBarLayout& layout, Painter& painter) {
       const Image& image = *button.image;
       if (image.kind() == Image::Kind::system) {
         painter.drawSymbol(image.name(), button.imageFrame, button.tint);
-      } else if (auto pixels = image.pixels()) {
+      } else if (auto pixels = image.pixels(painter.scale())) {
         // Bars show their images as templates in the tint.
         painter.drawTemplateBitmap(*pixels, button.imageFrame, button.tint);
       }
