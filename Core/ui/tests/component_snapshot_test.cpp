@@ -34,7 +34,6 @@
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
-#include "platform/ui/text/font_registration.h"
 #include "platform/ui/text/pango_text_measurer.h"
 #include "tests/support/row_name.h"
 #include "tests/support/snapshot.h"
@@ -57,11 +56,8 @@ bool registerSnapshotFamily() {
         {kit::testing::kDejaVuFontFile, "KitSnapshotSans-Regular"},
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "KitSnapshotSans-Bold"}};
     for (const auto& [file, postScriptName] : faces) {
-      const auto renamed = folder.path() / (std::string(postScriptName) + ".ttf");
-      kit::testing::writeFontFile(
-          renamed, kit::testing::renamedFont(kit::testing::readFontFile(file), kSnapshotFamily,
-                                             postScriptName));
-      if (!std::holds_alternative<ui::RegisteredFont>(ui::registerApplicationFont(renamed))) {
+      if (!kit::testing::registerRenamedFont(file, folder.path(), kSnapshotFamily,
+                                             postScriptName)) {
         return false;
       }
     }
