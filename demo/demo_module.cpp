@@ -2,13 +2,17 @@
 
 #include "Core/camera/camera_ui_view.h"
 #include "Core/foundation/execution_result.h"
-#include "platform/graphics/user_interface_style.h"
-#include "platform/ui/basic_views.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/font.h"
+#include "Core/ui/base.h"
+#include "Core/ui/layout_constants.h"
+#include "Core/ui/pralix_button_state.h"
+#include "Core/ui/pralix_header.h"
+#include "Core/ui/pralix_text.h"
+#include "Core/ui/text_styles.h"
+#include "Core/ui/theme_environment.h"
 #include "platform/ui/platform_view.h"
 #include "platform/ui/stacks.h"
-#include "platform/ui/text.h"
+#include "platform/ui/state.h"
+#include "public-api/theme_tokens.h"
 
 namespace demo {
 
@@ -25,6 +29,18 @@ struct CameraPreview {
     return std::make_shared<core::CameraUIView>(session);
   }
   void updateView(core::CameraUIView&, ui::PlatformViewContext<CameraPreview>&) const {}
+};
+
+// The body in the kit's body style and content colour.
+struct BodyText {
+  std::string text;
+
+  ui::View body() const {
+    const auto theme = ui::useEnvironment<core::TokensThemeKey>();
+    return ui::View(core::PralixText(text, core::PralixTextAlignment::leading))
+        .font(core::pralixBody(ui::useEnvironment<core::FontFamilyKey>()))
+        .foregroundColor(theme.color(portica::ColorTokens::contentColorBase));
+  }
 };
 
 }  // namespace
@@ -44,24 +60,24 @@ core::RootView DemoModule::rootView() {
     // A step without our fields keeps the defaults.
   }
   std::weak_ptr<DemoModule> weak = std::static_pointer_cast<DemoModule>(shared_from_this());
-  ui::View screen = ui::VStack({
-      ui::Text(title).font(ui::Font::system(28, platform::FontWeight::bold)),
-      ui::Text(body),
-      ui::PlatformViewWrapper(CameraPreview{camera_->session()}).frame(std::nullopt, 240),
-      ui::Spacer(),
-      ui::Button("Continue",
-                 [weak] {
-                   if (auto module = weak.lock()) module->finish();
-                 })
-          .accessibilityIdentifier(kContinueIdentifier),
-  });
-  // Opaque: the kit's loading screen stays under a module's screen.
-  const auto background =
-      platform::currentUserInterfaceStyle() == platform::UserInterfaceStyle::dark
-          ? platform::Color::black
-          : platform::Color::white;
-  return core::RootView::view(screen.padding(24).background(background), std::nullopt,
-                              core::NavigationBarStyle::solid);
+  std::vector<core::PralixButtonState> buttons = {
+      core::PralixButtonState(true, "Continue", false, std::nullopt, true, [weak] {
+        if (auto module = weak.lock()) module->finish();
+      })};
+  const auto session = camera_->session();
+  // The scaffold's background is opaque: the kit's loading screen stays
+  // under a module's screen.
+  ui::View screen(core::Base(std::move(buttons), false, std::nullopt, [&] {
+    return ui::VStack(
+               {.alignment = ui::HorizontalAlignment::leading, .spacing = 16},
+               {
+                   core::PralixHeader(title, std::nullopt, core::PralixTextAlignment::leading),
+                   BodyText{body},
+                   ui::PlatformViewWrapper(CameraPreview{session}).frame(std::nullopt, 240),
+               })
+        .padding(core::pralixHorizontal);
+  }));
+  return core::RootView::view(screen, std::nullopt, core::NavigationBarStyle::solid);
 }
 
 void DemoModule::finish() {

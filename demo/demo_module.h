@@ -1,8 +1,8 @@
 #pragma once
-// The demo's one native module, drawn with the declarative layer: a title,
-// a body, the synthetic camera's preview and a Continue button that ends
-// the step. It registers under the welcome step's name, so both the classic
-// and the workflow flow open with it and then run their hosted pages.
+// The demo's one native module, drawn with the kit's components: on the
+// kit's scaffold a header, a body, the synthetic camera's preview and a
+// primary Continue button that ends the step. It registers under the welcome step's name, so both
+// the classic and the workflow flow open with it and then run their hosted pages.
 
 #include <memory>
 #include <mutex>
@@ -17,8 +17,8 @@
 
 namespace demo {
 
-// What a walker (or a test) finds the button by.
-inline constexpr const char* kContinueIdentifier = "demo-continue";
+// What a walker (or a test) finds the button by: the kit's primary button's.
+inline constexpr const char* kContinueIdentifier = "primary-button";
 inline constexpr const char* kDemoModuleName = "welcome";
 
 struct DemoModuleConfiguration {

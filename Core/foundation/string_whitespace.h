@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -8,5 +9,9 @@ namespace core {
 // space in the Unicode sense (line breaks included). Text that is not valid
 // UTF-8 is not white space.
 bool isWhitespace(std::string_view text);
+
+// The text without the white space (line breaks included) at both ends.
+// Text that is not valid UTF-8 comes back unchanged.
+std::string trimmingWhitespace(std::string_view text);
 
 }  // namespace core

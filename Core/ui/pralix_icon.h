@@ -1,11 +1,15 @@
 #pragma once
-// The circular icon tile of information and status screens: what it shows.
+// The circular icon tile of information and status screens: a filled circle
+// of 60 points with one glyph on it, in the colours of the design-token theme
+// of the environment. A pure display, never announced.
 
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "platform/bundle/bundle.h"
+#include "platform/graphics/color.h"
+#include "platform/ui/view.h"
 
 namespace core {
 
@@ -36,6 +40,22 @@ struct PralixIcon {
     // Carried for whoever shows the tile; the tile itself is never announced.
     std::optional<std::string> accessibilityLabel;
   };
+
+  explicit PralixIcon(ViewState state) : state(std::move(state)) {}
+
+  ViewState state;
+
+  platform::ui::View body() const;
+};
+
+// A check mark in a 24-point frame that draws itself once, from its first
+// point to its last, when it comes on screen (at once under reduce motion).
+struct AnimatedCheckmark {
+  explicit AnimatedCheckmark(platform::Color color) : color(color) {}
+
+  platform::Color color;
+
+  platform::ui::View body() const;
 };
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "platform/ui/accessibility.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/attributed_text.h"
 #include "platform/ui/controls.h"
@@ -20,8 +21,17 @@ void merge(AccessibilityProperties& outer, const AccessibilityProperties& inner)
   if (!outer.value) outer.value = inner.value;
   if (!outer.identifier) outer.identifier = inner.identifier;
   if (!outer.sortPriority) outer.sortPriority = inner.sortPriority;
+  if (!outer.frameInset) outer.frameInset = inner.frameInset;
   outer.addTraits = outer.addTraits | inner.addTraits;
   outer.removeTraits = outer.removeTraits | inner.removeTraits;
+}
+
+// A rectangle shrunk no further than its centre.
+Rect insetFrame(const Rect& frame, double inset) {
+  if (!std::isfinite(inset)) return frame;
+  const double width = std::max(0.0, frame.width - 2 * inset);
+  const double height = std::max(0.0, frame.height - 2 * inset);
+  return {frame.midX() - width / 2, frame.midY() - height / 2, width, height};
 }
 
 void apply(const AccessibilityProperties& properties, AccessibilityElement& element) {
@@ -29,6 +39,7 @@ void apply(const AccessibilityProperties& properties, AccessibilityElement& elem
   if (properties.value) element.value = *properties.value;
   if (properties.identifier) element.identifier = *properties.identifier;
   if (properties.sortPriority) element.sortPriority = *properties.sortPriority;
+  if (properties.frameInset) element.frame = insetFrame(element.frame, *properties.frameInset);
   element.traits = (element.traits | properties.addTraits).without(properties.removeTraits);
 }
 
@@ -236,6 +247,10 @@ View View::accessibilityRemoveTraits(AccessibilityTraits traits) const {
 
 View View::accessibilitySortPriority(double priority) const {
   return modified<AccessibilityModifier>(*this, AccessibilityProperties{.sortPriority = priority});
+}
+
+View View::accessibilityFrameInset(double inset) const {
+  return modified<AccessibilityModifier>(*this, AccessibilityProperties{.frameInset = inset});
 }
 
 View View::accessibilityFocused(const Binding<bool>& focused) const {

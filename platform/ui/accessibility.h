@@ -25,6 +25,9 @@ struct AccessibilityProperties {
   AccessibilityTraits addTraits = {};
   AccessibilityTraits removeTraits = {};
   std::optional<double> sortPriority = {};
+  // The element's frame is the view's frame inset by this on every side
+  // (negative grows it).
+  std::optional<double> frameInset = {};
 };
 
 class AccessibilityModifier final : public Modifier {

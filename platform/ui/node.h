@@ -24,6 +24,7 @@ class ViewTree;
 class LayoutContext;
 class Node;
 class AnimationTracks;
+struct Trim;
 
 // A handle that outlives its node: state and observers reach the node through
 // it, and find nothing once the node is gone.
@@ -68,10 +69,12 @@ class Node {
   double presentationRotation() const;
   // A colour view's colour; clear for other nodes.
   Color presentationColor() const;
+  // The drawn part of a shape's outline; all of it for other nodes.
+  Trim presentationTrim() const;
   // Whether anything of this node is on its way to its model value.
   bool isAnimating() const;
   // What of the node's own view animates besides its frame.
-  enum class PaintKind { unknown, none, opacity, rotation, color };
+  enum class PaintKind { unknown, none, opacity, rotation, color, trim };
   // How far the region outside the safe area reaches into this frame's
   // edges (zero where the frame does not touch it).
   const EdgeInsets& safeAreaInsets() const { return safeAreaInsets_; }

@@ -1,5 +1,6 @@
 // What a node paints while its changes animate: its frame and the value of
-// its own kind (opacity, rotation, colour) on their way to the model.
+// its own kind (opacity, rotation, colour, a shape's trim) on their way to
+// the model.
 
 #include <algorithm>
 #include <typeinfo>
@@ -10,6 +11,7 @@
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/node.h"
 #include "platform/ui/paint_views.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/view_tree.h"
 
 namespace platform::ui {
@@ -21,11 +23,12 @@ enum Property { kFrame, kPaint };
 // node keeps its view type for life, so its kind is looked up once.
 std::vector<double> paintValues(const ViewImpl& impl, Node::PaintKind& kind) {
   if (kind == Node::PaintKind::unknown) {
-    // The three are final classes: their type alone tells.
+    // The four are final classes: their type alone tells.
     const std::type_info& type = typeid(impl);
     kind = type == typeid(OpacityModifier)    ? Node::PaintKind::opacity
            : type == typeid(RotationModifier) ? Node::PaintKind::rotation
            : type == typeid(ColorViewImpl)    ? Node::PaintKind::color
+           : type == typeid(ShapeViewImpl)    ? Node::PaintKind::trim
                                               : Node::PaintKind::none;
   }
   switch (kind) {
@@ -36,6 +39,10 @@ std::vector<double> paintValues(const ViewImpl& impl, Node::PaintKind& kind) {
     case Node::PaintKind::color: {
       const Color& c = static_cast<const ColorViewImpl&>(impl).color();
       return {c.red, c.green, c.blue, c.alpha};
+    }
+    case Node::PaintKind::trim: {
+      const Trim& trim = static_cast<const ShapeViewImpl&>(impl).shape().trimmed();
+      return {trim.from, trim.to};
     }
     case Node::PaintKind::unknown:
     case Node::PaintKind::none:
@@ -107,6 +114,18 @@ Color Node::presentationColor() const {
     }
   }
   return color->color();
+}
+
+Trim Node::presentationTrim() const {
+  const auto* shape = dynamic_cast<const ShapeViewImpl*>(&impl());
+  if (shape == nullptr) return {};
+  if (tracks_) {
+    if (auto values = tracks_->current(kPaint); values && values->size() == 2) {
+      // Springs overshoot; a trim stays within the outline.
+      return {std::clamp((*values)[0], 0.0, 1.0), std::clamp((*values)[1], 0.0, 1.0)};
+    }
+  }
+  return shape->shape().trimmed();
 }
 
 bool Node::isAnimating() const {

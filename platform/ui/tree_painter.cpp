@@ -45,9 +45,9 @@ void paintContent(const Node& node, Painter& painter) {
     const Color paint = shape->color().value_or(foreground(node));
     const Path path = shape->path(frame);
     if (shape->paint() == ShapeViewImpl::Paint::fill) {
-      painter.fill(path, paint, shape->shape().trimmed());
+      painter.fill(path, paint, node.presentationTrim());
     } else {
-      painter.stroke(path, shape->style(), paint, shape->shape().trimmed());
+      painter.stroke(path, shape->style(), paint, node.presentationTrim());
     }
   } else if (dynamic_cast<const TextViewImpl*>(&impl)) {
     const auto& text = const_cast<Node&>(node).retained<TextViewImpl::TextState>();

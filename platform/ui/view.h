@@ -236,6 +236,10 @@ class View {
   View accessibilityAddTraits(AccessibilityTraits traits) const;
   View accessibilityRemoveTraits(AccessibilityTraits traits) const;
   View accessibilitySortPriority(double priority) const;
+  // The element's frame (what a screen reader's touch finds and outlines) is
+  // the view's frame inset by `inset` on every side; a negative inset grows
+  // it beyond the view, a larger target than what is drawn.
+  View accessibilityFrameInset(double inset) const;
   // Accessibility focus follows the binding both ways: true moves the focus
   // here; the focus moving elsewhere sets it false.
   View accessibilityFocused(const Binding<bool>& focused) const;

@@ -9,7 +9,10 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "platform/ui/text/font_registration.h"
 
 namespace kit::testing {
 
@@ -84,6 +87,17 @@ inline std::vector<std::uint8_t> renamedFont(std::vector<std::uint8_t> font,
   }
   font.insert(font.end(), table.begin(), table.end());
   return font;
+}
+
+// Registers a copy of `file` renamed to `family`, written into `folder`;
+// false when the registration refuses it.
+inline bool registerRenamedFont(const std::filesystem::path& file,
+                                const std::filesystem::path& folder, const std::string& family,
+                                const std::string& postScriptName) {
+  const auto renamed = folder / (postScriptName + ".ttf");
+  writeFontFile(renamed, renamedFont(readFontFile(file), family, postScriptName));
+  return std::holds_alternative<platform::ui::RegisteredFont>(
+      platform::ui::registerApplicationFont(renamed));
 }
 
 }  // namespace kit::testing

@@ -12,7 +12,7 @@
 #include "Core/network/network_error.h"
 #include "Core/network/tests/network_test_support.h"
 #include "platform/dispatch/sleep.h"
-#include "platform/http/tests/raw_loopback_server.h"
+#include "tests/support/raw_loopback_server.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
@@ -324,7 +324,7 @@ TEST_F(NetworkClientTest, ARedirectOffTheOriginIsAnInvalidAnswerAndNotRetried) {
 }
 
 TEST_F(NetworkClientTest, AMalformedAnswerIsNotRetried) {
-  const platform::testing::RawLoopbackServer server("HTTP/1.1 abc\r\n\r\n");
+  const kit::testing::RawLoopbackServer server("HTTP/1.1 abc\r\n\r\n");
   const DefaultRequest malformed{.path = "/v3.6/probe",
                                  .host = RequestHost::custom(server.url("")),
                                  .retryStrategy = RequestRetryStrategy::standard()};

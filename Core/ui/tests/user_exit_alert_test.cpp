@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/configuration/module_translations.h"
 #include "platform/dispatch/main_queue.h"
 #include "translation-keys/module_translations_protocol.h"
 
@@ -54,6 +55,19 @@ TEST(UserExitAlertTest, WithoutACancelClosureCancelOnlyClosesTheAlert) {
   platform::mainQueue()->async([&] { turned = true; });
   ASSERT_TRUE(platform::MainQueue::runUntil([&] { return turned; }, std::chrono::seconds(5)));
   EXPECT_FALSE(exited);
+}
+
+TEST(UserExitAlertTest, TextsNoSourceHoldsShowTheirKeys) {
+  // The kit's own translations with no provider for the displayed locale.
+  const auto texts =
+      lingoset::CommonTranslations::create(std::make_shared<ModuleTranslations>(
+          std::vector<std::shared_ptr<TranslationProviding>>{}));
+  const auto alert = makeForUserExit(*texts, nullptr, [] {});
+  EXPECT_EQ(alert->title(), "common.generic.exit_title");
+  EXPECT_EQ(alert->message(), "common.generic.exit_subtitle");
+  ASSERT_EQ(alert->actions().size(), 2u);
+  EXPECT_EQ(alert->actions()[0]->title(), "common.generic.cancel");
+  EXPECT_EQ(alert->actions()[1]->title(), "common.generic.exit");
 }
 
 }  // namespace

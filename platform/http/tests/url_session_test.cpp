@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/http/tests/loopback_server.h"
-#include "platform/http/tests/raw_loopback_server.h"
 #include "platform/http/url_session.h"
+#include "tests/support/raw_loopback_server.h"
 
 namespace platform {
 namespace {
@@ -152,7 +152,7 @@ struct MalformedCase {
 class MalformedAnswerTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedAnswerTest, IsABadServerResponse) {
-  const testing::RawLoopbackServer server(GetParam().reply);
+  const kit::testing::RawLoopbackServer server(GetParam().reply);
   EXPECT_EQ(errorCodeOf(URLSession(), URLRequest(url(server.url("/")))),
             URLError::Code::badServerResponse);
 }

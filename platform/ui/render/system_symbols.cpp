@@ -82,6 +82,10 @@ constexpr std::array kSymbols{
              grid.polyline(out.stroked, {{12, 9}, {12, 14}});
              out.filled.addEllipse(grid.square(12, 17.25, 1.4));
            }},
+    Symbol{"circle.fill",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.filled.addEllipse(grid.square(12, 12, 10));
+           }},
     Symbol{"camera",
            [](const Grid& grid, SymbolDrawing& out) {
              out.stroked.addRoundedRect(grid.rect(2, 7, 20, 13.5), grid.length(2.5));

@@ -12,6 +12,7 @@
 
 #include "platform/ui/paint_views.h"
 #include "platform/ui/screen_updates.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
 #include "platform/ui/tests/view_test_support.h"
@@ -270,6 +271,38 @@ TEST(Animation, ThePainterDrawsThePresentation) {
   EXPECT_NEAR(inside.red, 255, 1);
   EXPECT_NEAR(inside.alpha, 153, 2);
   EXPECT_EQ(painter.pixel(static_cast<int>(moving.square().frame().midX()), 5).alpha, 0);
+}
+
+// A line that draws itself: its trim grows from nothing to the whole.
+struct AnimationTrimmer {
+  std::optional<State<double>>* drawn;
+  View body() const {
+    auto state = useState(0.0);
+    *drawn = state;
+    StrokeStyle style;
+    style.lineWidth = 2;
+    return Rectangle().trim(0, state.get()).stroke(kRed, style).frame(100, 2);
+  }
+};
+
+TEST(Animation, AShapesTrimIsPaintedOnItsWay) {
+  std::optional<State<double>> drawn;
+  TestTree tree(AnimationTrimmer{&drawn}, {120, 10});
+  Node& line = *testing::findFirst(tree.root(), "Rectangle");
+  EXPECT_EQ(line.presentationTrim(), (Trim{0, 0}));
+  withAnimation(Animation::linear(1), [&] { drawn->set(1.0); });
+  tree.tree->update();
+  EXPECT_TRUE(line.isAnimating());
+  tree.advance(250ms);
+  EXPECT_NEAR(line.presentationTrim().to, 0.25, 1e-6);
+  EXPECT_EQ(line.presentationTrim().from, 0);
+  tree.advance(750ms);
+  EXPECT_EQ(line.presentationTrim(), (Trim{0, 1}));
+  EXPECT_FALSE(line.isAnimating());
+  // Without animation the new trim shows at once.
+  drawn->set(0.5);
+  tree.tree->update();
+  EXPECT_EQ(line.presentationTrim(), (Trim{0, 0.5}));
 }
 
 // The clock from a body and from a task.

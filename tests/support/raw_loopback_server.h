@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace platform::testing {
+namespace kit::testing {
 
 class RawLoopbackServer {
  public:
@@ -69,4 +69,4 @@ class RawLoopbackServer {
   std::thread thread_;
 };
 
-}  // namespace platform::testing
+}  // namespace kit::testing

@@ -1,0 +1,171 @@
+// The kit's components as the window painter shows them, light and dark,
+// against committed snapshots: a full screen on the scaffold (header, linked
+// body text, list, banner, two buttons) at a phone's width, where the
+// buttons stand in a column, and at a tablet's, where they stand in a row;
+// and selection rows over a PIN display. The texts are drawn with a font
+// file of the tests registered under a name no system has, so that no
+// fontconfig choice shows in the images.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/ui/banner.h"
+#include "Core/ui/base.h"
+#include "Core/ui/link_markup_parser.h"
+#include "Core/ui/linked_body_text.h"
+#include "Core/ui/list.h"
+#include "Core/ui/list_state.h"
+#include "Core/ui/pin_input.h"
+#include "Core/ui/pralix_button_state.h"
+#include "Core/ui/pralix_header.h"
+#include "Core/ui/selection_list.h"
+#include "Core/ui/selection_option.h"
+#include "Core/ui/theme_environment.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/user_interface_style.h"
+#include "platform/ui/basic_views.h"
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/screen/window_painter.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/text/pango_text_measurer.h"
+#include "tests/support/row_name.h"
+#include "tests/support/snapshot.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_fonts.h"
+
+namespace core {
+namespace {
+
+namespace ui = platform::ui;
+
+const char* const kSnapshotFamily = "KitSnapshotSans";
+
+// Registers the regular and bold faces once per process; false when the
+// font could not be registered.
+bool registerSnapshotFamily() {
+  static const bool registered = [] {
+    static kit::testing::TemporaryDirectory folder;
+    const std::vector<std::pair<const char*, const char*>> faces = {
+        {kit::testing::kDejaVuFontFile, "KitSnapshotSans-Regular"},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "KitSnapshotSans-Bold"}};
+    for (const auto& [file, postScriptName] : faces) {
+      if (!kit::testing::registerRenamedFont(file, folder.path(), kSnapshotFamily,
+                                             postScriptName)) {
+        return false;
+      }
+    }
+    return true;
+  }();
+  return registered;
+}
+
+std::vector<PralixButtonState> twoButtons() {
+  return {PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+          PralixButtonState(false, "Try another document", false, std::nullopt, true, [] {})};
+}
+
+ui::View fullScreen() {
+  auto markup = LinkMarkupParser::parse(
+      "We check your identity document and compare it with a selfie. Read our "
+      "<link href=\"https://example.com/privacy\">privacy notice</link> first.");
+  return ui::View(Base(twoButtons(), false, std::nullopt, [markup] {
+    return ui::VStack(
+        {.alignment = ui::HorizontalAlignment::leading, .spacing = 16},
+        {
+            PralixHeader("Verify your identity", std::nullopt, PralixTextAlignment::leading),
+            LinkedBodyText(markup->attributedString, PralixTextAlignment::leading),
+            List(ListState("You will need", ListState::Ordered{{"A valid identity document",
+                                                                "Good light", "Two minutes"}})),
+            Banner({.title = "Tip",
+                    .message = "Take the photo on a plain, dark surface.",
+                    .style = Banner::Style::info,
+                    .iconAccessibilityLabel = std::nullopt,
+                    .accessibilityIdentifier = "tip"},
+                   false),
+        });
+  }));
+}
+
+ui::View selectionRowsAndPIN() {
+  using Image = SelectionOption::ViewState::SelectionOptionImage;
+  std::vector<SelectionOption::ViewState> rows = {
+      {std::nullopt, "Passport", std::nullopt, Image::chevron(Image::Direction::right), false,
+       false, std::nullopt, "passport"},
+      {std::nullopt, "Identity card", "Front and back", Image::checkmark(), true, false,
+       std::nullopt, "identity-card"},
+      {std::nullopt, "Driving licence", std::nullopt, Image::chevron(Image::Direction::down), false,
+       true, std::nullopt, "driving-licence"},
+  };
+  return ui::VStack({.spacing = 24},
+                    {
+                        SelectionList(SelectionListState("Choose your document", rows), [](int) {}),
+                        PINInput(PINInput::ViewState("482", 6)),
+                        ui::Spacer(),
+                    })
+      .padding(24);
+}
+
+struct ComponentSnapshotRow {
+  std::string name;
+  std::function<ui::View()> screen;
+  ui::Size window;
+  platform::UserInterfaceStyle style;
+  std::string snapshot;
+};
+
+class ComponentSnapshot : public ui::controllers::testing::ControllerTest,
+                          public ::testing::WithParamInterface<ComponentSnapshotRow> {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    ui::controllers::Application::shared().setTextMeasurer(
+        std::make_shared<ui::PangoTextMeasurer>());
+  }
+};
+
+TEST_P(ComponentSnapshot, MatchesTheCommittedImage) {
+  ASSERT_TRUE(registerSnapshotFamily());
+  const auto& row = GetParam();
+  // The tokens' theme takes its mode from the process's style.
+  platform::ScopedUserInterfaceStyle style{row.style};
+  auto window = std::make_shared<ui::controllers::Window>(std::make_shared<platform::Screen>(
+      platform::Screen::Size{row.window.width, row.window.height}, 1));
+  auto screen = std::make_shared<ui::controllers::HostingController>(
+      row.screen().environment<FontFamilyKey>(std::string(kSnapshotFamily)));
+  screen->setOverrideUserInterfaceStyle(row.style);
+  window->setRootViewController(screen);
+  // The button dock takes its axis from the width it measured on appearing.
+  for (int turn = 0; turn < 3; ++turn) runMainQueueTurn();
+  const ui::Painter painter = ui::paintWindow(*window, 1);
+  EXPECT_TRUE(kit::testing::matchesSnapshot(painter, row.snapshot));
+}
+
+const ui::Size kPhone{390, 844};
+const ui::Size kTablet{768, 1024};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ComponentSnapshot,
+    ::testing::Values(
+        ComponentSnapshotRow{"ScaffoldColumnLight", fullScreen, kPhone,
+                             platform::UserInterfaceStyle::light, "scaffold_column_light"},
+        ComponentSnapshotRow{"ScaffoldColumnDark", fullScreen, kPhone,
+                             platform::UserInterfaceStyle::dark, "scaffold_column_dark"},
+        ComponentSnapshotRow{"ScaffoldRowLight", fullScreen, kTablet,
+                             platform::UserInterfaceStyle::light, "scaffold_row_light"},
+        ComponentSnapshotRow{"ScaffoldRowDark", fullScreen, kTablet,
+                             platform::UserInterfaceStyle::dark, "scaffold_row_dark"},
+        ComponentSnapshotRow{"SelectionAndPINLight", selectionRowsAndPIN, kPhone,
+                             platform::UserInterfaceStyle::light, "selection_pin_light"},
+        ComponentSnapshotRow{"SelectionAndPINDark", selectionRowsAndPIN, kPhone,
+                             platform::UserInterfaceStyle::dark, "selection_pin_dark"}),
+    kit::testing::RowName());
+
+}  // namespace
+}  // namespace core
