@@ -23,7 +23,6 @@
 #include "Core/workflow/user_consent_processor.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/files/file_manager.h"
-#include "platform/http/shared_url_session.h"
 #include "platform/notifications/notification_center.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
@@ -214,8 +213,9 @@ platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>> CoreContainer::remot
     const {
   return makeFactory<std::shared_ptr<RemoteFontRegistrar>>(
       "remoteFontRegistrar", [self = shared_from_this()] {
+        // Its own session: font downloads have their own body cap and deadlines.
         return std::make_shared<RemoteFontRegistrar>(
-            std::make_shared<URLSessionFontDownloader>(platform::sharedURLSession()),
+            std::make_shared<URLSessionFontDownloader>(),
             self->commonContainer_->logger()(LoggerLabel::core));
       });
 }

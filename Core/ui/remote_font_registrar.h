@@ -1,13 +1,18 @@
 #pragma once
-// Downloads the theme's remote fonts and registers them with the platform.
+// Makes the theme's first font usable by the text styles: fetches its file
+// from a remote source (or takes it from the cache of earlier runs), registers
+// it with the process's fonts and reports it under its PostScript name.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Core/analytics/logging.h"
+#include "platform/files/file_manager.h"
 #include "platform/http/url.h"
 #include "platform/http/url_session.h"
 #include "public-api/sdk_font.h"
@@ -24,21 +29,49 @@ class FontDownloading {
 
 class RemoteFontRegistrar {
  public:
+  // The cache lives in the file manager's caches directory.
   RemoteFontRegistrar(std::shared_ptr<const FontDownloading> downloader,
-                      std::shared_ptr<const Logging> logger);
+                      std::shared_ptr<const Logging> logger,
+                      std::shared_ptr<const platform::FileManager> fileManager =
+                          platform::FileManager::defaultManager());
   virtual ~RemoteFontRegistrar() = default;
 
-  // The fonts that were registered, in the given order. A font that cannot
-  // be downloaded, read or registered is logged as a warning and skipped.
+  // At most one font: the first of `fonts`, from the first of its sources
+  // that gives a font which resolves by its name once registered; named by
+  // its PostScript name (the declared name when it has none), with the
+  // declared sources. Failures of a source are logged as warnings and move
+  // on to the next; a stop request ends the call with nothing. Never throws.
+  // Registration and the name check run on the main queue: call it off the
+  // main thread while the main loop runs, or on the main thread.
   virtual std::vector<portica::SdkFont> downloadAndRegister(
       const std::vector<portica::SdkFont>& fonts, std::stop_token stopToken);
 
+  // The temporary folder + "corvane_remote_fonts": the cache when the file
+  // manager has no caches directory.
   const std::filesystem::path& fallbackCacheDirectory() const { return fallbackCacheDirectory_; }
+
+  // Where a source's file is kept: the cache directory (created when it is
+  // the caches one) + the SHA-256 hex of the address + the format's
+  // extension ("ttf" for WOFF2, which is kept unwrapped).
+  std::filesystem::path cacheFile(const std::string& address, portica::FontFormat format) const;
 
  protected:
   std::shared_ptr<const FontDownloading> downloader_;
   std::shared_ptr<const Logging> logger_;
+  std::shared_ptr<const platform::FileManager> fileManager_;
   std::filesystem::path fallbackCacheDirectory_;
+
+ private:
+  // The font from one remote source, or nothing (with a warning where due).
+  std::optional<portica::SdkFont> fontFromSource(const portica::SdkFont& font,
+                                                 const portica::FontSource& source,
+                                                 std::stop_token stopToken) const;
+  // Registers the cache file on the main queue; the font when its name
+  // resolves afterwards.
+  std::optional<portica::SdkFont> registerFont(const std::optional<std::string>& postScriptName,
+                                               const std::filesystem::path& cacheFile,
+                                               const portica::SdkFont& font,
+                                               std::stop_token stopToken) const;
 };
 
 }  // namespace core

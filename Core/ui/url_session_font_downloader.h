@@ -1,6 +1,9 @@
 #pragma once
-// Fetches font files through a URL session, whose answers are always HTTP.
+// Fetches font files through a URL session of its own, whose answers are
+// always HTTP. Fonts come from wherever a theme points, so the session caps
+// what a server may send and how long it may take.
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -11,6 +14,20 @@ namespace core {
 
 class URLSessionFontDownloader final : public FontDownloading {
  public:
+  // http and https only (the session refuses other schemes before it
+  // connects); no byte for 30 s or 60 s in all ends a download; a body past
+  // 16 MB ends it too.
+  static platform::URLSessionConfiguration defaultConfiguration() {
+    auto configuration = platform::URLSessionConfiguration::ephemeral();
+    configuration.timeoutIntervalForRequest = std::chrono::seconds(30);
+    configuration.timeoutIntervalForResource = std::chrono::seconds(60);
+    configuration.maximumResponseBodySize = 16 * 1024 * 1024;
+    return configuration;
+  }
+
+  explicit URLSessionFontDownloader(
+      const platform::URLSessionConfiguration& configuration = defaultConfiguration())
+      : session_(std::make_shared<const platform::URLSession>(configuration)) {}
   explicit URLSessionFontDownloader(std::shared_ptr<const platform::URLSession> session)
       : session_(std::move(session)) {}
 

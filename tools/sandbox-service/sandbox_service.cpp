@@ -430,7 +430,31 @@ struct SandboxService::Impl {
     }
     response.status = answer->status;
     for (const auto& [name, value] : answer->headers) response.set_header(name, value);
+    if (answer->dripInterval.count() > 0 || answer->closeAfter) {
+      sendInPieces(response, *answer);
+      return;
+    }
     response.set_content(answer->body, answer->contentType);
+  }
+
+  void sendInPieces(httplib::Response& response, const ScriptedResponse& answer) {
+    auto body = std::make_shared<const std::string>(answer.body);
+    const auto interval = answer.dripInterval;
+    const std::size_t piece =
+        interval.count() > 0 ? std::max<std::size_t>(answer.dripSize, 1) : body->size();
+    const std::size_t end = std::min(answer.closeAfter.value_or(body->size()), body->size());
+    response.set_content_provider(
+        body->size(), answer.contentType,
+        [this, body, interval, piece, end](std::size_t offset, std::size_t,
+                                           httplib::DataSink& sink) {
+          if (offset >= end) return false;  // breaks the connection off
+          if (interval.count() > 0) {
+            std::unique_lock lock(mutex);
+            if (stopping.wait_for(lock, interval, [&] { return stopRequested; })) return false;
+          }
+          const std::size_t count = std::min(piece, end - offset);
+          return sink.write(body->data() + offset, count);
+        });
   }
 
   // Reads the body itself to hold no more of it than the limit allows, also

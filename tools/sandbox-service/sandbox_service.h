@@ -100,6 +100,13 @@ struct ScriptedResponse {
   // The answer waits this long (cut short when the service stops).
   std::chrono::milliseconds delay{0};
   std::vector<std::pair<std::string, std::string>> headers;
+  // When set, the body goes out `dripSize` bytes at a time with this pause
+  // before each piece (cut short when the service stops): a slow server.
+  std::chrono::milliseconds dripInterval{0};
+  std::size_t dripSize = 16;
+  // When set, the answer announces the whole body but the connection closes
+  // after this many of its bytes: a server that breaks off.
+  std::optional<std::size_t> closeAfter;
   // Answer as the service would without a script (the built-in answer), for
   // scripts such as "fail once, then behave".
   bool builtIn = false;

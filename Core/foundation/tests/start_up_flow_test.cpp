@@ -15,11 +15,16 @@
 #include "Core/runtime/tests/classic_flow_test_support.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "Core/ui/remote_font_registrar.h"
+#include "Core/ui/url_session_font_downloader.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/tests/temporary_certificate.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/text/font_registration.h"
+#include "platform/ui/text/pango_text_measurer.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_fonts.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core::start_up_flow_test {
@@ -291,6 +296,50 @@ TEST_F(StartUpFonts, WithoutNativeModulesNothingIsDownloadedAndTheEarlierNameIsG
   ASSERT_TRUE(runEnded(2));
   EXPECT_EQ(registrar->asked, 2) << "asked in the first run only";
   EXPECT_EQ(container->resolvedFontName()(), std::nullopt);
+}
+
+// The real registrar, downloader and fonts: the theme's font comes from the
+// service and the run's text is drawn with it.
+TEST_F(StartUpFonts, AThemeFontFromTheServiceIsTheRunsFontAndTextIsDrawnWithIt) {
+  const std::string family = "Kit Start Mono";
+  const std::string postScriptName = "KitStartMono-Oblique";
+  const auto bytes = kit::testing::renamedFont(
+      kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile), family, postScriptName);
+  sandbox::ScriptedResponse font(200, std::string(bytes.begin(), bytes.end()));
+  font.contentType = "font/ttf";
+  service.script("GET", "/fonts/brand.ttf", {font});
+  kit::testing::TemporaryDirectory caches;
+  const auto logger = std::make_shared<start_up_testing::RecordingLogger>();
+  const auto registrar =
+      std::make_shared<RemoteFontRegistrar>(std::make_shared<URLSessionFontDownloader>(), logger,
+                                            std::make_shared<platform::FileManager>(caches.path()));
+  platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>>(manager, "remoteFontRegistrar", {})
+      .registerClosure([registrar] { return registrar; });
+  portica::Configuration configuration;
+  configuration.theme = portica::Theme{};
+  configuration.theme->resources = portica::Resources{};
+  configuration.theme->resources->fonts = {
+      portica::SdkFont{"Brand",
+                       {{portica::ResourceLocation::remote(service.baseURL() + "/fonts/brand.ttf"),
+                         portica::FontFormat::ttf}}}};
+  ASSERT_FALSE(platform::ui::fontNameExists(postScriptName));
+
+  startAndPresent(classicRun(std::move(configuration)));
+  ASSERT_TRUE(runEnded(1));
+
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"complete"});
+  const auto name = container->resolvedFontName()();
+  ASSERT_EQ(name, postScriptName) << ::testing::PrintToString(logger->records());
+  // The font is monospaced, the system's sans-serif is not: equal widths
+  // show that text in the run's font is drawn with the downloaded font.
+  const platform::ui::PangoTextMeasurer measurer;
+  platform::ui::TextStyle style;
+  style.family = *name;
+  EXPECT_EQ(measurer.measure("iiii", style, std::nullopt).width,
+            measurer.measure("MMMM", style, std::nullopt).width);
+  style.family = "";
+  EXPECT_NE(measurer.measure("iiii", style, std::nullopt).width,
+            measurer.measure("MMMM", style, std::nullopt).width);
 }
 
 }  // namespace

@@ -40,6 +40,24 @@ TEST_F(SandboxServiceTest, ScriptedAnswersComeInTurnAndTheLastRepeats) {
   EXPECT_EQ(send("GET", "/v3.6/runs/other").second, 404);
 }
 
+TEST_F(SandboxServiceTest, ABodyCanDripInPiecesOrBreakOff) {
+  const std::string body = "0123456789abcdefghijklmnopqrstuvwxyz";
+  ScriptedResponse dripping(200, body);
+  dripping.dripInterval = std::chrono::milliseconds(1);
+  dripping.dripSize = 5;
+  ScriptedResponse brokenOff(200, body);
+  brokenOff.closeAfter = 10;
+  service.script("GET", "/drip", {dripping});
+  service.script("GET", "/broken", {brokenOff});
+
+  EXPECT_EQ(send("GET", "/drip"), (std::pair<std::string, int>{body, 200}));
+  try {
+    send("GET", "/broken");
+    ADD_FAILURE() << "a body cut short arrived as a whole answer";
+  } catch (const platform::URLError&) {
+  }
+}
+
 TEST_F(SandboxServiceTest, RecordsEveryRequest) {
   service.scriptPrefix("POST", "/v4/", {{204, ""}});
   send("POST", "/v4/sdk/analytics?x=1", R"({"events":[]})");

@@ -1,0 +1,401 @@
+// The registrar against the local service: fonts served as files, servers
+// that fail in the ways a theme's host can, and the process's real fonts.
+
+#include "Core/ui/remote_font_registrar.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/ui/url_session_font_downloader.h"
+#include "platform/crypto/crypto.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/text/font_registration.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_fonts.h"
+#include "tests/support/test_woff2.h"
+#include "tools/sandbox-service/sandbox_service.h"
+
+namespace core {
+namespace {
+
+using namespace std::chrono_literals;
+using portica::FontFormat;
+using portica::FontSource;
+using portica::ResourceLocation;
+using portica::SdkFont;
+
+// A font no system has: a name of its own for every call, since fonts stay
+// registered for the whole process.
+struct TestFont {
+  std::string family;
+  std::string postScriptName;
+  std::string bytes;
+};
+
+TestFont uniqueFont(bool withPostScriptName = true) {
+  static std::atomic<int> made = 0;
+  const int number = ++made;
+  TestFont font;
+  font.family = "Kit Remote Mono " + std::to_string(number);
+  font.postScriptName = withPostScriptName ? "KitRemoteMono-" + std::to_string(number) : "";
+  const auto bytes =
+      kit::testing::renamedFont(kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile),
+                                font.family, font.postScriptName);
+  font.bytes.assign(bytes.begin(), bytes.end());
+  return font;
+}
+
+sandbox::ScriptedResponse fontAnswer(const std::string& bytes) {
+  sandbox::ScriptedResponse answer(200, bytes);
+  answer.contentType = "font/ttf";
+  return answer;
+}
+
+std::string hexOf(const platform::Data& data) {
+  std::string text;
+  char digits[3];
+  for (const auto byte : data.bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    text += digits;
+  }
+  return text;
+}
+
+class RemoteFontRegistrarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { service.start(); }
+  void TearDown() override { service.stop(); }
+
+  std::string address(const std::string& path) const { return service.baseURL() + path; }
+
+  FontSource remote(const std::string& path, FontFormat format = FontFormat::ttf) const {
+    return {ResourceLocation::remote(address(path)), format};
+  }
+
+  RemoteFontRegistrar registrar(platform::URLSessionConfiguration configuration =
+                                    URLSessionFontDownloader::defaultConfiguration()) const {
+    return RemoteFontRegistrar(std::make_shared<URLSessionFontDownloader>(configuration), logger,
+                               fileManager);
+  }
+
+  std::filesystem::path cacheFolder() const { return caches.path() / "corvane_remote_fonts"; }
+
+  // Everything the cache folder holds, temporary files included.
+  std::vector<std::filesystem::path> cached() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder(), ignored)) {
+      files.push_back(entry.path().filename());
+    }
+    return files;
+  }
+
+  std::vector<std::string> warnings() const { return logger->records(); }
+
+  sandbox::SandboxService service;
+  kit::testing::TemporaryDirectory caches;
+  std::shared_ptr<const platform::FileManager> fileManager =
+      std::make_shared<platform::FileManager>(caches.path());
+  std::shared_ptr<start_up_testing::RecordingLogger> logger =
+      std::make_shared<start_up_testing::RecordingLogger>();
+};
+
+TEST_F(RemoteFontRegistrarTest, RegistersTheFirstFontFromItsCacheFileUnderItsPostScriptName) {
+  const auto font = uniqueFont();
+  const auto other = uniqueFont();
+  service.script("GET", "/fonts/first.ttf", {fontAnswer(font.bytes)});
+  service.script("GET", "/fonts/second.ttf", {fontAnswer(other.bytes)});
+  const SdkFont declared{"Brand", {remote("/fonts/first.ttf")}};
+  ASSERT_FALSE(platform::ui::fontNameExists(font.postScriptName));
+
+  const auto registered =
+      registrar().downloadAndRegister({declared, {"Other", {remote("/fonts/second.ttf")}}}, {});
+
+  EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}));
+  EXPECT_TRUE(platform::ui::fontNameExists(font.postScriptName));
+  EXPECT_TRUE(platform::ui::fontNameExists(font.family));
+  EXPECT_TRUE(service.requests("/fonts/second.ttf").empty()) << "only the first font is fetched";
+  EXPECT_FALSE(platform::ui::fontNameExists(other.postScriptName));
+  const auto name =
+      hexOf(platform::crypto::sha256(platform::Data::fromString(address("/fonts/first.ttf"))));
+  EXPECT_EQ(cached(), std::vector<std::filesystem::path>{name + ".ttf"});
+  const auto bytes = kit::testing::readFontFile(cacheFolder() / (name + ".ttf"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), font.bytes);
+  EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
+}
+
+TEST_F(RemoteFontRegistrarTest, ALaterRunTakesTheFontFromTheCacheAndCountsItsEarlierRegistration) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/brand.ttf", {fontAnswer(font.bytes)});
+  const SdkFont declared{"Brand", {remote("/fonts/brand.ttf")}};
+  ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
+
+  const auto again = registrar().downloadAndRegister({declared}, {});
+
+  EXPECT_EQ(again, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}));
+  EXPECT_EQ(service.requests("/fonts/brand.ttf").size(), 1u);
+}
+
+TEST_F(RemoteFontRegistrarTest, AWoff2FontIsCachedAndRegisteredAsTheFontItWraps) {
+  const auto font = uniqueFont();
+  const auto woff2 = kit::testing::woff2Of({font.bytes.begin(), font.bytes.end()});
+  sandbox::ScriptedResponse answer(200, std::string(woff2.begin(), woff2.end()));
+  answer.contentType = "font/woff2";
+  service.script("GET", "/fonts/brand.woff2", {answer});
+  const SdkFont declared{"Brand", {remote("/fonts/brand.woff2", FontFormat::woff2)}};
+
+  const auto registered = registrar().downloadAndRegister({declared}, {});
+
+  EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}));
+  const auto file = registrar().cacheFile(address("/fonts/brand.woff2"), FontFormat::woff2);
+  const auto cachedBytes = kit::testing::readFontFile(file);
+  const auto face = platform::ui::readFontFace(cachedBytes);
+  ASSERT_TRUE(face.has_value());
+  EXPECT_FALSE(face->unwrapped) << "kept as the font it wraps";
+  EXPECT_EQ(face->postScriptName, font.postScriptName);
+  // A wrapped font in the cache is no cached font: downloaded again.
+  kit::testing::writeFontFile(file, woff2);
+  EXPECT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
+  EXPECT_EQ(service.requests("/fonts/brand.woff2").size(), 2u);
+}
+
+TEST_F(RemoteFontRegistrarTest, AnEmptyOrCorruptCacheFileIsDownloadedAgainAndReplaced) {
+  for (const std::string& stale : {std::string(), std::string(4096, 'Z')}) {
+    const auto font = uniqueFont();
+    service.script("GET", "/fonts/stale.ttf", {fontAnswer(font.bytes)});
+    service.clearRequests();
+    const SdkFont declared{"Brand", {remote("/fonts/stale.ttf")}};
+    const auto file = registrar().cacheFile(address("/fonts/stale.ttf"), FontFormat::ttf);
+    kit::testing::writeFontFile(file, std::vector<std::uint8_t>(stale.begin(), stale.end()));
+
+    const auto registered = registrar().downloadAndRegister({declared}, {});
+
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}))
+        << stale.size();
+    EXPECT_EQ(service.requests("/fonts/stale.ttf").size(), 1u);
+    const auto bytes = kit::testing::readFontFile(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), font.bytes);
+  }
+}
+
+// Each first source fails; the second, good one is registered all the same.
+TEST_F(RemoteFontRegistrarTest, AFailingSourceLeavesItsWarningAndTheNextSourceIsTried) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
+  sandbox::ScriptedResponse html(200, "<html><body>Not here</body></html>");
+  html.contentType = "text/html";
+  sandbox::ScriptedResponse brokenOff = fontAnswer(font.bytes);
+  brokenOff.closeAfter = font.bytes.size() / 2;
+  service.script("GET", "/fonts/missing.ttf", {{404, "no such font"}});
+  service.script("GET", "/fonts/failing.ttf", {{503, "busy"}});
+  service.script("GET", "/fonts/page.ttf", {html});
+  service.script("GET", "/fonts/half.ttf", {fontAnswer(font.bytes.substr(0, 2048))});
+  service.script("GET", "/fonts/broken-off.ttf", {brokenOff});
+  const std::string downloadFailed = "warning Failed to download remote font 'Brand': ";
+  const std::string notAFont = "warning Failed to create font from downloaded data for 'Brand'";
+
+  struct Case {
+    const char* what;
+    FontSource first;
+    std::string warning;  // a prefix; empty: none
+  };
+  const Case cases[] = {
+      {"a local source", {ResourceLocation::local("/usr/share/fonts/x.ttf"), FontFormat::ttf}, ""},
+      {"an address that is no URL",
+       {ResourceLocation::remote("not an address"), FontFormat::ttf},
+       ""},
+      {"a file URL without a host",
+       {ResourceLocation::remote("file:///etc/hosts"), FontFormat::ttf},
+       ""},
+      {"a file URL with a host, which is no address here",
+       {ResourceLocation::remote("file://localhost/etc/hosts"), FontFormat::ttf},
+       ""},
+      {"another scheme",
+       {ResourceLocation::remote("ftp://127.0.0.1/font.ttf"), FontFormat::ttf},
+       downloadFailed + "Only http and https are allowed"},
+      {"HTTP 404", remote("/fonts/missing.ttf"), downloadFailed + "HTTP 404"},
+      {"HTTP 503", remote("/fonts/failing.ttf"), downloadFailed + "HTTP 503"},
+      {"an HTML page with 200", remote("/fonts/page.ttf"), notAFont},
+      {"the first bytes of a font", remote("/fonts/half.ttf"), notAFont},
+      {"a body broken off", remote("/fonts/broken-off.ttf"), downloadFailed},
+  };
+  for (const auto& test : cases) {
+    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    std::filesystem::remove_all(cacheFolder());
+    const SdkFont declared{"Brand", {test.first, remote("/fonts/good.ttf")}};
+
+    const auto registered = registrar().downloadAndRegister({declared}, {});
+
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}))
+        << test.what;
+    const auto logged = warnings();
+    if (test.warning.empty()) {
+      EXPECT_TRUE(logged.empty()) << test.what << ": " << ::testing::PrintToString(logged);
+    } else {
+      ASSERT_EQ(logged.size(), 1u) << test.what << ": " << ::testing::PrintToString(logged);
+      EXPECT_EQ(logged.front().rfind(test.warning, 0), 0u) << test.what << ": " << logged.front();
+    }
+    // Nothing of the failed source stays: the good source's file alone.
+    EXPECT_EQ(cached().size(), 1u) << test.what << ": " << ::testing::PrintToString(cached());
+  }
+}
+
+// Servers that never finish: the session's deadlines and body cap end the
+// download; a warning, nothing cached, nothing registered.
+TEST_F(RemoteFontRegistrarTest, ASilentDrippingOrOversizedServerEndsInAWarning) {
+  const auto font = uniqueFont();
+  sandbox::ScriptedResponse silent = fontAnswer(font.bytes);
+  silent.delay = 60s;
+  sandbox::ScriptedResponse dripping = fontAnswer(font.bytes);
+  dripping.dripInterval = 50ms;
+  service.script("GET", "/fonts/silent.ttf", {silent});
+  service.script("GET", "/fonts/dripping.ttf", {dripping});
+  service.script("GET", "/fonts/large.ttf", {fontAnswer(font.bytes + std::string(4096, '\0'))});
+
+  struct Case {
+    const char* what;
+    std::string path;
+    std::chrono::milliseconds idle, overall;
+    std::size_t cap;
+  };
+  const Case cases[] = {
+      {"silent past the idle timeout", "/fonts/silent.ttf", 300ms, 60s, 16 << 20},
+      {"dripping past the deadline", "/fonts/dripping.ttf", 30s, 500ms, 16 << 20},
+      {"a body over the cap", "/fonts/large.ttf", 30s, 60s, font.bytes.size() + 1024},
+  };
+  for (const auto& test : cases) {
+    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    auto configuration = URLSessionFontDownloader::defaultConfiguration();
+    configuration.timeoutIntervalForRequest = test.idle;
+    configuration.timeoutIntervalForResource = test.overall;
+    configuration.maximumResponseBodySize = test.cap;
+
+    const auto registered =
+        registrar(configuration).downloadAndRegister({SdkFont{"Brand", {remote(test.path)}}}, {});
+
+    EXPECT_TRUE(registered.empty()) << test.what;
+    const auto logged = warnings();
+    ASSERT_EQ(logged.size(), 1u) << test.what << ": " << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged.front().rfind("warning Failed to download remote font 'Brand': ", 0), 0u)
+        << test.what << ": " << logged.front();
+    EXPECT_TRUE(cached().empty()) << test.what << ": " << ::testing::PrintToString(cached());
+  }
+  EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
+}
+
+TEST_F(RemoteFontRegistrarTest, TheFontsOwnNameDecidesWhatIsReported) {
+  // Without a PostScript name the declared name stands, and only counts
+  // when a font of that name resolves once registered.
+  const auto namedAsDeclared = uniqueFont(false);
+  const auto namedOtherwise = uniqueFont(false);
+  service.script("GET", "/fonts/as-declared.ttf", {fontAnswer(namedAsDeclared.bytes)});
+  service.script("GET", "/fonts/otherwise.ttf", {fontAnswer(namedOtherwise.bytes)});
+
+  const SdkFont asDeclared{namedAsDeclared.family, {remote("/fonts/as-declared.ttf")}};
+  EXPECT_EQ(registrar().downloadAndRegister({asDeclared}, {}), std::vector<SdkFont>{asDeclared});
+
+  const auto otherwise =
+      registrar().downloadAndRegister({SdkFont{"Brand", {remote("/fonts/otherwise.ttf")}}}, {});
+  EXPECT_TRUE(otherwise.empty());
+  EXPECT_EQ(logger->count("warning Failed to register remote font 'unknown': no font of the "
+                          "name 'Brand' after registration"),
+            1u)
+      << ::testing::PrintToString(warnings());
+}
+
+TEST_F(RemoteFontRegistrarTest, WithoutACacheFileNothingIsRegisteredOrReported) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/brand.ttf", {fontAnswer(font.bytes)});
+  // A file where the cache folder should be: no file can be written in it.
+  kit::testing::writeFontFile(cacheFolder(), {1, 2, 3});
+
+  const auto registered =
+      registrar().downloadAndRegister({SdkFont{"Brand", {remote("/fonts/brand.ttf")}}}, {});
+
+  EXPECT_TRUE(registered.empty());
+  EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
+  const auto logged = warnings();
+  ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+  EXPECT_EQ(
+      logged.front().rfind(
+          "warning Failed to register remote font '" + font.postScriptName + "': cannot write ", 0),
+      0u)
+      << logged.front();
+}
+
+TEST_F(RemoteFontRegistrarTest, TheFirstFontAloneIsLookedAtEvenWhenItFails) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
+  service.script("GET", "/fonts/missing.ttf", {{404, ""}});
+
+  const auto registered =
+      registrar().downloadAndRegister({SdkFont{"First", {remote("/fonts/missing.ttf")}},
+                                       SdkFont{"Second", {remote("/fonts/good.ttf")}}},
+                                      {});
+
+  EXPECT_TRUE(registered.empty());
+  EXPECT_TRUE(service.requests("/fonts/good.ttf").empty());
+  EXPECT_TRUE(registrar().downloadAndRegister({}, {}).empty());
+}
+
+TEST_F(RemoteFontRegistrarTest, AStopEndsTheCallWithNothingAndNoWarning) {
+  const auto font = uniqueFont();
+  sandbox::ScriptedResponse silent = fontAnswer(font.bytes);
+  silent.delay = 60s;
+  service.script("GET", "/fonts/silent.ttf", {silent});
+  std::stop_source stop;
+  service.setObserver([&](const sandbox::RecordedRequest&, const sandbox::ScriptedResponse&) {
+    stop.request_stop();
+  });
+  const SdkFont declared{"Brand", {remote("/fonts/silent.ttf"), remote("/fonts/silent.ttf")}};
+
+  EXPECT_TRUE(registrar().downloadAndRegister({declared}, stop.get_token()).empty());
+  EXPECT_EQ(service.requests("/fonts/silent.ttf").size(), 1u) << "no source after the stop";
+  EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
+}
+
+// Off the main thread, as the start-up calls it: registration hops to the
+// main queue, which the test's thread runs.
+TEST_F(RemoteFontRegistrarTest, OffTheMainThreadRegistrationRunsOnTheMainQueue) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/brand.ttf", {fontAnswer(font.bytes)});
+  std::atomic<bool> done = false;
+  std::vector<SdkFont> registered;
+  std::jthread startUp([&] {
+    registered =
+        registrar().downloadAndRegister({SdkFont{"Brand", {remote("/fonts/brand.ttf")}}}, {});
+    done = true;
+  });
+  ASSERT_TRUE(platform::MainQueue::runUntil([&] { return done.load(); }, 20s));
+  startUp.join();
+  ASSERT_EQ(registered.size(), 1u);
+  EXPECT_EQ(registered.front().name, font.postScriptName);
+}
+
+TEST_F(RemoteFontRegistrarTest, ACacheFileIsNamedByTheAddressDigestAndTheFormat) {
+  const std::string url = "https://fonts.example.com/a/../b?c=d#e";
+  const auto digest = hexOf(platform::crypto::sha256(platform::Data::fromString(url)));
+  ASSERT_EQ(digest.size(), 64u);
+  const std::pair<FontFormat, const char*> formats[] = {
+      {FontFormat::ttf, "ttf"}, {FontFormat::otf, "otf"}, {FontFormat::woff2, "ttf"}};
+  for (const auto& [format, extension] : formats) {
+    EXPECT_EQ(registrar().cacheFile(url, format), cacheFolder() / (digest + "." + extension));
+  }
+  const RemoteFontRegistrar withoutCaches(nullptr, logger,
+                                          std::make_shared<platform::FileManager>(std::nullopt));
+  EXPECT_EQ(withoutCaches.fallbackCacheDirectory(),
+            std::filesystem::temp_directory_path() / "corvane_remote_fonts");
+  EXPECT_EQ(withoutCaches.cacheFile(url, FontFormat::otf),
+            withoutCaches.fallbackCacheDirectory() / (digest + ".otf"));
+}
+
+}  // namespace
+}  // namespace core

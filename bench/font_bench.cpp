@@ -1,0 +1,197 @@
+// A theme font through the kit's registrar against the libraries doing the
+// same work by hand, on the main thread, with the font (a 250 KB TrueType
+// file) served by the local service:
+//
+// - Download: `downloadAndRegister` (fetch, read the face, write the cache
+//   file atomically, register it, refresh the font map, check the name)
+//   against plain libcurl on one reused handle into a file, `FT_New_Face`,
+//   `FcConfigAppFontAddFile`, the Pango font map's refresh and a fontconfig
+//   listing of the PostScript name. Goal: at most 1.3 times the plain work.
+// - Cached: `downloadAndRegister` with the cache file in place against the
+//   last four steps alone. Goal: at most 1.2 times.
+//
+// Fontconfig's application fonts are cleared between iterations (untimed),
+// so that every iteration registers into the same set.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <pango/pangofc-fontmap.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Core/analytics/logging.h"
+#include "Core/ui/remote_font_registrar.h"
+#include "Core/ui/url_session_font_downloader.h"
+#include "platform/ui/text/internal/pango_text.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_fonts.h"
+#include "tools/sandbox-service/sandbox_service.h"
+
+namespace {
+
+const std::string kPostScriptName = "KitBenchMono-Oblique";
+
+class Served {
+ public:
+  Served() {
+    const auto bytes =
+        kit::testing::renamedFont(kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile),
+                                  "Kit Bench Mono", kPostScriptName);
+    sandbox::ScriptedResponse font(200, std::string(bytes.begin(), bytes.end()));
+    font.contentType = "font/ttf";
+    service_.script("GET", "/fonts/brand.ttf", {font});
+    service_.setRecordingLimit(1);
+    service_.start();
+    url_ = service_.baseURL() + "/fonts/brand.ttf";
+  }
+  const std::string& url() const { return url_; }
+
+ private:
+  sandbox::SandboxService service_;
+  std::string url_;
+};
+
+const Served& served() {
+  static const Served once;
+  return once;
+}
+
+class QuietLogger final : public core::Logging {
+ public:
+  void log(Level, std::exception_ptr, core::LogMessageProducer, core::UntypedMap,
+           core::SourceLocation) const override {}
+};
+
+void clearApplicationFonts() {
+  FcConfigAppFontClear(nullptr);
+  platform::ui::internal::reloadFonts();
+}
+
+class Kit {
+ public:
+  Kit()
+      : registrar_(std::make_shared<core::URLSessionFontDownloader>(),
+                   std::make_shared<QuietLogger>(),
+                   std::make_shared<platform::FileManager>(caches_.path())),
+        font_{"Brand",
+              {{portica::ResourceLocation::remote(served().url()), portica::FontFormat::ttf}}},
+        cacheFile_(registrar_.cacheFile(served().url(), portica::FontFormat::ttf)) {}
+
+  bool run() { return registrar_.downloadAndRegister({font_}, {}).size() == 1; }
+  void forgetCache() { std::filesystem::remove(cacheFile_); }
+
+ private:
+  kit::testing::TemporaryDirectory caches_;
+  core::RemoteFontRegistrar registrar_;
+  portica::SdkFont font_;
+  std::filesystem::path cacheFile_;
+};
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+class Plain {
+ public:
+  Plain() : file_(folder_.path() / "font.ttf") {
+    FT_Init_FreeType(&library_);
+    curl_ = curl_easy_init();
+    curl_easy_setopt(curl_, CURLOPT_URL, served().url().c_str());
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, writeToFile);
+  }
+  ~Plain() {
+    curl_easy_cleanup(curl_);
+    FT_Done_FreeType(library_);
+  }
+
+  bool download() {
+    std::FILE* out = std::fopen(file_.c_str(), "wb");
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, out);
+    const bool fetched = curl_easy_perform(curl_) == CURLE_OK;
+    std::fclose(out);
+    return fetched;
+  }
+
+  bool registerFile() {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library_, file_.c_str(), 0, &face) != 0) return false;
+    const std::string name = FT_Get_Postscript_Name(face);
+    FT_Done_Face(face);
+    const auto* path = reinterpret_cast<const FcChar8*>(file_.c_str());
+    if (!FcConfigAppFontAddFile(nullptr, path)) return false;
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(platform::ui::internal::fontMap()));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts != nullptr && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+  }
+
+ private:
+  kit::testing::TemporaryDirectory folder_;
+  std::filesystem::path file_;
+  FT_Library library_ = nullptr;
+  CURL* curl_ = nullptr;
+};
+
+void BM_KitDownloadAndRegister(benchmark::State& state) {
+  Kit kit;
+  for (auto _ : state) {
+    state.PauseTiming();
+    kit.forgetCache();
+    clearApplicationFonts();
+    state.ResumeTiming();
+    if (!kit.run()) state.SkipWithError("not registered");
+  }
+}
+
+void BM_PlainDownloadAndRegister(benchmark::State& state) {
+  Plain plain;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearApplicationFonts();
+    state.ResumeTiming();
+    if (!plain.download() || !plain.registerFile()) state.SkipWithError("not registered");
+  }
+}
+
+void BM_KitFromCache(benchmark::State& state) {
+  Kit kit;
+  kit.run();
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearApplicationFonts();
+    state.ResumeTiming();
+    if (!kit.run()) state.SkipWithError("not registered");
+  }
+}
+
+void BM_PlainRegisterFile(benchmark::State& state) {
+  Plain plain;
+  plain.download();
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearApplicationFonts();
+    state.ResumeTiming();
+    if (!plain.registerFile()) state.SkipWithError("not registered");
+  }
+}
+
+BENCHMARK(BM_KitDownloadAndRegister)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_PlainDownloadAndRegister)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_KitFromCache)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_PlainRegisterFile)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
