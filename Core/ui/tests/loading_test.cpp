@@ -1,7 +1,7 @@
 // The loading screen: the spinner alone in the middle, the texts under it
 // spoken as one element whose frame reaches 22 points beyond them, the
-// spoken label's rules, the first state kept, and the painted screen in
-// light and dark.
+// spoken label's rules, the first state kept, the screen reader's focus, and
+// the painted screen in light and dark.
 
 #include "Core/ui/loading.h"
 
@@ -14,7 +14,9 @@
 
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/accessibility_settings.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/screen/window_painter.h"
@@ -152,6 +154,28 @@ TEST(LoadingScreen, KeepsItsFirstStateUntilItsIdentityChanges) {
   identity->set(1);
   tree.tree->update();
   EXPECT_EQ(spoken(), "(plain)");
+}
+
+TEST(LoadingScreen, TheTextsTakeTheScreenReadersFocusOnlyWhileItRuns) {
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "not running");
+    ui::AccessibilitySettings::shared().setScreenReaderRunning(running);
+    TestTree tree(Loading("Loading", Loading::Labeled{"Please wait", "A moment"}));
+    // The focus moves on the main queue's next turn.
+    bool turned = false;
+    platform::mainQueue()->async([&turned] { turned = true; });
+    ASSERT_TRUE(platform::MainQueue::runUntil([&turned] { return turned; }, std::chrono::seconds(5)));
+    tree.tree->update();
+    const auto elements = ui::readingOrder(tree.root());
+    ASSERT_EQ(elements.size(), 2u);
+    const ui::Node* focus = tree.tree->accessibilityFocus();
+    bool onTheTexts = false;
+    for (const ui::Node* node = elements[1].node; node != nullptr; node = node->parent())
+      onTheTexts = onTheTexts || (focus != nullptr && node == focus);
+    EXPECT_EQ(onTheTexts, running);
+    if (!running) EXPECT_EQ(focus, nullptr);
+    ui::AccessibilitySettings::shared().reset();
+  }
 }
 
 struct LoadingSnapshotRow {
