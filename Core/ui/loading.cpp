@@ -1,6 +1,7 @@
 #include "Core/ui/loading.h"
 
 #include "Core/foundation/string_whitespace.h"
+#include "Core/ui/base.h"
 #include "Core/ui/focus_on_appear.h"
 #include "Core/ui/layout_constants.h"
 #include "Core/ui/loading_spinner.h"
@@ -19,14 +20,6 @@ namespace ui = platform::ui;
 using portica::ColorTokens;
 
 namespace {
-
-// PENDING SWAP: until the screen scaffold lands on this branch, the content
-// stands on the theme's background within the readable width. Replace with
-// Base({}, /*shouldHideFooter=*/true, std::nullopt, content) when it does.
-ui::View pendingScaffold(const tokenry::TokensTheme& theme, ui::View content) {
-  return content.frame(ui::FrameLimits{.maxWidth = pralixContentWidthMax})
-      .background(theme.color(ColorTokens::backgroundColorSurfacePrimaryDefault));
-}
 
 // Half of the 44-point target on every side.
 ui::View enlargedAccessibilityFrame(const ui::View& view, double size) {
@@ -63,11 +56,10 @@ ui::View textBlock(const Loading::Labeled& labeled, const tokenry::TokensTheme& 
                         .font(pralixBody(family))
                         .foregroundColor(theme.color(ColorTokens::contentColorSubtle)));
   }
-  const ui::View block =
-      ui::VStack({.spacing = pralixContentPaddingDefault}, std::move(texts))
-          .padding(ui::Edge::top, pralixContentSpacingLarge)
-          .accessibilityElement(ui::AccessibilityChildBehavior::ignore)
-          .accessibilityLabel(spokenLabel(labeled.title, labeled.body));
+  const ui::View block = ui::VStack({.spacing = pralixContentPaddingDefault}, std::move(texts))
+                             .padding(ui::Edge::top, pralixContentSpacingLarge)
+                             .accessibilityElement(ui::AccessibilityChildBehavior::ignore)
+                             .accessibilityLabel(spokenLabel(labeled.title, labeled.body));
   return focusOnAppear(enlargedAccessibilityFrame(block, 44),
                        [] { return ui::isScreenReaderRunning(); });
 }
@@ -90,7 +82,8 @@ ui::View Loading::body() const {
   if (const auto* labeled = std::get_if<Labeled>(&current))
     content.push_back(textBlock(*labeled, theme, family));
   content.push_back(ui::Spacer());
-  return pendingScaffold(theme, ui::VStack(std::move(content)));
+  // No buttons and no footer: the loading screen never shows branding.
+  return Base({}, true, std::nullopt, [&content] { return ui::VStack(std::move(content)); });
 }
 
 }  // namespace core

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/device/screen.h"
-#include "platform/graphics/user_interface_style.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/graphics/user_interface_style.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/controllers/hosting_controller.h"
@@ -35,8 +35,7 @@ using ui::testing::findAll;
 using ui::testing::TestTree;
 
 ui::Rect grownBy(const ui::Rect& frame, double length) {
-  return {frame.x - length, frame.y - length, frame.width + 2 * length,
-          frame.height + 2 * length};
+  return {frame.x - length, frame.y - length, frame.width + 2 * length, frame.height + 2 * length};
 }
 
 TEST(LoadingScreen, ThePlainStateShowsOnlyTheLabelledSpinnerInTheMiddle) {
@@ -104,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpokenRow{"AnEmptyBodyLeavesTheTitleAlone", "Wait...", "", "Wait"},
         SpokenRow{"ABodyOfBlanksIsNotEmpty", "Wait", "   ", "Wait. "},
         SpokenRow{"AnEmptyTitleStillGetsItsFullStop", "", "Body", ". Body"},
-        SpokenRow{"NothingIsLookedUp", "common.generic.exit", "%@ <b>", "common.generic.exit. %@ <b>"}),
+        SpokenRow{"NothingIsLookedUp", "common.generic.exit", "%@ <b>",
+                  "common.generic.exit. %@ <b>"}),
     kit::testing::RowName());
 
 TEST(LoadingScreen, TheTextsLieUnderTheSpinnerAfterThe24PointPadding) {
@@ -164,7 +164,8 @@ TEST(LoadingScreen, TheTextsTakeTheScreenReadersFocusOnlyWhileItRuns) {
     // The focus moves on the main queue's next turn.
     bool turned = false;
     platform::mainQueue()->async([&turned] { turned = true; });
-    ASSERT_TRUE(platform::MainQueue::runUntil([&turned] { return turned; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        platform::MainQueue::runUntil([&turned] { return turned; }, std::chrono::seconds(5)));
     tree.tree->update();
     const auto elements = ui::readingOrder(tree.root());
     ASSERT_EQ(elements.size(), 2u);
@@ -200,8 +201,8 @@ TEST_P(LoadingSnapshot, MatchesTheCommittedImage) {
   auto window = std::make_shared<ui::controllers::Window>(
       std::make_shared<platform::Screen>(platform::Screen::Size{320, 480}, 1));
   // What the kit shows between modules: no text, so no font decides.
-  auto screen = std::make_shared<ui::controllers::HostingController>(
-      Loading("Loading", Loading::Plain{}));
+  auto screen =
+      std::make_shared<ui::controllers::HostingController>(Loading("Loading", Loading::Plain{}));
   screen->setOverrideUserInterfaceStyle(row.style);
   window->setRootViewController(screen);
   runMainQueueTurn();
@@ -211,10 +212,9 @@ TEST_P(LoadingSnapshot, MatchesTheCommittedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, LoadingSnapshot,
-    ::testing::Values(LoadingSnapshotRow{"Light", platform::UserInterfaceStyle::light,
-                                         "loading_light"},
-                      LoadingSnapshotRow{"Dark", platform::UserInterfaceStyle::dark,
-                                         "loading_dark"}),
+    ::testing::Values(
+        LoadingSnapshotRow{"Light", platform::UserInterfaceStyle::light, "loading_light"},
+        LoadingSnapshotRow{"Dark", platform::UserInterfaceStyle::dark, "loading_dark"}),
     kit::testing::RowName());
 
 }  // namespace
