@@ -81,7 +81,9 @@ TEST_P(LoadingSpokenLabel, IsOneElementGrownBy22PointsOnEverySide) {
   const auto texts = findAll(tree.root(), "Text");
   ASSERT_EQ(texts.size(), row.body ? 2u : 1u);
   EXPECT_EQ(ui::textContent(*texts[0]), row.title);
-  if (row.body) EXPECT_EQ(ui::textContent(*texts[1]), *row.body);
+  if (row.body) {
+    EXPECT_EQ(ui::textContent(*texts[1]), *row.body);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +176,9 @@ TEST(LoadingScreen, TheTextsTakeTheScreenReadersFocusOnlyWhileItRuns) {
     for (const ui::Node* node = elements[1].node; node != nullptr; node = node->parent())
       onTheTexts = onTheTexts || (focus != nullptr && node == focus);
     EXPECT_EQ(onTheTexts, running);
-    if (!running) EXPECT_EQ(focus, nullptr);
+    if (!running) {
+      EXPECT_EQ(focus, nullptr);
+    }
     ui::AccessibilitySettings::shared().reset();
   }
 }
