@@ -1,10 +1,15 @@
 #include "Core/ui/loading.h"
 
 #include "Core/foundation/string_whitespace.h"
+#include "Core/ui/base.h"
+#include "Core/ui/focus_on_appear.h"
+#include "Core/ui/layout_constants.h"
+#include "Core/ui/loading_spinner.h"
+#include "Core/ui/text_styles.h"
+#include "Core/ui/theme_environment.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/basic_views.h"
-#include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
 #include "platform/ui/text.h"
@@ -15,43 +20,6 @@ namespace ui = platform::ui;
 using portica::ColorTokens;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// PENDING SWAP: stand-ins until the shared UI foundation, the screen scaffold
-// and the spinner land on this branch. Replace each with the real one:
-//   loadingTheme()      -> useEnvironment of the `tokensTheme` key
-//   loadingFontFamily() -> useEnvironment of the `fontFamily` key
-//   bodyFont / boldBodyFont -> pralixBody(family) / pralixBodyBold(family)
-//   pendingSpinner()    -> LoadingSpinner()
-//   pendingScaffold()   -> Base({}, /*shouldHideFooter=*/true, std::nullopt, content)
-// The screen's structure below them is final.
-tokenry::TokensTheme loadingTheme() {
-  return tokenry::TokensTheme();
-}
-std::optional<std::string> loadingFontFamily() {
-  return std::nullopt;
-}
-ui::Font bodyFont(const std::optional<std::string>& /*family*/) {
-  return ui::Font::system(16);
-}
-ui::Font boldBodyFont(const std::optional<std::string>& /*family*/) {
-  return ui::Font::system(16, platform::FontWeight::bold);
-}
-ui::View pendingSpinner() {
-  ui::StrokeStyle stroke;
-  stroke.lineWidth = 4;
-  stroke.lineCap = ui::LineCap::round;
-  return ui::Circle()
-      .trim(0, 0.25)
-      .stroke(platform::Color::black, stroke)
-      .frame(48, 48)
-      .accessibilityHidden(true);
-}
-ui::View pendingScaffold(const tokenry::TokensTheme& theme, ui::View content) {
-  return content.frame(ui::FrameLimits{.maxWidth = 520})
-      .background(theme.color(ColorTokens::backgroundColorSurfacePrimaryDefault));
-}
-// ---------------------------------------------------------------------------
 
 // Half of the 44-point target on every side.
 ui::View enlargedAccessibilityFrame(const ui::View& view, double size) {
@@ -81,20 +49,19 @@ std::string spokenLabel(const std::string& title, const std::optional<std::strin
 ui::View textBlock(const Loading::Labeled& labeled, const tokenry::TokensTheme& theme,
                    const std::optional<std::string>& family) {
   std::vector<ui::View> texts{ui::Text(labeled.title)
-                                  .font(boldBodyFont(family))
+                                  .font(pralixBodyBold(family))
                                   .foregroundColor(theme.color(ColorTokens::contentColorBase))};
   if (labeled.body) {
     texts.push_back(ui::Text(*labeled.body)
-                        .font(bodyFont(family))
+                        .font(pralixBody(family))
                         .foregroundColor(theme.color(ColorTokens::contentColorSubtle)));
   }
-  const ui::View block = ui::VStack({.spacing = 12}, std::move(texts))
-                             .padding(ui::Edge::top, 24)
+  const ui::View block = ui::VStack({.spacing = pralixContentPaddingDefault}, std::move(texts))
+                             .padding(ui::Edge::top, pralixContentSpacingLarge)
                              .accessibilityElement(ui::AccessibilityChildBehavior::ignore)
                              .accessibilityLabel(spokenLabel(labeled.title, labeled.body));
-  // PENDING SWAP: `.focusOnAppear(when: isScreenReaderRunning)` of the screen
-  // helpers takes the screen reader's focus here when it lands.
-  return enlargedAccessibilityFrame(block, 44);
+  return focusOnAppear(enlargedAccessibilityFrame(block, 44),
+                       [] { return ui::isScreenReaderRunning(); });
 }
 
 }  // namespace
@@ -102,12 +69,12 @@ ui::View textBlock(const Loading::Labeled& labeled, const tokenry::TokensTheme& 
 ui::View Loading::body() const {
   // The first state stays for as long as the view keeps its identity.
   const auto state = ui::useState<ViewState>(viewState);
-  const auto theme = loadingTheme();
-  const auto family = loadingFontFamily();
+  const auto theme = ui::useEnvironment<TokensThemeKey>();
+  const auto family = ui::useEnvironment<FontFamilyKey>();
 
   std::vector<ui::View> content{ui::Spacer()};
   // The spinner hides itself; here it is one element with the given label.
-  content.push_back(pendingSpinner()
+  content.push_back(ui::View(LoadingSpinner())
                         .accessibilityElement(ui::AccessibilityChildBehavior::ignore)
                         .accessibilityHidden(false)
                         .accessibilityLabel(spinnerAccessibilityLabel));
@@ -115,7 +82,8 @@ ui::View Loading::body() const {
   if (const auto* labeled = std::get_if<Labeled>(&current))
     content.push_back(textBlock(*labeled, theme, family));
   content.push_back(ui::Spacer());
-  return pendingScaffold(theme, ui::VStack(std::move(content)));
+  // No buttons and no footer: the loading screen never shows branding.
+  return Base({}, true, std::nullopt, [&content] { return ui::VStack(std::move(content)); });
 }
 
 }  // namespace core

@@ -351,13 +351,13 @@ TEST(TrimmingWhitespaceTest, OnlyTheEndsLoseTheirWhiteSpace) {
     const char* text;
     const char* expected;
   };
-  for (const auto& row : {Row{"", ""}, Row{" \t\r\n", ""}, Row{"  a b \n", "a b"},
-                          Row{"\u00a0\u3000Wait\u2028", "Wait"}, Row{"a\n\nb", "a\n\nb"},
-                          // Not white space: a zero-width space stays.
-                          Row{"\u200bx\u200b", "\u200bx\u200b"},
-                          Row{" \u00e9t\u00e9 ", "\u00e9t\u00e9"},
-                          // Not UTF-8: left as it is.
-                          Row{" \xc0\xa0 ", " \xc0\xa0 "}}) {
+  for (const auto& row :
+       {Row{"", ""}, Row{" \t\r\n", ""}, Row{"  a b \n", "a b"},
+        Row{"\u00a0\u3000Wait\u2028", "Wait"}, Row{"a\n\nb", "a\n\nb"},
+        // Not white space: a zero-width space stays.
+        Row{"\u200bx\u200b", "\u200bx\u200b"}, Row{" \u00e9t\u00e9 ", "\u00e9t\u00e9"},
+        // Not UTF-8: left as it is.
+        Row{" \xc0\xa0 ", " \xc0\xa0 "}}) {
     EXPECT_EQ(trimmingWhitespace(row.text), row.expected) << '"' << row.text << '"';
   }
 }

@@ -189,8 +189,8 @@ TEST_P(CorvaneNavigationBackSteps, CallTheCallbackOncePerCompletedStep) {
 
 // The back button's centre in the window, as the screen layer lays the bar out.
 ui::Point backButton(CorvaneNavigationTest& t) {
-  const auto layout = ui::layoutNavigationBar(*t.navigation,
-                                              *controllers::Application::shared().textMeasurer());
+  const auto layout =
+      ui::layoutNavigationBar(*t.navigation, *controllers::Application::shared().textMeasurer());
   EXPECT_TRUE(layout);
   for (const auto& button : layout ? layout->buttons : std::vector<ui::NavigationBarButton>{}) {
     if (button.kind == ui::NavigationBarButton::Kind::back)

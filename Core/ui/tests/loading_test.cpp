@@ -1,7 +1,7 @@
 // The loading screen: the spinner alone in the middle, the texts under it
 // spoken as one element whose frame reaches 22 points beyond them, the
-// spoken label's rules, the first state kept, and the painted screen in
-// light and dark.
+// spoken label's rules, the first state kept, the screen reader's focus, and
+// the painted screen in light and dark.
 
 #include "Core/ui/loading.h"
 
@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "platform/device/screen.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/graphics/user_interface_style.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/accessibility_settings.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/screen/window_painter.h"
@@ -33,8 +35,7 @@ using ui::testing::findAll;
 using ui::testing::TestTree;
 
 ui::Rect grownBy(const ui::Rect& frame, double length) {
-  return {frame.x - length, frame.y - length, frame.width + 2 * length,
-          frame.height + 2 * length};
+  return {frame.x - length, frame.y - length, frame.width + 2 * length, frame.height + 2 * length};
 }
 
 TEST(LoadingScreen, ThePlainStateShowsOnlyTheLabelledSpinnerInTheMiddle) {
@@ -80,7 +81,9 @@ TEST_P(LoadingSpokenLabel, IsOneElementGrownBy22PointsOnEverySide) {
   const auto texts = findAll(tree.root(), "Text");
   ASSERT_EQ(texts.size(), row.body ? 2u : 1u);
   EXPECT_EQ(ui::textContent(*texts[0]), row.title);
-  if (row.body) EXPECT_EQ(ui::textContent(*texts[1]), *row.body);
+  if (row.body) {
+    EXPECT_EQ(ui::textContent(*texts[1]), *row.body);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpokenRow{"AnEmptyBodyLeavesTheTitleAlone", "Wait...", "", "Wait"},
         SpokenRow{"ABodyOfBlanksIsNotEmpty", "Wait", "   ", "Wait. "},
         SpokenRow{"AnEmptyTitleStillGetsItsFullStop", "", "Body", ". Body"},
-        SpokenRow{"NothingIsLookedUp", "common.generic.exit", "%@ <b>", "common.generic.exit. %@ <b>"}),
+        SpokenRow{"NothingIsLookedUp", "common.generic.exit", "%@ <b>",
+                  "common.generic.exit. %@ <b>"}),
     kit::testing::RowName());
 
 TEST(LoadingScreen, TheTextsLieUnderTheSpinnerAfterThe24PointPadding) {
@@ -154,6 +158,31 @@ TEST(LoadingScreen, KeepsItsFirstStateUntilItsIdentityChanges) {
   EXPECT_EQ(spoken(), "(plain)");
 }
 
+TEST(LoadingScreen, TheTextsTakeTheScreenReadersFocusOnlyWhileItRuns) {
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "not running");
+    ui::AccessibilitySettings::shared().setScreenReaderRunning(running);
+    TestTree tree(Loading("Loading", Loading::Labeled{"Please wait", "A moment"}));
+    // The focus moves on the main queue's next turn.
+    bool turned = false;
+    platform::mainQueue()->async([&turned] { turned = true; });
+    ASSERT_TRUE(
+        platform::MainQueue::runUntil([&turned] { return turned; }, std::chrono::seconds(5)));
+    tree.tree->update();
+    const auto elements = ui::readingOrder(tree.root());
+    ASSERT_EQ(elements.size(), 2u);
+    const ui::Node* focus = tree.tree->accessibilityFocus();
+    bool onTheTexts = false;
+    for (const ui::Node* node = elements[1].node; node != nullptr; node = node->parent())
+      onTheTexts = onTheTexts || (focus != nullptr && node == focus);
+    EXPECT_EQ(onTheTexts, running);
+    if (!running) {
+      EXPECT_EQ(focus, nullptr);
+    }
+    ui::AccessibilitySettings::shared().reset();
+  }
+}
+
 struct LoadingSnapshotRow {
   std::string name;
   platform::UserInterfaceStyle style;
@@ -176,8 +205,8 @@ TEST_P(LoadingSnapshot, MatchesTheCommittedImage) {
   auto window = std::make_shared<ui::controllers::Window>(
       std::make_shared<platform::Screen>(platform::Screen::Size{320, 480}, 1));
   // What the kit shows between modules: no text, so no font decides.
-  auto screen = std::make_shared<ui::controllers::HostingController>(
-      Loading("Loading", Loading::Plain{}));
+  auto screen =
+      std::make_shared<ui::controllers::HostingController>(Loading("Loading", Loading::Plain{}));
   screen->setOverrideUserInterfaceStyle(row.style);
   window->setRootViewController(screen);
   runMainQueueTurn();
@@ -187,10 +216,9 @@ TEST_P(LoadingSnapshot, MatchesTheCommittedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, LoadingSnapshot,
-    ::testing::Values(LoadingSnapshotRow{"Light", platform::UserInterfaceStyle::light,
-                                         "loading_light"},
-                      LoadingSnapshotRow{"Dark", platform::UserInterfaceStyle::dark,
-                                         "loading_dark"}),
+    ::testing::Values(
+        LoadingSnapshotRow{"Light", platform::UserInterfaceStyle::light, "loading_light"},
+        LoadingSnapshotRow{"Dark", platform::UserInterfaceStyle::dark, "loading_dark"}),
     kit::testing::RowName());
 
 }  // namespace

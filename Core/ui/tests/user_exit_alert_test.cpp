@@ -59,9 +59,8 @@ TEST(UserExitAlertTest, WithoutACancelClosureCancelOnlyClosesTheAlert) {
 
 TEST(UserExitAlertTest, TextsNoSourceHoldsShowTheirKeys) {
   // The kit's own translations with no provider for the displayed locale.
-  const auto texts =
-      lingoset::CommonTranslations::create(std::make_shared<ModuleTranslations>(
-          std::vector<std::shared_ptr<TranslationProviding>>{}));
+  const auto texts = lingoset::CommonTranslations::create(
+      std::make_shared<ModuleTranslations>(std::vector<std::shared_ptr<TranslationProviding>>{}));
   const auto alert = makeForUserExit(*texts, nullptr, [] {});
   EXPECT_EQ(alert->title(), "common.generic.exit_title");
   EXPECT_EQ(alert->message(), "common.generic.exit_subtitle");

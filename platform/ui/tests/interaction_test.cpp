@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -278,39 +279,36 @@ TEST(Accessibility, ReadingOrderFollowsSortPriorityWithinContainers) {
   EXPECT_EQ(inspector.elementsWithTraits(AccessibilityTraits::isHeader()).size(), 1u);
 }
 
-// A 100 by 40 block at (145, 402) in the 390 by 844 tree.
+// A 100 by 40 element at (145, 402) in the 390 by 844 tree.
 TEST(Accessibility, AFrameInsetMovesTheElementsEdgesAndOnlyThem) {
   struct Row {
     const char* name;
-    View block;
+    std::function<View(View)> inset;
     Rect frame;
   };
   const Row rows[] = {
-      {"none", Text("t").frame(100, 40).accessibilityLabel("b"), {145, 402, 100, 40}},
-      {"grown by 22", Text("t").frame(100, 40).accessibilityFrameInset(-22), {123, 380, 144, 84}},
-      {"shrunk by 10", Text("t").frame(100, 40).accessibilityFrameInset(10), {155, 412, 80, 20}},
+      {"none", [](View v) { return v; }, {145, 402, 100, 40}},
+      {"grown by 22", [](View v) { return v.accessibilityFrameInset(-22); }, {123, 380, 144, 84}},
+      {"shrunk by 10", [](View v) { return v.accessibilityFrameInset(10); }, {155, 412, 80, 20}},
       // Shrinking past the middle leaves the middle.
-      {"shrunk past nothing", Text("t").frame(100, 40).accessibilityFrameInset(30),
+      {"shrunk past nothing",
+       [](View v) { return v.accessibilityFrameInset(30); },
        {195, 422, 0, 0}},
-      {"not finite", Text("t").frame(100, 40).accessibilityFrameInset(NAN), {145, 402, 100, 40}},
+      {"not finite", [](View v) { return v.accessibilityFrameInset(NAN); }, {145, 402, 100, 40}},
       // The outer modifier wins, as for every property.
       {"outer wins",
-       Text("t").frame(100, 40).accessibilityFrameInset(-5).accessibilityFrameInset(-22),
-       {123, 380, 144, 84}},
-      // On a combined element: the element's frame, its children's left alone.
-      {"combined element",
-       VStack({Text("a"), Text("b")})
-           .frame(100, 40)
-           .accessibilityElement(AccessibilityChildBehavior::combine)
-           .accessibilityFrameInset(-22),
+       [](View v) { return v.accessibilityFrameInset(-5).accessibilityFrameInset(-22); },
        {123, 380, 144, 84}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    TestTree tree(row.block);
+    TestTree tree(row.inset(VStack({Text("a"), Text("b")})
+                                .frame(100, 40)
+                                .accessibilityElement(AccessibilityChildBehavior::combine)));
     Inspector inspector(tree.tree);
     const auto elements = inspector.readingOrder();
     ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].label, "a, b");
     EXPECT_EQ(elements[0].frame, row.frame);
     // Layout is untouched.
     EXPECT_EQ(tree.root().frame(), (Rect{145, 402, 100, 40}));
