@@ -105,13 +105,16 @@ ui::View Banner::body() const {
   const Tone colors = tone(state.style, tokens);
 
   std::vector<ui::View> lines;
-  if (state.title) lines.push_back(leadingLine(*state.title, pralixBannerTitle(family), colors.text));
+  if (state.title)
+    lines.push_back(leadingLine(*state.title, pralixBannerTitle(family), colors.text));
   lines.push_back(leadingLine(state.message, pralixBannerBody(family), colors.text));
   // The column measures its natural height behind itself; the scroll view
   // takes that height up to the limit on the next layout.
-  ui::View column = ui::VStack(std::move(lines)).background(ui::GeometryReader([](const auto& proxy) {
-    return ui::View(platform::Color::clear).preference<BannerContentHeightKey>(proxy.size.height);
-  }));
+  ui::View column =
+      ui::VStack(std::move(lines)).background(ui::GeometryReader([](const auto& proxy) {
+        return ui::View(platform::Color::clear)
+            .preference<BannerContentHeightKey>(proxy.size.height);
+      }));
   ui::View texts = ui::ScrollView(std::move(column), ui::Axis::vertical, true)
                        .frame(std::nullopt, std::min(heightLimit(), contentHeight.get()))
                        .onPreferenceChange<BannerContentHeightKey>(

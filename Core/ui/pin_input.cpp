@@ -78,19 +78,22 @@ ui::View PINInput::body() const {
   // The cursor is the first empty cell's placeholder, blinking to clear.
   auto cells = std::make_shared<std::vector<Cell>>();
   for (std::size_t i = 0; i < length; ++i) {
-    const platform::Color color = i < entered    ? base
-                                  : i > entered  ? subtle
+    const platform::Color color = i < entered           ? base
+                                  : i > entered         ? subtle
                                   : cursorVisible.get() ? subtle
                                                         : platform::Color::clear;
     cells->push_back({cellTexts[i], color});
   }
   const ui::Font cellFont = pralixPINCharacter(family);
-  ui::View row = ui::HStack({.spacing = kCellSpacing},
-                            {ui::ForEach(static_cast<long>(length), [cells, cellFont](long i) {
-                              const Cell& cell = (*cells)[static_cast<std::size_t>(i)];
-                              return ui::Text(cell.text).font(cellFont).foregroundColor(cell.color);
-                            })})
-                     .frame({.maxWidth = std::numeric_limits<double>::infinity()});
+  ui::View row =
+      ui::HStack(
+          {.spacing = kCellSpacing},
+          {ui::ForEach(static_cast<long>(length),
+                       [cells, cellFont](long i) {
+                         const Cell& cell = (*cells)[static_cast<std::size_t>(i)];
+                         return ui::Text(cell.text).font(cellFont).foregroundColor(cell.color);
+                       })})
+          .frame({.maxWidth = std::numeric_limits<double>::infinity()});
 
   // A missing image leaves the button empty rather than failing.
   ui::View revealImage;
@@ -99,30 +102,29 @@ ui::View PINInput::body() const {
                       .aspectRatio(std::nullopt, ui::ContentMode::fit)
                       .foregroundColor(base);
   }
-  ui::View reveal = ui::Button([isSecure] { isSecure.set(!isSecure.get()); },
-                               // The whole frame takes the tap, whatever the
-                               // image's proportions (or a missing image).
-                               revealImage.frame(kRevealSide, kRevealSide)
-                                   .contentShape(ui::Rectangle()))
-                        .padding(ui::Edge::trailing, pralixContentSpacingMedium)
-                        .accessibilityHidden(true);
+  ui::View reveal =
+      ui::Button([isSecure] { isSecure.set(!isSecure.get()); },
+                 // The whole frame takes the tap, whatever the
+                 // image's proportions (or a missing image).
+                 revealImage.frame(kRevealSide, kRevealSide).contentShape(ui::Rectangle()))
+          .padding(ui::Edge::trailing, pralixContentSpacingMedium)
+          .accessibilityHidden(true);
 
   std::string spokenValue;
   for (const std::string& text : cellTexts) {
     if (!spokenValue.empty()) spokenValue += ' ';
     spokenValue += text;
   }
-  const platform::Color border = state.pin().empty()
-                                     ? subtle
-                                     : theme.color(ColorTokens::borderColorInputActive);
-  return ui::ZStack(
-             {.alignment = ui::Alignment::trailing()},
-             {
-                 ui::RoundedRectangle(pralixCornerRadiusLarge).strokeBorder(border).frame(
-                     std::nullopt, kBoxHeight),
-                 ui::HStack({.spacing = 0}, {std::move(row), std::move(reveal)})
-                     .padding(ui::Edge::leading, pralixContentSpacingMedium),
-             })
+  const platform::Color border =
+      state.pin().empty() ? subtle : theme.color(ColorTokens::borderColorInputActive);
+  return ui::ZStack({.alignment = ui::Alignment::trailing()},
+                    {
+                        ui::RoundedRectangle(pralixCornerRadiusLarge)
+                            .strokeBorder(border)
+                            .frame(std::nullopt, kBoxHeight),
+                        ui::HStack({.spacing = 0}, {std::move(row), std::move(reveal)})
+                            .padding(ui::Edge::leading, pralixContentSpacingMedium),
+                    })
       .accessibilityElement(ui::AccessibilityChildBehavior::ignore)
       .accessibilityLabel(localize("PIN", "Localizable"))
       .accessibilityValue(spokenValue)

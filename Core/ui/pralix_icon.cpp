@@ -54,7 +54,7 @@ ui::View PralixIcon::body() const {
                 .font(ui::Font::system(kSymbolSize))
                 .foregroundColor(content);
   } else if (const auto* asset = std::get_if<AssetCatalog>(&state.icon)) {
-    glyph = ui::View(ui::Image::named(asset->name)).foregroundColor(content);
+    glyph = ui::View(ui::Image::named(asset->name, asset->bundle)).foregroundColor(content);
   } else {
     glyph = core::AnimatedCheckmark(content);
   }

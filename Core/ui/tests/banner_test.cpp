@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 namespace controllers = platform::ui::controllers;
 using ui::testing::TestTree;
 
-Banner::ViewState message(std::string text, Banner::Style style = Banner::Style::info) {
+Banner::ViewState bannerMessage(std::string text, Banner::Style style = Banner::Style::info) {
   return {std::nullopt, std::move(text), style, std::nullopt, "banner"};
 }
 
@@ -53,7 +53,7 @@ class BannerTest : public ::testing::Test {
   double scaleBefore_ = 1;
 };
 
-struct ToneRow {
+struct BannerToneRow {
   std::string name;
   Banner::Style style;
   std::string symbol;
@@ -62,10 +62,10 @@ struct ToneRow {
   platform::Color (tokenry::BannerTokens::*text)() const;
 };
 
-class BannerToneTest : public BannerTest, public ::testing::WithParamInterface<ToneRow> {};
+class BannerToneTest : public BannerTest, public ::testing::WithParamInterface<BannerToneRow> {};
 
 TEST_P(BannerToneTest, ShowsItsGlyphAndColours) {
-  const ToneRow& row = GetParam();
+  const BannerToneRow& row = GetParam();
   TestTree tree(Banner({"Title", "Message", row.style, std::nullopt, "banner"}, false));
   const auto tokens = TokensThemeKey::defaultValue().banner();
 
@@ -87,7 +87,7 @@ TEST_P(BannerToneTest, ShowsItsGlyphAndColours) {
   EXPECT_EQ((*panel)->presentationColor(), (tokens.*row.background)());
 }
 
-std::vector<ToneRow> toneRows() {
+std::vector<BannerToneRow> bannerToneRows() {
   using T = tokenry::BannerTokens;
   return {
       {"info", Banner::Style::info, "info.circle", &T::bannerBackgroundColorPrimaryInfo,
@@ -102,10 +102,10 @@ std::vector<ToneRow> toneRows() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, BannerToneTest, ::testing::ValuesIn(toneRows()),
+INSTANTIATE_TEST_SUITE_P(Styles, BannerToneTest, ::testing::ValuesIn(bannerToneRows()),
                          kit::testing::RowName());
 
-struct SpokenRow {
+struct BannerSpokenRow {
   std::string name;
   std::optional<std::string> title;
   std::optional<std::string> iconLabel;
@@ -114,10 +114,11 @@ struct SpokenRow {
   std::size_t textLines;
 };
 
-class BannerSpokenTest : public BannerTest, public ::testing::WithParamInterface<SpokenRow> {};
+class BannerSpokenTest : public BannerTest,
+                         public ::testing::WithParamInterface<BannerSpokenRow> {};
 
 TEST_P(BannerSpokenTest, IsOneStaticTextElementWithItsComposedLabel) {
-  const SpokenRow& row = GetParam();
+  const BannerSpokenRow& row = GetParam();
   auto tree = std::make_unique<TestTree>(
       Banner({row.title, "Check the light.", Banner::Style::warning, row.iconLabel, "notice"},
              row.shouldAnnounce));
@@ -143,33 +144,35 @@ TEST_P(BannerSpokenTest, IsOneStaticTextElementWithItsComposedLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BannerSpokenTest,
-    ::testing::Values(
-        SpokenRow{"message alone", std::nullopt, std::nullopt, false, "Check the light.", 1},
-        SpokenRow{"all three", "Too dark", "Warning", true, "Warning Too dark. Check the light.",
-                  2},
-        SpokenRow{"title without icon label", "Too dark", std::nullopt, true,
-                  "Too dark. Check the light.", 2},
-        SpokenRow{"empty title is not spoken", "", "Warning", true, "Warning Check the light.", 2},
-        SpokenRow{"empty icon label is not spoken", "Too dark", "", false,
-                  "Too dark. Check the light.", 2},
-        SpokenRow{"verbatim texts", "%@ <b>\u202Eabc", std::nullopt, true,
-                  "%@ <b>\u202Eabc. Check the light.", 2}),
+    ::testing::Values(BannerSpokenRow{"message alone", std::nullopt, std::nullopt, false,
+                                      "Check the light.", 1},
+                      BannerSpokenRow{"all three", "Too dark", "Warning", true,
+                                      "Warning Too dark. Check the light.", 2},
+                      BannerSpokenRow{"title without icon label", "Too dark", std::nullopt, true,
+                                      "Too dark. Check the light.", 2},
+                      BannerSpokenRow{"empty title is not spoken", "", "Warning", true,
+                                      "Warning Check the light.", 2},
+                      BannerSpokenRow{"empty icon label is not spoken", "Too dark", "", false,
+                                      "Too dark. Check the light.", 2},
+                      BannerSpokenRow{"verbatim texts", "%@ <b>\u202Eabc", std::nullopt, true,
+                                      "%@ <b>\u202Eabc. Check the light.", 2}),
     kit::testing::RowName());
 
-struct HeightRow {
+struct BannerHeightRow {
   std::string name;
   int words;
   double screenHeight;
 };
 
-class BannerHeightTest : public BannerTest, public ::testing::WithParamInterface<HeightRow> {};
+class BannerHeightTest : public BannerTest,
+                         public ::testing::WithParamInterface<BannerHeightRow> {};
 
 TEST_P(BannerHeightTest, TheTextColumnIsAsTallAsItsTextUpToAFifthOfTheScreen) {
-  const HeightRow& row = GetParam();
+  const BannerHeightRow& row = GetParam();
   platform::Screen::main()->setBounds({390, row.screenHeight}, 3);
   std::string text = "Hold";
   for (int i = 1; i < row.words; ++i) text += " still";
-  TestTree tree(Banner(message(text), false));
+  TestTree tree(Banner(bannerMessage(text), false));
 
   ui::Node* scroll = ui::testing::findFirst(tree.root(), "ScrollView");
   ui::Node* column = ui::testing::findFirst(*scroll, "VStack");
@@ -189,11 +192,11 @@ TEST_P(BannerHeightTest, TheTextColumnIsAsTallAsItsTextUpToAFifthOfTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, BannerHeightTest,
-                         ::testing::Values(HeightRow{"one line", 1, 844},
-                                           HeightRow{"a few lines", 30, 844},
-                                           HeightRow{"taller than a fifth", 400, 844},
-                                           HeightRow{"taller than the screen", 3000, 844},
-                                           HeightRow{"a short screen", 30, 120}),
+                         ::testing::Values(BannerHeightRow{"one line", 1, 844},
+                                           BannerHeightRow{"a few lines", 30, 844},
+                                           BannerHeightRow{"taller than a fifth", 400, 844},
+                                           BannerHeightRow{"taller than the screen", 3000, 844},
+                                           BannerHeightRow{"a short screen", 30, 120}),
                          kit::testing::RowName());
 
 TEST_F(BannerTest, TheLimitIsTheActiveWindowScenesScreen) {
@@ -208,7 +211,7 @@ TEST_F(BannerTest, TheLimitIsTheActiveWindowScenesScreen) {
   active->setActivationState(controllers::SceneActivationState::foregroundActive);
   application.connect(background);
   application.connect(active);
-  TestTree tree(Banner(message(text), false));
+  TestTree tree(Banner(bannerMessage(text), false));
   const double height = ui::testing::findFirst(tree.root(), "ScrollView")->frame().height;
   application.disconnect(active);
   application.disconnect(background);

@@ -23,7 +23,7 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 using ui::testing::TestTree;
 
-const ui::ShapeViewImpl& spinnerShapeOf(const ui::Node& node) {
+const ui::ShapeViewImpl& spinnerShape(const ui::Node& node) {
   return dynamic_cast<const ui::ShapeViewImpl&>(node.impl());
 }
 
@@ -44,8 +44,8 @@ TEST(LoadingSpinner, StrokesTrackAndQuarterArcInTheThemesColoursUnseenByScreenRe
   const auto spinner = TokensThemeKey::defaultValue().spinner();
   const auto circles = ui::testing::findAll(tree.root(), "Circle");
   ASSERT_EQ(circles.size(), 2u);
-  const ui::ShapeViewImpl& track = spinnerShapeOf(*circles[0]);
-  const ui::ShapeViewImpl& arc = spinnerShapeOf(*circles[1]);
+  const ui::ShapeViewImpl& track = spinnerShape(*circles[0]);
+  const ui::ShapeViewImpl& arc = spinnerShape(*circles[1]);
   EXPECT_EQ(track.color(), spinner.spinnerTrackBackgroundColor());
   EXPECT_EQ(track.shape().trimmed(), (ui::Trim{0, 1}));
   EXPECT_EQ(arc.color(), spinner.spinnerProgressBackgroundColor());

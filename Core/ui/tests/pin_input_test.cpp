@@ -13,6 +13,7 @@
 #include "Core/ui/theme_environment.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/image.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/tests/view_test_support.h"
@@ -27,7 +28,7 @@ using namespace std::chrono_literals;
 using portica::ColorTokens;
 using ui::testing::TestTree;
 
-const std::string kBullet = "\u2022";
+const std::string kPinBullet = "\u2022";
 
 struct PinTree {
   TestTree tree;
@@ -56,16 +57,14 @@ struct PinTree {
     tree.tree->setRoot(PINInput(std::move(state)));
     tree.tree->update();
   }
-  void reveal() {
-    ASSERT_TRUE(inspector.tap(*ui::testing::findFirst(tree.root(), "Button")));
-  }
+  void reveal() { ASSERT_TRUE(inspector.tap(*ui::testing::findFirst(tree.root(), "Button"))); }
 };
 
-platform::Color color(ColorTokens token) {
+platform::Color pinTokenColor(ColorTokens token) {
   return TokensThemeKey::defaultValue().color(token);
 }
 
-struct CellRow {
+struct PinCellRow {
   std::string name;
   std::string pin;
   long long length;
@@ -77,19 +76,20 @@ struct CellRow {
   bool activeBorder;
 };
 
-class PinCellTest : public ::testing::TestWithParam<CellRow> {};
+class PinCellTest : public ::testing::TestWithParam<PinCellRow> {};
 
 TEST_P(PinCellTest, ShowsOneCellPerExpectedCharacter) {
-  const CellRow& row = GetParam();
+  const PinCellRow& row = GetParam();
   PinTree pin({row.pin, row.length});
   if (row.revealed) pin.reveal();
   EXPECT_EQ(pin.texts(), row.texts);
   std::vector<platform::Color> expected;
   for (char c : row.colors)
-    expected.push_back(color(c == 'b' ? ColorTokens::contentColorBase : ColorTokens::contentColorSubtle));
+    expected.push_back(
+        pinTokenColor(c == 'b' ? ColorTokens::contentColorBase : ColorTokens::contentColorSubtle));
   EXPECT_EQ(pin.colors(), expected);
-  EXPECT_EQ(pin.border(), color(row.activeBorder ? ColorTokens::borderColorInputActive
-                                                 : ColorTokens::contentColorSubtle));
+  EXPECT_EQ(pin.border(), pinTokenColor(row.activeBorder ? ColorTokens::borderColorInputActive
+                                                         : ColorTokens::contentColorSubtle));
   // Box of 64 points across the offered width; the reveal button stays.
   const ui::Node* box = ui::testing::findFirst(pin.tree.root(), "RoundedRectangle");
   EXPECT_EQ(box->frame().height, 64);
@@ -108,18 +108,29 @@ TEST_P(PinCellTest, ShowsOneCellPerExpectedCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, PinCellTest,
     ::testing::Values(
-        CellRow{"empty of six", "", 6, false, {"-", "-", "-", "-", "-", "-"}, "ssssss", false},
-        CellRow{"two of four masked", "12", 4, false, {kBullet, kBullet, "-", "-"}, "bbss", true},
-        CellRow{"two of four revealed", "12", 4, true, {"1", "2", "-", "-"}, "bbss", true},
-        CellRow{"complete", "1234", 4, false, {kBullet, kBullet, kBullet, kBullet}, "bbbb", true},
-        CellRow{"longer than its length", "123456", 4, true, {"1", "2", "3", "4"}, "bbbb", true},
-        CellRow{"not digits, as given", "a b", 4, true, {"a", " ", "b", "-"}, "bbbs", true},
+        PinCellRow{"empty of six", "", 6, false, {"-", "-", "-", "-", "-", "-"}, "ssssss", false},
+        PinCellRow{
+            "two of four masked", "12", 4, false, {kPinBullet, kPinBullet, "-", "-"}, "bbss", true},
+        PinCellRow{"two of four revealed", "12", 4, true, {"1", "2", "-", "-"}, "bbss", true},
+        PinCellRow{"complete",
+                   "1234",
+                   4,
+                   false,
+                   {kPinBullet, kPinBullet, kPinBullet, kPinBullet},
+                   "bbbb",
+                   true},
+        PinCellRow{"longer than its length", "123456", 4, true, {"1", "2", "3", "4"}, "bbbb", true},
+        PinCellRow{"not digits, as given", "a b", 4, true, {"a", " ", "b", "-"}, "bbbs", true},
         // An accented letter and a family emoji are one character each.
-        CellRow{"user-perceived characters", "e\u0301\U0001F468\u200D\U0001F469\u200D\U0001F467",
-                3, true, {"e\u0301", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "-"}, "bbs",
-                true},
-        CellRow{"length zero", "", 0, false, {}, "", false},
-        CellRow{"negative length is zero", "12", -1, false, {}, "", true}),
+        PinCellRow{"user-perceived characters",
+                   "e\u0301\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                   3,
+                   true,
+                   {"e\u0301", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "-"},
+                   "bbs",
+                   true},
+        PinCellRow{"length zero", "", 0, false, {}, "", false},
+        PinCellRow{"negative length is zero", "12", -1, false, {}, "", true}),
     kit::testing::RowName());
 
 TEST(PINInput, ANegativeLengthIsTakenAsZero) {
@@ -131,7 +142,7 @@ TEST(PINInput, ANegativeLengthIsTakenAsZero) {
 
 TEST(PINInput, TheCursorBlinksEverySixTenthsWhileTheCodeIsIncomplete) {
   PinTree pin({"1", 3});
-  const platform::Color subtle = color(ColorTokens::contentColorSubtle);
+  const platform::Color subtle = pinTokenColor(ColorTokens::contentColorSubtle);
   auto cursor = [&] { return pin.colors()[1]; };
   EXPECT_EQ(cursor(), subtle);
   pin.tree.advance(599ms);
@@ -166,14 +177,22 @@ TEST(PINInput, ACompleteOrLongerCodeHasNoCursorAndTicksChangeNothing) {
   }
 }
 
+std::string pinRevealImage(const PinTree& pin) {
+  const ui::Node* image = ui::testing::findFirst(pin.tree.root(), "Image");
+  return image ? dynamic_cast<const ui::ImageViewImpl&>(image->impl()).image().name() : "";
+}
+
 TEST(PINInput, RevealingSurvivesNewStatesAndTogglesBack) {
   PinTree pin({"12", 4});
+  EXPECT_EQ(pinRevealImage(pin), "show");
   pin.reveal();
+  EXPECT_EQ(pinRevealImage(pin), "hide");
   EXPECT_EQ(pin.texts(), (std::vector<std::string>{"1", "2", "-", "-"}));
   pin.show({"123", 4});
   EXPECT_EQ(pin.texts(), (std::vector<std::string>{"1", "2", "3", "-"}));
   pin.reveal();
-  EXPECT_EQ(pin.texts(), (std::vector<std::string>{kBullet, kBullet, kBullet, "-"}));
+  EXPECT_EQ(pin.texts(), (std::vector<std::string>{kPinBullet, kPinBullet, kPinBullet, "-"}));
+  EXPECT_EQ(pinRevealImage(pin), "show");
   // The button itself is not announced: the one element reads the cells.
   EXPECT_EQ(pin.inspector.readingOrder().size(), 1u);
 }
