@@ -82,6 +82,7 @@ constexpr std::array kSymbols{
              grid.polyline(out.stroked, {{12, 9}, {12, 14}});
              out.filled.addEllipse(grid.square(12, 17.25, 1.4));
            }},
+    // The bullet of lists and the icon tile's disc.
     Symbol{"circle.fill",
            [](const Grid& grid, SymbolDrawing& out) {
              out.filled.addEllipse(grid.square(12, 12, 10));
@@ -113,11 +114,6 @@ constexpr std::array kSymbols{
           out.stroked.addLine(
               {tip.x - size * (along.x - across.x), tip.y - size * (along.y - across.y)});
         }},
-    // The bullet of lists.
-    Symbol{"circle.fill",
-           [](const Grid& grid, SymbolDrawing& out) {
-             out.filled.addEllipse(grid.square(12, 12, 10));
-           }},
 };
 
 const Symbol* findSymbol(std::string_view name) {
