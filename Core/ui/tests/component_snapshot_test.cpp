@@ -66,7 +66,7 @@ bool registerSnapshotFamily() {
   return registered;
 }
 
-std::vector<PralixButtonState> twoButtons() {
+std::vector<PralixButtonState> snapshotScreenButtons() {
   return {PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
           PralixButtonState(false, "Try another document", false, std::nullopt, true, [] {})};
 }
@@ -75,7 +75,7 @@ ui::View fullScreen() {
   auto markup = LinkMarkupParser::parse(
       "We check your identity document and compare it with a selfie. Read our "
       "<link href=\"https://example.com/privacy\">privacy notice</link> first.");
-  return ui::View(Base(twoButtons(), false, std::nullopt, [markup] {
+  return ui::View(Base(snapshotScreenButtons(), false, std::nullopt, [markup] {
     return ui::VStack(
         {.alignment = ui::HorizontalAlignment::leading, .spacing = 16},
         {
