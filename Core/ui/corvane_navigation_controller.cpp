@@ -28,7 +28,8 @@ void CorvaneNavigationController::viewDidLoad() {
 void CorvaneNavigationController::willShow(controllers::NavigationController& /*navigation*/,
                                            controllers::ViewController& /*controller*/,
                                            bool /*animated*/) {
-  loadingScreen_->view()->setAccessibilityElementsHidden(true);
+  // The modal form never loads the placeholder's view: nothing to hide there.
+  if (loadingScreen_->isViewLoaded()) loadingScreen_->view()->setAccessibilityElementsHidden(true);
   if (loadingScreen_->parent().get() == this) core::removeChild(loadingScreen_);
   // A swipe back is reported by didPop once it completes: at its start it
   // may still be cancelled.

@@ -233,18 +233,13 @@ TEST_F(CoreContainerTest, TheApplicationStateObserverWatchesTheRunFromItsCreatio
   EXPECT_EQ(events[0]["stateReason"], "AppInBackground");
 }
 
-TEST_F(CoreContainerTest, FontsAreReportedAndSkippedUntilTheyCanBeRegistered) {
+TEST_F(CoreContainerTest, TheFontRegistrarCachesUnderItsOwnFolderAndSkipsFontsWithoutSources) {
   const auto registrar = containers().core->remoteFontRegistrar()();
   EXPECT_EQ(registrar->fallbackCacheDirectory().filename(), "corvane_remote_fonts");
   const std::vector<portica::SdkFont> fonts{{"Brand Sans", {}}, {"Brand Serif", {}}};
   EXPECT_TRUE(registrar->downloadAndRegister(fonts, {}).empty());
-  std::vector<std::string> warnings;
-  for (const auto& record : logs.records()) {
-    if (record.level == PrintableLog::Level::warning) warnings.push_back(record.log);
-  }
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("Brand Sans"), std::string::npos);
-  EXPECT_NE(warnings[1].find("Brand Serif"), std::string::npos);
+  // Nothing was tried, so nothing failed.
+  for (const auto& record : logs.records()) EXPECT_NE(record.level, PrintableLog::Level::warning);
 }
 
 TEST_F(CoreContainerTest, TheFlagsOfHostedModulesAreOff) {

@@ -290,10 +290,10 @@ TEST(Accessibility, AFrameInsetMovesTheElementsEdgesAndOnlyThem) {
       {"none", [](View v) { return v; }, {145, 402, 100, 40}},
       {"grown by 22", [](View v) { return v.accessibilityFrameInset(-22); }, {123, 380, 144, 84}},
       {"shrunk by 10", [](View v) { return v.accessibilityFrameInset(10); }, {155, 412, 80, 20}},
-      // Shrinking past the middle leaves the middle.
+      // Shrinking past the middle leaves the middle: 40 high collapses, 100 wide keeps 40.
       {"shrunk past nothing",
        [](View v) { return v.accessibilityFrameInset(30); },
-       {195, 422, 0, 0}},
+       {175, 422, 40, 0}},
       {"not finite", [](View v) { return v.accessibilityFrameInset(NAN); }, {145, 402, 100, 40}},
       // The outer modifier wins, as for every property.
       {"outer wins",
