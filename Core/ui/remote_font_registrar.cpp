@@ -143,7 +143,9 @@ std::optional<portica::SdkFont> RemoteFontRegistrar::fontFromSource(
         [&] { return "Failed to download remote font '" + font.name + "': " + reason; });
     return std::nullopt;
   }
-  const auto& [data, response] = *received;
+  // Plain names: lambdas below capture them.
+  const auto& data = received->first;
+  const auto& response = received->second;
   if (response.statusCode < 200 || response.statusCode > 299) {
     logger_->warning([&] {
       return "Failed to download remote font '" + font.name + "': HTTP " +
