@@ -32,6 +32,7 @@
 #include "platform/dispatch/async_after.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url_session.h"
+#include "platform/ui/controllers/view_animation.h"
 #include "platform/window/desktop_window.h"
 
 namespace {
@@ -156,7 +157,12 @@ class DemoApplication {
   }
 
   // What the window shows is at rest: nothing animates, every change painted.
-  bool atRest() const { return desktop_->isIdle(); }
+  // No slide or presentation under way. The kit's spinner turns for ever (also
+  // under a module's screen), so a still window is not what "at rest" means.
+  bool atRest() const {
+    return desktop_->paintedFrames() > 0 &&
+           platform::ui::controllers::runningAnimations().empty();
+  }
 
   // The kit's loading screen alone at rest in the presented root container.
   bool loadingAtRest() const {
