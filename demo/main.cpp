@@ -160,8 +160,7 @@ class DemoApplication {
   // No slide or presentation under way. The kit's spinner turns for ever (also
   // under a module's screen), so a still window is not what "at rest" means.
   bool atRest() const {
-    return desktop_->paintedFrames() > 0 &&
-           platform::ui::controllers::runningAnimations().empty();
+    return desktop_->paintedFrames() > 0 && platform::ui::controllers::runningAnimations().empty();
   }
 
   // The kit's loading screen alone at rest in the presented root container.

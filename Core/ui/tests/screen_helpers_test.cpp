@@ -147,26 +147,26 @@ TEST(FocusOnAppear, AsksAgainEachTimeTheViewComesBack) {
   auto asked = std::make_shared<int>(0);
   auto condition = std::make_shared<bool>(false);
   ui::testing::TestTree tree(FocusScreen{asked, condition, true});
+  // The screen goes away and comes back.
+  const auto awayAndBack = [&] {
+    tree.tree->setRoot(FocusScreen{asked, condition, false});
+    tree.tree->update();
+    tree.tree->setRoot(FocusScreen{asked, condition, true});
+    tree.tree->update();
+    drainMainQueue(*tree.tree);
+  };
   drainMainQueue(*tree.tree);
   EXPECT_EQ(*asked, 1);
   EXPECT_EQ(tree.tree->accessibilityFocus(), nullptr);
 
   // Away and back with the condition still false: asked, and not moved.
-  tree.tree->setRoot(FocusScreen{asked, condition, false});
-  tree.tree->update();
-  tree.tree->setRoot(FocusScreen{asked, condition, true});
-  tree.tree->update();
-  drainMainQueue(*tree.tree);
+  awayAndBack();
   EXPECT_EQ(*asked, 2);
   EXPECT_EQ(tree.tree->accessibilityFocus(), nullptr);
 
   // Back once more, now that the condition holds.
   *condition = true;
-  tree.tree->setRoot(FocusScreen{asked, condition, false});
-  tree.tree->update();
-  tree.tree->setRoot(FocusScreen{asked, condition, true});
-  tree.tree->update();
-  drainMainQueue(*tree.tree);
+  awayAndBack();
   EXPECT_EQ(*asked, 3);
   EXPECT_EQ(focusedText(*tree.tree), "Title");
 }
