@@ -243,7 +243,7 @@ struct PaintedScreen {
                       Text(line).font(Font::custom("DejaVu Sans", 15, std::nullopt)),
                       RoundedRectangle(10).fill(accent).frame(std::nullopt, 80),
                   })
-        .padding(EdgeInsets{60, 16, 16, 16})
+        .padding(EdgeInsets{16, 16, 16, 16})
         .frame({.maxWidth = INFINITY, .maxHeight = INFINITY, .alignment = Alignment::topLeading()})
         .background(surface);
   }
