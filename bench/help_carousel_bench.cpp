@@ -20,6 +20,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/text/caching_text_measurer.h"
 #include "platform/ui/text/pango_text_measurer.h"
@@ -52,6 +53,7 @@ ui::Image examplePicture(bool glare) {
 
 struct CarouselWindow {
   std::shared_ptr<ui::VirtualClock> clock = std::make_shared<ui::VirtualClock>();
+  std::shared_ptr<HostingController> controller;
   std::shared_ptr<Window> window;
   ui::Point start;
 };
@@ -72,10 +74,10 @@ CarouselWindow makeCarouselWindow() {
                                                    return "Card " + std::to_string(number) +
                                                           " of " + std::to_string(total);
                                                  }};
-  auto controller = std::make_shared<HostingController>(
+  screen.controller = std::make_shared<HostingController>(
       ui::ScrollView(ui::View(core::HelpCarousel(pages, 0, labels)).padding(ui::Edge::top, 60)));
   screen.window = std::make_shared<Window>();
-  screen.window->setRootViewController(controller);
+  screen.window->setRootViewController(screen.controller);
   screen.window->layoutIfNeeded();
   screen.start = {195, 200};
   return screen;
@@ -97,6 +99,9 @@ void BM_CarouselDragStepToRepaintedFrame(benchmark::State& state) {
     ui::Painter frame = ui::paintWindow(*screen.window, 2);
     benchmark::DoNotOptimize(frame.pixel(0, 0));
   }
+  // The first visible card (the one with a focus binding) left its place.
+  ui::Node* card = ui::Inspector(screen.controller->tree()).findFirst("AccessibilityFocused");
+  if (card == nullptr || card->frame().x == 24) state.SkipWithError("the strip did not move");
   ui::sendPointerEvent(*screen.window, {ui::PointerPhase::cancel, screen.start, at()});
 }
 BENCHMARK(BM_CarouselDragStepToRepaintedFrame)->Unit(benchmark::kMillisecond);
