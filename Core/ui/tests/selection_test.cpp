@@ -248,41 +248,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionLazinessRow{"ThousandsLazy", {3000, 2000}, true, false, true}),
     kit::testing::RowName());
 
-TEST(SelectionTaps, ReportSectionAndItemOnceAndChangeNothing) {
+struct SelectionTapRow {
+  std::string name;
+  std::vector<std::string> titles;
+  std::vector<int> rows;
+  std::pair<int, int> tapped;
+};
+
+class SelectionTaps : public ::testing::TestWithParam<SelectionTapRow> {};
+
+TEST_P(SelectionTaps, ReportSectionAndItemOnceAndChangeNothing) {
+  const auto& row = GetParam();
   std::vector<std::pair<int, int>> taps;
-  auto state = selectionScreenState(selectionSections({"A", "B"}, {1, 3}));
-  TestTree tree(
-      pinnedSelection(state, [&](int section, int item) { taps.emplace_back(section, item); }));
+  TestTree tree(pinnedSelection(selectionScreenState(selectionSections(row.titles, row.rows)),
+                                [&](int section, int item) { taps.emplace_back(section, item); }));
   ui::Inspector inspector(tree.tree);
   // The pinned arrangement scrolls only the sections: bring the row in.
   auto* scroll = inspector.findFirst("ScrollView");
   ASSERT_NE(scroll, nullptr);
   inspector.scroll(*scroll, ui::ScrollViewImpl::maximumOffset(*scroll));
   tree.tree->update();
-  auto* third = inspector.find(selectionRowId(1, 2));
-  ASSERT_NE(third, nullptr);
-  EXPECT_TRUE(inspector.tap(*third));
+  auto* tapped = inspector.find(selectionRowId(static_cast<std::size_t>(row.tapped.first),
+                                               static_cast<std::size_t>(row.tapped.second)));
+  ASSERT_NE(tapped, nullptr);
+  EXPECT_TRUE(inspector.tap(*tapped));
   tree.tree->update();
-  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{row.tapped}));
   EXPECT_TRUE(inspector.elementsWithTraits(ui::AccessibilityTraits::isSelected()).empty());
+  EXPECT_LT(madeSelectionRows(tree.root()), 100u) << "of thousands, only rows shown are made";
 }
 
-TEST(SelectionTaps, ReachTheLastOfThousandsOfRowsOnceScrolledTo) {
-  std::vector<std::pair<int, int>> taps;
-  TestTree tree(pinnedSelection(selectionScreenState(selectionSections({""}, {5000})),
-                                [&](int section, int item) { taps.emplace_back(section, item); }));
-  ui::Inspector inspector(tree.tree);
-  auto* scroll = inspector.findFirst("ScrollView");
-  ASSERT_NE(scroll, nullptr);
-  inspector.scroll(*scroll, ui::ScrollViewImpl::maximumOffset(*scroll));
-  tree.tree->update();
-  auto* last = inspector.find(selectionRowId(0, 4999));
-  ASSERT_NE(last, nullptr);
-  EXPECT_TRUE(inspector.tap(*last));
-  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{0, 4999}}));
-  EXPECT_LT(madeSelectionRows(tree.root()), 100u)
-      << "the rows scrolled past are the only ones made";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Selection, SelectionTaps,
+    ::testing::Values(SelectionTapRow{"ThirdRowOfTheSecondSection", {"A", "B"}, {1, 3}, {1, 2}},
+                      SelectionTapRow{"LastOfThousandsScrolledTo", {""}, {5000}, {0, 4999}}),
+    kit::testing::RowName());
 
 TEST(SelectionFocusTarget, EqualsAndHashesBySectionThenItem) {
   EXPECT_EQ((SelectionFocusTarget{1, 2}), (SelectionFocusTarget{1, 2}));
