@@ -68,10 +68,16 @@ ui::Rect BottomSheetPresentationController::frameOfPresentedViewInContainerView(
 void BottomSheetPresentationController::alongsideTransition(const std::function<void()>& change) {
   auto presented = presentedViewController();
   auto coordinator = presented ? presented->transitionCoordinator() : nullptr;
-  if (coordinator && coordinator->animateAlongsideTransition(
-                         [change](const controllers::TransitionCoordinator&) { change(); }, {})) {
-    return;
-  }
+  // The platform runs alongside changes as they are: the fade takes the
+  // transition's own duration here.
+  const auto fade = [change](const controllers::TransitionCoordinator& transition) {
+    if (!transition.isAnimated()) {
+      change();
+      return;
+    }
+    controllers::animate({.duration = transition.transitionDuration()}, change);
+  };
+  if (coordinator && coordinator->animateAlongsideTransition(fade, {})) return;
   change();
 }
 

@@ -26,6 +26,7 @@
 #include "Core/ui/pralix_header.h"
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
+#include "Core/ui/tests/snapshot_family.h"
 #include "Core/ui/theme_environment.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"
@@ -45,26 +46,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-const char* const kSnapshotFamily = "KitSnapshotSans";
-
-// Registers the regular and bold faces once per process; false when the
-// font could not be registered.
-bool registerSnapshotFamily() {
-  static const bool registered = [] {
-    static kit::testing::TemporaryDirectory folder;
-    const std::vector<std::pair<const char*, const char*>> faces = {
-        {kit::testing::kDejaVuFontFile, "KitSnapshotSans-Regular"},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "KitSnapshotSans-Bold"}};
-    for (const auto& [file, postScriptName] : faces) {
-      if (!kit::testing::registerRenamedFont(file, folder.path(), kSnapshotFamily,
-                                             postScriptName)) {
-        return false;
-      }
-    }
-    return true;
-  }();
-  return registered;
-}
+using testing::kSnapshotFamily;
+using testing::registerSnapshotFamily;
 
 std::vector<PralixButtonState> snapshotScreenButtons() {
   return {PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),

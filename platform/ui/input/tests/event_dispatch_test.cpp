@@ -278,19 +278,21 @@ TEST_F(EventDispatchTest, APanAboveAHostedTreeTakesTouchesTheTreeWouldNotUse) {
     root->addSubview(sheet);
     int taps = 0;
     std::vector<ui::View> rows;
-    for (int i = 0; i < 20; ++i) rows.push_back(Text("Row").frame(300, 30).background(ui::View(Color::white)));
-    auto hosted = std::make_shared<HostingController>(
-        VStack({.spacing = 0},
-               {ui::View(Color::white).frame(300, 50),
-                Button([&taps] { ++taps; }, Text("Go").frame(300, 50)),
-                ScrollView(VStack({.spacing = 0}, rows)).frame(300, 200),
-                ScrollView(ui::View(Color::white).frame(300, 100)).frame(300, 100)}));
+    for (int i = 0; i < 20; ++i)
+      rows.push_back(Text("Row").frame(300, 30).background(ui::View(Color::white)));
+    auto hosted = std::make_shared<HostingController>(VStack(
+        {.spacing = 0}, {ui::View(Color::white).frame(300, 50),
+                         Button([&taps] { ++taps; }, Text("Go").frame(300, 50)),
+                         ScrollView(VStack({.spacing = 0}, rows)).frame(300, 200),
+                         ScrollView(ui::View(Color::white).frame(300, 100)).frame(300, 100)}));
     sheet->addSubview(hosted->view());
     hosted->view()->pinToSuperviewEdges();
     window->layoutIfNeeded();
     bool panned = false;
-    sheet->addGestureRecognizer(std::make_shared<PanGestureRecognizer>(
-        [&](PanGestureRecognizer& pan) { panned |= pan.state() == GestureRecognizer::State::ended; }));
+    sheet->addGestureRecognizer(
+        std::make_shared<PanGestureRecognizer>([&](PanGestureRecognizer& pan) {
+          panned |= pan.state() == GestureRecognizer::State::ended;
+        }));
     const Point start{row.from.x, row.from.y + 100};
     sendPointerEvent(*window, pointer(PointerPhase::down, start, milliseconds(0)));
     for (int step = 1; step <= 4; ++step)
