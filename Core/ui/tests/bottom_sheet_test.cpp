@@ -33,9 +33,9 @@ namespace ui = platform::ui;
 using ui::testing::TestTree;
 
 ui::View sheetContent() {
-  // A colour no token has.
-  return ui::View(platform::Color{0.1, 0.9, 0.2, 1})
-      .frame(200, 100)
+  // On a colour no token has.
+  return ui::Text("Content")
+      .background(ui::View(platform::Color{0.1, 0.9, 0.2, 1}))
       .accessibilityIdentifier("content");
 }
 
@@ -52,10 +52,11 @@ TEST_P(BottomSheetHandle, PlacesTheContentUnderTheHandleOrTwelvePointsDown) {
   TestTree tree(ui::View(BottomSheet(row.showsDragHandle, sheetContent)).fixedSize(false, true));
   ui::Inspector inspector(tree.tree);
   const auto sheetTop = inspector.root().frame().y;
+  ASSERT_NE(inspector.find("content"), nullptr);
   const auto contentFrame = inspector.find("content")->frame();
   EXPECT_DOUBLE_EQ(contentFrame.y - sheetTop, row.contentTop);
   // The content, then 12 points to the sheet's bottom.
-  EXPECT_DOUBLE_EQ(inspector.root().frame().height, row.contentTop + 100 + 12);
+  EXPECT_DOUBLE_EQ(inspector.root().frame().height, row.contentTop + contentFrame.height + 12);
   const auto handles = inspector.findAll("RoundedRectangle");
   ASSERT_EQ(handles.size(), row.showsDragHandle ? 1u : 0u);
   if (row.showsDragHandle) {
@@ -96,6 +97,7 @@ TEST(BottomSheet, TakesItsColoursFromTheSheetTokensOfTheMode) {
 
 struct SheetRadiusCase {
   std::string name;
+  double cornerRadius;
   ui::Rect rect;
   double radius;
 };
@@ -104,7 +106,7 @@ class TopCorners : public ::testing::TestWithParam<SheetRadiusCase> {};
 
 TEST_P(TopCorners, AreRoundedByAtMostHalfTheSmallerSide) {
   const auto& row = GetParam();
-  const auto path = TopRoundedRectangle(24).path(row.rect);
+  const auto path = TopRoundedRectangle(row.cornerRadius).path(row.rect);
   ASSERT_GE(path.elements().size(), 2u);
   // From the bottom-left corner straight up to where the top-left arc starts.
   const auto& up = path.elements()[1];
@@ -120,15 +122,18 @@ TEST_P(TopCorners, AreRoundedByAtMostHalfTheSmallerSide) {
   EXPECT_EQ(last.points[0], (ui::Point{row.rect.x + row.rect.width, row.rect.y + row.rect.height}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BottomSheet, TopCorners,
-    ::testing::Values(SheetRadiusCase{"Wide", {0, 0, 390, 300}, 24},
-                      SheetRadiusCase{"Narrow", {0, 0, 40, 300}, 20},
-                      SheetRadiusCase{"Short", {0, 0, 390, 30}, 15},
-                      SheetRadiusCase{"Empty", {0, 0, 0, 0}, 0},
-                      SheetRadiusCase{
-                          "NotANumber", {0, 0, std::numeric_limits<double>::quiet_NaN(), 300}, 0}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(BottomSheet, TopCorners,
+                         ::testing::Values(SheetRadiusCase{"Wide", 24, {0, 0, 390, 300}, 24},
+                                           SheetRadiusCase{"Narrow", 24, {0, 0, 40, 300}, 20},
+                                           SheetRadiusCase{"Short", 24, {0, 0, 390, 30}, 15},
+                                           SheetRadiusCase{"Empty", 24, {0, 0, 0, 0}, 0},
+                                           SheetRadiusCase{
+                                               "NegativeRadius", -5, {0, 0, 390, 300}, 0},
+                                           SheetRadiusCase{"NotANumber",
+                                                           std::numeric_limits<double>::quiet_NaN(),
+                                                           {0, 0, 390, 300},
+                                                           0}),
+                         kit::testing::RowName());
 
 // Shows whether its container takes the content's height.
 struct SheetSelfSizingProbe {
