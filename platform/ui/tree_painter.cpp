@@ -102,7 +102,14 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   const ViewImpl& impl = node.impl();
   const Rect frame = node.presentationFrame();
   if (dynamic_cast<const OpacityModifier*>(&impl)) {
-    painter.beginOpacityGroup(node.presentationOpacity());
+    // At full opacity a group composites exactly as its content does, and
+    // each group costs an image the size of the clip.
+    const double opacity = node.presentationOpacity();
+    if (opacity >= 1) {
+      paintChildren(node, painter, hook);
+      return;
+    }
+    painter.beginOpacityGroup(opacity);
     paintChildren(node, painter, hook);
     painter.endOpacityGroup();
     return;
