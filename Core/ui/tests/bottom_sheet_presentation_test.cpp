@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -84,6 +86,20 @@ class BottomSheetPresentation : public ControllerTest {
       if (auto found = std::dynamic_pointer_cast<Recognizer>(candidate)) return found;
     }
     return nullptr;
+  }
+  // Animations still running from elsewhere stay listed: only those
+  // started after the mark count.
+  static std::uint64_t animationMark() {
+    std::uint64_t mark = 0;
+    for (const auto& running : controllers::runningAnimations()) mark = std::max(mark, running.id);
+    return mark;
+  }
+  static std::vector<controllers::RunningAnimation> animationsSince(std::uint64_t mark) {
+    std::vector<controllers::RunningAnimation> started;
+    for (const auto& running : controllers::runningAnimations()) {
+      if (running.id > mark) started.push_back(running);
+    }
+    return started;
   }
   // A touch's steps through the window, 10 ms apart.
   void touch(const std::vector<ui::Point>& points) {
@@ -190,9 +206,10 @@ TEST_F(BottomSheetPresentation, ASheetMadeWithoutOnDismissHandsNoneOn) {
 
 TEST_F(BottomSheetPresentation, SlidesInWithASpringAndFadesTheDimmingIn) {
   auto sheet = makeSheet(sheetContentFor(300, true));
+  const auto mark = animationMark();
   root_->present(sheet, true);
   // The slide, and the dimming's fade beside it.
-  const auto running = controllers::runningAnimations();
+  const auto running = animationsSince(mark);
   ASSERT_EQ(running.size(), 2u);
   const auto& fade = running[0].options;
   const auto& slide = running[1].options;
@@ -278,10 +295,11 @@ TEST_P(BottomSheetPan, DismissesPastTheThresholdOrSpringsBack) {
   ASSERT_TRUE(pan->move({0, row.translation}, {0, row.velocity}));
   EXPECT_DOUBLE_EQ(sheet->view()->frame().y, row.draggedY);
   EXPECT_NEAR(dimming->alpha(), row.draggedAlpha, 1e-12);
+  const auto mark = animationMark();
   ASSERT_TRUE(pan->end({0, row.velocity}));
   EXPECT_FALSE(presentation(*sheet).panStartFrame());
 
-  const auto running = controllers::runningAnimations();
+  const auto running = animationsSince(mark);
   ASSERT_EQ(running.size(), 1u);
   const auto& options = running.front().options;
   EXPECT_EQ(options.curve, controllers::AnimationCurve::easeOut);
@@ -329,8 +347,9 @@ TEST_F(BottomSheetPresentation, ACancelledDragGoesBackAndIgnoresLaterSteps) {
   ASSERT_TRUE(pan);
   pan->begin({195, 100});
   pan->move({0, 200}, {0, 3000});
+  const auto mark = animationMark();
   ASSERT_TRUE(pan->cancel());
-  const auto running = controllers::runningAnimations();
+  const auto running = animationsSince(mark);
   ASSERT_EQ(running.size(), 1u);
   EXPECT_DOUBLE_EQ(running.front().options.duration, 0.35);
   EXPECT_EQ(running.front().options.curve, controllers::AnimationCurve::easeInOut);
@@ -355,8 +374,9 @@ TEST_F(BottomSheetPresentation, ASheetWithoutHeightGoesWithAnyDownwardDrag) {
   EXPECT_DOUBLE_EQ(presentation(*sheet).dimmingView()->alpha(), 1) << "no drag yet, no NaN";
   pan->move({0, 1}, {0, 0});
   EXPECT_DOUBLE_EQ(presentation(*sheet).dimmingView()->alpha(), 0);
+  const auto mark = animationMark();
   pan->end({0, 0});
-  const auto running = controllers::runningAnimations();
+  const auto running = animationsSince(mark);
   ASSERT_EQ(running.size(), 1u);
   EXPECT_DOUBLE_EQ(running.front().options.duration, 0);
   settle();
