@@ -150,8 +150,9 @@ std::vector<eventline::Permission> PermissionsWrapperViewModel::analyticsPermiss
     case Permission::camera:
       return {entry(Type::camera, permissionAuthStatus_)};
     case Permission::cameraAndMicrophone:
-      return {entry(Type::camera, permissionsManager_->permissionStatus(Permission::camera)),
-              entry(Type::microphone, permissionsManager_->permissionStatus(Permission::microphone))};
+      return {
+          entry(Type::camera, permissionsManager_->permissionStatus(Permission::camera)),
+          entry(Type::microphone, permissionsManager_->permissionStatus(Permission::microphone))};
     case Permission::nfc:
       return {entry(Type::nfc, permissionAuthStatus_)};
     case Permission::internet:
@@ -183,10 +184,9 @@ void PermissionsWrapperViewModel::trackRequestButton() const {
 
 void PermissionsWrapperViewModel::trackPermissionStatus() const {
   if (permissionAuthStatus_ == Status_::undetermined) return;
-  analyticsTracker_->track(eventline::PermissionsStateEvent("PermissionsStatus", std::nullopt,
-                                                            false, eventline::EventType::essential,
-                                                            asSet(analyticsPermissions()),
-                                                            std::nullopt));
+  analyticsTracker_->track(eventline::PermissionsStateEvent(
+      "PermissionsStatus", std::nullopt, false, eventline::EventType::essential,
+      asSet(analyticsPermissions()), std::nullopt));
 }
 
 }  // namespace core

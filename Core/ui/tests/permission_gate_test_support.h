@@ -2,7 +2,8 @@
 // What the permission gate's tests share: a permission manager whose
 // statuses the test sets and whose requests wait until the test answers
 // them (from any thread, as often as it likes), a camera opener that counts
-// its calls and can fail, and primer texts without translations (their keys).
+// its calls and can fail, and primer texts without translations (their keys)
+// or in English.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 #include "Core/camera/camera_session_stub.h"
+#include "Core/configuration/bundle_locator.h"
+#include "Core/configuration/corvane_locale.h"
+#include "Core/configuration/local_translation_provider.h"
 #include "Core/configuration/module_translations.h"
 #include "Core/configuration/permission_primer_content.h"
 #include "Core/configuration/permissions_managing.h"
@@ -94,9 +98,19 @@ inline std::shared_ptr<const PrimerTranslations> primerKeys() {
       ->primer();
 }
 
+// The kit's own English primer texts.
+inline std::shared_ptr<const PrimerTranslations> englishPrimer() {
+  return lingoset::CommonTranslations::create(
+             std::make_shared<ModuleTranslations>(
+                 std::vector<std::shared_ptr<TranslationProviding>>{
+                     std::make_shared<LocalTranslationProvider>(
+                         "common", CorvaneLocale("en_US"), std::make_shared<BundleLocator>())}))
+      ->permissions()
+      ->primer();
+}
+
 // The "permissions" list of an event as (type, status) pairs, sorted.
-inline std::vector<std::pair<std::string, std::string>> permissionsOf(
-    const nlohmann::json& event) {
+inline std::vector<std::pair<std::string, std::string>> permissionsOf(const nlohmann::json& event) {
   std::vector<std::pair<std::string, std::string>> entries;
   for (const auto& entry : event.at("permissions")) {
     EXPECT_FALSE(entry.contains("deniedReason"));

@@ -186,16 +186,17 @@ TEST_P(PermissionsWrapperFirstStatusTest, ShowsTheBarUnlessOnThePrimer) {
   EXPECT_EQ(refusalsTold, row.refusalsTold);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, PermissionsWrapperFirstStatusTest,
-    ::testing::Values(
-        FirstStatusRow{"Granted", Auth::granted, CameraOpener::Outcome::session, true, 0},
-        FirstStatusRow{"Denied", Auth::denied, CameraOpener::Outcome::session, false, 1},
-        FirstStatusRow{"Restricted", Auth::restricted, CameraOpener::Outcome::session, false, 1},
-        // A camera that cannot be opened reads as a refusal.
-        FirstStatusRow{"GrantedButTheCameraFails", Auth::granted, CameraOpener::Outcome::throws,
-                       false, 1}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Statuses, PermissionsWrapperFirstStatusTest,
+                         ::testing::Values(FirstStatusRow{"Granted", Auth::granted,
+                                                          CameraOpener::Outcome::session, true, 0},
+                                           FirstStatusRow{"Denied", Auth::denied,
+                                                          CameraOpener::Outcome::session, false, 1},
+                                           FirstStatusRow{"Restricted", Auth::restricted,
+                                                          CameraOpener::Outcome::session, false, 1},
+                                           // A camera that cannot be opened reads as a refusal.
+                                           FirstStatusRow{"GrantedButTheCameraFails", Auth::granted,
+                                                          CameraOpener::Outcome::throws, false, 1}),
+                         kit::testing::RowName());
 
 TEST_F(PermissionsWrapperTest, ARefusalIsToldAtEveryRenderingWhileRefused) {
   manager->statuses[Permission::camera] = Auth::denied;
