@@ -1,9 +1,14 @@
 // The lazy vertical stack: rows are made when they come near the visible
-// region of the scroll view around it, and kept once made.
+// region of the scroll view around it, and kept once made. A for-each among
+// its children is asked for an element's view only when that row is made,
+// so thousands of rows cost a key each until they show.
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "platform/ui/basic_views.h"
 
 #include "platform/ui/evaluation.h"
 #include "platform/ui/layout_context.h"
@@ -19,8 +24,16 @@ namespace {
 // scroll finds them ready.
 constexpr double kLazyMargin = 0;
 
+// A row's key and its view, or the for-each and element that give the view.
+struct LazyRow {
+  std::string key;
+  View view;
+  std::shared_ptr<const ViewImpl> forEach;
+  std::size_t index = 0;
+};
+
 struct LazyRows {
-  std::vector<KeyedView> rows;
+  std::vector<LazyRow> rows;
 };
 
 class LazyVStackImpl final : public ViewImpl {
@@ -31,14 +44,14 @@ class LazyVStackImpl final : public ViewImpl {
 
   void evaluate(Node& node, Evaluation& evaluation) const override {
     auto& lazy = node.retained<LazyRows>();
-    lazy.rows = expandChildren(children_);
+    lazy.rows = rowsOf(children_);
     // Rows made before are evaluated again (or go, when their key went); the
     // others wait for layout.
+    std::unordered_set<std::string_view> existing;
+    for (const auto& child : node.children()) existing.insert(child->key());
     std::vector<KeyedView> made;
     for (const auto& row : lazy.rows) {
-      const bool exists = std::any_of(node.children().begin(), node.children().end(),
-                                      [&](const auto& child) { return child->key() == row.key; });
-      if (exists) made.push_back(row);
+      if (existing.contains(row.key)) made.push_back(make(row));
     }
     evaluation.setKeyedChildren(node, std::move(made));
   }
@@ -46,7 +59,7 @@ class LazyVStackImpl final : public ViewImpl {
   Size sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const override {
     auto& lazy = node.retained<LazyRows>();
     if (lazy.rows.empty()) return {};
-    if (node.children().empty()) context.evaluation().insertChild(node, 0, lazy.rows.front());
+    if (node.children().empty()) context.evaluation().insertChild(node, 0, make(lazy.rows.front()));
     const ProposedSize offered{proposal.width, std::nullopt};
     double height = 0;
     double width = 0;
@@ -81,7 +94,7 @@ class LazyVStackImpl final : public ViewImpl {
         child = it->second;
       } else if (!visible || (y <= visible->maxY() + kLazyMargin &&
                               y + estimate >= visible->minY() - kLazyMargin)) {
-        child = &context.evaluation().insertChild(node, position, row);
+        child = &context.evaluation().insertChild(node, position, make(row));
       }
       if (!child) {
         y += estimate + spacing_;
@@ -97,6 +110,39 @@ class LazyVStackImpl final : public ViewImpl {
   }
 
  private:
+  // The children as rows, keyed as a stack expands them; a for-each's
+  // elements are left unmade.
+  static std::vector<LazyRow> rowsOf(const std::vector<View>& children) {
+    std::vector<LazyRow> rows;
+    rows.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const View& child = children[i];
+      const auto* forEach = dynamic_cast<const ForEachImpl*>(&child.impl());
+      if (forEach == nullptr) {
+        for (auto& keyed : expandChildren({child}, "")) {
+          // expandChildren numbers from 0: put this child's position in front.
+          rows.push_back({std::to_string(i) + keyed.key.substr(1), std::move(keyed.view), {}, 0});
+        }
+        continue;
+      }
+      const std::string prefix = std::to_string(i) + ".#";
+      for (std::size_t element = 0; element < forEach->count(); ++element) {
+        rows.push_back({prefix + forEach->id(element), View(), child.shared(), element});
+      }
+    }
+    return rows;
+  }
+
+  // An element whose view is a group of several stands as one row: its views
+  // one under the other with the stack's spacing.
+  KeyedView make(const LazyRow& row) const {
+    if (!row.forEach) return {row.key, row.view};
+    View view = static_cast<const ForEachImpl&>(*row.forEach).content(row.index);
+    if (view.impl().expands())
+      view = VStack({.alignment = alignment_, .spacing = spacing_}, {view});
+    return {row.key, std::move(view)};
+  }
+
   HorizontalAlignment alignment_;
   double spacing_;
   std::vector<View> children_;

@@ -27,6 +27,8 @@
 #include "Core/ui/pin_input.h"
 #include "Core/ui/pralix_button_state.h"
 #include "Core/ui/pralix_header.h"
+#include "Core/ui/search_bar.h"
+#include "Core/ui/selection.h"
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
@@ -126,6 +128,28 @@ ui::View permissionPrimer() {
       [](std::shared_ptr<CameraSessionProtocol>) { return ui::EmptyView(); });
 }
 
+// A chooser whose search bar stays put over the scrolling sections.
+ui::View selectionWithPinnedSearch() {
+  using Image = SelectionOption::ViewState::SelectionOptionImage;
+  auto row = [](std::string title, bool selected) {
+    return SelectionOption::ViewState(std::nullopt, std::move(title), std::nullopt,
+                                      selected ? std::optional(Image::checkmark()) : std::nullopt,
+                                      selected, false, std::nullopt, std::nullopt);
+  };
+  SelectionViewState state(
+      "Where was your document issued?", "Choose the country shown on your document.",
+      {SelectionListState("Suggested", {row("Germany", true), row("France", false)}),
+       SelectionListState("All countries",
+                          {row("Austria", false), row("Belgium", false), row("Denmark", false),
+                           row("Estonia", false), row("Finland", false), row("Greece", false)})},
+      std::nullopt, PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+      std::nullopt);
+  return Selection(
+      state, std::nullopt, false, false,
+      [] { return SearchBar("Search countries", ui::Binding<std::string>::constant(""), "Clear"); },
+      [](int, int) {});
+}
+
 struct ComponentSnapshotRow {
   std::string name;
   std::function<ui::View()> screen;
@@ -189,6 +213,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ComponentSnapshotRow{"PrimerDark", permissionPrimer, kPhone,
                                            platform::UserInterfaceStyle::dark,
                                            "permission_primer_dark"}),
+    kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, ComponentSnapshot,
+    ::testing::Values(ComponentSnapshotRow{"PinnedSearchLight", selectionWithPinnedSearch, kPhone,
+                                           platform::UserInterfaceStyle::light,
+                                           "selection_pinned_search_light"},
+                      ComponentSnapshotRow{"PinnedSearchDark", selectionWithPinnedSearch, kPhone,
+                                           platform::UserInterfaceStyle::dark,
+                                           "selection_pinned_search_dark"}),
     kit::testing::RowName());
 
 }  // namespace
