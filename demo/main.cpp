@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "Core/foundation/common_container.h"
+#include "Core/foundation/shared_container.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "demo/demo_module.h"
@@ -86,7 +88,9 @@ class DemoApplication {
     startScreen_ = std::make_unique<demo::StartScreen>([this](demo::Flow flow) { start(flow); });
     window_->setRootViewController(startScreen_->controller());
     camera_ = std::make_shared<demo::SyntheticCamera>();
-    module_ = demo::registerDemoModule(camera_);
+    module_ = demo::registerDemoModule(camera_, [] {
+      return core::SharedContainer::shared()->commonContainer()()->analyticsTracker()();
+    });
     desktop_ = platform::window::DesktopWindow::open(
         window_, platform::window::WindowOptions{"Identity verification demo"});
     if (options_.walk) {
