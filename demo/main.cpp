@@ -6,11 +6,13 @@
 //        [--close-mid-run]
 //
 // --walk goes through both flows by itself: it clicks the start screen and
-// the native screens through the window's input path (the service's pages
+// the native screens (the country's selection, after a search; the camera's
+// permission primer; the camera screen; the status sheet) through the
+// window's input path (the service's pages
 // continue by themselves), writes a screenshot per screen into DIR, and
 // exits 0 once both flows reached onComplete; otherwise 1, naming the step
 // it waited on for longer than the limit. --close-mid-run closes the window
-// on the first native screen instead: the run stops and the program ends.
+// on the first native screen (the selection) instead: the run stops and the program ends.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "Core/foundation/common_container.h"
+#include "Core/foundation/shared_container.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "demo/demo_module.h"
@@ -33,6 +37,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url_session.h"
 #include "platform/ui/controllers/view_animation.h"
+#include "platform/ui/text.h"
 #include "platform/window/desktop_window.h"
 
 namespace {
@@ -86,7 +91,9 @@ class DemoApplication {
     startScreen_ = std::make_unique<demo::StartScreen>([this](demo::Flow flow) { start(flow); });
     window_->setRootViewController(startScreen_->controller());
     camera_ = std::make_shared<demo::SyntheticCamera>();
-    module_ = demo::registerDemoModule(camera_);
+    module_ = demo::registerDemoModule(camera_, [] {
+      return core::SharedContainer::shared()->commonContainer()()->analyticsTracker()();
+    });
     desktop_ = platform::window::DesktopWindow::open(
         window_, platform::window::WindowOptions{"Identity verification demo"});
     if (options_.walk) {
@@ -255,6 +262,8 @@ class DemoApplication {
           outcome_.reset();
           started_ = false;
           loadingShown_ = false;
+          primerShown_ = false;
+          cameraShown_ = false;
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::loading;
@@ -271,22 +280,88 @@ class DemoApplication {
           }
           break;
         }
-        phase_ = Phase::native;
-        nativeFrames_.reset();
-        beginStep("the native demo screen");
+        phase_ = Phase::selection;
+        beginStep("the country's selection screen");
         [[fallthrough]];
-      case Phase::native:
+      case Phase::selection:
         loadingShot(name);
-        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
-          // With a camera frame that came after the screen did.
-          if (!nativeFrames_) nativeFrames_ = camera_->framesDelivered();
-          if (!atRest() || camera_->framesDelivered() < *nativeFrames_ + 2) break;
-          screenshot(name + "-native");
+        if (const auto search = demo::locate(*window_, demo::kCountrySearchIdentifier);
+            search && atRest()) {
+          screenshot(name + "-selection");
           if (options_.closeMidRun) {
             done_ = true;
             std::cout << "demo: closing the window during the " << name << " flow" << std::endl;
             return desktop_->close();
           }
+          desktop_->click(search->windowPoint);
+          desktop_->typeText("ger");
+          phase_ = Phase::search;
+          beginStep("the search's result");
+        }
+        break;
+      case Phase::search:
+        if (demo::locate(*window_, demo::countryIdentifier("de")) &&
+            !demo::locate(*window_, demo::countryIdentifier("it")) && atRest()) {
+          screenshot(name + "-search");
+          phase_ = Phase::choice;
+          beginStep("the country's choice");
+          clicked_ = {};
+        }
+        break;
+      case Phase::choice:
+        // The row, then Continue once the row shows chosen; both again while
+        // the screen stays.
+        if (!demo::locate(*window_, demo::kCountrySearchIdentifier)) {
+          phase_ = Phase::primer;
+          beginStep("the camera's permission primer");
+        } else if (std::chrono::steady_clock::now() - clicked_ > 1s) {
+          if (const auto row = demo::locate(*window_, demo::countryIdentifier("de"))) {
+            desktop_->click(row->windowPoint);
+            clicked_ = std::chrono::steady_clock::now();
+            choiceClicked_ = true;
+          }
+        } else if (choiceClicked_ && std::chrono::steady_clock::now() - clicked_ > 300ms) {
+          if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
+            desktop_->click(button->windowPoint);
+            choiceClicked_ = false;
+          }
+        }
+        break;
+      case Phase::primer:
+        if (demo::locate(*window_, demo::kCameraPreviewIdentifier)) {
+          phase_ = Phase::camera;
+          nativeFrames_.reset();
+          beginStep("the native camera screen");
+        } else if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
+                   button && atRest() && std::chrono::steady_clock::now() - clicked_ > 1s) {
+          if (!primerShown_) screenshot(name + "-primer");
+          primerShown_ = true;
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+        }
+        break;
+      case Phase::camera:
+        if (sheetShowing()) {
+          phase_ = Phase::sheet;
+          beginStep("the status sheet");
+        } else if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
+                   button && demo::locate(*window_, demo::kCameraPreviewIdentifier)) {
+          // With a camera frame that came after the screen did.
+          if (!nativeFrames_) nativeFrames_ = camera_->framesDelivered();
+          if (!atRest() || camera_->framesDelivered() < *nativeFrames_ + 2 ||
+              std::chrono::steady_clock::now() - clicked_ < 1s) {
+            break;
+          }
+          if (!cameraShown_) screenshot(name + "-camera");
+          cameraShown_ = true;
+          desktop_->click(button->windowPoint);
+          clicked_ = std::chrono::steady_clock::now();
+        }
+        break;
+      case Phase::sheet:
+        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
+            button && sheetShowing() && atRest()) {
+          screenshot(name + "-sheet");
           desktop_->click(button->windowPoint);
           clicked_ = std::chrono::steady_clock::now();
           phase_ = Phase::pages;
@@ -296,7 +371,8 @@ class DemoApplication {
         }
         break;
       case Phase::pages:
-        // A click while the screen still slid in was not taken: again, while it shows.
+        // A click while the sheet still slid in was not taken: again, while it
+        // shows (the camera screen's Continue presents the sheet once a step).
         if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
             button && std::chrono::steady_clock::now() - clicked_ > 1s) {
           desktop_->click(button->windowPoint);
@@ -321,7 +397,23 @@ class DemoApplication {
                                                               : demo::kStartWorkflowIdentifier);
   }
 
-  enum class Phase { startScreen, loading, native, pages };
+  // The status sheet on top: its title is the topmost.
+  bool sheetShowing() const {
+    const auto title = demo::locate(*window_, "title");
+    return title && platform::ui::textContent(*title->node) == demo::kAllSetTitle;
+  }
+
+  enum class Phase {
+    startScreen,
+    loading,
+    selection,
+    search,
+    choice,
+    primer,
+    camera,
+    sheet,
+    pages
+  };
 
   Options options_;
   std::shared_ptr<controllers::Window> window_;
@@ -342,6 +434,9 @@ class DemoApplication {
   bool pageShotPending_ = false;
   bool pageEvaluating_ = false;
   bool loadingShown_ = false;
+  bool choiceClicked_ = false;
+  bool primerShown_ = false;
+  bool cameraShown_ = false;
   std::optional<int> nativeFrames_;
   int shots_ = 0;
   bool done_ = false;

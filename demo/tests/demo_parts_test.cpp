@@ -7,11 +7,13 @@
 
 #include <chrono>
 
+#include "Core/foundation/common_container.h"
 #include "Core/foundation/shared_container.h"
 #include "Core/foundation/tests/start_up_test_support.h"
 #include "demo/demo_module.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
+#include "demo/tests/demo_module_walk.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controls.h"
@@ -49,15 +51,20 @@ std::optional<Located> laidOutAndLocated(controllers::Window& window, std::strin
   return locate(window, id);
 }
 
-TEST(DemoModule, OpensAClassicRunOnTheDemoServiceAndContinueCompletesIt) {
+TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
   sandbox::DemoService service;
   service.start();
   const auto flow = service.makeFlow("classic");
   auto camera = std::make_shared<SyntheticCamera>();
-  const auto module = registerDemoModule(camera);
-
   auto manager = std::make_shared<platform::di::ContainerManager>();
   auto container = std::make_shared<core::SharedContainer>(manager);
+  const auto module = registerDemoModule(
+      camera,
+      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+        const auto shared = weak.lock();
+        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+      });
+
   core::testing::CallbackRecorder recorded;
   auto presenter = std::make_shared<controllers::ViewController>();
   const auto window = windowShowing(presenter);
@@ -67,20 +74,39 @@ TEST(DemoModule, OpensAClassicRunOnTheDemoServiceAndContinueCompletesIt) {
       recorded.callbacks());
   presenter->present(root, false);
 
-  std::optional<Located> button;
-  ASSERT_TRUE(pumpUntil([&] {
-    button = laidOutAndLocated(*window, kContinueIdentifier);
-    return button.has_value();
-  })) << "the demo screen did not show";
-  EXPECT_GT(button->windowPoint.x, 0);
-  EXPECT_GT(button->windowPoint.y, 0);
-  EXPECT_TRUE(ui::Inspector(button->tree).tap(*button->node));
+  const auto screens = testing::walkDemoModule(
+      *window, [&] { return !recorded.received().empty(); }, kPatience);
+  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet"}))
+      << ::testing::PrintToString(recorded.received());
+  EXPECT_EQ(module->chosenCountry(), "de");
 
   ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
   EXPECT_EQ(recorded.received(), std::vector<std::string>{"complete []"});
   EXPECT_EQ(service.flows().front().reached, std::vector<std::string>{"configuration"});
+  EXPECT_TRUE(pumpUntil([&] { return !laidOutAndLocated(*window, kContinueIdentifier); }))
+      << "the sheet and the module's screen are gone";
   container.reset();
   manager->reset();
+}
+
+TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
+  struct Row {
+    std::string query;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Row> rows{
+      {"", {"at", "be", "fr", "de", "it", "nl", "es", "ch"}},
+      {"ger", {"de"}},
+      {"GER", {"de"}},
+      {"an", {"fr", "de", "nl", "ch"}},
+      {" ", {}},
+      {"xyz", {}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> codes;
+    for (const auto& country : countriesMatching(row.query)) codes.emplace_back(country.code);
+    EXPECT_EQ(codes, row.codes) << "query \"" << row.query << "\"";
+  }
 }
 
 // A screen with one button of the identifier over the whole window.

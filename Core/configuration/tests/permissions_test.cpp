@@ -17,6 +17,7 @@
 #include "platform/dispatch/serial_queue.h"
 #include "platform/network/tests/scripted_path_monitor.h"
 #include "platform/privacy/tests/authorization_doubles.h"
+#include "platform/ui/render/system_symbols.h"
 
 namespace core {
 namespace {
@@ -380,10 +381,13 @@ TEST_P(PrimerContentTest, SaysWhatIsNeededAndWhy) {
   EXPECT_EQ(content.subtitle, row.subtitle);
   EXPECT_EQ(content.leadingIcon.style, PralixIcon::Style::neutral);
   EXPECT_EQ(std::get<PralixIcon::SfSymbol>(content.leadingIcon.icon).name, row.leadingIcon);
+  // The renderer has a drawing for each icon: an unknown name leaves the tile empty.
+  EXPECT_TRUE(platform::ui::isSystemSymbol(row.leadingIcon)) << row.leadingIcon;
   EXPECT_EQ(content.leadingIcon.accessibilityLabel, std::nullopt);
   ASSERT_EQ(content.trailingIcon.has_value(), row.trailingIcon.has_value());
   if (row.trailingIcon) {
     EXPECT_EQ(std::get<PralixIcon::SfSymbol>(content.trailingIcon->icon).name, *row.trailingIcon);
+    EXPECT_TRUE(platform::ui::isSystemSymbol(*row.trailingIcon)) << *row.trailingIcon;
   }
   EXPECT_EQ(content.banner.title, std::nullopt);
   EXPECT_EQ(content.banner.message, row.banner);

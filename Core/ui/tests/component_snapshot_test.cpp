@@ -4,7 +4,8 @@
 // buttons stand in a column, and at a tablet's, where they stand in a row;
 // and selection rows over a PIN display. The texts are drawn with a font
 // file of the tests registered under a name no system has, so that no
-// fontconfig choice shows in the images.
+// fontconfig choice shows in the images. The permission gate shows its
+// primer.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Core/runtime/tests/runtime_test_support.h"
 #include "Core/ui/banner.h"
 #include "Core/ui/base.h"
 #include "Core/ui/link_markup_parser.h"
 #include "Core/ui/linked_body_text.h"
 #include "Core/ui/list.h"
 #include "Core/ui/list_state.h"
+#include "Core/ui/permissions_wrapper.h"
 #include "Core/ui/pin_input.h"
 #include "Core/ui/pralix_button_state.h"
 #include "Core/ui/pralix_header.h"
@@ -29,6 +32,7 @@
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
 #include "Core/ui/tests/snapshot_family.h"
+#include "Core/ui/tests/permission_gate_test_support.h"
 #include "Core/ui/theme_environment.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"
@@ -93,6 +97,16 @@ ui::View selectionRowsAndPIN() {
                         ui::Spacer(),
                     })
       .padding(24);
+}
+
+// The permission gate on its primer for the camera and the microphone, in
+// the kit's English texts.
+ui::View permissionPrimer() {
+  return PermissionsWrapper(
+      Permission::cameraAndMicrophone, std::make_shared<testing::ScriptedPermissionsManager>(),
+      []() -> std::shared_ptr<CameraSessionProtocol> { return nullptr; },
+      std::make_shared<testing::RecordingTracker>(), testing::englishPrimer(), [] {},
+      [](std::shared_ptr<CameraSessionProtocol>) { return ui::EmptyView(); });
 }
 
 // A chooser whose search bar stays put over the scrolling sections.
@@ -170,6 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                              platform::UserInterfaceStyle::light, "selection_pin_light"},
         ComponentSnapshotRow{"SelectionAndPINDark", selectionRowsAndPIN, kPhone,
                              platform::UserInterfaceStyle::dark, "selection_pin_dark"}),
+    kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    PermissionGate, ComponentSnapshot,
+    ::testing::Values(ComponentSnapshotRow{"PrimerLight", permissionPrimer, kPhone,
+                                           platform::UserInterfaceStyle::light,
+                                           "permission_primer_light"},
+                      ComponentSnapshotRow{"PrimerDark", permissionPrimer, kPhone,
+                                           platform::UserInterfaceStyle::dark,
+                                           "permission_primer_dark"}),
     kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(

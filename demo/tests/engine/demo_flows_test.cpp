@@ -1,7 +1,7 @@
 // Both of the demo's flows end to end in the real engine, as scripts/demo
 // walks them but without a desktop window: the demo service in automatic
-// mode, the kit started as the demo starts it, the native demo screen's
-// Continue tapped through its tree, the hosted pages continuing by
+// mode, the kit started as the demo starts it, the native demo screens
+// walked through their trees (country, primer, camera, sheet), the hosted pages continuing by
 // themselves; each flow reaches onComplete and the service's record shows
 // what it reached.
 
@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Core/foundation/common_container.h"
 #include "Core/foundation/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"
 #include "demo/flows.h"
 #include "demo/screen_walker.h"
+#include "demo/tests/demo_module_walk.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/inspector.h"
 #include "tests/support/row_name.h"
@@ -54,11 +56,16 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow> {
 
   sandbox::DemoService service{sandbox::DemoOptions{true, std::chrono::milliseconds(0), {}}};
   std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
-  std::shared_ptr<DemoModule> module = registerDemoModule(camera);
   std::shared_ptr<platform::di::ContainerManager> manager =
       std::make_shared<platform::di::ContainerManager>();
   std::shared_ptr<core::SharedContainer> container =
       std::make_shared<core::SharedContainer>(manager);
+  std::shared_ptr<DemoModule> module = registerDemoModule(
+      camera,
+      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+        const auto shared = weak.lock();
+        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+      });
   core::testing::CallbackRecorder recorded;
   std::shared_ptr<controllers::ViewController> presenter =
       std::make_shared<controllers::ViewController>();
@@ -72,16 +79,11 @@ TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   presenter->present(
       container->startSDK(flowParameters(row.flow, flow->token), recorded.callbacks()), false);
 
-  std::optional<Located> button;
-  ASSERT_TRUE(platform::MainQueue::runUntil(
-      [&] {
-        window->layoutIfNeeded();
-        button = locate(*window, kContinueIdentifier);
-        return button.has_value() || !recorded.received().empty();
-      },
-      kPatience));
-  ASSERT_TRUE(button.has_value()) << ::testing::PrintToString(recorded.received());
-  platform::ui::Inspector(button->tree).tap(*button->node);
+  const auto screens = testing::walkDemoModule(
+      *window, [&] { return !recorded.received().empty(); },
+      std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+  ASSERT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet"}))
+      << ::testing::PrintToString(recorded.received());
 
   ASSERT_TRUE(
       platform::MainQueue::runUntil([&] { return !recorded.received().empty(); }, kPatience))

@@ -27,6 +27,21 @@ class Grid {
   Rect square(double u, double v, double radius) const {
     return rect(u - radius, v - radius, 2 * radius, 2 * radius);
   }
+  // A closed outline through the points.
+  void polygon(Path& path, std::initializer_list<Point> points) const {
+    polyline(path, points);
+    path.closeSubpath();
+  }
+  // Holes are cut out of a filled shape by running against it: filling
+  // counts windings, and our circles and rectangles run clockwise.
+  void hole(Path& path, double u, double v, double radius) const {
+    path.move(at(u + radius, v));
+    path.addRelativeArc(at(u, v), length(radius), 0, -2 * std::numbers::pi);
+    path.closeSubpath();
+  }
+  void rectHole(Path& path, double u, double v, double width, double height) const {
+    polygon(path, {{u, v}, {u, v + height}, {u + width, v + height}, {u + width, v}});
+  }
   void polyline(Path& path, std::initializer_list<Point> points) const {
     bool first = true;
     for (const Point& point : points) {
@@ -93,6 +108,74 @@ constexpr std::array kSymbols{
              grid.polyline(out.stroked, {{8, 7}, {9.5, 4}, {14.5, 4}, {16, 7}});
              out.stroked.addEllipse(grid.square(12, 13.5, 3.75));
            }},
+    // The permission primer's icons.
+    Symbol{"camera.fill",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.filled.addRoundedRect(grid.rect(2, 7, 20, 13.5), grid.length(2.5));
+             grid.polygon(out.filled, {{8, 7.5}, {9.5, 4}, {14.5, 4}, {16, 7.5}});
+             // The lens: a ring with its glass.
+             grid.hole(out.filled, 12, 13.75, 4.25);
+             out.filled.addEllipse(grid.square(12, 13.75, 2.5));
+           }},
+    Symbol{"microphone.circle.fill",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.filled.addEllipse(grid.square(12, 12, 10.5));
+             // The microphone cut out of the disc: head, holder, stem, foot;
+             // the cuts must not overlap, or the disc shows again there.
+             constexpr double kPi = std::numbers::pi;
+             grid.polygon(out.filled, {{10, 6}, {10, 12.5}, {14, 12.5}, {14, 6}});
+             out.filled.move(grid.at(14, 6));
+             out.filled.addRelativeArc(grid.at(12, 6), grid.length(2), 0, -kPi);
+             out.filled.closeSubpath();
+             out.filled.move(grid.at(10, 12.5));
+             out.filled.addRelativeArc(grid.at(12, 12.5), grid.length(2), kPi, -kPi);
+             out.filled.closeSubpath();
+             out.filled.move(grid.at(6.5, 11));
+             out.filled.addRelativeArc(grid.at(12, 11), grid.length(5.5), kPi, -kPi);
+             out.filled.addRelativeArc(grid.at(12, 11), grid.length(4.25), 0, kPi);
+             out.filled.closeSubpath();
+             grid.rectHole(out.filled, 11.3, 16.6, 1.4, 2.4);
+             grid.rectHole(out.filled, 9, 19, 6, 1.4);
+           }},
+    Symbol{"network",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.stroked.addEllipse(grid.square(12, 12, 10));
+             out.stroked.addEllipse(grid.rect(8, 2, 8, 20));
+             grid.polyline(out.stroked, {{2, 12}, {22, 12}});
+             grid.polyline(out.stroked, {{4, 7}, {20, 7}});
+             grid.polyline(out.stroked, {{4, 17}, {20, 17}});
+           }},
+    Symbol{"text.page.fill",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.filled.addRoundedRect(grid.rect(4, 2, 16, 20), grid.length(2.5));
+             grid.rectHole(out.filled, 7.5, 6.5, 9, 1.5);
+             grid.rectHole(out.filled, 7.5, 10.25, 9, 1.5);
+             grid.rectHole(out.filled, 7.5, 14, 9, 1.5);
+             grid.rectHole(out.filled, 7.5, 17.75, 5.5, 1.5);
+           }},
+    Symbol{"filemenu.and.selection",
+           [](const Grid& grid, SymbolDrawing& out) {
+             out.stroked.addRoundedRect(grid.rect(2, 2.5, 17, 13), grid.length(2));
+             grid.polyline(out.stroked, {{5.5, 6.5}, {15.5, 6.5}});
+             grid.polyline(out.stroked, {{5.5, 11}, {11, 11}});
+             // The pointer over the menu's corner.
+             grid.polygon(out.filled, {{14, 12},
+                                       {14, 22.5},
+                                       {16.5, 20},
+                                       {18.25, 23.25},
+                                       {20, 22.4},
+                                       {18.3, 19.2},
+                                       {21.75, 19}});
+           }},
+    Symbol{
+        "photo.stack",
+        [](const Grid& grid, SymbolDrawing& out) {
+          out.stroked.addRoundedRect(grid.rect(2, 8, 16, 13.5), grid.length(2));
+          // The photo behind shows above and to the right.
+          grid.polyline(out.stroked, {{6, 8}, {6, 4.5}, {22, 4.5}, {22, 17.5}, {18, 17.5}});
+          grid.polyline(out.stroked, {{4.5, 19}, {8.5, 14.5}, {11.5, 17.5}, {13, 16}, {15.5, 19}});
+          out.filled.addEllipse(grid.square(13.5, 11.5, 1.5));
+        }},
     Symbol{
         "arrow.clockwise",
         [](const Grid& grid, SymbolDrawing& out) {
