@@ -340,6 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                            [](const std::string&, const std::filesystem::path& folder) {
                              return clipFileURL(folder / "nowhere.mp4");
                            }},
+        UnplayableVideoRow{"AnUnreachableHost",
+                           [](const std::string&, const auto&) {
+                             // The discard port: nothing listens there.
+                             return *platform::URL::fromString("http://127.0.0.1:9/clip.mp4");
+                           }},
         UnplayableVideoRow{"AnFtpURL",
                            [](const std::string& base, const auto&) {
                              return *platform::URL::fromString("ftp" + base.substr(base.find(':')) +
