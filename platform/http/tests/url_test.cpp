@@ -35,6 +35,28 @@ TEST(URLParsing, TextWithANulByteIsNoURL) {
   EXPECT_FALSE(URL::fromString("https://h.test/v3.6\0/sdk"sv));
 }
 
+TEST(URLParsing, AFileURLEncodesEachSegmentOfItsPath) {
+  struct Row {
+    const char* path;
+    std::optional<std::string> url;
+  };
+  for (const Row& row : {
+           Row{"/tmp/clip.mp4", "file:///tmp/clip.mp4"},
+           Row{"/tmp/a clip#1?.mp4", "file:///tmp/a%20clip%231%3F.mp4"},
+           Row{"/tmp/../etc/x", "file:///tmp/%2E%2E/etc/x"},
+           Row{"/", "file:///"},
+           Row{"tmp/clip.mp4", std::nullopt},
+           Row{"", std::nullopt},
+       }) {
+    const auto url = URL::fileURLWithPath(row.path);
+    ASSERT_EQ(url.has_value(), row.url.has_value()) << row.path;
+    if (!url) continue;
+    EXPECT_EQ(url->absoluteString(), *row.url) << row.path;
+    EXPECT_EQ(url->scheme(), "file");
+    EXPECT_EQ(url->host(), "");
+  }
+}
+
 TEST(URLParsing, APercentEncodedHostIsNoURL) {
   EXPECT_FALSE(URL::fromString("http://1%2E27.01:8080/v3/"));
   EXPECT_FALSE(URL::fromString("https://h%2Etest/"));
