@@ -54,7 +54,7 @@ std::optional<std::string> pageJSON(platform::WebView& page, const std::string& 
 
 // What the player page recorded; nullopt before it has loaded.
 std::optional<std::string> pageCalls(platform::WebView& page) {
-  return pageJSON(page, "window.sandbox ? window.sandbox.calls : null");
+  return pageJSON(page, "window.sandbox ? window.sandbox.calls : undefined");
 }
 
 bool pageCallsBecome(platform::WebView& page, const std::string& expected) {
@@ -282,7 +282,7 @@ TEST(AnimationPlayerTestRunDeathTest, MakesNoRequestButStillEvaluatesItsScripts)
 // An asset host that is no address, or not one the kit may load from,
 // leaves the view empty.
 TEST(AnimationPlayerHostTest, AnAssetHostThatIsNoAddressLeavesTheViewEmpty) {
-  for (const std::optional<std::string> host :
+  for (const std::optional<std::string>& host :
        {std::optional<std::string>(), std::optional<std::string>("not a url"),
         std::optional<std::string>("http://"), std::optional<std::string>("ftp://127.0.0.1:21"),
         std::optional<std::string>("http://assets.example.com")}) {
