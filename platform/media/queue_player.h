@@ -1,0 +1,98 @@
+#pragma once
+// Plays a queue of videos, one after the other, into a frame source: each
+// decoded frame becomes the source's latest frame (BGRA), which the views
+// showing the player paint. The first item of the queue is the one in play;
+// when it ends it leaves the queue and the next one starts, unless a looper
+// repeats it. The player is made empty and costs nothing until an item is
+// queued; changes made in one turn of the main queue take effect together
+// at its next turn, so a queue, a mute and a play set one after the other
+// load the video once, already muted and playing.
+//
+// Loading, decoding and network reads run on threads of their own; errors
+// and ends arrive on the main queue. A URL that cannot be read or played
+// leaves its item failed and the picture empty; nothing is reported and the
+// main queue never waits for the network. Main thread only, except where
+// said.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/media/media_time.h"
+#include "platform/media/player_item.h"
+#include "platform/ui/frame_source.h"
+
+namespace platform {
+
+class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
+ public:
+  static std::shared_ptr<QueuePlayer> make();
+  ~QueuePlayer();
+  QueuePlayer(const QueuePlayer&) = delete;
+  QueuePlayer& operator=(const QueuePlayer&) = delete;
+
+  std::vector<std::shared_ptr<PlayerItem>> items() const;
+  // The first item; none when the queue is empty.
+  std::shared_ptr<PlayerItem> currentItem() const;
+  // After `afterItem`, or at the end when it is none or not queued.
+  void insert(std::shared_ptr<PlayerItem> item, const std::shared_ptr<PlayerItem>& afterItem);
+  // Stops what plays and empties the picture.
+  void removeAllItems();
+
+  void play();
+  void pause();
+  // 1 while asked to play, 0 while paused.
+  float rate() const;
+
+  bool isMuted() const;
+  void setMuted(bool muted);
+  // True (the default): a network video pauses while it buffers, until
+  // enough has come to play on; false: it plays what has come at once.
+  bool automaticallyWaitsToMinimizeStalling() const;
+  void setAutomaticallyWaitsToMinimizeStalling(bool waits);
+
+  // Where the current item plays; zero before its first frame, invalid with
+  // no current item.
+  MediaTime currentTime() const;
+
+  // What the views showing the player paint. Frames are presented only
+  // while the player plays; the last one stays when it pauses or an item
+  // ends, and goes when the queue is emptied.
+  const std::shared_ptr<ui::FrameSource>& frameSource() const;
+
+  // One presented frame: its time on the item's timeline and on the
+  // player's running timeline, which goes on through loops (a loop without
+  // a gap continues it by exactly one frame's duration).
+  struct PresentedFrame {
+    MediaTime itemTime;
+    MediaTime runningTime;
+    MediaTime duration;
+  };
+  // Hears of each presented frame on the decoding thread, for the views'
+  // tests and measurements. One observer; empty to stop.
+  void setFrameObserver(std::function<void(const PresentedFrame&)> observer);
+  // Hears on the main queue of each item that played to its end (once per
+  // end; a looping item never ends while its looper lives).
+  void setItemEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)> handler);
+
+  // Whether the current item's pipeline has loaded and stands at the rate
+  // asked for (paused or playing); false while it loads, with no item, and
+  // for a failed item.
+  bool isSettled() const;
+
+  class Impl;
+
+ private:
+  friend class PlayerLooper;
+  QueuePlayer();
+  // The looper's hold on an item: it repeats without a gap until the hold
+  // ends (a later looper's hold replaces it).
+  void beginLooping(const std::shared_ptr<PlayerItem>& item);
+  void endLooping(const std::shared_ptr<PlayerItem>& item);
+  std::uint64_t loopCount(const std::shared_ptr<PlayerItem>& item) const;
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
