@@ -8,6 +8,7 @@
 #include "Core/ui/layout_constants.h"
 #include "Core/ui/play_pause_button.h"
 #include "Core/ui/theme_environment.h"
+#include "Core/ui/video_media_container.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/light.h"
 #include "platform/dispatch/cancellation_error.h"
@@ -49,10 +50,11 @@ ui::View control(const ui::State<bool>& isPaused, const ControlLabels& labels) {
       .accessibilitySortPriority(kControlSortPriority);
 }
 
-// The video under the control.
-ui::View videoPlayer(const MediaContainer::VideoConfiguration& /*configuration*/,
-                     const platform::Color& background, const ui::Binding<bool>& /*isPaused*/) {
-  return ui::View(background);
+// The video under the control. No player given: the video view makes its
+// own, empty, once per identity.
+ui::View videoPlayer(const MediaContainer::VideoConfiguration& configuration,
+                     const platform::Color& background, const ui::Binding<bool>& isPaused) {
+  return VideoMediaContainer{configuration, background, isPaused, nullptr, nullptr};
 }
 
 }  // namespace

@@ -385,6 +385,43 @@ TEST(MediaContainerTest, TheControlSpeaksTheTranslationsWhenGiven) {
   EXPECT_EQ(buttons[0].label, "common.video_player.button_play_accessibility!");
 }
 
+TEST(MediaContainerTest, AVideoIsReadBeforeItsControlWhichComesOnlyOnRequest) {
+  for (const bool showPlayPause : {true, false}) {
+    const MediaContainer::VideoConfiguration configuration(
+        *platform::URL::fromString("http://127.0.0.1:9/clip.mp4"), showPlayPause,
+        "A hand turns a card over", true);
+    Card card(MediaContainer(MediaContainer::MediaType::video(configuration), nullptr));
+    // At most 472 points wide, 16:9.
+    ui::Node* video = ui::testing::findFirst(card.tree.root(), "PlatformView");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->frame().width, 390);
+    EXPECT_NEAR(video->frame().height, 390 * 9.0 / 16.0, 0.5);
+
+    const auto elements = card.inspector.readingOrder();
+    ASSERT_EQ(elements.size(), showPlayPause ? 2u : 1u);
+    EXPECT_EQ(elements[0].label, "A hand turns a card over");
+    if (!showPlayPause) continue;
+    EXPECT_EQ(elements[1].label, "Pause");
+    ASSERT_TRUE(card.inspector.tap(*card.inspector.findFirst("Button")));
+    EXPECT_EQ(card.inspector.elementsWithTraits(ui::AccessibilityTraits::isButton())[0].label,
+              "Play");
+  }
+}
+
+TEST(MediaContainerTest, AWideCardKeepsItsVideoAt472Points) {
+  ui::testing::TestTree tree(
+      ui::View(MediaContainer(
+          MediaContainer::MediaType::video(MediaContainer::VideoConfiguration(
+              *platform::URL::fromString("http://127.0.0.1:9/clip.mp4"), false, "Clip", false)),
+          nullptr)),
+      {768, 1024});
+  ui::Node* video = ui::testing::findFirst(tree.root(), "PlatformView");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->frame().width, 472);
+  EXPECT_NEAR(video->frame().height, 472 * 9.0 / 16.0, 0.5);
+  EXPECT_EQ(tree.root().frame().width, 768) << "the card takes the full width";
+}
+
 // --- The delayed control ---
 
 TEST(PlayPauseButtonDelayTest, SaturatesWhereTheSecondsDoNotFitTheClock) {
