@@ -179,6 +179,20 @@ std::optional<URL> URL::fromNormalForm(std::string_view text) {
   return url;
 }
 
+std::optional<URL> URL::fileURLWithPath(std::string_view absolutePath) {
+  if (absolutePath.empty() || absolutePath.front() != '/') return std::nullopt;
+  URL url;
+  url.scheme_ = "file";
+  std::size_t start = 1;
+  while (start <= absolutePath.size()) {
+    const auto end = std::min(absolutePath.find('/', start), absolutePath.size());
+    url.path_ += "/" + percentEncodePathSegment(absolutePath.substr(start, end - start));
+    start = end + 1;
+  }
+  url.text_ = "file://" + url.path_;
+  return url;
+}
+
 std::optional<URL> URL::fromString(std::string_view text) {
   // Most URLs the kit builds are already in normal form: read them without
   // curl's parser, which costs several allocations per part.

@@ -13,6 +13,9 @@ class URL {
   // An absolute URL with a scheme and a host ("scheme://host..."); nothing
   // for anything else.
   static std::optional<URL> fromString(std::string_view text);
+  // A "file://" URL of a local file, its path percent-encoded segment by
+  // segment; nothing for a relative path. It has an empty host.
+  static std::optional<URL> fileURLWithPath(std::string_view absolutePath);
 
   const std::string& absoluteString() const { return text_; }
   const std::string& scheme() const { return scheme_; }

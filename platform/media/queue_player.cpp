@@ -1,21 +1,96 @@
 #include "platform/media/queue_player.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/media/internal/video_pipeline.h"
 
 namespace platform {
 
 class QueuePlayer::Impl {
  public:
+  std::weak_ptr<QueuePlayer> self;
   std::vector<std::shared_ptr<PlayerItem>> items;
-  std::shared_ptr<ui::FrameSource> frames = ui::FrameSource::make();
+  const std::shared_ptr<ui::FrameSource> frames = ui::FrameSource::make();
+  const std::shared_ptr<detail::FrameTap> tap = std::make_shared<detail::FrameTap>();
+  std::function<void(const std::shared_ptr<PlayerItem>&)> endHandler;
   std::shared_ptr<PlayerItem> looping;
+  std::uint64_t loops = 0;
   float rate = 0;
   bool muted = false;
   bool waits = true;
+  // The pipeline plays the first item; made at the turn after the queue
+  // changed, so that the settings made with the change apply from the start.
+  std::unique_ptr<detail::VideoPipeline> pipeline;
+  std::shared_ptr<PlayerItem> pipelineItem;
+  bool updateScheduled = false;
+
+  void dropPipeline() {
+    pipeline.reset();
+    pipelineItem = nullptr;
+  }
+
+  void scheduleUpdate() {
+    if (std::exchange(updateScheduled, true)) return;
+    mainQueue()->async([weak = self] {
+      if (auto player = weak.lock()) {
+        player->impl_->updateScheduled = false;
+        player->impl_->update();
+      }
+    });
+  }
+
+  void update() {
+    auto current = items.empty() ? nullptr : items.front();
+    if (pipeline && (pipelineItem != current || current->status_ == PlayerItem::Status::failed))
+      dropPipeline();
+    if (!current || pipeline || current->status_ == PlayerItem::Status::failed) return;
+    if (!PlayerItem::isPlayableScheme(current->url())) {
+      current->status_ = PlayerItem::Status::failed;
+      return;
+    }
+    pipelineItem = current;
+    std::weak_ptr<PlayerItem> weakItem = current;
+    detail::VideoPipeline::Events events;
+    events.ready = [weakItem] {
+      if (auto item = weakItem.lock()) item->status_ = PlayerItem::Status::readyToPlay;
+    };
+    events.failed = [weak = self, weakItem] {
+      if (auto item = weakItem.lock()) item->status_ = PlayerItem::Status::failed;
+      // The pipeline goes at the next turn, not inside its own bus handler.
+      if (auto player = weak.lock()) player->impl_->scheduleUpdate();
+    };
+    events.ended = [weak = self, weakItem] {
+      auto player = weak.lock();
+      auto item = weakItem.lock();
+      if (!player || !item) return;
+      player->impl_->itemEnded(item);
+    };
+    events.looped = [weak = self] {
+      if (auto player = weak.lock()) ++player->impl_->loops;
+    };
+    pipeline = std::make_unique<detail::VideoPipeline>(
+        current->url(), detail::VideoPipeline::Options{rate > 0, muted, waits, looping == current},
+        frames, tap, std::move(events));
+    if (pipeline->hasFailed()) {
+      current->status_ = PlayerItem::Status::failed;
+      dropPipeline();
+    }
+  }
+
+  void itemEnded(const std::shared_ptr<PlayerItem>& item) {
+    auto at = std::find(items.begin(), items.end(), item);
+    if (at != items.end()) items.erase(at);
+    scheduleUpdate();
+    if (auto handler = endHandler) handler(item);
+  }
 };
 
 std::shared_ptr<QueuePlayer> QueuePlayer::make() {
-  return std::shared_ptr<QueuePlayer>(new QueuePlayer());
+  auto player = std::shared_ptr<QueuePlayer>(new QueuePlayer());
+  player->impl_->self = player;
+  return player;
 }
 
 QueuePlayer::QueuePlayer() : impl_(std::make_unique<Impl>()) {}
@@ -24,57 +99,97 @@ QueuePlayer::~QueuePlayer() = default;
 std::vector<std::shared_ptr<PlayerItem>> QueuePlayer::items() const {
   return impl_->items;
 }
+
 std::shared_ptr<PlayerItem> QueuePlayer::currentItem() const {
   return impl_->items.empty() ? nullptr : impl_->items.front();
 }
+
 void QueuePlayer::insert(std::shared_ptr<PlayerItem> item,
                          const std::shared_ptr<PlayerItem>& afterItem) {
-  auto at = std::find(impl_->items.begin(), impl_->items.end(), afterItem);
+  if (!item) return;
+  auto at = afterItem ? std::find(impl_->items.begin(), impl_->items.end(), afterItem)
+                      : impl_->items.end();
   impl_->items.insert(at == impl_->items.end() ? at : at + 1, std::move(item));
+  impl_->scheduleUpdate();
 }
+
 void QueuePlayer::removeAllItems() {
   impl_->items.clear();
+  impl_->dropPipeline();
+  impl_->frames->clear();
 }
+
 void QueuePlayer::play() {
   impl_->rate = 1;
+  if (impl_->pipeline) impl_->pipeline->setPlaying(true);
 }
+
 void QueuePlayer::pause() {
   impl_->rate = 0;
+  if (impl_->pipeline) impl_->pipeline->setPlaying(false);
 }
+
 float QueuePlayer::rate() const {
   return impl_->rate;
 }
+
 bool QueuePlayer::isMuted() const {
   return impl_->muted;
 }
+
 void QueuePlayer::setMuted(bool muted) {
   impl_->muted = muted;
+  if (impl_->pipeline) impl_->pipeline->setMuted(muted);
 }
+
 bool QueuePlayer::automaticallyWaitsToMinimizeStalling() const {
   return impl_->waits;
 }
+
 void QueuePlayer::setAutomaticallyWaitsToMinimizeStalling(bool waits) {
   impl_->waits = waits;
+  if (impl_->pipeline) impl_->pipeline->setWaitsToMinimizeStalling(waits);
 }
+
 MediaTime QueuePlayer::currentTime() const {
-  return MediaTime::invalid();
+  if (impl_->items.empty()) return MediaTime::invalid();
+  if (!impl_->pipeline || impl_->pipelineItem != impl_->items.front()) return MediaTime::zero();
+  return impl_->pipeline->position();
 }
+
 const std::shared_ptr<ui::FrameSource>& QueuePlayer::frameSource() const {
   return impl_->frames;
 }
-void QueuePlayer::setFrameObserver(std::function<void(const PresentedFrame&)>) {}
-void QueuePlayer::setItemEndHandler(std::function<void(const std::shared_ptr<PlayerItem>&)>) {}
-bool QueuePlayer::isSettled() const {
-  return false;
+
+void QueuePlayer::setFrameObserver(std::function<void(const PresentedFrame&)> observer) {
+  std::lock_guard lock(impl_->tap->mutex);
+  impl_->tap->observer = std::move(observer);
 }
+
+void QueuePlayer::setItemEndHandler(
+    std::function<void(const std::shared_ptr<PlayerItem>&)> handler) {
+  impl_->endHandler = std::move(handler);
+}
+
+bool QueuePlayer::isSettled() const {
+  return impl_->pipeline && !impl_->items.empty() && impl_->pipelineItem == impl_->items.front() &&
+         impl_->pipeline->isSettled();
+}
+
 void QueuePlayer::beginLooping(const std::shared_ptr<PlayerItem>& item) {
   impl_->looping = item;
+  impl_->loops = 0;
+  if (impl_->pipeline && impl_->pipelineItem == item) impl_->pipeline->setLooping(true);
 }
+
 void QueuePlayer::endLooping(const std::shared_ptr<PlayerItem>& item) {
-  if (impl_->looping == item) impl_->looping = nullptr;
+  if (impl_->looping != item) return;
+  impl_->looping = nullptr;
+  if (impl_->pipeline && impl_->pipelineItem == item) impl_->pipeline->setLooping(false);
 }
-std::uint64_t QueuePlayer::loopCount(const std::shared_ptr<PlayerItem>&) const {
-  return 0;
+
+std::uint64_t QueuePlayer::loopCount(const std::shared_ptr<PlayerItem>& item) const {
+  return impl_->looping == item ? impl_->loops : 0;
 }
 
 }  // namespace platform

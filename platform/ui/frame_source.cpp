@@ -50,6 +50,15 @@ bool FrameSource::presentPixels(int width, int height, std::size_t bytesPerRow,
   return true;
 }
 
+void FrameSource::clear() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!frame_) return;
+    frame_.reset();
+  }
+  setNeedsDisplay();
+}
+
 std::optional<Bitmap> FrameSource::latestFrame() const {
   std::lock_guard lock(mutex_);
   return frame_;

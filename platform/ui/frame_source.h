@@ -47,6 +47,10 @@ class FrameSource : public std::enable_shared_from_this<FrameSource> {
                      std::span<const std::uint8_t> bytes,
                      Bitmap::PixelOrder order = Bitmap::PixelOrder::bgra);
 
+  // Main thread. Drops the kept frame (a player emptied): only the colour
+  // is painted until the next frame.
+  void clear();
+
   // None before the first frame.
   std::optional<Bitmap> latestFrame() const;
   // Frames presented so far.

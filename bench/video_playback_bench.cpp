@@ -1,0 +1,210 @@
+// A 640 x 360 H.264 clip of 4 s (100 frames, written by the recorder) played
+// to its end in real time. The kit: the queue player into its frame source,
+// each new frame painted by the player layer view into a 640 x 360 canvas
+// on the main queue. Beside it, a plain playbin with the same app sink (BGRA,
+// synchronised to the clock) whose callback maps each frame and does nothing
+// else. The time reported is the CPU time of the whole process (all threads)
+// for one play of the clip; the goal is at most 1.2 times the plain one.
+// "stall_ms" is the main queue's longest stall while the clip plays: the
+// largest lateness of a 1 ms ticker on the main context (goal under 4 ms),
+// in a run of its own since the ticker costs CPU. Both sides play once
+// before measuring, so that neither pays for loading the plugins.
+
+#include <benchmark/benchmark.h>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Core/ui/player_layer_view.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/http/url.h"
+#include "platform/media/mp4_recorder.h"
+#include "platform/media/player_item.h"
+#include "platform/media/queue_player.h"
+#include "platform/ui/render/painter.h"
+#include "platform/ui/screen_updates.h"
+#include "tests/support/media_samples.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kFrames = 100;
+
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+bool playPlain(const std::string& url, const std::function<void()>& played);
+
+const std::string& clipURL() {
+  static kit::testing::TemporaryDirectory* directory = nullptr;
+  static std::string url;
+  if (!directory) {
+    directory = new kit::testing::TemporaryDirectory();
+    const auto path = directory->path() / "clip.mp4";
+    platform::Mp4Recorder::Configuration configuration;
+    configuration.path = path;
+    configuration.video = platform::Mp4Recorder::Video{
+        {platform::VideoCodec::h264,
+         kWidth,
+         kHeight,
+         {1500000, 25.0, platform::H264ProfileLevel::baselineAutoLevel}},
+        {}};
+    platform::Mp4Recorder recorder(configuration);
+    for (int i = 0; i < kFrames; ++i) {
+      recorder.appendVideo(*kit::testing::noisyImage(kWidth, kHeight, i), i * 40000);
+    }
+    recorder.finish();
+    url = platform::URL::fileURLWithPath(path.string())->absoluteString();
+    // The plugins load at the first play: neither side pays for it.
+    playPlain(url, [] {});
+  }
+  return url;
+}
+
+// The main context's longest lateness of a 1 ms tick.
+class StallMeter {
+ public:
+  StallMeter() {
+    source_ = g_timeout_source_new(1);
+    g_source_set_callback(source_, tick, this, nullptr);
+    g_source_attach(source_, g_main_context_default());
+  }
+  ~StallMeter() {
+    g_source_destroy(source_);
+    g_source_unref(source_);
+  }
+  double longestMilliseconds() const { return longest_; }
+
+ private:
+  static gboolean tick(gpointer data) {
+    auto& meter = *static_cast<StallMeter*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (meter.last_) {
+      const double gap = std::chrono::duration<double, std::milli>(now - *meter.last_).count() - 1;
+      meter.longest_ = std::max(meter.longest_, gap);
+    }
+    meter.last_ = now;
+    return G_SOURCE_CONTINUE;
+  }
+
+  GSource* source_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> last_;
+  double longest_ = 0;
+};
+
+void KitVideoPlayback(benchmark::State& state) {
+  const std::string& url = clipURL();
+  double longestStall = 0;
+  for (auto _ : state) {
+    auto player = platform::QueuePlayer::make();
+    core::PlayerLayerView view({0, 0, kWidth, kHeight});
+    view.setPlayer(player);
+    view.setLayerBackgroundColor(platform::Color::black);
+    platform::ui::Painter painter(kWidth, kHeight);
+    bool ended = false;
+    player->setItemEndHandler([&](const auto&) { ended = true; });
+    const double cpu = processCpuSeconds();
+    // The ticker costs CPU of its own: only the stall run has it.
+    std::optional<StallMeter> meter;
+    if (state.range(0) == 1) meter.emplace();
+    player->insert(platform::PlayerItem::make(url), nullptr);
+    player->setMuted(true);
+    player->setAutomaticallyWaitsToMinimizeStalling(false);
+    player->play();
+    platform::MainQueue::runUntil(
+        [&] {
+          if (platform::ui::takeNeedsDisplay()) {
+            view.draw(painter);
+            benchmark::DoNotOptimize(painter.pixel(1, 1));
+          }
+          return ended;
+        },
+        std::chrono::seconds(60));
+    state.SetIterationTime(processCpuSeconds() - cpu);
+    longestStall = std::max(longestStall, (meter ? meter->longestMilliseconds() : 0));
+    if (player->frameSource()->frameCount() != kFrames) state.SkipWithError("frames were lost");
+    player->removeAllItems();
+  }
+  if (state.range(0) == 1) state.counters["stall_ms"] = longestStall;
+}
+
+GstFlowReturn mapSample(GstAppSink* sink, gpointer) {
+  GstSample* sample = gst_app_sink_pull_sample(sink);
+  if (!sample) return GST_FLOW_OK;
+  GstVideoInfo info;
+  GstVideoFrame frame;
+  if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+      gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+    benchmark::DoNotOptimize(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    gst_video_frame_unmap(&frame);
+  }
+  gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+// Plays the clip once; false when it did not reach its end. The pipeline
+// is stopped after `played` ran, since the kit's is stopped on a worker.
+bool playPlain(const std::string& url, const std::function<void()>& played) {
+  gst_init(nullptr, nullptr);
+  {
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", nullptr);
+    g_object_set(sink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = mapSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, nullptr, nullptr);
+    guint flags = 0;
+    g_object_get(playbin, "flags", &flags, nullptr);
+    flags &= ~((1u << 1) | (1u << 2));  // no audio, no subtitles, as the kit's muted player
+    g_object_set(playbin, "uri", url.c_str(), "video-sink", sink, "mute", TRUE, "flags", flags,
+                 nullptr);
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(playbin);
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ended = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    played();
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    return ended;
+  }
+}
+
+void PlainPlaybinPlayback(benchmark::State& state) {
+  const std::string& url = clipURL();
+  for (auto _ : state) {
+    const double cpu = processCpuSeconds();
+    if (!playPlain(url, [&] { state.SetIterationTime(processCpuSeconds() - cpu); }))
+      state.SkipWithError("no end");
+  }
+}
+
+}  // namespace
+
+// Arg 0: the CPU time; arg 1: the stall, with the ticker running.
+BENCHMARK(KitVideoPlayback)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPlaybinPlayback)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

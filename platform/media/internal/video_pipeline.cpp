@@ -1,0 +1,375 @@
+#include "platform/media/internal/video_pipeline.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <span>
+#include <utility>
+
+#include "platform/dispatch/serial_queue.h"
+
+namespace platform::detail {
+namespace {
+
+// playbin's "flags": which streams it decodes.
+constexpr guint kPlayAudio = 1u << 1;
+constexpr guint kPlayText = 1u << 2;
+
+MediaTime nanoseconds(GstClockTime time) {
+  if (!GST_CLOCK_TIME_IS_VALID(time)) return MediaTime::invalid();
+  return MediaTime::make(static_cast<std::int64_t>(time), GST_SECOND);
+}
+
+// What the decoding threads share with the pipeline: where frames go, and
+// whether they still may.
+struct SinkState {
+  std::mutex mutex;
+  bool active = true;
+  std::shared_ptr<ui::FrameSource> frames;
+  std::shared_ptr<FrameTap> tap;
+  GstClockTime lastPosition = GST_CLOCK_TIME_NONE;
+};
+
+GstFlowReturn onNewSample(GstAppSink* appSink, gpointer data) {
+  auto& state = **static_cast<std::shared_ptr<SinkState>*>(data);
+  GstSample* sample = gst_app_sink_pull_sample(appSink);
+  if (!sample) return GST_FLOW_OK;
+  GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstVideoInfo info;
+  GstVideoFrame frame;
+  if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+      gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
+    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+    const std::span bytes(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                          stride * static_cast<std::size_t>(height));
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    QueuePlayer::PresentedFrame presented{
+        nanoseconds(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)),
+        nanoseconds(gst_segment_to_running_time(segment, GST_FORMAT_TIME, pts)),
+        nanoseconds(GST_BUFFER_DURATION(buffer))};
+    {
+      std::lock_guard lock(state.mutex);
+      if (state.active) {
+        state.frames->presentPixels(width, height, stride, bytes, ui::Bitmap::PixelOrder::bgra);
+        state.lastPosition = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+        std::lock_guard tapLock(state.tap->mutex);
+        if (state.tap->observer) state.tap->observer(presented);
+      }
+    }
+    gst_video_frame_unmap(&frame);
+  }
+  gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+// The demuxer starts each pass of a loop where the last frame of the
+// previous one begins, so that frame would show for no time at all. Moves
+// each pass that follows without a flush to where that frame ends. Runs on
+// the streaming thread alone.
+struct LoopJoin {
+  GstSegment segment;
+  GstClockTime lastEnd = GST_CLOCK_TIME_NONE;
+};
+
+GstPadProbeReturn joinPasses(GstPad* /*pad*/, GstPadProbeInfo* info, gpointer data) {
+  auto& join = *static_cast<LoopJoin*>(data);
+  if (auto* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+      (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) && buffer) {
+    const GstClockTime start =
+        gst_segment_to_running_time(&join.segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer))
+      join.lastEnd = start + GST_BUFFER_DURATION(buffer);
+    return GST_PAD_PROBE_OK;
+  }
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (!event) return GST_PAD_PROBE_OK;
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+    join.lastEnd = GST_CLOCK_TIME_NONE;
+  } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+    const GstSegment* incoming = nullptr;
+    gst_event_parse_segment(event, &incoming);
+    gst_segment_copy_into(incoming, &join.segment);
+    if (join.segment.format != GST_FORMAT_TIME || !GST_CLOCK_TIME_IS_VALID(join.lastEnd))
+      return GST_PAD_PROBE_OK;
+    const GstClockTime begins =
+        gst_segment_to_running_time(&join.segment, GST_FORMAT_TIME, join.segment.start);
+    if (!GST_CLOCK_TIME_IS_VALID(begins) || begins >= join.lastEnd) return GST_PAD_PROBE_OK;
+    join.segment.base += join.lastEnd - begins;
+    GstEvent* moved = gst_event_new_segment(&join.segment);
+    gst_event_set_seqnum(moved, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = moved;
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+void deleteLoopJoin(gpointer data) {
+  delete static_cast<LoopJoin*>(data);
+}
+
+void deleteSinkState(gpointer data) {
+  delete static_cast<std::shared_ptr<SinkState>*>(data);
+}
+
+// Stopping a pipeline waits for its streaming threads, which may sit in a
+// network read: never on the main thread.
+SerialQueue& teardownQueue() {
+  static auto* queue = new SerialQueue("video pipeline teardown");
+  return *queue;
+}
+
+}  // namespace
+
+void initializeGStreamer() {
+  static std::once_flag once;
+  std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+struct VideoPipeline::Impl {
+  GstElement* playbin = nullptr;
+  GSource* busWatch = nullptr;
+  std::shared_ptr<SinkState> sink = std::make_shared<SinkState>();
+  Events events;
+  Options options;
+  bool failed = false;
+  bool finished = false;
+  // The first preroll came: state changes may be made.
+  bool prerolled = false;
+  // A flushing seek waits for its preroll.
+  bool seeking = false;
+  // The stream runs as a segment, which ends in a segment-done message
+  // rather than an end of stream, so that it can be restarted seamlessly.
+  bool inSegmentMode = false;
+  bool buffering = false;
+  bool readySent = false;
+  GstState current = GST_STATE_NULL;
+
+  GstState target() const {
+    return options.playing && !buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+  }
+
+  void stopFrames() {
+    std::lock_guard lock(sink->mutex);
+    sink->active = false;
+  }
+
+  void fail() {
+    failed = true;
+    stopFrames();
+    auto failedEvent = events.failed;
+    if (failedEvent) failedEvent();
+  }
+
+  void applyState() {
+    if (failed || finished || !prerolled || seeking) return;
+    if (gst_element_set_state(playbin, target()) == GST_STATE_CHANGE_FAILURE) fail();
+  }
+
+  // The whole stream as one segment, which ends in a segment-done message.
+  bool seekSegment(GstSeekFlags flags, GstClockTime from) {
+    return gst_element_seek(playbin, 1.0, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(flags | GST_SEEK_FLAG_SEGMENT),
+                            GST_SEEK_TYPE_SET, static_cast<gint64>(from), GST_SEEK_TYPE_NONE, -1);
+  }
+
+  void enterSegmentMode(GstClockTime from) {
+    inSegmentMode = true;
+    seeking = true;
+    if (!seekSegment(GST_SEEK_FLAG_FLUSH, from)) {
+      // Not seekable (a live stream): it plays once.
+      seeking = false;
+      inSegmentMode = false;
+    }
+  }
+
+  // The events may end this pipeline: each one is the last thing done.
+  void onMessage(GstMessage* message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+      case GST_MESSAGE_ERROR:
+        if (!failed) fail();
+        return;
+      case GST_MESSAGE_EOS:
+        if (failed || finished) return;
+        finished = true;
+        if (events.ended) events.ended();
+        return;
+      case GST_MESSAGE_SEGMENT_DONE:
+        if (failed || finished) return;
+        if (options.looping) {
+          // Non-flushing: the next pass follows the last frame in the
+          // same stream, with no gap in its running time.
+          seekSegment(GST_SEEK_FLAG_NONE, 0);
+          if (events.looped) events.looped();
+          return;
+        }
+        finished = true;
+        if (events.ended) events.ended();
+        return;
+      case GST_MESSAGE_ASYNC_DONE: {
+        if (failed) return;
+        prerolled = true;
+        seeking = false;
+        if (options.looping && !inSegmentMode && !finished) {
+          enterSegmentMode(0);
+          if (seeking) return;
+        }
+        applyState();
+        if (!readySent && !failed) {
+          readySent = true;
+          if (events.ready) events.ready();
+        }
+        return;
+      }
+      case GST_MESSAGE_BUFFERING: {
+        gint percent = 100;
+        gst_message_parse_buffering(message, &percent);
+        const bool wasBuffering = buffering;
+        buffering = options.waitsToMinimizeStalling && percent < 100;
+        if (buffering != wasBuffering) applyState();
+        return;
+      }
+      case GST_MESSAGE_STATE_CHANGED:
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(playbin)) {
+          GstState oldState, newState, pending;
+          gst_message_parse_state_changed(message, &oldState, &newState, &pending);
+          current = newState;
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
+  static gboolean onBusMessage(GstBus* /*bus*/, GstMessage* message, gpointer data) {
+    static_cast<Impl*>(data)->onMessage(message);
+    return G_SOURCE_CONTINUE;
+  }
+};
+
+VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
+                             std::shared_ptr<ui::FrameSource> frames, std::shared_ptr<FrameTap> tap,
+                             Events events)
+    : impl_(std::make_unique<Impl>()) {
+  initializeGStreamer();
+  impl_->events = std::move(events);
+  impl_->options = options;
+  impl_->sink->frames = std::move(frames);
+  impl_->sink->tap = std::move(tap);
+
+  GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+  GstElement* appSink = gst_element_factory_make("appsink", nullptr);
+  if (!playbin || !appSink) {
+    if (playbin) gst_object_unref(playbin);
+    if (appSink) gst_object_unref(appSink);
+    impl_->failed = true;
+    impl_->stopFrames();
+    return;
+  }
+  impl_->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
+
+  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", nullptr);
+  g_object_set(appSink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
+  gst_caps_unref(caps);
+  GstAppSinkCallbacks callbacks{};
+  callbacks.new_sample = onNewSample;
+  gst_app_sink_set_callbacks(GST_APP_SINK(appSink), &callbacks,
+                             new std::shared_ptr<SinkState>(impl_->sink), deleteSinkState);
+  GstPad* sinkPad = gst_element_get_static_pad(appSink, "sink");
+  auto* join = new LoopJoin();
+  gst_segment_init(&join->segment, GST_FORMAT_TIME);
+  gst_pad_add_probe(
+      sinkPad,
+      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                   GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+      joinPasses, join, deleteLoopJoin);
+  gst_object_unref(sinkPad);
+
+  // A player muted when its video loads never decodes the sound; subtitles
+  // are never drawn.
+  guint flags = 0;
+  g_object_get(playbin, "flags", &flags, nullptr);
+  flags &= ~kPlayText;
+  if (options.muted) flags &= ~kPlayAudio;
+  g_object_set(playbin, "uri", url.c_str(), "video-sink", appSink, "mute", options.muted, "flags",
+               flags, nullptr);
+
+  GstBus* bus = gst_element_get_bus(playbin);
+  impl_->busWatch = gst_bus_create_watch(bus);
+  g_source_set_callback(impl_->busWatch, G_SOURCE_FUNC(Impl::onBusMessage), impl_.get(), nullptr);
+  g_source_attach(impl_->busWatch, g_main_context_default());
+  gst_object_unref(bus);
+
+  // Loads in the background; the first preroll then sets the state asked for.
+  if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+    impl_->failed = true;
+    impl_->stopFrames();
+  }
+}
+
+VideoPipeline::~VideoPipeline() {
+  impl_->stopFrames();
+  if (impl_->busWatch) {
+    g_source_destroy(impl_->busWatch);
+    g_source_unref(impl_->busWatch);
+  }
+  if (GstElement* playbin = impl_->playbin) {
+    teardownQueue().async([playbin] {
+      gst_element_set_state(playbin, GST_STATE_NULL);
+      gst_object_unref(playbin);
+    });
+  }
+}
+
+void VideoPipeline::setPlaying(bool playing) {
+  if (impl_->options.playing == playing) return;
+  impl_->options.playing = playing;
+  impl_->applyState();
+}
+
+void VideoPipeline::setMuted(bool muted) {
+  impl_->options.muted = muted;
+  if (impl_->playbin) g_object_set(impl_->playbin, "mute", muted, nullptr);
+}
+
+void VideoPipeline::setWaitsToMinimizeStalling(bool waits) {
+  impl_->options.waitsToMinimizeStalling = waits;
+  if (!waits && impl_->buffering) {
+    impl_->buffering = false;
+    impl_->applyState();
+  }
+}
+
+void VideoPipeline::setLooping(bool looping) {
+  impl_->options.looping = looping;
+  if (looping && impl_->prerolled && !impl_->inSegmentMode && !impl_->finished && !impl_->failed &&
+      !impl_->seeking) {
+    gint64 position = 0;
+    if (!gst_element_query_position(impl_->playbin, GST_FORMAT_TIME, &position)) position = 0;
+    impl_->enterSegmentMode(static_cast<GstClockTime>(position));
+  }
+}
+
+MediaTime VideoPipeline::position() const {
+  if (impl_->failed || !impl_->playbin) return MediaTime::zero();
+  gint64 position = 0;
+  if (impl_->prerolled && gst_element_query_position(impl_->playbin, GST_FORMAT_TIME, &position) &&
+      position >= 0)
+    return nanoseconds(static_cast<GstClockTime>(position));
+  std::lock_guard lock(impl_->sink->mutex);
+  const auto last = nanoseconds(impl_->sink->lastPosition);
+  return last.isValid() ? last : MediaTime::zero();
+}
+
+bool VideoPipeline::hasFailed() const {
+  return impl_->failed;
+}
+
+bool VideoPipeline::isSettled() const {
+  return !impl_->failed && impl_->prerolled && !impl_->seeking && impl_->current == impl_->target();
+}
+
+}  // namespace platform::detail

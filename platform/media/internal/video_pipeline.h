@@ -1,0 +1,74 @@
+#pragma once
+// One video's playback pipeline: a playbin whose video goes through an app
+// sink into a frame source as BGRA frames. The pipeline's bus is watched on
+// the main context, so everything but the frames arrives on the main queue.
+// Made and driven on the main thread; stopping and freeing the pipeline
+// happens on a worker thread, so going away never waits for a stream.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/media/media_time.h"
+#include "platform/media/queue_player.h"
+#include "platform/ui/frame_source.h"
+
+namespace platform::detail {
+
+// Where presented frames are announced; shared with the decoding threads.
+struct FrameTap {
+  std::mutex mutex;
+  std::function<void(const QueuePlayer::PresentedFrame&)> observer;
+};
+
+class VideoPipeline {
+ public:
+  struct Events {
+    // Loaded far enough to show its first frame (once).
+    std::function<void()> ready;
+    // Failed to load or to play; the pipeline has stopped.
+    std::function<void()> failed;
+    // Played to its end while not looping.
+    std::function<void()> ended;
+    // A pass ended and the next one began.
+    std::function<void()> looped;
+  };
+  struct Options {
+    bool playing = false;
+    bool muted = false;
+    bool waitsToMinimizeStalling = true;
+    bool looping = false;
+  };
+
+  VideoPipeline(const std::string& url, const Options& options,
+                std::shared_ptr<ui::FrameSource> frames, std::shared_ptr<FrameTap> tap,
+                Events events);
+  // No frame reaches the frame source once this returns.
+  ~VideoPipeline();
+  VideoPipeline(const VideoPipeline&) = delete;
+  VideoPipeline& operator=(const VideoPipeline&) = delete;
+
+  void setPlaying(bool playing);
+  void setMuted(bool muted);
+  void setWaitsToMinimizeStalling(bool waits);
+  void setLooping(bool looping);
+
+  // Where the stream stands on the item's timeline.
+  MediaTime position() const;
+  // Failed, either at once (a file that cannot be opened) or later (the
+  // failed event came).
+  bool hasFailed() const;
+  // Loaded and at the state asked for.
+  bool isSettled() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Once per process, before any pipeline.
+void initializeGStreamer();
+
+}  // namespace platform::detail
