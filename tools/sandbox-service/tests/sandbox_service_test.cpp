@@ -135,12 +135,15 @@ TEST_F(SandboxServiceTest, ServesTheBridgePageAndModuleScriptsOfItsPagesFolder) 
             (std::pair<int, std::string>{200, "text/html; charset=utf-8"}));
   EXPECT_EQ(page("/capture/bridge/4.6.0/modules/photo.js"),
             (std::pair<int, std::string>{200, "text/javascript; charset=utf-8"}));
+  EXPECT_EQ(page("/lottie/1.0.0/index.html?path=x&theme=dark"),
+            (std::pair<int, std::string>{200, "text/html; charset=utf-8"}));
   // Only pages and scripts, only inside the folder, only this version.
   for (const char* path :
        {"/capture/bridge/4.6.0/README.md",
         "/capture/bridge/4.6.0/modules/..%2F..%2Fsandbox_service.h",
         "/capture/bridge/4.6.0/%2E%2E/CMakeLists.txt", "/capture/bridge/4.5.0/bridge.html",
-        "/capture/bridge/4.6.0/missing.html", "/capture/bridge/4.6.0/modules"}) {
+        "/capture/bridge/4.6.0/missing.html", "/capture/bridge/4.6.0/modules",
+        "/lottie/1.0.0/lottie-player.html", "/lottie/1.0.1/index.html"}) {
     EXPECT_EQ(page(path).first, 404) << path;
   }
 }
