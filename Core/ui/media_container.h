@@ -5,13 +5,16 @@
 // video paused, the delayed play/pause control out) per identity, and lays
 // the round play/pause control over animations and, on request, videos.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "Core/ui/animation.h"
+#include "platform/graphics/color.h"
 #include "platform/http/url.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/image.h"
 #include "platform/ui/view.h"
 #include "translation-keys/common_translations.h"
@@ -91,5 +94,13 @@ struct MediaContainer {
 
   platform::ui::View body() const;
 };
+
+// The wait before a delayed play/pause control comes out: `seconds` on the
+// clock, the clock's largest duration when that many do not fit.
+platform::ui::Clock::Duration playPauseButtonDelay(std::uint64_t seconds);
+
+// The card's colour: the secondary surface of the mode, whatever the
+// integrator's colour overrides.
+const platform::Color& mediaContainerSurfaceColor(portica::ThemeMode mode);
 
 }  // namespace core

@@ -481,6 +481,10 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
                    impl->manager, "network-session", session, nullptr)));
   g_object_unref(session);
   g_object_unref(settings);
+  if (configuration.transparentBackground) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(impl->view, &clear);
+  }
 
   if (configuration.scriptMessageHandlerName) {
     impl->handlerName = *configuration.scriptMessageHandlerName;

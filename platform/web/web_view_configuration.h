@@ -26,6 +26,10 @@ struct WebViewConfiguration {
   std::vector<UserScript> userScripts;
   // Gives the page window.webkit.messageHandlers.<name>.postMessage.
   std::optional<std::string> scriptMessageHandlerName;
+  // The view paints no background of its own: whatever lies behind it shows
+  // through wherever the page draws nothing (the page's own background
+  // still paints).
+  bool transparentBackground = false;
 };
 
 }  // namespace platform

@@ -106,6 +106,19 @@ void hide(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// The media card's control: a triangle pointing forward, two upright bars.
+void play(cairo_t* cr) {
+  line(cr, {{8, 5.5}, {18.5, 12}, {8, 18.5}});
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void pause(cairo_t* cr) {
+  cairo_rectangle(cr, 7, 6, 3.5, 12);
+  cairo_rectangle(cr, 13.5, 6, 3.5, 12);
+  cairo_fill(cr);
+}
+
 // --- Help marks: a coloured disc with a white sign. ---
 
 void disc(cairo_t* cr, Rgb color) {
@@ -298,6 +311,8 @@ int main(int argc, char** argv) {
       {"icon_search", 24, 24, search},
       {"show", 24, 24, show},
       {"hide", 24, 24, hide},
+      {"play_icon", 24, 24, play},
+      {"pause_icon", 24, 24, pause},
       {"ulmora-help-check", 24, 24, helpCheck},
       {"ulmora-help-cross", 24, 24, helpCross},
       {"pralix-logo-grey", 84, 24, logo(grey, true, 84, 24)},

@@ -311,6 +311,9 @@ struct SandboxService::Impl {
         s[1] == "bridge" && s[2] == kBridgeVersion) {
       return folderFile(pagesFolder, {s.begin() + 3, s.end()}, kPageFileKinds);
     }
+    if (method == "GET" && is({"lottie", "1.0.0", "index.html"})) {
+      return folderFile(pagesFolder, {"lottie-player.html"}, kPageFileKinds);
+    }
     return std::nullopt;
   }
 

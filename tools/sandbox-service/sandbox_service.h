@@ -32,6 +32,7 @@
 //   GET   /capture/bridge/4.6.0/<file>.html|.js, /capture/bridge/4.6.0/modules/<file>.js
 //                                             the bridge page and the module scripts
 //                                             of the "pages" folder (see pages/README.md)
+//   GET   /lottie/1.0.0/index.html            the animation player page (pages/lottie-player.html)
 //   POST  any other path with a multipart/form-data body: an upload, see below
 //
 // Path segments are compared after percent-decoding. Completing a task twice
