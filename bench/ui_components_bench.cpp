@@ -86,26 +86,25 @@ ui::View kitScreen(const std::optional<std::string>& family) {
 }
 
 ui::View contentScreen(const std::optional<std::string>& family) {
-  return ui::View(
-             core::Content(core::Content::ViewState(
-                 "Scan the back of your card", std::nullopt,
-                 core::Content::ViewState::BodyState(
-                     "Turn your card over and hold it inside the frame. Read how we keep it "
-                     "<link href=\"https://example.com/privacy\">safe</link>.",
-                     core::ListState("Tips", core::ListState::Unordered{{"Avoid glare",
-                                                                         "Keep it flat",
-                                                                         "Fill the frame"}}),
-                     std::nullopt, std::nullopt, std::nullopt, std::nullopt),
-                 core::PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
-                 core::PralixButtonState(false, "Not now", false, std::nullopt, true, [] {}),
-                 std::nullopt, nullptr,
-                 core::PralixIcon::ViewState(core::PralixIcon::Style::neutral, "doc.text",
-                                             "Document"),
-                 core::Banner::ViewState{.title = std::nullopt,
-                                         .message = "Your data stays encrypted.",
-                                         .style = core::Banner::Style::neutral,
-                                         .iconAccessibilityLabel = std::nullopt,
-                                         .accessibilityIdentifier = "note"})))
+  return ui::View(core::Content(core::Content::ViewState(
+                      "Scan the back of your card", std::nullopt,
+                      core::Content::ViewState::BodyState(
+                          "Turn your card over and hold it inside the frame. Read how we keep it "
+                          "<link href=\"https://example.com/privacy\">safe</link>.",
+                          core::ListState("Tips",
+                                          core::ListState::Unordered{
+                                              {"Avoid glare", "Keep it flat", "Fill the frame"}}),
+                          std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+                      core::PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+                      core::PralixButtonState(false, "Not now", false, std::nullopt, true, [] {}),
+                      std::nullopt, nullptr,
+                      core::PralixIcon::ViewState(core::PralixIcon::Style::neutral, "doc.text",
+                                                  "Document"),
+                      core::Banner::ViewState{.title = std::nullopt,
+                                              .message = "Your data stays encrypted.",
+                                              .style = core::Banner::Style::neutral,
+                                              .iconAccessibilityLabel = std::nullopt,
+                                              .accessibilityIdentifier = "note"})))
       .environment<core::FontFamilyKey>(family);
 }
 

@@ -39,11 +39,10 @@ ui::View screenContent(const Content::ViewState& state) {
     scrolling.push_back(visual->padding(ui::Edge::bottom, pralixContentSpacingExtraLarge)
                             .accessibilitySortPriority(30));
   }
-  scrolling.push_back(
-      focusOnAppear(PralixHeader(state.title, headerAccessibility(state),
-                                 PralixTextAlignment::leading),
-                    [] { return ui::isScreenReaderRunning(); })
-          .accessibilitySortPriority(20));
+  scrolling.push_back(focusOnAppear(PralixHeader(state.title, headerAccessibility(state),
+                                                 PralixTextAlignment::leading),
+                                    [] { return ui::isScreenReaderRunning(); })
+                          .accessibilitySortPriority(20));
   scrolling.push_back(ui::View(PralixBody(state.body.text, state.body.list, state.body.media,
                                           state.body.maxImageHeight, PralixTextAlignment::leading))
                           .accessibilitySortPriority(10));
@@ -71,9 +70,9 @@ ui::View Content::body() const {
   std::vector<PralixButtonState> buttons;
   if (shown.secondaryButton) buttons.push_back(*shown.secondaryButton);
   buttons.push_back(shown.primaryButton);
-  return ui::VStack({.alignment = ui::HorizontalAlignment::center},
-                    {Base(std::move(buttons), true, std::nullopt,
-                          [&shown] { return screenContent(shown); })});
+  return ui::VStack(
+      {.alignment = ui::HorizontalAlignment::center},
+      {Base(std::move(buttons), true, std::nullopt, [&shown] { return screenContent(shown); })});
 }
 
 }  // namespace core

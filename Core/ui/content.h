@@ -47,13 +47,12 @@ struct Content {
       std::optional<double> maxImageHeight;
     };
 
-    ViewState(std::string title, std::optional<std::string> titleAccessibility, BodyState body,
-              PralixButtonState primaryButton, std::optional<PralixButtonState> secondaryButton,
-              std::optional<MediaContainer::MediaType> media,
-              std::shared_ptr<const lingoset::CommonTranslations::VideoPlayer>
-                  videoPlayerTranslations,
-              std::optional<PralixIcon::ViewState> icon,
-              std::optional<Banner::ViewState> bannerState)
+    ViewState(
+        std::string title, std::optional<std::string> titleAccessibility, BodyState body,
+        PralixButtonState primaryButton, std::optional<PralixButtonState> secondaryButton,
+        std::optional<MediaContainer::MediaType> media,
+        std::shared_ptr<const lingoset::CommonTranslations::VideoPlayer> videoPlayerTranslations,
+        std::optional<PralixIcon::ViewState> icon, std::optional<Banner::ViewState> bannerState)
         : title(std::move(title)),
           titleAccessibility(std::move(titleAccessibility)),
           body(std::move(body)),

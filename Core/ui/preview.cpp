@@ -25,17 +25,16 @@ ui::View screenContent(const Preview::ViewState& state) {
   if (state.media) mediaColumn.push_back(MediaContainer(*state.media, nullptr));
   mediaColumn.push_back(ui::Spacer());
 
-  ui::View column =
-      ui::VStack(
-          {.alignment = ui::HorizontalAlignment::leading, .spacing = pralixContentSpacingDefault},
-          {
-              focusOnAppear(PralixHeader(state.title, std::nullopt, PralixTextAlignment::leading),
-                            [] { return ui::isScreenReaderRunning(); }),
-              PralixBody(state.subtitle, std::nullopt, std::nullopt, std::nullopt,
-                         PralixTextAlignment::leading),
-              ui::VStack({.alignment = ui::HorizontalAlignment::center}, std::move(mediaColumn))
-                  .padding(ui::Edge::top, pralixContentSpacingMedium),
-          });
+  ui::View column = ui::VStack(
+      {.alignment = ui::HorizontalAlignment::leading, .spacing = pralixContentSpacingDefault},
+      {
+          focusOnAppear(PralixHeader(state.title, std::nullopt, PralixTextAlignment::leading),
+                        [] { return ui::isScreenReaderRunning(); }),
+          PralixBody(state.subtitle, std::nullopt, std::nullopt, std::nullopt,
+                     PralixTextAlignment::leading),
+          ui::VStack({.alignment = ui::HorizontalAlignment::center}, std::move(mediaColumn))
+              .padding(ui::Edge::top, pralixContentSpacingMedium),
+      });
   return ui::GeometryReader([column](const ui::GeometryProxy& geometry) {
            return ui::ScrollView(column.frame({.minHeight = geometry.size.height,
                                                .alignment = ui::Alignment::center()}),

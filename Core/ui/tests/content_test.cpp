@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "Core/ui/tests/test_pictures.h"
+#include "platform/http/url.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/state.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
 #include "tests/support/row_name.h"
+#include "translation-keys/module_translations_protocol.h"
 
 namespace core {
 namespace {
@@ -31,11 +34,12 @@ PralixIcon::ViewState titleIcon(std::optional<std::string> label) {
 
 Content::ViewState::BodyState bodyState(std::optional<std::string> text = "Keep it flat.") {
   return Content::ViewState::BodyState(
-      std::move(text), ListState(std::nullopt, ListState::Unordered{{"Good light"}}),
-      std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+      std::move(text), ListState(std::nullopt, ListState::Unordered{{"Good light"}}), std::nullopt,
+      std::nullopt, std::nullopt, std::nullopt);
 }
 
-PralixButtonState contentButton(bool primary, std::string title, std::vector<std::string>* taps = nullptr) {
+PralixButtonState contentButton(bool primary, std::string title,
+                                std::vector<std::string>* taps = nullptr) {
   return PralixButtonState(primary, title, false, std::nullopt, true, [taps, title] {
     if (taps) taps->push_back(title);
   });
@@ -43,8 +47,9 @@ PralixButtonState contentButton(bool primary, std::string title, std::vector<std
 
 // A screen with one button and nothing at the top.
 Content::ViewState contentState(std::string title = "Scan your document") {
-  return Content::ViewState(std::move(title), std::nullopt, bodyState(), contentButton(true, "Continue"),
-                            std::nullopt, std::nullopt, nullptr, std::nullopt, std::nullopt);
+  return Content::ViewState(std::move(title), std::nullopt, bodyState(),
+                            contentButton(true, "Continue"), std::nullopt, std::nullopt, nullptr,
+                            std::nullopt, std::nullopt);
 }
 
 std::string contentTitleText(ui::Node& node) {
@@ -57,12 +62,23 @@ bool isInside(const ui::Node& node, const ui::Node& ancestor) {
   return false;
 }
 
+// The sort priority the nearest modifier above the node gives it and what
+// lies below it; none when no modifier sets one.
+std::optional<double> sortPriorityOf(const ui::Node& node) {
+  for (const ui::Node* up = &node; up; up = up->parent()) {
+    const auto* accessibility = dynamic_cast<const ui::AccessibilityModifier*>(&up->impl());
+    if (accessibility && accessibility->properties().sortPriority)
+      return accessibility->properties().sortPriority;
+  }
+  return std::nullopt;
+}
+
 TEST(Content, SetsTheSecondaryButtonBeforeThePrimaryOne) {
   std::vector<std::string> taps;
   auto state = contentState();
   state.primaryButton = contentButton(true, "Continue", &taps);
   {
-    TestTree tree(Content(state));
+    TestTree tree{Content(state)};
     ui::Inspector inspector(tree.tree);
     EXPECT_EQ(inspector.find("secondary-button"), nullptr);
     ASSERT_TRUE(inspector.find("primary-button"));
@@ -70,7 +86,7 @@ TEST(Content, SetsTheSecondaryButtonBeforeThePrimaryOne) {
     EXPECT_EQ(taps, std::vector<std::string>{"Continue"});
   }
   state.secondaryButton = contentButton(false, "Back", &taps);
-  TestTree tree(Content(state));
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   auto* secondary = inspector.find("secondary-button");
   auto* primary = inspector.find("primary-button");
@@ -92,9 +108,10 @@ class ContentTop : public ::testing::TestWithParam<TopCase> {};
 TEST_P(ContentTop, ShowsTheMediaOverTheIconTwentyFourPointsAboveTheTitle) {
   const auto& c = GetParam();
   auto state = contentState();
-  if (c.media) state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Front side");
+  if (c.media)
+    state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Front side");
   if (c.icon) state.icon = titleIcon("Document");
-  TestTree tree(Content(state));
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
 
   auto* media = inspector.findFirst("MediaContainer");
@@ -138,8 +155,9 @@ TEST_P(ContentSpokenHeader, SpeaksTheIconsLabelBeforeTheTitle) {
   auto state = contentState("T");
   state.titleAccessibility = c.titleAccessibility;
   state.icon = c.icon;
-  if (c.media) state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Front side");
-  TestTree tree(Content(state));
+  if (c.media)
+    state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Front side");
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   const auto title = inspector.element("title");
   ASSERT_TRUE(title);
@@ -148,14 +166,15 @@ TEST_P(ContentSpokenHeader, SpeaksTheIconsLabelBeforeTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, ContentSpokenHeader,
-    ::testing::Values(
-        SpokenCase{"IconLabelThenTitle", std::nullopt, titleIcon("L"), false, "L, T"},
-        SpokenCase{"SpokenTitleWithoutIcon", "A", std::nullopt, false, "A"},
-        SpokenCase{"IconLabelThenSpokenTitle", "A", titleIcon("L"), false, "L, A"},
-        SpokenCase{"NeitherSpeaksTheTitle", std::nullopt, std::nullopt, false, "T"},
-        SpokenCase{"AnIconWithoutLabelAddsNothing", std::nullopt, titleIcon(std::nullopt), false, "T"},
-        SpokenCase{"AnEmptySpokenTitleStaysEmpty", "", std::nullopt, false, ""},
-        SpokenCase{"AnIconHiddenByMediaStillLeads", std::nullopt, titleIcon("L"), true, "L, T"}),
+    ::testing::Values(SpokenCase{"IconLabelThenTitle", std::nullopt, titleIcon("L"), false, "L, T"},
+                      SpokenCase{"SpokenTitleWithoutIcon", "A", std::nullopt, false, "A"},
+                      SpokenCase{"IconLabelThenSpokenTitle", "A", titleIcon("L"), false, "L, A"},
+                      SpokenCase{"NeitherSpeaksTheTitle", std::nullopt, std::nullopt, false, "T"},
+                      SpokenCase{"AnIconWithoutLabelAddsNothing", std::nullopt,
+                                 titleIcon(std::nullopt), false, "T"},
+                      SpokenCase{"AnEmptySpokenTitleStaysEmpty", "", std::nullopt, false, ""},
+                      SpokenCase{"AnIconHiddenByMediaStillLeads", std::nullopt, titleIcon("L"),
+                                 true, "L, T"}),
     kit::testing::RowName());
 
 TEST(Content, ReadsTheVisualThenTheTitleThenTheBodyThenTheBannerAndButtons) {
@@ -166,26 +185,27 @@ TEST(Content, ReadsTheVisualThenTheTitleThenTheBodyThenTheBannerAndButtons) {
                                         .style = Banner::Style::warning,
                                         .iconAccessibilityLabel = std::nullopt,
                                         .accessibilityIdentifier = "glare"};
-  TestTree tree(Content(state));
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
-  std::vector<std::pair<std::string, double>> order;
+  std::vector<std::string> order;
   for (const auto& element : inspector.readingOrder())
-    order.emplace_back(element.identifier.empty() ? element.label : element.identifier,
-                       element.sortPriority);
+    order.push_back(element.identifier.empty() ? element.label : element.identifier);
   ASSERT_GE(order.size(), 6u);
-  EXPECT_EQ(order[0], std::pair<std::string, double>("Front side", 30));
-  EXPECT_EQ(order[1], std::pair<std::string, double>("title", 20));
-  EXPECT_EQ(order[2], std::pair<std::string, double>("Keep it flat.", 10));
-  EXPECT_EQ(order[3], std::pair<std::string, double>("Good light", 10));
-  EXPECT_EQ(order[4].first, "glare");
-  EXPECT_EQ(order.back().first, "primary-button");
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+            (std::vector<std::string>{"Front side", "title", "Keep it flat.", "Good light"}));
+  EXPECT_EQ(sortPriorityOf(*inspector.findFirst("MediaContainer")), 30);
+  EXPECT_EQ(sortPriorityOf(*inspector.find("title")), 20);
+  EXPECT_EQ(sortPriorityOf(*inspector.findFirst("PralixBody")), 10);
+  EXPECT_EQ(sortPriorityOf(*inspector.findFirst("Banner")), std::nullopt);
+  EXPECT_EQ(order[4], "glare");
+  EXPECT_EQ(order.back(), "primary-button");
 }
 
 TEST(Content, KeepsTheBannerOutsideTheScrollingAreaAndUnannounced) {
   ui::AccessibilitySettings::shared().reset();
   auto state = contentState();
   {
-    TestTree tree(Content(state));
+    TestTree tree{Content(state)};
     ui::Inspector inspector(tree.tree);
     EXPECT_EQ(inspector.findFirst("Banner"), nullptr);
   }
@@ -194,7 +214,7 @@ TEST(Content, KeepsTheBannerOutsideTheScrollingAreaAndUnannounced) {
                                         .style = Banner::Style::info,
                                         .iconAccessibilityLabel = std::nullopt,
                                         .accessibilityIdentifier = "note"};
-  TestTree tree(Content(state));
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   auto* banner = inspector.findFirst("Banner");
   ASSERT_TRUE(banner);
@@ -208,7 +228,7 @@ TEST(Content, DrawsNeitherTheBodysIconNorItsDisclaimer) {
   auto state = contentState();
   state.body.icon = titleIcon("Body icon");
   state.body.disclaimer = "Disclaimer text";
-  TestTree tree(Content(state));
+  TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   EXPECT_EQ(inspector.findFirst("PralixIcon"), nullptr);
   for (auto* text : inspector.findAll("Text")) EXPECT_NE(ui::textContent(*text), "Disclaimer text");
@@ -219,13 +239,42 @@ TEST(Content, PutsSixteenMorePointsAboveABodyWithoutText) {
   const auto listTop = [](std::optional<std::string> text) {
     auto state = contentState();
     state.body = bodyState(std::move(text));
-    TestTree tree(Content(state));
+    TestTree tree{Content(state)};
     ui::Inspector inspector(tree.tree);
     const auto title = inspector.find("title")->frame();
     return inspector.findFirst("List")->frame().y - (title.y + title.height);
   };
   EXPECT_DOUBLE_EQ(listTop(std::nullopt), 8 + 16);
   EXPECT_DOUBLE_EQ(listTop(""), 8) << "an empty text takes no room but no padding either";
+}
+
+// Answers "<key>!" for every key.
+struct KeyEchoTexts : lingoset::ModuleTranslationsProtocol {
+  std::string getTranslation(const std::string& key) const override { return key + "!"; }
+};
+
+TEST(Content, GivesThePlayerTextsToTheTopMediaOnly) {
+  // Nothing listens on the discard port: the clip never loads.
+  const auto url = platform::URL::fromString("http://127.0.0.1:9/clip.mp4");
+  ASSERT_TRUE(url);
+  const MediaContainer::VideoConfiguration video(*url, true, "A short clip", true);
+  auto state = contentState();
+  state.media = MediaContainer::MediaType::video(video);
+  state.videoPlayerTranslations =
+      lingoset::CommonTranslations::create(std::make_shared<KeyEchoTexts>())->video_player();
+  state.body.media = MediaContainer::MediaType::video(video);
+  TestTree tree{Content(state)};
+  ui::Inspector inspector(tree.tree);
+  ASSERT_EQ(inspector.findAll("MediaContainer").size(), 2u);
+  std::vector<std::string> controls;
+  for (const auto& element : inspector.readingOrder()) {
+    if (element.traits.contains(ui::AccessibilityTraits::isButton()) &&
+        element.identifier != "primary-button")
+      controls.push_back(element.label);
+  }
+  // The video plays at first: the control offers to pause. The body's card
+  // is never read out.
+  EXPECT_EQ(controls, std::vector<std::string>{"common.video_player.button_pause_accessibility!"});
 }
 
 // Hands its parent's state to the screen on every evaluation.

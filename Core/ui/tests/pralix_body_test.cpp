@@ -36,7 +36,8 @@ ListState twoSteps() {
 }
 
 MediaContainer::MediaType bodyPicture() {
-  return MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Your document, front side");
+  return MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100),
+                                              "Your document, front side");
 }
 
 // The body at the top of a phone's screen.
@@ -186,8 +187,8 @@ TEST(PralixBody, PutsTextListAndMediaTwentyFourPointsApartAndSilencesTheMedia) {
 
 TEST(PralixBody, BoundsTheMediaHeightOnlyWhenGivenABound) {
   for (const std::optional<double> bound : {std::optional<double>(), std::optional<double>(100)}) {
-    BodyTree body(PralixBody(std::nullopt, std::nullopt, bodyPicture(), bound,
-                             PralixTextAlignment::leading));
+    BodyTree body(
+        PralixBody(std::nullopt, std::nullopt, bodyPicture(), bound, PralixTextAlignment::leading));
     const auto media = body.media()->frame();
     if (bound) {
       EXPECT_LE(media.height, 100);

@@ -35,10 +35,10 @@ PralixButtonState previewButton(bool primary, std::string title, std::vector<std
 }
 
 Preview::ViewState previewState(std::string title = "Check your photo",
-                           std::vector<std::string>* taps = nullptr) {
+                                std::vector<std::string>* taps = nullptr) {
   return Preview::ViewState(std::move(title), "Make sure every corner shows.", std::nullopt,
-                            previewButton(true, "Upload", taps), previewButton(false, "Retake", taps),
-                            std::nullopt);
+                            previewButton(true, "Upload", taps),
+                            previewButton(false, "Retake", taps), std::nullopt);
 }
 
 Banner::ViewState glareBanner() {
@@ -55,7 +55,7 @@ std::string previewTitleText(ui::Node& node) {
 
 TEST(Preview, HandsTheScaffoldTheSecondaryButtonFirstAndNoFooter) {
   std::vector<std::string> taps;
-  TestTree tree(Preview(previewState("Check your photo", &taps)));
+  TestTree tree{Preview(previewState("Check your photo", &taps))};
   ui::Inspector inspector(tree.tree);
   auto* secondary = inspector.find("secondary-button");
   auto* primary = inspector.find("primary-button");
@@ -68,13 +68,13 @@ TEST(Preview, HandsTheScaffoldTheSecondaryButtonFirstAndNoFooter) {
 }
 
 TEST(Preview, WithoutBannerAndMediaLeavesTheRoomBelowTheText) {
-  TestTree tree(Preview(previewState()));
+  TestTree tree{Preview(previewState())};
   ui::Inspector inspector(tree.tree);
   EXPECT_EQ(inspector.findFirst("Banner"), nullptr);
   EXPECT_EQ(inspector.findFirst("MediaContainer"), nullptr);
   auto* scroll = inspector.findFirst("ScrollView");
   auto* title = inspector.find("title");
-  auto* text = inspector.findFirst("PralixText");
+  auto* text = inspector.findFirst("PralixBody");
   ASSERT_TRUE(scroll && title && text);
   EXPECT_DOUBLE_EQ(title->frame().y, scroll->frame().y);
   EXPECT_DOUBLE_EQ(text->frame().y, title->frame().maxY() + 8);
@@ -85,11 +85,11 @@ TEST(Preview, StandsTheBannerOverTheMediaBothCentredUnderTheText) {
   auto state = previewState();
   state.bannerState = glareBanner();
   state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Your photo");
-  TestTree tree(Preview(state));
+  TestTree tree{Preview(state)};
   ui::Inspector inspector(tree.tree);
   auto* banner = inspector.findFirst("Banner");
   auto* media = inspector.findFirst("MediaContainer");
-  auto* text = inspector.findFirst("PralixText");
+  auto* text = inspector.findFirst("PralixBody");
   ASSERT_TRUE(banner && media && text);
   EXPECT_DOUBLE_EQ(banner->frame().y, text->frame().maxY() + 8 + 16);
   EXPECT_DOUBLE_EQ(media->frame().y, banner->frame().maxY() + 8) << "the stack's default spacing";
@@ -106,7 +106,7 @@ TEST(Preview, FillsTheVisibleHeightAndScrollsWhenTaller) {
     auto state = previewState();
     state.subtitle.clear();
     for (int i = 0; i < paragraphs; ++i) state.subtitle += "Make sure every corner shows. ";
-    TestTree tree(Preview(state));
+    TestTree tree{Preview(state)};
     ui::Inspector inspector(tree.tree);
     auto* scroll = inspector.findFirst("ScrollView");
     ASSERT_TRUE(scroll);
@@ -129,7 +129,7 @@ TEST(Preview, MovesTheScreenReaderToTheTitleOnlyWhileItRuns) {
   for (const bool running : {false, true}) {
     SCOPED_TRACE(running ? "running" : "not running");
     ui::AccessibilitySettings::shared().setScreenReaderRunning(running);
-    TestTree tree(Preview(previewState()));
+    TestTree tree{Preview(previewState())};
     // The focus moves on the main queue's next turn.
     bool turned = false;
     platform::mainQueue()->async([&turned] { turned = true; });
