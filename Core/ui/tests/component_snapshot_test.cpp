@@ -29,7 +29,7 @@
 #include "Core/ui/preview.h"
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
-#include "Core/ui/tests/test_pictures.h"
+#include "Core/ui/tests/screen_test_support.h"
 #include "Core/ui/theme_environment.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/tests/test_pictures.h"
+#include "Core/ui/tests/screen_test_support.h"
 #include "platform/http/url.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/accessibility_settings.h"
@@ -52,8 +52,12 @@ Content::ViewState contentState(std::string title = "Scan your document") {
                             std::nullopt, std::nullopt);
 }
 
-std::string contentTitleText(ui::Node& node) {
-  return ui::textContent(*ui::testing::findFirst(node, "Text"));
+Banner::ViewState glareNote() {
+  return Banner::ViewState{.title = std::nullopt,
+                           .message = "Glare on the photo",
+                           .style = Banner::Style::warning,
+                           .iconAccessibilityLabel = std::nullopt,
+                           .accessibilityIdentifier = "glare"};
 }
 
 bool isInside(const ui::Node& node, const ui::Node& ancestor) {
@@ -180,11 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Content, ReadsTheVisualThenTheTitleThenTheBodyThenTheBannerAndButtons) {
   auto state = contentState("Check the photo");
   state.media = MediaContainer::MediaType::bodyImage(bandedTestPicture(200, 100), "Front side");
-  state.bannerState = Banner::ViewState{.title = std::nullopt,
-                                        .message = "Glare on the photo",
-                                        .style = Banner::Style::warning,
-                                        .iconAccessibilityLabel = std::nullopt,
-                                        .accessibilityIdentifier = "glare"};
+  state.bannerState = glareNote();
   TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   std::vector<std::string> order;
@@ -209,11 +209,7 @@ TEST(Content, KeepsTheBannerOutsideTheScrollingAreaAndUnannounced) {
     ui::Inspector inspector(tree.tree);
     EXPECT_EQ(inspector.findFirst("Banner"), nullptr);
   }
-  state.bannerState = Banner::ViewState{.title = "Note",
-                                        .message = "Glare on the photo",
-                                        .style = Banner::Style::info,
-                                        .iconAccessibilityLabel = std::nullopt,
-                                        .accessibilityIdentifier = "note"};
+  state.bannerState = glareNote();
   TestTree tree{Content(state)};
   ui::Inspector inspector(tree.tree);
   auto* banner = inspector.findFirst("Banner");
@@ -277,31 +273,9 @@ TEST(Content, GivesThePlayerTextsToTheTopMediaOnly) {
   EXPECT_EQ(controls, std::vector<std::string>{"common.video_player.button_pause_accessibility!"});
 }
 
-// Hands its parent's state to the screen on every evaluation.
-struct ContentHost {
-  std::optional<ui::State<std::string>>* title;
-  std::optional<ui::State<int>>* identity;
-  ui::View body() const {
-    auto current = ui::useState<std::string>("First");
-    auto id = ui::useState(0);
-    *title = current;
-    *identity = id;
-    return ui::View(Content(contentState(current.get()))).id(id.get());
-  }
-};
-
 TEST(Content, KeepsItsFirstStateUntilItsIdentityChanges) {
-  std::optional<ui::State<std::string>> title;
-  std::optional<ui::State<int>> identity;
-  TestTree tree(ContentHost{&title, &identity});
-  ui::Inspector inspector(tree.tree);
-  ASSERT_EQ(contentTitleText(*inspector.find("title")), "First");
-  title->set("Second");
-  tree.tree->update();
-  EXPECT_EQ(contentTitleText(*inspector.find("title")), "First");
-  identity->set(1);
-  tree.tree->update();
-  EXPECT_EQ(contentTitleText(*inspector.find("title")), "Second");
+  expectFirstTitleKeptPerIdentity(
+      [](const std::string& title) { return ui::View(Content(contentState(title))); });
 }
 
 }  // namespace

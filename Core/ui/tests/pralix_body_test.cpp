@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/tests/test_pictures.h"
+#include "Core/ui/tests/screen_test_support.h"
 #include "Core/ui/text_styles.h"
 #include "Core/ui/theme_environment.h"
 #include "design-tokens/tokens_theme.h"

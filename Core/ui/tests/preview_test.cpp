@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/tests/test_pictures.h"
+#include "Core/ui/tests/screen_test_support.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/containers.h"
@@ -47,10 +47,6 @@ Banner::ViewState glareBanner() {
                            .style = Banner::Style::warning,
                            .iconAccessibilityLabel = std::nullopt,
                            .accessibilityIdentifier = "glare"};
-}
-
-std::string previewTitleText(ui::Node& node) {
-  return ui::textContent(*ui::testing::findFirst(node, "Text"));
 }
 
 TEST(Preview, HandsTheScaffoldTheSecondaryButtonFirstAndNoFooter) {
@@ -147,31 +143,9 @@ TEST(Preview, MovesTheScreenReaderToTheTitleOnlyWhileItRuns) {
   }
 }
 
-// Hands its parent's state to the screen on every evaluation.
-struct PreviewHost {
-  std::optional<ui::State<std::string>>* title;
-  std::optional<ui::State<int>>* identity;
-  ui::View body() const {
-    auto current = ui::useState<std::string>("First");
-    auto id = ui::useState(0);
-    *title = current;
-    *identity = id;
-    return ui::View(Preview(previewState(current.get()))).id(id.get());
-  }
-};
-
 TEST(Preview, KeepsItsFirstStateUntilItsIdentityChanges) {
-  std::optional<ui::State<std::string>> title;
-  std::optional<ui::State<int>> identity;
-  TestTree tree(PreviewHost{&title, &identity});
-  ui::Inspector inspector(tree.tree);
-  ASSERT_EQ(previewTitleText(*inspector.find("title")), "First");
-  title->set("Second");
-  tree.tree->update();
-  EXPECT_EQ(previewTitleText(*inspector.find("title")), "First");
-  identity->set(1);
-  tree.tree->update();
-  EXPECT_EQ(previewTitleText(*inspector.find("title")), "Second");
+  expectFirstTitleKeptPerIdentity(
+      [](const std::string& title) { return ui::View(Preview(previewState(title))); });
 }
 
 }  // namespace
