@@ -118,10 +118,13 @@ class LinearStackImpl final : public ViewImpl {
       std::vector<std::size_t> order(count);
       std::vector<double> flexibility(count, 0);
       std::iota(order.begin(), order.end(), 0);
+      // The most a child takes is measured against the whole length, not an
+      // infinite one: a nested stack with a spacer reads an infinite offer
+      // as "ideal" and would look as rigid as its content.
       for (std::size_t i = 0; i < count; ++i) {
         if (children[i]->impl().isSpacer()) continue;
         const double least = main(children[i]->sizeThatFits(propose(0.0, across), context));
-        const double most = main(children[i]->sizeThatFits(propose(INFINITY, across), context));
+        const double most = main(children[i]->sizeThatFits(propose(*along, across), context));
         flexibility[i] = most - least;
       }
       std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -130,13 +133,25 @@ class LinearStackImpl final : public ViewImpl {
         if (spacerA != spacerB) return spacerB;
         return flexibility[a] < flexibility[b];
       });
+      // Spacers take what the other children leave, keeping their minimum
+      // lengths: a flexible child fills the free length before a spacer does.
       double remaining = std::max(0.0, *along - spacing);
-      std::size_t left = count;
+      double spacerMinimum = 0;
+      std::size_t spacersLeft = 0;
+      for (const auto& child : children) {
+        if (!child->impl().isSpacer()) continue;
+        spacerMinimum += child->impl().spacerMinLength();
+        ++spacersLeft;
+      }
+      std::size_t othersLeft = count - spacersLeft;
       for (std::size_t index : order) {
-        const double share = std::max(0.0, remaining / static_cast<double>(left));
-        result.sizes[index] = children[index]->sizeThatFits(propose(share, across), context);
+        const bool spacer = children[index]->impl().isSpacer();
+        const double share = spacer ? remaining / static_cast<double>(spacersLeft)
+                                    : (remaining - spacerMinimum) / static_cast<double>(othersLeft);
+        result.sizes[index] =
+            children[index]->sizeThatFits(propose(std::max(0.0, share), across), context);
         remaining -= main(result.sizes[index]);
-        --left;
+        --(spacer ? spacersLeft : othersLeft);
       }
     }
 

@@ -102,7 +102,15 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   const ViewImpl& impl = node.impl();
   const Rect frame = node.presentationFrame();
   if (dynamic_cast<const OpacityModifier*>(&impl)) {
-    painter.beginOpacityGroup(node.presentationOpacity());
+    // A layer costs a cleared image the size of the clip: nothing of a
+    // fully transparent subtree shows, and an opaque one shows as drawn.
+    const double opacity = node.presentationOpacity();
+    if (opacity <= 0) return;
+    if (opacity >= 1) {
+      paintChildren(node, painter, hook);
+      return;
+    }
+    painter.beginOpacityGroup(opacity);
     paintChildren(node, painter, hook);
     painter.endOpacityGroup();
     return;

@@ -27,9 +27,12 @@
 #include "Core/ui/pralix_button_state.h"
 #include "Core/ui/pralix_header.h"
 #include "Core/ui/preview.h"
+#include "Core/ui/search_bar.h"
+#include "Core/ui/selection.h"
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
 #include "Core/ui/tests/screen_test_support.h"
+#include "Core/ui/tests/snapshot_family.h"
 #include "Core/ui/theme_environment.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"
@@ -41,34 +44,14 @@
 #include "platform/ui/text/pango_text_measurer.h"
 #include "tests/support/row_name.h"
 #include "tests/support/snapshot.h"
-#include "tests/support/temporary_directory.h"
-#include "tests/support/test_fonts.h"
 
 namespace core {
 namespace {
 
 namespace ui = platform::ui;
 
-const char* const kSnapshotFamily = "KitSnapshotSans";
-
-// Registers the regular and bold faces once per process; false when the
-// font could not be registered.
-bool registerSnapshotFamily() {
-  static const bool registered = [] {
-    static kit::testing::TemporaryDirectory folder;
-    const std::vector<std::pair<const char*, const char*>> faces = {
-        {kit::testing::kDejaVuFontFile, "KitSnapshotSans-Regular"},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "KitSnapshotSans-Bold"}};
-    for (const auto& [file, postScriptName] : faces) {
-      if (!kit::testing::registerRenamedFont(file, folder.path(), kSnapshotFamily,
-                                             postScriptName)) {
-        return false;
-      }
-    }
-    return true;
-  }();
-  return registered;
-}
+using testing::kSnapshotFamily;
+using testing::registerSnapshotFamily;
 
 std::vector<PralixButtonState> snapshotScreenButtons() {
   return {PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
@@ -149,6 +132,28 @@ ui::View previewWithBodyImage() {
                         .accessibilityIdentifier = "glare"}));
 }
 
+// A chooser whose search bar stays put over the scrolling sections.
+ui::View selectionWithPinnedSearch() {
+  using Image = SelectionOption::ViewState::SelectionOptionImage;
+  auto row = [](std::string title, bool selected) {
+    return SelectionOption::ViewState(std::nullopt, std::move(title), std::nullopt,
+                                      selected ? std::optional(Image::checkmark()) : std::nullopt,
+                                      selected, false, std::nullopt, std::nullopt);
+  };
+  SelectionViewState state(
+      "Where was your document issued?", "Choose the country shown on your document.",
+      {SelectionListState("Suggested", {row("Germany", true), row("France", false)}),
+       SelectionListState("All countries",
+                          {row("Austria", false), row("Belgium", false), row("Denmark", false),
+                           row("Estonia", false), row("Finland", false), row("Greece", false)})},
+      std::nullopt, PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+      std::nullopt);
+  return Selection(
+      state, std::nullopt, false, false,
+      [] { return SearchBar("Search countries", ui::Binding<std::string>::constant(""), "Clear"); },
+      [](int, int) {});
+}
+
 struct ComponentSnapshotRow {
   std::string name;
   std::function<ui::View()> screen;
@@ -202,6 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                              platform::UserInterfaceStyle::light, "selection_pin_light"},
         ComponentSnapshotRow{"SelectionAndPINDark", selectionRowsAndPIN, kPhone,
                              platform::UserInterfaceStyle::dark, "selection_pin_dark"}),
+    kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, ComponentSnapshot,
+    ::testing::Values(ComponentSnapshotRow{"PinnedSearchLight", selectionWithPinnedSearch, kPhone,
+                                           platform::UserInterfaceStyle::light,
+                                           "selection_pinned_search_light"},
+                      ComponentSnapshotRow{"PinnedSearchDark", selectionWithPinnedSearch, kPhone,
+                                           platform::UserInterfaceStyle::dark,
+                                           "selection_pinned_search_dark"}),
     kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(

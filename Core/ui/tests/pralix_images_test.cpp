@@ -24,7 +24,7 @@ TEST(PralixImages, RawValuesInCaseOrder) {
   EXPECT_EQ(platform::fromRawValue<PralixImages>("pralix-marketing-logo"), std::nullopt);
 }
 
-TEST(LayoutConstants, TheTwoLargeSpacingsDiffer) {
+TEST(LayoutConstants, ExtraLargeIsTheLargeSpacingAndXLargeIs32) {
   EXPECT_EQ(pralixContentSpacingExtraLarge, 24);
   EXPECT_EQ(pralixContentSpacingExtraLarge, pralixContentSpacingLarge);
   EXPECT_EQ(pralixContentSpacingXLarge, 32);

@@ -149,6 +149,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from,
   if (from && from != to && from->isViewLoaded() && from->view()->superview() == container)
     fromView = from->view();
   if (toView) toView->pinToSuperviewEdges();
+  keepContentClearOfBar();
 
   detail::TransitionPlan plan;
   plan.setup.containerView = container;
@@ -202,8 +203,15 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from,
     running_ = context;
 }
 
+// The shown controllers lay their content out below the bar while it shows.
+void NavigationController::keepContentClearOfBar() {
+  if (!isViewLoaded()) return;
+  view()->setSubviewSafeAreaInsets({barHidden_ ? 0 : NavigationBar::kHeight, 0, 0, 0});
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   barHidden_ = hidden;
+  keepContentClearOfBar();
   if (!animated) {
     bar_->setHidden(hidden);
     return;

@@ -30,6 +30,8 @@ class NavigationControllerDelegate {
 
 class NavigationBar final : public View {
  public:
+  static constexpr double kHeight = 44;
+
   const std::optional<UIColor>& tintColor() const { return tintColor_; }
   void setTintColor(std::optional<UIColor> color) { tintColor_ = color; }
 
@@ -95,6 +97,7 @@ class NavigationController : public ViewController {
             Direction direction, bool animated,
             std::shared_ptr<PercentDrivenInteractiveTransition> interaction,
             std::function<void(bool completed)> finished);
+  void keepContentClearOfBar();
 
   std::vector<std::shared_ptr<ViewController>> stack_;
   std::weak_ptr<NavigationControllerDelegate> delegate_;

@@ -207,7 +207,11 @@ Size View::fittingSize(double width) const {
 EdgeInsets View::safeAreaInsets() const {
   EdgeInsets insets;
   if (auto parent = superview()) {
-    const EdgeInsets outer = parent->safeAreaInsets();
+    EdgeInsets outer = parent->safeAreaInsets();
+    outer.top += parent->subviewSafeAreaInsets_.top;
+    outer.leading += parent->subviewSafeAreaInsets_.leading;
+    outer.bottom += parent->subviewSafeAreaInsets_.bottom;
+    outer.trailing += parent->subviewSafeAreaInsets_.trailing;
     const Rect area = parent->bounds_;
     const Rect frame = frame_;
     insets.top = clampedInset(outer.top - (frame.y - area.y), frame.height);
@@ -222,6 +226,12 @@ EdgeInsets View::safeAreaInsets() const {
   insets.bottom += additionalSafeAreaInsets_.bottom;
   insets.trailing += additionalSafeAreaInsets_.trailing;
   return insets;
+}
+
+void View::setSubviewSafeAreaInsets(EdgeInsets insets) {
+  if (insets == subviewSafeAreaInsets_) return;
+  subviewSafeAreaInsets_ = insets;
+  for (const auto& subview : subviews_) subview->setNeedsLayout();
 }
 
 void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {

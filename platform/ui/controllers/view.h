@@ -106,6 +106,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // How far the area the window keeps clear (its safe-area insets) reaches
   // into this view, plus what its controller adds.
   virtual EdgeInsets safeAreaInsets() const;
+  // What this view keeps clear for its subviews on top of its own safe area
+  // (a navigation bar over the content below it).
+  void setSubviewSafeAreaInsets(EdgeInsets insets);
 
   void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
   void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -167,6 +170,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Set by the controller whose view this is.
   std::weak_ptr<ViewController> controller_;
   EdgeInsets additionalSafeAreaInsets_;
+  EdgeInsets subviewSafeAreaInsets_;
   std::unique_ptr<AnimationTracks> tracks_;
 };
 

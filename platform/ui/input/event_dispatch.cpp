@@ -187,6 +187,27 @@ WindowInputState& stateOf(Window& window) {
   return *state;
 }
 
+bool recognizersAbove(const ControllerView& view) {
+  for (auto above = view.superview(); above; above = above->superview()) {
+    if (!enabledRecognizers(*above).empty()) return true;
+  }
+  return false;
+}
+
+// A tree takes a down on anything it paints; but where nothing of it would
+// use the touch (no control, drag or scroll view that can move) and a view
+// above has recognisers, the touch is theirs: a sheet is dragged by its
+// background as well as by its handle.
+bool takesTreeTouch(WindowInputState& state, const HostingView& hosting, const ControllerView& view,
+                    const PointerEvent& down) {
+  if (!state.treeInput.pointer(*hosting.tree(), down)) return false;
+  if (state.treeInput.usesTouch() || !recognizersAbove(view)) return true;
+  PointerEvent cancel = down;
+  cancel.phase = PointerPhase::cancel;
+  state.treeInput.pointer(*hosting.tree(), cancel);
+  return false;
+}
+
 // Starts a touch on the first view from the deepest one up that takes it.
 bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
   auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
@@ -201,7 +222,7 @@ bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
     } else if (view->pointerEvent(event, location)) {
       state.receiver = WindowInputState::Receiver::view;
     } else if (const auto* hosting = dynamic_cast<const HostingView*>(view.get());
-               hosting && state.treeInput.pointer(*hosting->tree(), at(event, location))) {
+               hosting && takesTreeTouch(state, *hosting, *view, at(event, location))) {
       state.receiver = WindowInputState::Receiver::tree;
       state.tree = hosting->tree();
     } else if (!enabledRecognizers(*view).empty()) {

@@ -188,6 +188,13 @@ void TreeInput::down(ViewTree& tree, Point location, std::chrono::nanoseconds ti
   }
 }
 
+bool TreeInput::usesTouch() const {
+  if (!touch_) return false;
+  if (touch_->tapTarget || !touch_->drags.empty()) return true;
+  const Node* scrollView = alive(touch_->scrollView);
+  return scrollView && ScrollViewImpl::maximumOffset(*scrollView) != Point{};
+}
+
 void TreeInput::move(Point location, std::chrono::nanoseconds timestamp) {
   Touch& touch = *touch_;
   touch.velocity.add(location, timestamp);

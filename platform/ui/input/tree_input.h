@@ -40,6 +40,9 @@ class TreeInput {
   // that way; false when none could.
   static bool scroll(ViewTree& tree, const ScrollEvent& event);
   bool tracking() const { return touch_.has_value(); }
+  // Whether the touch in progress can do anything here: a control to tap, a
+  // drag gesture, or a scroll view with room to move lies under it.
+  bool usesTouch() const;
   // Whether the last touch that ended ran something: a button's or a tap
   // gesture's action, or a drag's end.
   bool acted() const { return acted_; }

@@ -114,6 +114,16 @@ constexpr std::array kSymbols{
           out.stroked.addLine(
               {tip.x - size * (along.x - across.x), tip.y - size * (along.y - across.y)});
         }},
+    Symbol{"arrow.left",
+           [](const Grid& grid, SymbolDrawing& out) {
+             grid.polyline(out.stroked, {{19.5, 12}, {4.5, 12}});
+             grid.polyline(out.stroked, {{11, 5.5}, {4.5, 12}, {11, 18.5}});
+           }},
+    Symbol{"arrow.right",
+           [](const Grid& grid, SymbolDrawing& out) {
+             grid.polyline(out.stroked, {{4.5, 12}, {19.5, 12}});
+             grid.polyline(out.stroked, {{13, 5.5}, {19.5, 12}, {13, 18.5}});
+           }},
 };
 
 const Symbol* findSymbol(std::string_view name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/color.h"
+#include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text/text_measurer.h"
@@ -27,7 +28,7 @@ namespace platform::ui {
 class Painter;
 
 // The height of the bar below the top safe-area inset, in points.
-inline constexpr double kNavigationBarHeight = 44;
+inline constexpr double kNavigationBarHeight = controllers::NavigationBar::kHeight;
 
 struct NavigationBarButton {
   enum class Kind { back, left, right };

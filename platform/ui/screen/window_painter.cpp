@@ -1,6 +1,7 @@
 #include "platform/ui/screen/window_painter.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -42,7 +43,14 @@ class HierarchyPainter {
     if (view.isHidden() || alpha <= 0) return;
     const Rect frame = view.presentationFrame();
     const Rect bounds = view.bounds();
-    const bool translucent = alpha < 1;
+    // A plain view with nothing inside (a dimming view) paints only its
+    // background, which takes the alpha itself: no group is needed.
+    const bool plain = typeid(view) == typeid(View) && view.subviews().empty() &&
+                       !controllers_.containers.contains(&view) &&
+                       !controllers_.alerts.contains(&view) &&
+                       !controllers_.navigations.contains(&view);
+    const bool translucent = alpha < 1 && !plain;
+    const double backgroundAlpha = translucent ? 1 : alpha;
     // A group saves the state too.
     if (translucent) {
       painter_.beginOpacityGroup(alpha);
@@ -53,8 +61,11 @@ class HierarchyPainter {
     if (view.clipsToBounds()) painter_.clip(Path::rect({0, 0, frame.width, frame.height}));
     painter_.translate(-bounds.x, -bounds.y);
 
-    if (const auto& color = view.backgroundColor())
-      painter_.fill(Path::rect(bounds), Color::fromUIColor(*color));
+    if (const auto& color = view.backgroundColor()) {
+      auto fill = Color::fromUIColor(*color);
+      fill.alpha *= backgroundAlpha;
+      painter_.fill(Path::rect(bounds), fill);
+    }
     if (auto it = controllers_.containers.find(&view); it != controllers_.containers.end())
       dimBehindSheet(*it->second);
     view.draw(painter_);

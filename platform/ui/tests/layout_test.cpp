@@ -85,6 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, 100},
                   {},
                   {{"Spacer", 0, {100, 75, 0, 20}}, {"Frame", 1, {95, 95, 10, 20}}}},
+        // A nested stack with spacers is flexible: it fills the free length
+        // before the outer spacer, so its box sits in the middle of it.
+        LayoutRow{"nested_stack_with_spacers_fills_before_an_outer_spacer",
+                  [] {
+                    return VStack({.spacing = 0},
+                                  {VStack({.spacing = 0}, {Spacer(), colorBox(10, 10), Spacer()}),
+                                   Spacer(), colorBox(10, 20)});
+                  },
+                  {200, 100},
+                  {},
+                  {{"VStack", 1, {95, 0, 10, 80}}, {"Frame", 0, {95, 35, 10, 10}}, {"Spacer", 2, {100, 80, 0, 0}}}},
+        LayoutRow{"outer_spacer_keeps_its_minimum_beside_a_flexible_stack",
+                  [] {
+                    return VStack({.spacing = 0},
+                                  {VStack({.spacing = 0}, {Spacer(), colorBox(10, 10), Spacer()}),
+                                   Spacer(30), colorBox(10, 20)});
+                  },
+                  {200, 100},
+                  {},
+                  {{"Frame", 0, {95, 20, 10, 10}}, {"Spacer", 2, {100, 50, 0, 30}}}},
         LayoutRow{"padding_on_all_edges",
                   [] { return Text("ab").padding(10); },
                   {200, 100},

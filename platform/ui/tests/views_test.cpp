@@ -45,6 +45,32 @@ TEST(LazyVStack, MakesOnlyTheRowsNearTheVisibleRegion) {
   EXPECT_EQ(texts[0]->frame().y, 10 - 44 * 100);
 }
 
+TEST(LazyVStack, AsksAForEachOnlyForTheRowsItMakes) {
+  struct Case {
+    std::string name;
+    bool groupedElements;  // each element two texts in a group
+  };
+  for (const auto& c : {Case{"one view an element", false}, Case{"a group an element", true}}) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    View rows = ScrollView(LazyVStack(
+        {.spacing = 0},
+        {Text("title").padding(10), ForEach(100000, [&asked, grouped = c.groupedElements](long i) {
+           ++asked;
+           View row = Text(std::to_string(i)).padding(10);
+           return grouped ? Group({row, Text("more").padding(10)}) : row;
+         })}));
+    TestTree tree(View(rows).font(Font::system(20)), {390, 844});
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 60) << "of 100000 elements";
+    // A grouped element stands as one row: its texts one under the other.
+    auto texts = testing::findAll(tree.root(), "Text");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(textContent(*texts[1]), "0");
+    EXPECT_EQ(texts[2]->frame().y, texts[1]->frame().maxY() + 20) << c.name;
+  }
+}
+
 // Records what the layer asks of a platform view.
 struct ViewsRecorder {
   std::vector<std::string> calls;

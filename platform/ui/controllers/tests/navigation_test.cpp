@@ -174,6 +174,24 @@ TEST_F(Navigation, TheBarHidesAtOnceAndItsChangeIsAnimatedWhenAsked) {
   EXPECT_EQ(runningAnimations().size(), before);
 }
 
+TEST_F(Navigation, TheShownScreenLaysOutBelowTheBarWhileTheBarShows) {
+  showStack(stack({a}));
+  window->setSafeAreaInsets({47, 0, 34, 0});
+  window->layoutIfNeeded();
+  EXPECT_EQ(a->view()->safeAreaInsets(), (EdgeInsets{47 + NavigationBar::kHeight, 0, 34, 0}));
+
+  navigation->setNavigationBarHidden(true, false);
+  window->layoutIfNeeded();
+  EXPECT_EQ(a->view()->safeAreaInsets(), (EdgeInsets{47, 0, 34, 0}));
+
+  // A pushed screen takes the room too, and the bar itself stays at the top.
+  navigation->setNavigationBarHidden(false, false);
+  navigation->pushViewController(b, false);
+  window->layoutIfNeeded();
+  EXPECT_EQ(b->view()->safeAreaInsets().top, 47 + NavigationBar::kHeight);
+  EXPECT_EQ(navigation->view()->safeAreaInsets().top, 47);
+}
+
 TEST_F(Navigation, ACompletedEdgeSwipePopsOnceAndReportsOneBackNavigation) {
   showStack(stack({a, b}));
   auto swipe = navigation->beginInteractivePop();

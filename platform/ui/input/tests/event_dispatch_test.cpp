@@ -252,6 +252,59 @@ TEST_F(EventDispatchTest, AHostedDragEndsWithItsVelocity) {
   EXPECT_NEAR(ended->velocity.height, -500, 1e-6);
 }
 
+struct TreeOverPanCase {
+  const char* name;
+  // Where the drag starts in the hosted tree, and how far it goes down.
+  Point from;
+  double down;
+  bool panned;
+  int taps;
+};
+
+// A hosted tree inside a view with a pan recogniser (a sheet): a drag on
+// what the tree only paints pans; on a control, or in a scroll view that can
+// move, it stays the tree's.
+TEST_F(EventDispatchTest, APanAboveAHostedTreeTakesTouchesTheTreeWouldNotUse) {
+  const std::vector<TreeOverPanCase> cases = {
+      {"on a plain colour", {150, 20}, 60, true, 0},
+      {"on a button", {150, 80}, 5, false, 1},
+      {"in a scroll view that can move", {150, 250}, 60, false, 0},
+      {"in a scroll view with nothing to scroll", {150, 360}, 60, true, 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto [window, root] = plainWindow();
+    auto sheet = std::make_shared<View>(Rect{0, 100, 300, 400});
+    root->addSubview(sheet);
+    int taps = 0;
+    std::vector<ui::View> rows;
+    for (int i = 0; i < 20; ++i)
+      rows.push_back(Text("Row").frame(300, 30).background(ui::View(Color::white)));
+    auto hosted = std::make_shared<HostingController>(VStack(
+        {.spacing = 0}, {ui::View(Color::white).frame(300, 50),
+                         Button([&taps] { ++taps; }, Text("Go").frame(300, 50)),
+                         ScrollView(VStack({.spacing = 0}, rows)).frame(300, 200),
+                         ScrollView(ui::View(Color::white).frame(300, 100)).frame(300, 100)}));
+    sheet->addSubview(hosted->view());
+    hosted->view()->pinToSuperviewEdges();
+    window->layoutIfNeeded();
+    bool panned = false;
+    sheet->addGestureRecognizer(
+        std::make_shared<PanGestureRecognizer>([&](PanGestureRecognizer& pan) {
+          panned |= pan.state() == GestureRecognizer::State::ended;
+        }));
+    const Point start{row.from.x, row.from.y + 100};
+    sendPointerEvent(*window, pointer(PointerPhase::down, start, milliseconds(0)));
+    for (int step = 1; step <= 4; ++step)
+      sendPointerEvent(*window, pointer(PointerPhase::move, offset(start, 0, row.down * step / 4),
+                                        milliseconds(10 * step)));
+    sendPointerEvent(*window,
+                     pointer(PointerPhase::up, offset(start, 0, row.down), milliseconds(50)));
+    EXPECT_EQ(panned, row.panned);
+    EXPECT_EQ(taps, row.taps);
+  }
+}
+
 TEST_F(EventDispatchTest, ScrollingMovesTheScrollViewUnderThePointer) {
   int taps = 0;
   std::vector<ui::View> rows;

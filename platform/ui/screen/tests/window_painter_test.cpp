@@ -134,6 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          {20, 20},
                          {255, 128, 128, 255}},
+        // A plain view paints its background without a layer: both alphas
+        // still count.
+        ViewPaintingCase{"AlphaTimesATranslucentBackground",
+                         [](Window& w) {
+                           auto view = coloured({10, 10, 20, 20}, UIColor{1, 0, 0, 0.5});
+                           view->setAlpha(0.5);
+                           w.addSubview(view);
+                         },
+                         {20, 20},
+                         {255, 191, 191, 255}},
         // The parent's alpha applies to its subviews as one layer: where a
         // blue child covers a red one, no red shows through.
         ViewPaintingCase{"AlphaAppliesToTheSubviewsAsOneLayer",
@@ -243,7 +253,7 @@ struct PaintedScreen {
                       Text(line).font(Font::custom("DejaVu Sans", 15, std::nullopt)),
                       RoundedRectangle(10).fill(accent).frame(std::nullopt, 80),
                   })
-        .padding(EdgeInsets{60, 16, 16, 16})
+        .padding(EdgeInsets{16, 16, 16, 16})
         .frame({.maxWidth = INFINITY, .maxHeight = INFINITY, .alignment = Alignment::topLeading()})
         .background(surface);
   }

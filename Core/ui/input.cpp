@@ -1,0 +1,43 @@
+#include "Core/ui/input.h"
+
+#include <limits>
+#include <vector>
+
+#include "Core/ui/base.h"
+#include "Core/ui/focus_on_appear.h"
+#include "Core/ui/layout_constants.h"
+#include "Core/ui/pralix_body.h"
+#include "Core/ui/pralix_header.h"
+#include "platform/ui/accessibility_settings.h"
+#include "platform/ui/basic_views.h"
+#include "platform/ui/stacks.h"
+
+namespace core {
+
+namespace ui = platform::ui;
+
+ui::View Input::body() const {
+  std::vector<PralixButtonState> buttons;
+  if (state.secondaryButton) buttons.push_back(*state.secondaryButton);
+  buttons.push_back(state.primaryButton);
+  return Base(std::move(buttons), true, std::nullopt, [this] {
+    std::vector<ui::View> column{
+        focusOnAppear(PralixHeader(state.title, std::nullopt, PralixTextAlignment::leading),
+                      ui::isScreenReaderRunning)};
+    if (state.subtitle) {
+      column.push_back(PralixBody(*state.subtitle, std::nullopt, std::nullopt, std::nullopt,
+                                  PralixTextAlignment::leading));
+    }
+    column.push_back(inputContent
+                         .frame({.maxWidth = std::numeric_limits<double>::infinity(),
+                                 .alignment = ui::Alignment::center()})
+                         .padding(ui::EdgeSet::vertical(), pralixContentSpacingMedium));
+    column.push_back(ui::Spacer());
+    return ui::VStack({.alignment = ui::HorizontalAlignment::leading,
+                       .spacing = pralixContentSpacingDefault},
+                      std::move(column))
+        .padding(pralixHorizontal);
+  });
+}
+
+}  // namespace core
