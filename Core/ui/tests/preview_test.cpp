@@ -97,11 +97,11 @@ TEST(Preview, StandsTheBannerOverTheMediaBothCentredUnderTheText) {
 }
 
 TEST(Preview, FillsTheVisibleHeightAndScrollsWhenTaller) {
-  for (const int paragraphs : {1, 40}) {
+  for (const int paragraphs : {1, 60}) {
     SCOPED_TRACE(paragraphs);
     auto state = previewState();
     state.subtitle.clear();
-    for (int i = 0; i < paragraphs; ++i) state.subtitle += "Make sure every corner shows. ";
+    for (int i = 0; i < paragraphs; ++i) state.subtitle += "Make sure every corner shows.\n";
     TestTree tree{Preview(state)};
     ui::Inspector inspector(tree.tree);
     auto* scroll = inspector.findFirst("ScrollView");
