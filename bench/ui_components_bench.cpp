@@ -9,18 +9,21 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Core/ui/banner.h"
 #include "Core/ui/base.h"
+#include "Core/ui/content.h"
 #include "Core/ui/link_markup_parser.h"
 #include "Core/ui/linked_body_text.h"
 #include "Core/ui/list.h"
 #include "Core/ui/list_state.h"
 #include "Core/ui/pralix_button_state.h"
 #include "Core/ui/pralix_header.h"
+#include "Core/ui/pralix_icon.h"
 #include "Core/ui/theme_environment.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/stacks.h"
@@ -82,26 +85,54 @@ ui::View kitScreen(const std::optional<std::string>& family) {
       .environment<core::FontFamilyKey>(family);
 }
 
-void kitScreenFrame(benchmark::State& state, const std::optional<std::string>& family) {
-  if (family && !registerFamily()) {
-    state.SkipWithError("the font file could not be registered");
-    return;
-  }
+ui::View contentScreen(const std::optional<std::string>& family) {
+  return ui::View(core::Content(core::Content::ViewState(
+                      "Scan the back of your card", std::nullopt,
+                      core::Content::ViewState::BodyState(
+                          "Turn your card over and hold it inside the frame. Read how we keep it "
+                          "<link href=\"https://example.com/privacy\">safe</link>.",
+                          core::ListState("Tips",
+                                          core::ListState::Unordered{
+                                              {"Avoid glare", "Keep it flat", "Fill the frame"}}),
+                          std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+                      core::PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+                      core::PralixButtonState(false, "Not now", false, std::nullopt, true, [] {}),
+                      std::nullopt, nullptr,
+                      core::PralixIcon::ViewState(core::PralixIcon::Style::neutral, "doc.text",
+                                                  "Document"),
+                      core::Banner::ViewState{.title = std::nullopt,
+                                              .message = "Your data stays encrypted.",
+                                              .style = core::Banner::Style::neutral,
+                                              .iconAccessibilityLabel = std::nullopt,
+                                              .accessibilityIdentifier = "note"})))
+      .environment<core::FontFamilyKey>(family);
+}
+
+// Built anew each time (as a new screen is), laid out keeping sizes, painted.
+void frame(benchmark::State& state, const std::function<ui::View()>& screen) {
   ui::ViewTree::Options options;
   options.size = {390, 844};
   options.measurer =
       std::make_shared<ui::CachingTextMeasurer>(std::make_shared<ui::PangoTextMeasurer>());
   options.clock = std::make_shared<ui::VirtualClock>();
-  auto tree = ui::ViewTree::make(kitScreen(family), std::move(options));
+  auto tree = ui::ViewTree::make(screen(), std::move(options));
   for (auto _ : state) {
     tree->setRoot(ui::EmptyView());
     tree->update();
-    tree->setRoot(kitScreen(family));
+    tree->setRoot(screen());
     tree->update();
     ui::Painter painter(390, 844, 1);
     ui::paintTree(*tree->root(), painter);
     benchmark::DoNotOptimize(painter.pixel(0, 0));
   }
+}
+
+void kitScreenFrame(benchmark::State& state, const std::optional<std::string>& family) {
+  if (family && !registerFamily()) {
+    state.SkipWithError("the font file could not be registered");
+    return;
+  }
+  frame(state, [&family] { return kitScreen(family); });
 }
 
 void kitScreenFrameRegisteredFamily(benchmark::State& state) {
@@ -113,6 +144,15 @@ void kitScreenFrameSystemFont(benchmark::State& state) {
   kitScreenFrame(state, std::nullopt);
 }
 BENCHMARK(kitScreenFrameSystemFont)->Unit(benchmark::kMicrosecond);
+
+void contentScreenFrame(benchmark::State& state) {
+  if (!registerFamily()) {
+    state.SkipWithError("the font file could not be registered");
+    return;
+  }
+  frame(state, [] { return contentScreen(std::string(kRegisteredFamily)); });
+}
+BENCHMARK(contentScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

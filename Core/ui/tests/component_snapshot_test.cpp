@@ -5,7 +5,8 @@
 // and selection rows over a PIN display. The texts are drawn with a font
 // file of the tests registered under a name no system has, so that no
 // fontconfig choice shows in the images. The permission gate shows its
-// primer.
+// primer; the information and preview screens are shown with an icon, a
+// banner and a picture in the media card.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "Core/runtime/tests/runtime_test_support.h"
 #include "Core/ui/banner.h"
 #include "Core/ui/base.h"
+#include "Core/ui/content.h"
 #include "Core/ui/link_markup_parser.h"
 #include "Core/ui/linked_body_text.h"
 #include "Core/ui/list.h"
@@ -27,10 +29,12 @@
 #include "Core/ui/pin_input.h"
 #include "Core/ui/pralix_button_state.h"
 #include "Core/ui/pralix_header.h"
+#include "Core/ui/preview.h"
 #include "Core/ui/search_bar.h"
 #include "Core/ui/selection.h"
 #include "Core/ui/selection_list.h"
 #include "Core/ui/selection_option.h"
+#include "Core/ui/tests/screen_test_support.h"
 #include "Core/ui/tests/snapshot_family.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "Core/ui/theme_environment.h"
@@ -107,6 +111,39 @@ ui::View permissionPrimer() {
       []() -> std::shared_ptr<CameraSessionProtocol> { return nullptr; },
       std::make_shared<testing::RecordingTracker>(), testing::englishPrimer(), [] {},
       [](std::shared_ptr<CameraSessionProtocol>) { return ui::EmptyView(); });
+}
+
+// The information screen with an icon on top, a body text and list and a
+// banner above its two buttons.
+ui::View contentWithIconAndBanner() {
+  return Content(Content::ViewState(
+      "Scan the back of your card", std::nullopt,
+      Content::ViewState::BodyState(
+          "Turn your card over and hold it inside the frame.",
+          ListState(std::nullopt, ListState::Unordered{{"Avoid glare", "Keep it flat"}}),
+          std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+      PralixButtonState(true, "Continue", false, std::nullopt, true, [] {}),
+      PralixButtonState(false, "Not now", false, std::nullopt, true, [] {}), std::nullopt, nullptr,
+      PralixIcon::ViewState(PralixIcon::Style::neutral, "doc.text", "Document"),
+      Banner::ViewState{.title = std::nullopt,
+                        .message = "Your card never leaves this device unencrypted.",
+                        .style = Banner::Style::neutral,
+                        .iconAccessibilityLabel = std::nullopt,
+                        .accessibilityIdentifier = "note"}));
+}
+
+// The preview of a photo in the media card, under a warning banner.
+ui::View previewWithBodyImage() {
+  return Preview(Preview::ViewState(
+      "Check your photo", "Make sure the whole card shows and the text is sharp.",
+      MediaContainer::MediaType::bodyImage(bandedTestPicture(320, 180), "Your photo"),
+      PralixButtonState(true, "Upload", false, std::nullopt, true, [] {}),
+      PralixButtonState(false, "Retake", false, std::nullopt, true, [] {}),
+      Banner::ViewState{.title = "Glare",
+                        .message = "Part of the card may be hard to read.",
+                        .style = Banner::Style::warning,
+                        .iconAccessibilityLabel = std::nullopt,
+                        .accessibilityIdentifier = "glare"}));
 }
 
 // A chooser whose search bar stays put over the scrolling sections.
@@ -204,6 +241,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ComponentSnapshotRow{"PinnedSearchDark", selectionWithPinnedSearch, kPhone,
                                            platform::UserInterfaceStyle::dark,
                                            "selection_pinned_search_dark"}),
+    kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    InformationScreens, ComponentSnapshot,
+    ::testing::Values(ComponentSnapshotRow{"ContentLight", contentWithIconAndBanner, kPhone,
+                                           platform::UserInterfaceStyle::light, "content_light"},
+                      ComponentSnapshotRow{"ContentDark", contentWithIconAndBanner, kPhone,
+                                           platform::UserInterfaceStyle::dark, "content_dark"},
+                      ComponentSnapshotRow{"PreviewLight", previewWithBodyImage, kPhone,
+                                           platform::UserInterfaceStyle::light, "preview_light"},
+                      ComponentSnapshotRow{"PreviewDark", previewWithBodyImage, kPhone,
+                                           platform::UserInterfaceStyle::dark, "preview_dark"}),
     kit::testing::RowName());
 
 }  // namespace
