@@ -156,7 +156,10 @@ TEST_F(WebViewLoading, OnlyMainFrameDocumentsAreAskedAbout) {
     return url.find("/elsewhere") != std::string::npos;
   };
   loadAndWait(server.url("/host"));
-  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  // The page's message may come before the refused document's answer on a
+  // busy machine: wait for both.
+  ASSERT_TRUE(waitFor(
+      [&] { return !delegate->messages.empty() && delegate->mainFrameDocuments.size() >= 2; }));
   EXPECT_EQ(delegate->messages[0].body,
             ScriptValue(ScriptValue::Array{ScriptValue("/host"), ScriptValue("framed"),
                                            ScriptValue("inline")}));
