@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <variant>
 
@@ -45,15 +43,6 @@ std::string extension(portica::FontFormat format) {
   const auto slash = type.rfind('/');
   const auto last = slash == std::string_view::npos ? type : type.substr(slash + 1);
   return last.empty() ? "ttf" : std::string(last);
-}
-
-std::optional<platform::Data> readWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return platform::Data(std::move(bytes));
 }
 
 // Writes a temporary file beside `file` and renames it over it, so that a
@@ -125,7 +114,7 @@ std::optional<portica::SdkFont> RemoteFontRegistrar::fontFromSource(
   if (!url) return std::nullopt;
   const auto file = cacheFile(remote->uri, source.fontFormat);
 
-  if (const auto cached = readWhole(file); cached && !cached->empty()) {
+  if (const auto cached = platform::FileManager::contents(file); cached && !cached->empty()) {
     // The cache only ever holds fonts as Pango draws them: a wrapped one
     // was put there by someone else.
     if (const auto face = platform::ui::readFontFace(cached->bytes); face && !face->unwrapped) {

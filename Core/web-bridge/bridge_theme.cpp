@@ -1,11 +1,10 @@
 #include "Core/web-bridge/bridge_theme.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "design-tokens/tokens_theme.h"
 #include "platform/coding/data.h"
+#include "platform/files/file_manager.h"
 
 namespace core {
 
@@ -48,15 +47,6 @@ std::optional<std::string> filePath(const std::string& uri) {
   return path;
 }
 
-std::optional<platform::Data> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return platform::Data(std::move(bytes));
-}
-
 }  // namespace
 
 platform::UserInterfaceStyle userInterfaceStyle(std::optional<portica::ThemeMode> mode) {
@@ -97,7 +87,7 @@ portica::SdkFont withFontSourcesResolvedForWebBridge(const portica::SdkFont& fon
       continue;
     }
     const auto path = filePath(local->uri);
-    const auto bytes = path ? readFile(*path) : std::nullopt;
+    const auto bytes = path ? platform::FileManager::contents(*path) : std::nullopt;
     if (!bytes) {
       logger.warning(
           [&] { return "⚠️ Failed to resolve local font source at path: " + local->uri; });

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/coding/data.h"
+
 namespace platform {
 
 class FileManager {
@@ -21,6 +23,10 @@ class FileManager {
   // The user's caches directory (it may not exist yet); nothing when there
   // is none.
   const std::optional<std::filesystem::path>& cachesDirectory() const { return cachesDirectory_; }
+
+  // The whole of a regular file; nothing when it cannot be opened or read,
+  // or is no regular file.
+  static std::optional<Data> contents(const std::filesystem::path& file);
 
  private:
   std::optional<std::filesystem::path> cachesDirectory_;

@@ -138,25 +138,31 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
     }
   }
 
-  // Reading the faces first names the families the file adds; a file with
-  // none is refused before fontconfig keeps anything of it.
-  FontSetPtr faces(FcFontSetCreate(), FcFontSetDestroy);
-  if (FcFreeTypeQueryAll(fcText(path), -1, nullptr, nullptr, faces.get()) == 0) {
+  if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
     return FontRegistrationError{file, "holds no font fontconfig can read"};
   }
+  // The families the file added, read back from what fontconfig keeps of it
+  // rather than by reading the file a second time.
   RegisteredFont registered;
-  for (int index = 0; index < faces->nfont; ++index) {
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(faces->fonts[index], FC_FAMILY, 0, &family) != FcResultMatch) continue;
-    std::string name(reinterpret_cast<const char*>(family));
-    if (std::find(registered.families.begin(), registered.families.end(), name) ==
-        registered.families.end()) {
-      registered.families.push_back(std::move(name));
+  if (FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication)) {
+    for (int index = 0; index < application->nfont; ++index) {
+      FcPattern* face = application->fonts[index];
+      FcChar8* from = nullptr;
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(face, FC_FILE, 0, &from) != FcResultMatch ||
+          std::string_view(reinterpret_cast<const char*>(from)) != path ||
+          FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch) {
+        continue;
+      }
+      std::string name(reinterpret_cast<const char*>(family));
+      if (std::find(registered.families.begin(), registered.families.end(), name) ==
+          registered.families.end()) {
+        registered.families.push_back(std::move(name));
+      }
     }
   }
-
-  if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
-    return FontRegistrationError{file, "fontconfig refused the file"};
+  if (registered.families.empty()) {
+    return FontRegistrationError{file, "holds no font fontconfig can read"};
   }
   // The font map caches what fontconfig had; make it read the fonts again.
   internal::reloadFonts();
