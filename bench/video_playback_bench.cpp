@@ -1,14 +1,15 @@
 // A 640 x 360 H.264 clip of 4 s (100 frames, written by the recorder) played
 // to its end in real time. The kit: the queue player into its frame source,
 // each new frame painted by the player layer view into a 640 x 360 canvas
-// on the main queue. Beside it, a plain playbin with the same app sink (BGRA,
+// on the main queue. Beside it, a plain playbin with the same app sink (BGRx,
 // synchronised to the clock) whose callback maps each frame and does nothing
-// else. The time reported is the CPU time of the whole process (all threads)
-// for one play of the clip; the goal is at most 1.2 times the plain one.
-// "stall_ms" is the main queue's longest stall while the clip plays: the
-// largest lateness of a 1 ms ticker on the main context (goal under 4 ms),
-// in a run of its own since the ticker costs CPU. Both sides play once
-// before measuring, so that neither pays for loading the plugins.
+// else, its bus read on the main context. The time reported is the CPU time of the whole process
+// (all threads) for one play of the clip; the goal is at most 1.2 times the plain one. "stall_ms"
+// is the main queue's longest stall while the clip plays: the largest lateness of a 1 ms ticker on
+// the main context (goal under 4 ms), in a run of its own since the ticker costs CPU. The plain
+// side's stall is what the machine alone gives a main loop that does nothing while a clip plays:
+// the floor under the kit's figure. Both sides play once before measuring, so that neither pays for
+// loading the plugins.
 
 #include <benchmark/benchmark.h>
 #include <gst/app/gstappsink.h>
@@ -155,6 +156,13 @@ GstFlowReturn mapSample(GstAppSink* sink, gpointer) {
   return GST_FLOW_OK;
 }
 
+gboolean onPlainBusMessage(GstBus*, GstMessage* message, gpointer data) {
+  auto& ended = *static_cast<std::optional<bool>*>(data);
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) ended = true;
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) ended = false;
+  return G_SOURCE_CONTINUE;
+}
+
 // Plays the clip once; false when it did not reach its end. The pipeline
 // is stopped after `played` ran, since the kit's is stopped on a worker.
 bool playPlain(const std::string& url, const std::function<void()>& played) {
@@ -162,7 +170,7 @@ bool playPlain(const std::string& url, const std::function<void()>& played) {
   {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", nullptr);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
     g_object_set(sink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
     gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks{};
@@ -175,25 +183,37 @@ bool playPlain(const std::string& url, const std::function<void()>& played) {
                  nullptr);
     gst_element_set_state(playbin, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(playbin);
-    GstMessage* message = gst_bus_timed_pop_filtered(
-        bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool ended = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (message) gst_message_unref(message);
+    // The bus is watched on the main context, which turns while the clip
+    // plays, as the kit's does.
+    std::optional<bool> ended;
+    GSource* watch = gst_bus_create_watch(bus);
+    g_source_set_callback(watch, G_SOURCE_FUNC(onPlainBusMessage), &ended, nullptr);
+    g_source_attach(watch, g_main_context_default());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+      g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(watch);
+    g_source_unref(watch);
     gst_object_unref(bus);
     played();
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
-    return ended;
+    return ended.value_or(false);
   }
 }
 
 void PlainPlaybinPlayback(benchmark::State& state) {
   const std::string& url = clipURL();
+  double longestStall = 0;
   for (auto _ : state) {
+    std::optional<StallMeter> meter;
+    if (state.range(0) == 1) meter.emplace();
     const double cpu = processCpuSeconds();
     if (!playPlain(url, [&] { state.SetIterationTime(processCpuSeconds() - cpu); }))
       state.SkipWithError("no end");
+    longestStall = std::max(longestStall, (meter ? meter->longestMilliseconds() : 0));
   }
+  if (state.range(0) == 1) state.counters["stall_ms"] = longestStall;
 }
 
 }  // namespace
@@ -205,6 +225,11 @@ BENCHMARK(KitVideoPlayback)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainPlaybinPlayback)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPlaybinPlayback)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

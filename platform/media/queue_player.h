@@ -1,6 +1,6 @@
 #pragma once
 // Plays a queue of videos, one after the other, into a frame source: each
-// decoded frame becomes the source's latest frame (BGRA), which the views
+// decoded frame becomes the source's latest frame (opaque, shown without a copy), which the views
 // showing the player paint. The first item of the queue is the one in play;
 // when it ends it leaves the queue and the next one starts, unless a looper
 // repeats it. The player is made empty and costs nothing until an item is

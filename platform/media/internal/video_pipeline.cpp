@@ -31,38 +31,51 @@ struct SinkState {
   GstClockTime lastPosition = GST_CLOCK_TIME_NONE;
 };
 
+// A decoded frame kept mapped, with its sample, for as long as a bitmap
+// shows its pixels: frames reach the screen without a copy.
+struct MappedFrame {
+  GstSample* sample = nullptr;
+  GstVideoFrame frame{};
+
+  ~MappedFrame() {
+    gst_video_frame_unmap(&frame);
+    gst_sample_unref(sample);
+  }
+};
+
 GstFlowReturn onNewSample(GstAppSink* appSink, gpointer data) {
   auto& state = **static_cast<std::shared_ptr<SinkState>*>(data);
   GstSample* sample = gst_app_sink_pull_sample(appSink);
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
   GstVideoInfo info;
-  GstVideoFrame frame;
-  if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-      gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
-    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
-    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
-    const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
-    const std::span bytes(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                          stride * static_cast<std::size_t>(height));
-    const GstSegment* segment = gst_sample_get_segment(sample);
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    QueuePlayer::PresentedFrame presented{
-        nanoseconds(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)),
-        nanoseconds(gst_segment_to_running_time(segment, GST_FORMAT_TIME, pts)),
-        nanoseconds(GST_BUFFER_DURATION(buffer))};
-    {
-      std::lock_guard lock(state.mutex);
-      if (state.active) {
-        state.frames->presentPixels(width, height, stride, bytes, ui::Bitmap::PixelOrder::bgra);
-        state.lastPosition = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
-        std::lock_guard tapLock(state.tap->mutex);
-        if (state.tap->observer) state.tap->observer(presented);
-      }
-    }
-    gst_video_frame_unmap(&frame);
+  auto mapped = std::make_shared<MappedFrame>();
+  if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+      !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
   }
-  gst_sample_unref(sample);
+  mapped->sample = sample;
+  const GstVideoFrame& frame = mapped->frame;
+  const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
+  const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+  const std::span bytes(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                        stride * static_cast<std::size_t>(height));
+  auto bitmap =
+      ui::Bitmap::sharingOpaquePixels(GST_VIDEO_FRAME_WIDTH(&frame), height, stride, bytes, mapped);
+  const GstSegment* segment = gst_sample_get_segment(sample);
+  const GstClockTime pts = GST_BUFFER_PTS(buffer);
+  QueuePlayer::PresentedFrame presented{
+      nanoseconds(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)),
+      nanoseconds(gst_segment_to_running_time(segment, GST_FORMAT_TIME, pts)),
+      nanoseconds(GST_BUFFER_DURATION(buffer))};
+  std::lock_guard lock(state.mutex);
+  if (state.active && bitmap) {
+    state.frames->present(std::move(*bitmap));
+    state.lastPosition = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+    std::lock_guard tapLock(state.tap->mutex);
+    if (state.tap->observer) state.tap->observer(presented);
+  }
   return GST_FLOW_OK;
 }
 
@@ -271,7 +284,8 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   }
   impl_->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
 
-  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", nullptr);
+  // Video is opaque: frames without alpha are painted as they come.
+  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
   g_object_set(appSink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
   gst_caps_unref(caps);
   GstAppSinkCallbacks callbacks{};

@@ -1,6 +1,6 @@
 #pragma once
 // One video's playback pipeline: a playbin whose video goes through an app
-// sink into a frame source as BGRA frames. The pipeline's bus is watched on
+// sink into a frame source as opaque BGRx frames. The pipeline's bus is watched on
 // the main context, so everything but the frames arrives on the main queue.
 // Made and driven on the main thread; stopping and freeing the pipeline
 // happens on a worker thread, so going away never waits for a stream.

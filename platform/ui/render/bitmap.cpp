@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/ui/render/internal/cairo_image.h"
@@ -65,17 +66,46 @@ std::optional<Bitmap> Bitmap::decodePNG(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+// Whether rows of `width` 4-byte pixels, `bytesPerRow` apart, fit in `size`
+// bytes.
+bool holdsRows(int width, int height, std::size_t bytesPerRow, std::size_t size) {
+  constexpr int kLargestSide = 32767;
+  if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return false;
+  const auto rowLength = static_cast<std::size_t>(width) * 4;
+  if (bytesPerRow < rowLength) return false;
+  // Overflow-safe: the last row needs only its pixels.
+  return size >= rowLength &&
+         (size - rowLength) / bytesPerRow >= static_cast<std::size_t>(height - 1);
+}
+
+}  // namespace
+
+std::optional<Bitmap> Bitmap::sharingOpaquePixels(int width, int height, std::size_t bytesPerRow,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  std::shared_ptr<const void> owner) {
+  if (!holdsRows(width, height, bytesPerRow, bytes.size()) || bytesPerRow % 4 != 0 ||
+      bytesPerRow > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return std::nullopt;
+  // Cairo's RGB24 is a native-endian word with an unused top byte: blue,
+  // green, red, unused in memory on a little-endian machine. Cairo only
+  // reads a surface it is given as a source.
+  static_assert(std::endian::native == std::endian::little);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      const_cast<unsigned char*>(bytes.data()), CAIRO_FORMAT_RGB24, width, height,
+      static_cast<int>(bytesPerRow));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  return Bitmap(std::make_shared<const Impl>(surface, std::move(owner)));
+}
+
 std::optional<Bitmap> Bitmap::fromPixels(int width, int height, std::size_t bytesPerRow,
                                          std::span<const std::uint8_t> bytes, PixelOrder order) {
-  constexpr int kLargestSide = 32767;
-  if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
-    return std::nullopt;
+  if (!holdsRows(width, height, bytesPerRow, bytes.size())) return std::nullopt;
   const auto rowLength = static_cast<std::size_t>(width) * 4;
-  if (bytesPerRow < rowLength) return std::nullopt;
-  // Overflow-safe: the last row needs only its pixels.
-  if (bytes.size() < rowLength ||
-      (bytes.size() - rowLength) / bytesPerRow < static_cast<std::size_t>(height - 1))
-    return std::nullopt;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -139,6 +169,7 @@ Pixel readPixel(cairo_surface_t* surface, int x, int y) {
       cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
   std::uint32_t argb = 0;
   std::memcpy(&argb, row + 4 * x, sizeof argb);
+  if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) argb |= 0xFF000000u;
   const std::uint32_t alpha = argb >> 24;
   if (alpha == 0) return {};
   // Cairo keeps channels premultiplied by alpha; undo it, rounding.

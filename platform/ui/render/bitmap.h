@@ -30,6 +30,14 @@ class Bitmap {
                                           std::span<const std::uint8_t> bytes,
                                           PixelOrder order = PixelOrder::bgra);
 
+  // Opaque pixels used where they lie, not copied: rows of 4-byte pixels,
+  // blue, green, red and a byte that is not read, `bytesPerRow` apart (a
+  // multiple of 4). `owner` keeps the bytes alive and unchanged for as long
+  // as any copy of the bitmap lives. nullopt as for `fromPixels`.
+  static std::optional<Bitmap> sharingOpaquePixels(int width, int height, std::size_t bytesPerRow,
+                                                   std::span<const std::uint8_t> bytes,
+                                                   std::shared_ptr<const void> owner);
+
   int pixelWidth() const;
   int pixelHeight() const;
   // Transparent black outside the image.

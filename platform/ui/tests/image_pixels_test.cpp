@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/image.h"
+#include "platform/ui/render/painter.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/tree_painter.h"
 #include "tests/support/row_name.h"
@@ -102,6 +104,7 @@ TEST_P(RefusedPixelsTest, GiveNoImage) {
   EXPECT_FALSE(Image::bgra(row.width, row.height, row.bytesPerRow, bytes));
   EXPECT_FALSE(
       Bitmap::fromPixels(row.width, row.height, row.bytesPerRow, bytes, Bitmap::PixelOrder::argb));
+  EXPECT_FALSE(Bitmap::sharingOpaquePixels(row.width, row.height, row.bytesPerRow, bytes, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, RefusedPixelsTest,
@@ -121,6 +124,35 @@ TEST(ImagePixels, ChannelsAboveTheirAlphaCountAsTheAlpha) {
   const auto bitmap = Bitmap::fromPixels(1, 1, 4, bytes);
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(bitmap->pixel(0, 0), (Pixel{255, 230, 255, 100}));
+}
+
+TEST(ImagePixels, SharedOpaquePixelsArePaintedWhereTheyLieUntilTheLastCopyGoes) {
+  // Two rows of two, padded to 12 bytes; the fourth byte is never read.
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(
+      std::vector<std::uint8_t>{0,   0, 255, 0,   0,  255, 0,  7,   0xEE, 0xEE, 0xEE, 0xEE,  //
+                                255, 0, 0,   128, 10, 20,  30, 255, 0xEE, 0xEE, 0xEE, 0xEE});
+  std::weak_ptr<std::vector<std::uint8_t>> owner = bytes;
+  auto bitmap = Bitmap::sharingOpaquePixels(2, 2, 12, *bytes, bytes);
+  bytes.reset();
+  ASSERT_TRUE(bitmap);
+  Painter painter(2, 2);
+  painter.drawBitmap(*bitmap, {0, 0, 2, 2});
+  EXPECT_EQ(painter.pixel(0, 0), (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(painter.pixel(1, 0), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(painter.pixel(0, 1), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(bitmap->pixel(1, 1), (Pixel{30, 20, 10, 255}));
+
+  auto copy = *bitmap;
+  bitmap.reset();
+  EXPECT_FALSE(owner.expired()) << "a copy still shows the pixels";
+  copy = *Bitmap::fromPixels(1, 1, 4, std::vector<std::uint8_t>{0, 0, 0, 255});
+  EXPECT_TRUE(owner.expired());
+}
+
+TEST(ImagePixels, SharedPixelsNeedRowsFourBytesApart) {
+  const std::vector<std::uint8_t> bytes(32, 0xFF);
+  EXPECT_FALSE(Bitmap::sharingOpaquePixels(2, 2, 10, bytes, nullptr));
+  EXPECT_TRUE(Bitmap::sharingOpaquePixels(2, 2, 12, bytes, nullptr));
 }
 
 TEST(ImagePixels, ArgbOrderReadsAlphaFirst) {

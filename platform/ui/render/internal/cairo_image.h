@@ -1,20 +1,25 @@
 #pragma once
-// The Cairo side of bitmaps and painter surfaces: both are ARGB32 image
-// surfaces, read back as un-premultiplied pixels.
+// The Cairo side of bitmaps and painter surfaces: ARGB32 image surfaces (or
+// RGB24 over opaque pixels a bitmap shares), read back as un-premultiplied
+// pixels.
 
 #include <cairo.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/ui/render/bitmap.h"
 
 namespace platform::ui {
 
 struct Bitmap::Impl {
-  // Always ARGB32.
+  // ARGB32, or RGB24 over shared pixels.
   cairo_surface_t* surface = nullptr;
+  // What keeps shared pixels alive; goes after the surface.
+  std::shared_ptr<const void> owner;
 
-  explicit Impl(cairo_surface_t* surface) : surface(surface) {}
+  explicit Impl(cairo_surface_t* surface, std::shared_ptr<const void> owner = nullptr)
+      : surface(surface), owner(std::move(owner)) {}
   ~Impl() { cairo_surface_destroy(surface); }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
