@@ -6,28 +6,12 @@
 #include "platform/media/capture_preview_layer.h"
 
 namespace core {
-namespace {
-
-platform::ui::FrameGravity frameGravity(platform::LayerVideoGravity gravity) {
-  switch (gravity) {
-    case platform::LayerVideoGravity::resize:
-      return platform::ui::FrameGravity::resize;
-    case platform::LayerVideoGravity::resizeAspect:
-      return platform::ui::FrameGravity::aspectFit;
-    case platform::LayerVideoGravity::resizeAspectFill:
-      return platform::ui::FrameGravity::aspectFill;
-  }
-  return platform::ui::FrameGravity::aspectFit;
-}
-
-}  // namespace
-
 CameraUIView::CameraUIView(std::shared_ptr<CameraSessionProtocol> cameraSession)
     : cameraSession_(std::move(cameraSession)),
       previewLayer_(cameraSession_->createPreviewLayer()) {
   auto capture = std::dynamic_pointer_cast<platform::CaptureVideoPreviewLayer>(previewLayer_);
   if (!capture) return;
-  setGravity(frameGravity(capture->videoGravity()));
+  setGravity(platform::frameGravity(capture->videoGravity()));
   // Frames come on the capture thread, possibly after the view is gone.
   capture->setFrameHandler([weak = std::weak_ptr<platform::ui::FrameSource>(frameSource())](
                                const std::shared_ptr<const platform::PixelBuffer>& frame) {
@@ -48,7 +32,7 @@ void CameraUIView::layoutSubviews() {
   const auto area = bounds();
   previewLayer_->setFrame({area.origin(), area.size()});
   if (auto capture = std::dynamic_pointer_cast<platform::CaptureVideoPreviewLayer>(previewLayer_))
-    setGravity(frameGravity(capture->videoGravity()));
+    setGravity(platform::frameGravity(capture->videoGravity()));
 }
 
 void CameraUIView::didMoveToWindow() {

@@ -65,6 +65,8 @@ AnimationPageView::~AnimationPageView() = default;
 
 void AnimationPageView::send(bool isPaused) {
   delegate_->isPaused = isPaused;
+  // Every evaluation sends: only a change reaches the page again.
+  if (!sent_.empty() && sent_.back() == scriptFor(isPaused)) return;
   sent_.push_back(scriptFor(isPaused));
   // No completion: a call the page cannot take (still loading, no player,
   // a throwing player) changes nothing for us.

@@ -38,9 +38,9 @@ class AnimationPageView final : public platform::ui::controllers::View {
 
   platform::WebView& page() const { return *page_; }
   // Tells the page to play or pause ("play()" or "pause()"), now and again
-  // once the page has loaded.
+  // once the page has loaded; the same word twice in a row is sent once.
   void send(bool isPaused);
-  // The scripts sent so far, in order.
+  // The scripts sent so far, in order: each one a change.
   const std::vector<std::string>& sentScripts() const { return sent_; }
 
  private:

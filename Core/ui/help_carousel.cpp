@@ -9,11 +9,10 @@
 
 #include "Core/ui/corvane_sdk_bundle.h"
 #include "Core/ui/layout_constants.h"
+#include "Core/ui/media_container.h"
 #include "Core/ui/palette.h"
 #include "Core/ui/text_styles.h"
 #include "Core/ui/theme_environment.h"
-#include "design-tokens/dark.h"
-#include "design-tokens/light.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/basic_views.h"
@@ -76,11 +75,8 @@ struct HelpCarouselCard {
   ui::View body() const {
     const auto theme = ui::useEnvironment<TokensThemeKey>();
     const auto family = ui::useEnvironment<FontFamilyKey>();
-    // The fixed tables, not the theme's colours: overrides never reach the
-    // examples' backdrop.
-    const platform::Color& backdrop = theme.mode() == portica::ThemeMode::dark
-                                          ? tokenry::Dark::backgroundColorSurfaceSecondary()
-                                          : tokenry::Light::backgroundColorSurfaceSecondary();
+    // The media card's surface: overrides never reach the examples' backdrop.
+    const platform::Color& backdrop = mediaContainerSurfaceColor(theme.mode());
     ui::View images = ui::HStack({.alignment = ui::VerticalAlignment::center, .spacing = 0},
                                  {
                                      exampleColumn(page.goodImage, "ulmora-help-check"),

@@ -83,6 +83,9 @@ void PermissionsWrapperViewModel::requestPermission() {
     platform::mainQueue()->async([weak, granted] {
       auto self = weak.lock();
       if (!self) return;
+      // A second request's grant (a double tap) must not open the camera
+      // again under the session shown.
+      if (granted && self->permissionAuthStatus_ == Status_::granted) return;
       self->permissionAuthStatus_ = granted ? Status_::granted : Status_::denied;
       self->updateViewState();
     });

@@ -6,22 +6,6 @@
 #include "platform/ui/screen_updates.h"
 
 namespace core {
-namespace {
-
-platform::ui::FrameGravity frameGravity(platform::LayerVideoGravity gravity) {
-  switch (gravity) {
-    case platform::LayerVideoGravity::resize:
-      return platform::ui::FrameGravity::resize;
-    case platform::LayerVideoGravity::resizeAspect:
-      return platform::ui::FrameGravity::aspectFit;
-    case platform::LayerVideoGravity::resizeAspectFill:
-      return platform::ui::FrameGravity::aspectFill;
-  }
-  return platform::ui::FrameGravity::aspectFit;
-}
-
-}  // namespace
-
 PlayerLayerView::PlayerLayerView(platform::ui::Rect frame)
     : View(frame), layer_(std::make_shared<platform::PlayerLayer>()) {}
 
@@ -50,7 +34,8 @@ void PlayerLayerView::draw(platform::ui::Painter& painter) const {
     painter.fill(platform::ui::Path::rect(bounds()), background);
     return;
   }
-  player->frameSource()->paint(painter, bounds(), frameGravity(layer_->videoGravity()), background);
+  player->frameSource()->paint(painter, bounds(), platform::frameGravity(layer_->videoGravity()),
+                               background);
 }
 
 }  // namespace core

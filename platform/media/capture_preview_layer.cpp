@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/frame_source.h"
+
 namespace platform {
+
+ui::FrameGravity frameGravity(LayerVideoGravity gravity) {
+  switch (gravity) {
+    case LayerVideoGravity::resize:
+      return ui::FrameGravity::resize;
+    case LayerVideoGravity::resizeAspect:
+      return ui::FrameGravity::aspectFit;
+    case LayerVideoGravity::resizeAspectFill:
+      return ui::FrameGravity::aspectFill;
+  }
+  return ui::FrameGravity::aspectFit;
+}
 
 std::shared_ptr<CaptureVideoPreviewLayer> CaptureVideoPreviewLayer::make(
     std::shared_ptr<CaptureSession> session) {

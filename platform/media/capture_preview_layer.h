@@ -23,8 +23,14 @@
 #include "platform/media/sample_buffer.h"
 
 namespace platform {
+namespace ui {
+enum class FrameGravity;
+}
 
 enum class LayerVideoGravity { resize, resizeAspect, resizeAspectFill };
+
+// How a view paints frames of a layer with the gravity.
+ui::FrameGravity frameGravity(LayerVideoGravity gravity);
 
 class CaptureVideoPreviewLayer final : public Layer {
  public:

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <glib.h>
 
 namespace platform {
 
@@ -9,13 +14,19 @@ std::shared_ptr<PlayerItem> PlayerItem::make(std::string url) {
   return std::shared_ptr<PlayerItem>(new PlayerItem(std::move(url)));
 }
 
-bool PlayerItem::isPlayableScheme(const std::string& url) {
+bool PlayerItem::isPlayable(const std::string& url) {
   const auto colon = url.find(':');
   if (colon == std::string::npos) return false;
   std::string scheme = url.substr(0, colon);
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "file" || scheme == "http" || scheme == "https";
+  if (scheme == "http" || scheme == "https") return true;
+  if (scheme != "file") return false;
+  // Read as the pipeline's file source reads it.
+  std::unique_ptr<gchar, decltype(&g_free)> path(g_filename_from_uri(url.c_str(), nullptr, nullptr),
+                                                 g_free);
+  std::error_code error;
+  return path && std::filesystem::is_regular_file(path.get(), error);
 }
 
 }  // namespace platform

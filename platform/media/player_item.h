@@ -1,8 +1,8 @@
 #pragma once
 // One video to play: where it is read from, and how far loading it came.
-// Only file, http and https URLs are ever opened; any other scheme fails
-// like an unreadable file, so a URL from outside cannot reach a device, a
-// pipe or another protocol handler. Main thread only.
+// Only http and https URLs and file URLs of regular files are ever opened;
+// anything else fails like an unreadable file, so a URL from outside cannot
+// reach a device, a pipe or another protocol handler. Main thread only.
 
 #include <memory>
 #include <string>
@@ -21,8 +21,9 @@ class PlayerItem {
   // A new item for the same URL, not yet loaded.
   std::shared_ptr<PlayerItem> copy() const { return make(url_); }
 
-  // Whether the URL's scheme is one that is opened at all.
-  static bool isPlayableScheme(const std::string& url);
+  // Whether the URL is one that is opened at all: http, https, or a file
+  // URL of a regular file (a pipe would never answer, a device is no video).
+  static bool isPlayable(const std::string& url);
 
  private:
   friend class QueuePlayer;

@@ -46,7 +46,7 @@ class QueuePlayer::Impl {
     if (pipeline && (pipelineItem != current || current->status_ == PlayerItem::Status::failed))
       dropPipeline();
     if (!current || pipeline || current->status_ == PlayerItem::Status::failed) return;
-    if (!PlayerItem::isPlayableScheme(current->url())) {
+    if (!PlayerItem::isPlayable(current->url())) {
       current->status_ = PlayerItem::Status::failed;
       return;
     }
@@ -177,6 +177,10 @@ bool QueuePlayer::isSettled() const {
 }
 
 void QueuePlayer::beginLooping(const std::shared_ptr<PlayerItem>& item) {
+  // A later looper's hold replaces the earlier one's: its item stops looping.
+  if (impl_->looping && impl_->looping != item && impl_->pipeline &&
+      impl_->pipelineItem == impl_->looping)
+    impl_->pipeline->setLooping(false);
   impl_->looping = item;
   impl_->loops = 0;
   if (impl_->pipeline && impl_->pipelineItem == item) impl_->pipeline->setLooping(true);

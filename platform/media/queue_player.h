@@ -70,7 +70,8 @@ class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
     MediaTime duration;
   };
   // Hears of each presented frame on the decoding thread, for the views'
-  // tests and measurements. One observer; empty to stop.
+  // tests and measurements. One observer; empty to stop (from
+  // outside the observer: it runs under the lock this takes).
   void setFrameObserver(std::function<void(const PresentedFrame&)> observer);
   // Hears on the main queue of each item that played to its end (once per
   // end; a looping item never ends while its looper lives).

@@ -6,6 +6,7 @@
 #include "Core/ui/video_media_container.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
+#include "platform/media/player_looper.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
@@ -162,6 +164,9 @@ class VideoMediaContainerTest : public ::testing::Test {
     delete directory;
     directory = nullptr;
   }
+  // A clip may still play while the members go: the log goes before the
+  // player, so it must not hear of frames any more.
+  void TearDown() override { player->setFrameObserver({}); }
   // Twelve frames: 0.48 s.
   static std::filesystem::path shortClip() { return directory->path() / "short.mp4"; }
   // Three seconds.
@@ -291,6 +296,22 @@ TEST_F(VideoMediaContainerTest, ALoopRestartsWithoutAGapAndEachAppearanceStartsA
   EXPECT_EQ(inMilliseconds(log.frames()[beforeReturn].itemTime), 0) << "from the beginning";
 }
 
+TEST_F(VideoMediaContainerTest, ALaterLooperTakesOverAndTheEarlierItemPlaysOut) {
+  std::vector<std::shared_ptr<platform::PlayerItem>> ended;
+  player->setItemEndHandler([&](const auto& item) { ended.push_back(item); });
+  const auto clip = platform::PlayerItem::make(clipFileURL(shortClip()).absoluteString());
+  platform::PlayerLooper first(player, clip);
+  player->play();
+  ASSERT_TRUE(waitForVideo([&] { return first.loopCount() >= 1; }));
+
+  platform::PlayerLooper second(player, clip);
+  ASSERT_TRUE(waitForVideo([&] { return !ended.empty(); })) << "the first item repeats for ever";
+  EXPECT_EQ(ended, std::vector{first.loopingItem()});
+  ASSERT_TRUE(waitForVideo([&] { return second.loopCount() >= 1; }));
+  EXPECT_EQ(player->currentItem(), second.loopingItem());
+  EXPECT_EQ(ended.size(), 1u);
+}
+
 struct UnplayableVideoRow {
   std::string name;
   // The URL for the service's base URL and the clip's folder.
@@ -308,6 +329,7 @@ TEST_P(UnplayableVideoTest, ShowsTheBackgroundAndReportsNothing) {
   service.script("GET", "/missing.mp4", {sandbox::ScriptedResponse(404, "not found")});
   service.start();
   std::ofstream(directory->path() / "text.mp4") << "plain text, not a video";
+  ::mkfifo((directory->path() / "pipe.mp4").c_str(), 0600);
   show(configuration(GetParam().url(service.baseURL(), directory->path()), false));
   ASSERT_TRUE(waitForVideo([&] {
     return player->currentItem() &&
@@ -321,36 +343,52 @@ TEST_P(UnplayableVideoTest, ShowsTheBackgroundAndReportsNothing) {
   EXPECT_TRUE(player->items().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Videos, UnplayableVideoTest,
-    ::testing::Values(
-        UnplayableVideoRow{"AWebPage",
-                           [](const std::string& base, const auto&) {
-                             return *platform::URL::fromString(base + "/page.mp4");
-                           }},
-        UnplayableVideoRow{"NotFound",
-                           [](const std::string& base, const auto&) {
-                             return *platform::URL::fromString(base + "/missing.mp4");
-                           }},
-        UnplayableVideoRow{"AFileOfText",
-                           [](const std::string&, const std::filesystem::path& folder) {
-                             return clipFileURL(folder / "text.mp4");
-                           }},
-        UnplayableVideoRow{"AMissingFile",
-                           [](const std::string&, const std::filesystem::path& folder) {
-                             return clipFileURL(folder / "nowhere.mp4");
-                           }},
-        UnplayableVideoRow{"AnUnreachableHost",
-                           [](const std::string&, const auto&) {
-                             // The discard port: nothing listens there.
-                             return *platform::URL::fromString("http://127.0.0.1:9/clip.mp4");
-                           }},
-        UnplayableVideoRow{"AnFtpURL",
-                           [](const std::string& base, const auto&) {
-                             return *platform::URL::fromString("ftp" + base.substr(base.find(':')) +
-                                                               "/clip.mp4");
-                           }}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Videos, UnplayableVideoTest,
+                         ::testing::Values(
+                             UnplayableVideoRow{"AWebPage",
+                                                [](const std::string& base, const auto&) {
+                                                  return *platform::URL::fromString(base +
+                                                                                    "/page.mp4");
+                                                }},
+                             UnplayableVideoRow{"NotFound",
+                                                [](const std::string& base, const auto&) {
+                                                  return *platform::URL::fromString(base +
+                                                                                    "/missing.mp4");
+                                                }},
+                             UnplayableVideoRow{
+                                 "AFileOfText",
+                                 [](const std::string&, const std::filesystem::path& folder) {
+                                   return clipFileURL(folder / "text.mp4");
+                                 }},
+                             UnplayableVideoRow{
+                                 "AMissingFile",
+                                 [](const std::string&, const std::filesystem::path& folder) {
+                                   return clipFileURL(folder / "nowhere.mp4");
+                                 }},
+                             UnplayableVideoRow{
+                                 "APipe",
+                                 [](const std::string&, const std::filesystem::path& folder) {
+                                   // Opening it would wait for a writer for ever.
+                                   return clipFileURL(folder / "pipe.mp4");
+                                 }},
+                             UnplayableVideoRow{
+                                 "AFolder",
+                                 [](const std::string&, const std::filesystem::path& folder) {
+                                   return clipFileURL(folder);
+                                 }},
+                             UnplayableVideoRow{"AnUnreachableHost",
+                                                [](const std::string&, const auto&) {
+                                                  // The discard port: nothing listens there.
+                                                  return *platform::URL::fromString(
+                                                      "http://127.0.0.1:9/clip.mp4");
+                                                }},
+                             UnplayableVideoRow{"AnFtpURL",
+                                                [](const std::string& base, const auto&) {
+                                                  return *platform::URL::fromString(
+                                                      "ftp" + base.substr(base.find(':')) +
+                                                      "/clip.mp4");
+                                                }}),
+                         kit::testing::RowName());
 
 TEST_F(VideoMediaContainerTest, PlaysAClipServedOverLoopback) {
   sandbox::SandboxService service;

@@ -36,10 +36,11 @@ struct SinkState {
 struct MappedFrame {
   GstSample* sample = nullptr;
   GstVideoFrame frame{};
+  bool mapped = false;
 
   ~MappedFrame() {
-    gst_video_frame_unmap(&frame);
-    gst_sample_unref(sample);
+    if (mapped) gst_video_frame_unmap(&frame);
+    if (sample) gst_sample_unref(sample);
   }
 };
 
@@ -50,12 +51,10 @@ GstFlowReturn onNewSample(GstAppSink* appSink, gpointer data) {
   GstBuffer* buffer = gst_sample_get_buffer(sample);
   GstVideoInfo info;
   auto mapped = std::make_shared<MappedFrame>();
-  if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
-      !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
-    gst_sample_unref(sample);
-    return GST_FLOW_OK;
-  }
   mapped->sample = sample;
+  if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return GST_FLOW_OK;
+  mapped->mapped = gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
+  if (!mapped->mapped) return GST_FLOW_OK;
   const GstVideoFrame& frame = mapped->frame;
   const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
   const auto stride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
@@ -69,13 +68,16 @@ GstFlowReturn onNewSample(GstAppSink* appSink, gpointer data) {
       nanoseconds(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)),
       nanoseconds(gst_segment_to_running_time(segment, GST_FORMAT_TIME, pts)),
       nanoseconds(GST_BUFFER_DURATION(buffer))};
-  std::lock_guard lock(state.mutex);
-  if (state.active && bitmap) {
+  {
+    std::lock_guard lock(state.mutex);
+    if (!state.active || !bitmap) return GST_FLOW_OK;
     state.frames->present(std::move(*bitmap));
     state.lastPosition = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
-    std::lock_guard tapLock(state.tap->mutex);
-    if (state.tap->observer) state.tap->observer(presented);
   }
+  // Outside the sink's lock, so that an observer never holds up a stop; its
+  // own lock means an observer once replaced is not called again.
+  std::lock_guard tapLock(state.tap->mutex);
+  if (state.tap->observer) state.tap->observer(presented);
   return GST_FLOW_OK;
 }
 
@@ -214,10 +216,12 @@ struct VideoPipeline::Impl {
         if (failed || finished) return;
         if (options.looping) {
           // Non-flushing: the next pass follows the last frame in the
-          // same stream, with no gap in its running time.
-          seekSegment(GST_SEEK_FLAG_NONE, 0);
-          if (events.looped) events.looped();
-          return;
+          // same stream, with no gap in its running time. A refused seek
+          // leaves the stream stopped: it ended.
+          if (seekSegment(GST_SEEK_FLAG_NONE, 0)) {
+            if (events.looped) events.looped();
+            return;
+          }
         }
         finished = true;
         if (events.ended) events.ended();
