@@ -29,6 +29,7 @@
 #include "platform/ui/state.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/tree_painter.h"
+#include "tests/support/main_queue_drain.h"
 #include "tests/support/row_name.h"
 #include "tests/support/snapshot.h"
 
@@ -74,12 +75,6 @@ ui::Image solidImage(int width, int height, platform::Color color) {
 ui::Pixel pixelOf(const platform::Color& color) {
   const auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255 + 0.5); };
   return {channel(color.red), channel(color.green), channel(color.blue), channel(color.alpha)};
-}
-
-void drainMainQueue() {
-  bool drained = false;
-  platform::mainQueue()->async([&] { drained = true; });
-  ASSERT_TRUE(platform::MainQueue::runUntil([&] { return drained; }, seconds(30)));
 }
 
 // --- The animation description ---
@@ -458,7 +453,7 @@ TEST(MediaContainerDelayTest, TheControlComesOutWhenTheDelayEnds) {
   EXPECT_EQ(card.control(), nullptr);
   ASSERT_TRUE(card.tree.clock->waitForSleepers(1, milliseconds(30'000)));
   card.tree.advance(milliseconds(1999));
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   card.tree.tree->update();
   EXPECT_EQ(card.control(), nullptr);
   EXPECT_EQ(card.tree.clock->sleeperCount(), 1u);
@@ -491,7 +486,7 @@ TEST(MediaContainerDelayTest, AnOversizedDelayNeverEndsInsteadOfWrapping) {
     Card card(delayedCard(seconds));
     ASSERT_TRUE(card.tree.clock->waitForSleepers(1, milliseconds(30'000)));
     card.tree.advance(std::chrono::hours(24 * 365 * 100));
-    drainMainQueue();
+    ASSERT_TRUE(kit::testing::drainMainQueue());
     card.tree.tree->update();
     EXPECT_EQ(card.control(), nullptr) << seconds;
     EXPECT_EQ(card.tree.clock->sleeperCount(), 1u) << seconds;
@@ -519,7 +514,7 @@ TEST(MediaContainerDelayTest, LeavingBeforeTheDelayEndsStopsTheWaitAndANewCardWa
   // The cancelled wait ends at once; its late write reaches no card.
   ASSERT_TRUE(
       platform::MainQueue::runUntil([&] { return tree.clock->sleeperCount() == 0; }, seconds(30)));
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
 
   (*shown)->set(true);
   tree.tree->update();
@@ -527,7 +522,7 @@ TEST(MediaContainerDelayTest, LeavingBeforeTheDelayEndsStopsTheWaitAndANewCardWa
       << "a new card starts hidden";
   ASSERT_TRUE(tree.clock->waitForSleepers(1, milliseconds(30'000)));
   tree.advance(seconds(1));
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   tree.tree->update();
   EXPECT_EQ(ui::testing::findFirst(tree.root(), "PlayPauseButton"), nullptr);
   tree.advance(seconds(1));

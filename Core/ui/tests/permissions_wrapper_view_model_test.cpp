@@ -18,6 +18,7 @@
 #include "Core/runtime/tests/runtime_test_support.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "platform/dispatch/main_queue.h"
+#include "tests/support/main_queue_drain.h"
 #include "tests/support/row_name.h"
 
 namespace core {
@@ -35,12 +36,6 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 constexpr std::chrono::seconds kGatePatience{10};
 
 // Runs everything the main queue holds now.
-void drainMainQueue() {
-  bool reached = false;
-  platform::mainQueue()->async([&] { reached = true; });
-  ASSERT_TRUE(platform::MainQueue::runUntil([&] { return reached; }, kGatePatience));
-}
-
 class PermissionGateModelTest : public ::testing::Test {
  protected:
   std::shared_ptr<Model> makeModel(Permission permission) {
@@ -319,7 +314,7 @@ TEST_F(PermissionGateModelTest, ThePrimerButtonTracksThenAsksAndWaitsForTheAnswe
       "customerFacing": false, "eventType": "Behavioural", "buttonName": "PermissionsRequest",
       "module": "Permissions", "screenName": "Intro",
       "permissions": [{"permissionType": "Camera", "permissionStatus": "Unset"}]})"));
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(shown(model->viewState()), Shown::primer) << "unchanged until the system answers";
 }
 
@@ -347,7 +342,7 @@ TEST_P(PermissionGateAnswerTest, AnAnswerFromAnotherThreadIsAppliedOnTheMainQueu
   EXPECT_EQ(shown(model->viewState()), Shown::primer) << "nothing changes off the main queue";
   EXPECT_EQ(camera.calls, 0);
 
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(shown(model->viewState()), row.shown);
   EXPECT_EQ(camera.calls, row.granted ? 1 : 0);
   EXPECT_EQ(model->permissionAuthStatus(), row.granted ? Auth::granted : Auth::denied);
@@ -374,10 +369,10 @@ TEST_F(PermissionGateModelTest, TwoPressesAskTwiceAndEachAnswerCounts) {
   EXPECT_EQ(events[2].at("identifier"), "PermissionsRequestButton");
 
   requests[0].onComplete(false);
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(shown(model->viewState()), Shown::denied);
   requests[1].onComplete(true);
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(shown(model->viewState()), Shown::granted);
   EXPECT_EQ(camera.calls, 1);
 }
@@ -393,7 +388,7 @@ TEST_F(PermissionGateModelTest, ARequestAnsweredTwiceCountsOnce) {
     answer(false);
     answer(true);
   }).join();
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
 
   EXPECT_EQ(shown(model->viewState()), Shown::granted);
   EXPECT_EQ(camera.calls, 1) << "one session for one request";
@@ -422,7 +417,7 @@ TEST_F(PermissionGateModelTest, AnAnswerAfterTheGateIsGoneIsDropped) {
   EXPECT_TRUE(weak.expired()) << "a waiting request must not keep its model";
 
   std::thread([answer] { answer(true); }).join();
-  drainMainQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   button();
   EXPECT_EQ(camera.calls, 0);
   EXPECT_EQ(manager->requests().size(), 1u) << "a button of a gone gate asks nothing";

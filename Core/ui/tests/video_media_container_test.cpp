@@ -31,6 +31,7 @@
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
+#include "tests/support/main_queue_drain.h"
 #include "tests/support/media_samples.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temporary_directory.h"
@@ -146,13 +147,6 @@ bool waitForVideo(const std::function<bool()>& condition) {
   return platform::MainQueue::runUntil(condition, 60s);
 }
 
-// Lets the main queue run what is already on it.
-void drainVideoQueue() {
-  bool drained = false;
-  platform::mainQueue()->async([&] { drained = true; });
-  ASSERT_TRUE(waitForVideo([&] { return drained; }));
-}
-
 class VideoMediaContainerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -230,7 +224,7 @@ TEST_F(VideoMediaContainerTest, PlaysOnlyWhileNotPausedAndResumesWhereItPaused) 
   setPaused(true);
   ASSERT_TRUE(waitForVideo([&] { return player->isSettled(); }));
   const auto beforePause = log.frames();
-  drainVideoQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(log.size(), beforePause.size()) << "no frame while paused";
   EXPECT_NE(paintedCentre(), kBackgroundPixel) << "the last frame stays";
   const auto item = player->currentItem();
@@ -252,11 +246,11 @@ TEST_F(VideoMediaContainerTest, AClipPlayedOnceEndsOnceAndLeavesTheQueue) {
   std::vector<std::shared_ptr<platform::PlayerItem>> ended;
   player->setItemEndHandler([&](const auto& item) { ended.push_back(item); });
   show(configuration(clipFileURL(shortClip()), false));
-  drainVideoQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   ASSERT_EQ(player->items().size(), 1u);
   const auto item = player->currentItem();
   ASSERT_TRUE(waitForVideo([&] { return !ended.empty(); }));
-  drainVideoQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(ended, (std::vector{item}));
   EXPECT_TRUE(player->items().empty()) << "nothing queues it again";
   std::vector<std::int64_t> times;
@@ -290,7 +284,7 @@ TEST_F(VideoMediaContainerTest, ALoopRestartsWithoutAGapAndEachAppearanceStartsA
   const std::size_t beforeReturn = log.size();
 
   show(configuration(clipFileURL(shortClip()), true));
-  drainVideoQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(player->items().size(), 1u);
   ASSERT_TRUE(waitForVideo([&] { return log.size() > beforeReturn; }));
   EXPECT_EQ(inMilliseconds(log.frames()[beforeReturn].itemTime), 0) << "from the beginning";
@@ -335,7 +329,7 @@ TEST_P(UnplayableVideoTest, ShowsTheBackgroundAndReportsNothing) {
     return player->currentItem() &&
            player->currentItem()->status() == platform::PlayerItem::Status::failed;
   }));
-  drainVideoQueue();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(log.size(), 0u);
   EXPECT_FALSE(player->frameSource()->latestFrame());
   EXPECT_EQ(paintedCentre(), kBackgroundPixel);
