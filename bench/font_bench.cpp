@@ -4,11 +4,12 @@
 //
 // - Download: `downloadAndRegister` (fetch, read the face, write the cache
 //   file atomically, register it, refresh the font map, check the name)
-//   against plain libcurl on one reused handle into a file, `FT_New_Face`,
-//   `FcConfigAppFontAddFile`, the Pango font map's refresh and a fontconfig
-//   listing of the PostScript name. Goal: at most 1.3 times the plain work.
+//   against plain libcurl on one reused handle into memory,
+//   `FT_New_Memory_Face`, the file written, `FcConfigAppFontAddFile`, the
+//   Pango font map's refresh and a fontconfig listing of the PostScript name.
+//   Goal: at most 1.3 times the plain work.
 // - Cached: `downloadAndRegister` with the cache file in place against the
-//   last four steps alone. Goal: at most 1.2 times.
+//   file read whole and the last four steps. Goal: at most 1.2 times.
 //
 // Fontconfig's application fonts are cleared between iterations (untimed),
 // so that every iteration registers into the same set.
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Core/analytics/logging.h"
@@ -93,17 +95,22 @@ class Kit {
   std::filesystem::path cacheFile_;
 };
 
-std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* bytes) {
+  static_cast<std::string*>(bytes)->append(data, size * count);
+  return size * count;
 }
 
+// The same steps as the kit, each done the cheapest way the libraries
+// offer: the body kept in memory, the face read from memory, the file read
+// whole with one call.
 class Plain {
  public:
   Plain() : file_(folder_.path() / "font.ttf") {
     FT_Init_FreeType(&library_);
     curl_ = curl_easy_init();
     curl_easy_setopt(curl_, CURLOPT_URL, served().url().c_str());
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
   }
   ~Plain() {
     curl_easy_cleanup(curl_);
@@ -111,18 +118,41 @@ class Plain {
   }
 
   bool download() {
+    body_.clear();
+    if (curl_easy_perform(curl_) != CURLE_OK) return false;
+    const auto name = postScriptName(body_);
+    if (!name) return false;
     std::FILE* out = std::fopen(file_.c_str(), "wb");
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, out);
-    const bool fetched = curl_easy_perform(curl_) == CURLE_OK;
+    const bool written = std::fwrite(body_.data(), 1, body_.size(), out) == body_.size();
     std::fclose(out);
-    return fetched;
+    return written && registerAndFind(*name);
   }
 
   bool registerFile() {
+    std::string bytes;
+    std::FILE* in = std::fopen(file_.c_str(), "rb");
+    if (!in) return false;
+    std::fseek(in, 0, SEEK_END);
+    bytes.resize(static_cast<std::size_t>(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    std::fclose(in);
+    const auto name = read ? postScriptName(bytes) : std::nullopt;
+    return name && registerAndFind(*name);
+  }
+
+ private:
+  std::optional<std::string> postScriptName(const std::string& bytes) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, file_.c_str(), 0, &face) != 0) return false;
-    const std::string name = FT_Get_Postscript_Name(face);
+    if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
+      return std::nullopt;
+    std::string name = FT_Get_Postscript_Name(face);
     FT_Done_Face(face);
+    return name;
+  }
+
+  bool registerAndFind(const std::string& name) {
     const auto* path = reinterpret_cast<const FcChar8*>(file_.c_str());
     if (!FcConfigAppFontAddFile(nullptr, path)) return false;
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(platform::ui::internal::fontMap()));
@@ -137,9 +167,9 @@ class Plain {
     return found;
   }
 
- private:
   kit::testing::TemporaryDirectory folder_;
   std::filesystem::path file_;
+  std::string body_;
   FT_Library library_ = nullptr;
   CURL* curl_ = nullptr;
 };
@@ -161,7 +191,7 @@ void BM_PlainDownloadAndRegister(benchmark::State& state) {
     state.PauseTiming();
     clearApplicationFonts();
     state.ResumeTiming();
-    if (!plain.download() || !plain.registerFile()) state.SkipWithError("not registered");
+    if (!plain.download()) state.SkipWithError("not registered");
   }
 }
 
