@@ -39,9 +39,11 @@ bool matchFrom(GRegex* regex, std::string_view text, std::size_t start, MatchInf
                             static_cast<GRegexMatchFlags>(0), &match.info, nullptr);
 }
 
-// Matches from the start of the text; false when nothing matches.
+// Matches from the start of the text; false when nothing matches. The
+// engine checks the whole text is UTF-8 and matches nothing in one that is
+// not, so it is not checked here a second time.
 bool matchAll(GRegex* regex, std::string_view text, MatchInfo& match) {
-  return isValidUtf8(text) && matchFrom(regex, text, 0, match);
+  return matchFrom(regex, text, 0, match);
 }
 
 // Where user-perceived characters begin. Between two ASCII characters the
