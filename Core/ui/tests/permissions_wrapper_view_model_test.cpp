@@ -33,9 +33,6 @@ using Auth = PermissionAuthorisationStatus;
 using Model = PermissionsWrapperViewModel;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-constexpr std::chrono::seconds kGatePatience{10};
-
-// Runs everything the main queue holds now.
 class PermissionGateModelTest : public ::testing::Test {
  protected:
   std::shared_ptr<Model> makeModel(Permission permission) {

@@ -64,15 +64,16 @@ GstFlowReturn onNewSample(GstAppSink* appSink, gpointer data) {
       ui::Bitmap::sharingOpaquePixels(GST_VIDEO_FRAME_WIDTH(&frame), height, stride, bytes, mapped);
   const GstSegment* segment = gst_sample_get_segment(sample);
   const GstClockTime pts = GST_BUFFER_PTS(buffer);
+  const GstClockTime streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
   QueuePlayer::PresentedFrame presented{
-      nanoseconds(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts)),
+      nanoseconds(streamTime),
       nanoseconds(gst_segment_to_running_time(segment, GST_FORMAT_TIME, pts)),
       nanoseconds(GST_BUFFER_DURATION(buffer))};
   {
     std::lock_guard lock(state.mutex);
     if (!state.active || !bitmap) return GST_FLOW_OK;
     state.frames->present(std::move(*bitmap));
-    state.lastPosition = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+    state.lastPosition = streamTime;
   }
   // Outside the sink's lock, so that an observer never holds up a stop; its
   // own lock means an observer once replaced is not called again.
