@@ -1,3 +1,5 @@
+#include <sanitizer/lsan_interface.h>
+
 // fontconfig keeps the patterns it hands to Pango and Cairo in its own
 // caches behind offsets rather than pointers, so the leak checker takes
 // them for leaks when the process ends. The web engine's script engine
@@ -21,3 +23,21 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
+
+// What a library allocates while it loads is its lasting state. GLib's quark
+// table is the case in point: it starts as a block allocated then, and once a
+// process makes over 2048 quarks (a media pipeline does) GLib moves to a larger
+// table and by design never frees the first one, which readers without locks
+// may still hold. GLib has no frame pointers, so no suppression can name that
+// block. The checker looks away from the start of the process until the
+// libraries have loaded: the executable's own constructors run after theirs.
+namespace {
+void lookAwayWhileLibrariesLoad() {
+  __lsan_disable();
+}
+__attribute__((constructor)) void lookAgainOnceLibrariesHaveLoaded() {
+  __lsan_enable();
+}
+}  // namespace
+__attribute__((section(".preinit_array"),
+               used)) static void (*const lookAway)() = lookAwayWhileLibrariesLoad;
