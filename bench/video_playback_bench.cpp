@@ -9,7 +9,8 @@
 // the main context (goal under 4 ms), in a run of its own since the ticker costs CPU. The plain
 // side's stall is what the machine alone gives a main loop that does nothing while a clip plays:
 // the floor under the kit's figure. Both sides play once before measuring, so that neither pays for
-// loading the plugins.
+// loading the plugins or its own first use, turn the main context alike, and stop their pipeline
+// outside the measurement. Six plays make a figure: three vary by a tenth from run to run.
 
 #include <benchmark/benchmark.h>
 #include <gst/app/gstappsink.h>
@@ -25,8 +26,8 @@
 #include <string>
 
 #include "Core/ui/player_layer_view.h"
-#include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
+#include "platform/media/internal/video_pipeline.h"
 #include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
 #include "platform/media/queue_player.h"
@@ -106,38 +107,59 @@ class StallMeter {
   double longest_ = 0;
 };
 
+struct KitPlay {
+  double cpuSeconds = 0;
+  double stallMilliseconds = 0;
+  bool whole = false;
+};
+
+// One play of the clip through the kit, its pipeline stopped after the
+// measurement as the plain side's is.
+KitPlay playKit(const std::string& url, bool meterStalls) {
+  auto player = platform::QueuePlayer::make();
+  core::PlayerLayerView view({0, 0, kWidth, kHeight});
+  view.setPlayer(player);
+  view.setLayerBackgroundColor(platform::Color::black);
+  platform::ui::Painter painter(kWidth, kHeight);
+  bool ended = false;
+  player->setItemEndHandler([&](const auto&) { ended = true; });
+  KitPlay play;
+  const double cpu = processCpuSeconds();
+  // The ticker costs CPU of its own: only the stall run has it.
+  std::optional<StallMeter> meter;
+  if (meterStalls) meter.emplace();
+  player->insert(platform::PlayerItem::make(url), nullptr);
+  player->setMuted(true);
+  player->setAutomaticallyWaitsToMinimizeStalling(false);
+  player->play();
+  // The main context turns as the plain side's does, painting what has come.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    if (platform::ui::takeNeedsDisplay()) {
+      view.draw(painter);
+      benchmark::DoNotOptimize(painter.pixel(1, 1));
+    }
+  }
+  play.cpuSeconds = processCpuSeconds() - cpu;
+  play.stallMilliseconds = meter ? meter->longestMilliseconds() : 0;
+  play.whole = player->frameSource()->frameCount() == kFrames;
+  // Stopped on a worker: the next play's measurement must not take it in.
+  player->removeAllItems();
+  platform::detail::waitForStoppedPipelines();
+  return play;
+}
+
 void KitVideoPlayback(benchmark::State& state) {
   const std::string& url = clipURL();
+  // The kit's own first use (fonts, queues) is not paid again by a later play.
+  playKit(url, false);
   double longestStall = 0;
   for (auto _ : state) {
-    auto player = platform::QueuePlayer::make();
-    core::PlayerLayerView view({0, 0, kWidth, kHeight});
-    view.setPlayer(player);
-    view.setLayerBackgroundColor(platform::Color::black);
-    platform::ui::Painter painter(kWidth, kHeight);
-    bool ended = false;
-    player->setItemEndHandler([&](const auto&) { ended = true; });
-    const double cpu = processCpuSeconds();
-    // The ticker costs CPU of its own: only the stall run has it.
-    std::optional<StallMeter> meter;
-    if (state.range(0) == 1) meter.emplace();
-    player->insert(platform::PlayerItem::make(url), nullptr);
-    player->setMuted(true);
-    player->setAutomaticallyWaitsToMinimizeStalling(false);
-    player->play();
-    platform::MainQueue::runUntil(
-        [&] {
-          if (platform::ui::takeNeedsDisplay()) {
-            view.draw(painter);
-            benchmark::DoNotOptimize(painter.pixel(1, 1));
-          }
-          return ended;
-        },
-        std::chrono::seconds(60));
-    state.SetIterationTime(processCpuSeconds() - cpu);
-    longestStall = std::max(longestStall, (meter ? meter->longestMilliseconds() : 0));
-    if (player->frameSource()->frameCount() != kFrames) state.SkipWithError("frames were lost");
-    player->removeAllItems();
+    const KitPlay play = playKit(url, state.range(0) == 1);
+    state.SetIterationTime(play.cpuSeconds);
+    longestStall = std::max(longestStall, play.stallMilliseconds);
+    if (!play.whole) state.SkipWithError("frames were lost");
   }
   if (state.range(0) == 1) state.counters["stall_ms"] = longestStall;
 }
@@ -223,13 +245,13 @@ BENCHMARK(KitVideoPlayback)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainPlaybinPlayback)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

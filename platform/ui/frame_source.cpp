@@ -72,14 +72,22 @@ std::uint64_t FrameSource::frameCount() const {
 void FrameSource::paint(Painter& painter, const Rect& bounds, FrameGravity gravity,
                         const Color& background) const {
   const Path area = Path::rect(bounds);
-  painter.fill(area, background);
   const auto frame = latestFrame();
-  if (!frame) return;
+  if (!frame) {
+    painter.fill(area, background);
+    return;
+  }
   const Size size{static_cast<double>(frame->pixelWidth()),
                   static_cast<double>(frame->pixelHeight())};
+  const Rect shown = frameRect(size, bounds, gravity);
+  // An opaque frame over the whole area hides the background: a video frame
+  // that fills its view is not painted over a fill each time.
+  const bool covered = frame->isOpaque() && shown.x <= bounds.x && shown.y <= bounds.y &&
+                       shown.maxX() >= bounds.maxX() && shown.maxY() >= bounds.maxY();
+  if (!covered) painter.fill(area, background);
   painter.save();
   painter.clip(area);
-  painter.drawBitmap(*frame, frameRect(size, bounds, gravity));
+  painter.drawBitmap(*frame, shown);
   painter.restore();
 }
 

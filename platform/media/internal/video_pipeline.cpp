@@ -145,6 +145,10 @@ void initializeGStreamer() {
   std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
+void waitForStoppedPipelines() {
+  teardownQueue().sync([] {});
+}
+
 struct VideoPipeline::Impl {
   GstElement* playbin = nullptr;
   GSource* busWatch = nullptr;

@@ -71,4 +71,8 @@ class VideoPipeline {
 // Once per process, before any pipeline.
 void initializeGStreamer();
 
+// Waits until every pipeline stopped so far has been taken down: for a caller
+// whose measurement must not take in an earlier pipeline's teardown.
+void waitForStoppedPipelines();
+
 }  // namespace platform::detail

@@ -154,6 +154,10 @@ int Bitmap::pixelHeight() const {
   return cairo_image_surface_get_height(impl_->surface);
 }
 
+bool Bitmap::isOpaque() const {
+  return cairo_image_surface_get_format(impl_->surface) == CAIRO_FORMAT_RGB24;
+}
+
 Pixel Bitmap::pixel(int x, int y) const {
   return internal::readPixel(impl_->surface, x, y);
 }

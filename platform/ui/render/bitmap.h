@@ -40,6 +40,8 @@ class Bitmap {
 
   int pixelWidth() const;
   int pixelHeight() const;
+  // No pixel lets what lies under it show: the image has no alpha.
+  bool isOpaque() const;
   // Transparent black outside the image.
   Pixel pixel(int x, int y) const;
 

@@ -51,16 +51,26 @@ struct GravityRow {
 class FrameGravityTest : public ::testing::TestWithParam<GravityRow> {};
 
 // A 120-point square painter; the frame goes into the 100-point square at
-// (10, 10), over green.
+// (10, 10), over green. The same whether the frame is a copy with alpha or
+// opaque pixels shared (whose colour is left out where the frame covers it).
 TEST_P(FrameGravityTest, PaintsTheLatestFrameOverTheColourWithinTheBounds) {
-  auto source = FrameSource::make();
   const auto bytes = halvesFrame();
-  ASSERT_TRUE(source->presentPixels(4, 2, 16, bytes));
-  Painter painter(120, 120);
-  source->paint(painter, {10, 10, 100, 100}, GetParam().gravity, Color{0, 1, 0, 1});
-  for (const auto& probe : GetParam().probes) {
-    EXPECT_EQ(painter.pixel(probe.x, probe.y), probe.pixel)
-        << "at (" << probe.x << ", " << probe.y << ")";
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared opaque pixels" : "copied pixels");
+    auto source = FrameSource::make();
+    if (shared) {
+      auto frame = Bitmap::sharingOpaquePixels(4, 2, 16, bytes, nullptr);
+      ASSERT_TRUE(frame);
+      source->present(std::move(*frame));
+    } else {
+      ASSERT_TRUE(source->presentPixels(4, 2, 16, bytes));
+    }
+    Painter painter(120, 120);
+    source->paint(painter, {10, 10, 100, 100}, GetParam().gravity, Color{0, 1, 0, 1});
+    for (const auto& probe : GetParam().probes) {
+      EXPECT_EQ(painter.pixel(probe.x, probe.y), probe.pixel)
+          << "at (" << probe.x << ", " << probe.y << ")";
+    }
   }
 }
 

@@ -141,12 +141,14 @@ TEST(ImagePixels, SharedOpaquePixelsArePaintedWhereTheyLieUntilTheLastCopyGoes) 
   EXPECT_EQ(painter.pixel(1, 0), (Pixel{0, 255, 0, 255}));
   EXPECT_EQ(painter.pixel(0, 1), (Pixel{0, 0, 255, 255}));
   EXPECT_EQ(bitmap->pixel(1, 1), (Pixel{30, 20, 10, 255}));
+  EXPECT_TRUE(bitmap->isOpaque());
 
   auto copy = *bitmap;
   bitmap.reset();
   EXPECT_FALSE(owner.expired()) << "a copy still shows the pixels";
   copy = *Bitmap::fromPixels(1, 1, 4, std::vector<std::uint8_t>{0, 0, 0, 255});
   EXPECT_TRUE(owner.expired());
+  EXPECT_FALSE(copy.isOpaque()) << "copied pixels keep their alpha";
 }
 
 TEST(ImagePixels, SharedPixelsNeedRowsFourBytesApart) {
