@@ -33,30 +33,13 @@
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/internal/window_probe.h"
 #include "platform/window/tests/portal_stub.h"
+#include "platform/window/tests/x_window_fixture.h"
 
 namespace platform::window::testing {
 namespace {
 
 using platform::testing::LoopbackServer;
-using platform::testing::WebViewFixture;
 using ui::controllers::Application;
-
-constexpr int windowWidth = 320;
-constexpr int windowHeight = 480;
-
-// Runs a command and returns what it printed; empty when it failed.
-std::string run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  char* out = nullptr;
-  int status = 0;
-  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                nullptr, &out, nullptr, &status, nullptr);
-  std::string printed = out != nullptr ? out : "";
-  g_free(out);
-  return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
-}
 
 bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
   return std::abs(pixel.red - expected.red) <= tolerance &&
@@ -67,43 +50,8 @@ bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
 
 constexpr ui::Pixel pageGreen{0, 255, 0, 255};
 
-class DesktopWindowTest : public WebViewFixture {
+class DesktopWindowTest : public XWindowFixture {
  protected:
-  void SetUp() override {
-    unsetenv("KIT_INTERFACE_STYLE");
-    detail::setInputObserver(
-        [this](const detail::DeliveredInput& input) { delivered.push_back(input); });
-    window = std::make_shared<ui::controllers::Window>();
-  }
-
-  void TearDown() override {
-    detail::setInputObserver({});
-    if (desktop && desktop->isOpen()) {
-      desktop->close();
-      waitFor([&] { return !desktop->isOpen(); });
-    }
-    desktop.reset();
-    WebViewFixture::TearDown();
-    std::filesystem::remove_all(folder);
-  }
-
-  // Opens the window on `root` and waits for its first frame on screen.
-  void open(std::shared_ptr<ui::controllers::ViewController> root, const std::string& title) {
-    window->setRootViewController(std::move(root));
-    desktop = DesktopWindow::open(window, {title, windowWidth, windowHeight});
-    ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
-    xid = run({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
-    xid = xid.substr(0, xid.find('\n'));
-    ASSERT_FALSE(xid.empty()) << "no X window named " << title;
-  }
-
-  ui::Bitmap screenshot() {
-    const auto file = folder / ("shot" + std::to_string(++shots) + ".png");
-    desktop->writeScreenshot(file);
-    auto bitmap = ui::Bitmap::readPNG(file);
-    EXPECT_TRUE(bitmap.has_value());
-    return *bitmap;
-  }
   // Pixels of `shot` not as the headless painter paints the window now; -1
   // when the sizes differ.
   int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
@@ -125,45 +73,6 @@ class DesktopWindowTest : public WebViewFixture {
     return near(screenshot().pixel(static_cast<int>(point.x), static_cast<int>(point.y)), pageGreen,
                 8);
   }
-
-  // A real click of the X server's pointer at a point in window points;
-  // waits until the window has handed on the release.
-  bool clickThroughX(ui::Point point) {
-    const auto origin = detail::contentOrigin(*desktop);
-    run({"xdotool", "mousemove", "--sync", "--window", xid,
-         std::to_string(static_cast<int>(origin.x + point.x)),
-         std::to_string(static_cast<int>(origin.y + point.y)), "click", "1"});
-    return waitFor([&] {
-      const auto events = pointerEvents();
-      return !events.empty() && events.back().phase == ui::PointerPhase::up;
-    });
-  }
-
-  std::vector<ui::PointerEvent> pointerEvents() const {
-    std::vector<ui::PointerEvent> events;
-    for (const auto& input : delivered) {
-      if (const auto* event = std::get_if<ui::PointerEvent>(&input)) events.push_back(*event);
-    }
-    return events;
-  }
-
-  std::vector<ui::TextInputEvent> textEvents() const {
-    std::vector<ui::TextInputEvent> events;
-    for (const auto& input : delivered) {
-      if (const auto* event = std::get_if<ui::TextInputEvent>(&input)) events.push_back(*event);
-    }
-    return events;
-  }
-
-  std::filesystem::path folder = [] {
-    char pattern[] = "/tmp/desktop-window-XXXXXX";
-    return std::filesystem::path(g_mkdtemp(pattern));
-  }();
-  int shots = 0;
-  std::vector<detail::DeliveredInput> delivered;
-  std::shared_ptr<ui::controllers::Window> window;
-  std::shared_ptr<DesktopWindow> desktop;
-  std::string xid;
 };
 
 // A pushed hosted screen under a bar with its back button and a Done item:

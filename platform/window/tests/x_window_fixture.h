@@ -1,0 +1,162 @@
+#pragma once
+// A desktop window under the test's virtual X server, driven the way a
+// person drives it: the X server's pointer and keyboard (xdotool), one key
+// at a time, and the window's size. Each step waits on the event it causes,
+// never on time. Tests of screens a person reaches through the window
+// derive from it.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/controllers/window.h"
+#include "platform/ui/render/bitmap.h"
+#include "platform/web/tests/web_view_fixture.h"
+#include "platform/window/desktop_window.h"
+#include "platform/window/internal/window_probe.h"
+
+namespace platform::window::testing {
+
+// Runs a command and returns what it printed; empty when it failed.
+inline std::string run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  char* out = nullptr;
+  int status = 0;
+  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                nullptr, &out, nullptr, &status, nullptr);
+  std::string printed = out != nullptr ? out : "";
+  g_free(out);
+  return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
+}
+
+class XWindowFixture : public platform::testing::WebViewFixture {
+ protected:
+  static constexpr int windowWidth = 320;
+  static constexpr int windowHeight = 480;
+
+  void SetUp() override {
+    unsetenv("KIT_INTERFACE_STYLE");
+    detail::setInputObserver(
+        [this](const detail::DeliveredInput& input) { delivered.push_back(input); });
+    window = std::make_shared<ui::controllers::Window>();
+  }
+
+  void TearDown() override {
+    detail::setInputObserver({});
+    if (desktop && desktop->isOpen()) {
+      desktop->close();
+      waitFor([&] { return !desktop->isOpen(); });
+    }
+    desktop.reset();
+    WebViewFixture::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+
+  // Opens the window on `root` and waits for its first frame on screen.
+  void open(std::shared_ptr<ui::controllers::ViewController> root, const std::string& title,
+            int width = windowWidth, int height = windowHeight) {
+    window->setRootViewController(std::move(root));
+    desktop = DesktopWindow::open(window, {title, width, height});
+    ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
+    xid = run({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
+    xid = xid.substr(0, xid.find('\n'));
+    ASSERT_FALSE(xid.empty()) << "no X window named " << title;
+  }
+
+  ui::Bitmap screenshot() {
+    const auto file = folder / ("shot" + std::to_string(++shots) + ".png");
+    desktop->writeScreenshot(file);
+    auto bitmap = ui::Bitmap::readPNG(file);
+    EXPECT_TRUE(bitmap.has_value());
+    return *bitmap;
+  }
+
+  // A real click of the X server's pointer at a point in window points;
+  // waits until the window has handed on the release.
+  bool clickThroughX(ui::Point point) {
+    const std::size_t before = pointerEvents().size();
+    const auto origin = detail::contentOrigin(*desktop);
+    run({"xdotool", "mousemove", "--sync", "--window", xid,
+         std::to_string(static_cast<int>(origin.x + point.x)),
+         std::to_string(static_cast<int>(origin.y + point.y)), "click", "1"});
+    return waitFor([&] {
+      const auto events = pointerEvents();
+      return events.size() > before && events.back().phase == ui::PointerPhase::up;
+    });
+  }
+
+  // The window takes the keyboard.
+  bool focusThroughX() {
+    run({"xdotool", "windowfocus", "--sync", xid});
+    return waitFor([&] { return window->isKeyWindow(); });
+  }
+
+  // Types through the X server's keyboard, a key at a time with a pause
+  // between keys as a person types; waits until the window has handed on
+  // a text event for each character.
+  bool typeThroughX(const std::string& text, int delayMilliseconds = 80) {
+    const std::size_t before = textEvents().size();
+    std::size_t characters = 0;
+    for (unsigned char c : text) {
+      if ((c & 0xC0) != 0x80) ++characters;
+    }
+    run({"xdotool", "type", "--delay", std::to_string(delayMilliseconds), text});
+    return waitFor([&] { return textEvents().size() >= before + characters; });
+  }
+
+  // Presses and releases keys (xdotool's names: "Tab", "shift+Tab",
+  // "ctrl+a", "Escape"), one after the other. What they do is for the test
+  // to wait on.
+  void keysThroughX(const std::vector<std::string>& keys, int delayMilliseconds = 80) {
+    std::vector<std::string> command{"xdotool", "key", "--delay",
+                                     std::to_string(delayMilliseconds)};
+    command.insert(command.end(), keys.begin(), keys.end());
+    run(command);
+  }
+
+  // Resizes the toplevel through the X server (title bar and borders
+  // included); waits until the kit's screen has taken a new size.
+  bool resizeThroughX(int width, int height) {
+    const auto before = window->bounds().size();
+    run({"xdotool", "windowsize", "--sync", xid, std::to_string(width), std::to_string(height)});
+    return waitFor([&] { return window->bounds().size() != before; });
+  }
+
+  std::vector<ui::PointerEvent> pointerEvents() const {
+    std::vector<ui::PointerEvent> events;
+    for (const auto& input : delivered) {
+      if (const auto* event = std::get_if<ui::PointerEvent>(&input)) events.push_back(*event);
+    }
+    return events;
+  }
+
+  std::vector<ui::TextInputEvent> textEvents() const {
+    std::vector<ui::TextInputEvent> events;
+    for (const auto& input : delivered) {
+      if (const auto* event = std::get_if<ui::TextInputEvent>(&input)) events.push_back(*event);
+    }
+    return events;
+  }
+
+  std::filesystem::path folder = [] {
+    char pattern[] = "/tmp/desktop-window-XXXXXX";
+    return std::filesystem::path(g_mkdtemp(pattern));
+  }();
+  int shots = 0;
+  std::vector<detail::DeliveredInput> delivered;
+  std::shared_ptr<ui::controllers::Window> window;
+  std::shared_ptr<DesktopWindow> desktop;
+  std::string xid;
+};
+
+}  // namespace platform::window::testing
