@@ -30,9 +30,11 @@ void runStartSequence(const std::shared_ptr<const portica::SdkParameters>& sdkPa
                       ViewController& presenter, ModalPresentationStyle presentationStyle,
                       bool animated) {
   auto root = core::SharedContainer::shared()->startSDK(sdkParameters, callbacks);
-  // Without a mode the screen follows the presenting application.
-  if (const auto& theme = sdkParameters->configuration().theme; theme && theme->mode) {
-    root->setOverrideUserInterfaceStyle(core::userInterfaceStyle(theme->mode));
+  // Without a mode the screen follows the presenting application. Missing
+  // parameters were reported through onError by the start entry.
+  if (const auto* theme = sdkParameters ? &sdkParameters->configuration().theme : nullptr;
+      theme && *theme && (*theme)->mode) {
+    root->setOverrideUserInterfaceStyle(core::userInterfaceStyle((*theme)->mode));
   }
   root->setModalPresentationStyle(presentationStyle);
   dismissEarlierRootContainer(presenter);

@@ -54,13 +54,23 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
   manager()->reset(flow());
   registerParameters(parameters);
 
-  const auto& configuration = parameters->configuration();
-  auto rootViewController =
-      std::make_shared<RootContainerViewController>(tokenry::TokensTheme(configuration.theme));
   auto runLog = std::make_shared<RunLog>();
+  // Without callbacks the outcome reaches nobody, but the screen still goes
+  // when the run ends.
+  if (!callbacks) {
+    runLog->logger()->error([] { return "The SDK was started without callbacks"; });
+    callbacks = std::make_shared<const portica::Callbacks>(nullptr, nullptr, nullptr);
+  }
+  auto rootViewController = std::make_shared<RootContainerViewController>(tokenry::TokensTheme(
+      parameters ? parameters->configuration().theme : std::optional<portica::Theme>()));
   auto wrapped = wrapCallbacks(std::move(callbacks), rootViewController, runLog);
   this->callbacks().registerClosure([wrapped] { return wrapped; });
 
+  if (auto failure = failureOf([&] { checkPresent(parameters); })) {
+    handleError(std::move(failure));
+    return rootViewController;
+  }
+  const auto& configuration = parameters->configuration();
   if (auto failure = failureOf([&] {
         SDKToken token = makeSDKToken(*parameters);
         sdkToken().registerClosure([token] { return token; });
@@ -102,7 +112,9 @@ void SharedContainer::forgetEarlierRun() {
 void SharedContainer::registerParameters(
     const std::shared_ptr<const portica::SdkParameters>& parameters) {
   sdkParameters().registerClosure([parameters] { return parameters; });
-  theme().registerClosure([parameters] { return parameters->configuration().theme; });
+  theme().registerClosure([parameters] {
+    return parameters ? parameters->configuration().theme : std::optional<portica::Theme>();
+  });
 }
 
 void SharedContainer::registerTranslationProviders(const TranslationOverrides& overrides) {

@@ -13,6 +13,8 @@ namespace core {
 
 namespace {
 
+constexpr const char* kNoStepMessage = "A step of the classic parameters is missing";
+
 portica::IdvError startUpError(portica::IdvErrorType type,
                                std::optional<std::string> message = std::nullopt) {
   return portica::IdvError(type, std::move(message), platform::UUID());
@@ -23,6 +25,13 @@ bool isWelcome(const std::shared_ptr<const portica::Step>& step) {
 }
 
 }  // namespace
+
+void checkPresent(const std::shared_ptr<const portica::SdkParameters>& parameters) {
+  if (!parameters) {
+    throw startUpError(portica::IdvErrorType::invalidSdkParameter,
+                       "The SDK was started without parameters");
+  }
+}
 
 SDKToken makeSDKToken(const portica::SdkParameters& parameters) {
   SDKToken token;
@@ -48,6 +57,9 @@ SDKToken makeSDKToken(const portica::SdkParameters& parameters) {
 
 void validateSteps(const std::vector<std::shared_ptr<const portica::Step>>& steps) {
   if (steps.empty()) throw startUpError(portica::IdvErrorType::missingSteps);
+  for (const auto& step : steps) {
+    if (!step) throw startUpError(portica::IdvErrorType::invalidSdkParameter, kNoStepMessage);
+  }
   std::set<std::string> keys;
   for (const auto& step : steps) keys.insert(step->key());
   if (keys.size() < steps.size()) throw startUpError(portica::IdvErrorType::duplicateStep);

@@ -195,6 +195,25 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryInvalidToken,
                                            AnimationRow{"WithoutAnimation", false}),
                          kit::testing::RowName());
 
+// What a host can pass as null ends the run through onError; nothing
+// dereferences it.
+TEST_F(EntryPresentation, NullParametersAreRefusedThroughOnError) {
+  rig.entry(nullptr)->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidSdkParameter"});
+  runMainQueueTurn();
+  settle();
+  EXPECT_EQ(rig.presenter->presentedViewController(), nullptr);
+}
+
+TEST_F(EntryPresentation, NullCallbacksStillPresentAndDismiss) {
+  Umbrix(std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}),
+         nullptr)
+      .start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  runMainQueueTurn();
+  settle();
+  EXPECT_EQ(rig.presenter->presentedViewController(), nullptr);
+}
+
 TEST(EntryVersion, TheSymbolsAreExportedUnderTheirCNames) {
   EXPECT_EQ(UmbrixVersionNumber, 1.0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(UmbrixVersionString)),

@@ -142,6 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StartUpTokenFailure : public StartUpFailureFixture, public ::testing::Test {};
 
+// Nulls a caller can pass are refused like any bad parameter, never
+// dereferenced.
+TEST_F(StartUpTokenFailure, NullParametersOrANullStepAreInvalidParameters) {
+  EXPECT_NE(std::dynamic_pointer_cast<RootContainerViewController>(start(nullptr)), nullptr);
+  start(std::make_shared<portica::ClassicParameters>(rawToken({}, {}), Steps{document(), nullptr},
+                                                     portica::Configuration{}));
+  EXPECT_EQ(outcomes(recorded),
+            (std::vector<std::string>{"error invalidSdkParameter", "error invalidSdkParameter"}));
+}
+
+TEST_F(StartUpTokenFailure, WithoutCallbacksTheRunStillEndsAndItsScreenGoes) {
+  const auto root = container->startSDK(
+      std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}),
+      nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<RootContainerViewController>(root), nullptr);
+  ASSERT_TRUE(container->callbacks()());
+  EXPECT_NO_THROW(container->callbacks()()->onError()(
+      portica::IdvError(IdvErrorType::genericException, std::nullopt, platform::UUID())));
+}
+
 TEST_F(StartUpTokenFailure, AfterAnEarlierRunIsNotReportedUnderItsToken) {
   start(std::make_shared<portica::ClassicParameters>(rawToken({}, {}), Steps{},
                                                      portica::Configuration{}));
