@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/coding/coding_error.h"
+#include "platform/http/url.h"
 #include "platform/http/url_error.h"
 #include "public-api/kit_error.h"
 
@@ -115,7 +116,8 @@ std::optional<ErrorObject> errorObject(const std::exception_ptr& error) {
   } catch (const platform::URLError& urlError) {
     return ErrorObject{"URLErrorDomain",
                        static_cast<std::int64_t>(urlError.code()),
-                       {{"failingURL", urlError.failingURL()}, {"description", urlError.what()}}};
+                       {{"failingURL", platform::addressForRecords(urlError.failingURL())},
+                        {"description", urlError.what()}}};
   } catch (const std::filesystem::filesystem_error& fileError) {
     UntypedMap userInfo{{"path", fileError.path1().string()}, {"description", fileError.what()}};
     if (!fileError.path2().empty()) userInfo.emplace("path2", fileError.path2().string());

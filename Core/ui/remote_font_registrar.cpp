@@ -100,25 +100,27 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
   const auto& font = fonts.front();
   for (const auto& source : font.source) {
     if (stopToken.stop_requested()) return {};
-    if (auto registered = fontFromSource(font, source, stopToken)) return {std::move(*registered)};
+    auto outcome = fontFromSource(font, source, stopToken);
+    if (outcome.warning) logger_->warning([&] { return *outcome.warning; });
+    if (outcome.font) return {std::move(*outcome.font)};
   }
   return {};
 }
 
-std::optional<portica::SdkFont> RemoteFontRegistrar::fontFromSource(
+RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
     const portica::SdkFont& font, const portica::FontSource& source,
     std::stop_token stopToken) const {
   const auto* remote = std::get_if<portica::ResourceLocation::Remote>(&source.location.value);
-  if (remote == nullptr) return std::nullopt;
+  if (remote == nullptr) return {};
   const auto url = platform::URL::fromString(remote->uri);
-  if (!url) return std::nullopt;
+  if (!url) return {};
   const auto file = cacheFile(remote->uri, source.fontFormat);
 
   if (const auto cached = platform::FileManager::contents(file); cached && !cached->empty()) {
     // The cache only ever holds fonts as Pango draws them: a wrapped one
     // was put there by someone else.
     if (const auto face = platform::ui::readFontFace(cached->bytes); face && !face->unwrapped) {
-      return registerFont(face->postScriptName, file, font, stopToken);
+      return {registerFont(face->postScriptName, file, font, stopToken)};
     }
   }
 
@@ -126,39 +128,29 @@ std::optional<portica::SdkFont> RemoteFontRegistrar::fontFromSource(
   try {
     received.emplace(downloader_->fetchData(*url, stopToken));
   } catch (const std::exception& error) {
-    if (stopToken.stop_requested()) return std::nullopt;
-    const std::string reason = error.what();
-    logger_->warning(
-        [&] { return "Failed to download remote font '" + font.name + "': " + reason; });
-    return std::nullopt;
+    if (stopToken.stop_requested()) return {};
+    return {std::nullopt, "Failed to download remote font '" + font.name + "': " + error.what()};
   }
   // Plain names: lambdas below capture them.
   const auto& data = received->first;
   const auto& response = received->second;
   if (response.statusCode < 200 || response.statusCode > 299) {
-    logger_->warning([&] {
-      return "Failed to download remote font '" + font.name + "': HTTP " +
-             std::to_string(response.statusCode);
-    });
-    return std::nullopt;
+    return {std::nullopt, "Failed to download remote font '" + font.name + "': HTTP " +
+                              std::to_string(response.statusCode)};
   }
   const auto face = platform::ui::readFontFace(data.bytes);
   if (!face) {
-    logger_->warning(
-        [&] { return "Failed to create font from downloaded data for '" + font.name + "'"; });
-    return std::nullopt;
+    return {std::nullopt, "Failed to create font from downloaded data for '" + font.name + "'"};
   }
   // Registration reads the cache file: without it there is nothing to
   // register.
   const auto& kept = face->unwrapped ? *face->unwrapped : data.bytes;
   if (const auto failure = writeAtomically(file, kept)) {
-    logger_->warning([&] {
-      return "Failed to register remote font '" + face->postScriptName.value_or("unknown") +
-             "': cannot write " + file.string() + ": " + *failure;
-    });
-    return std::nullopt;
+    return {std::nullopt, "Failed to register remote font '" +
+                              face->postScriptName.value_or("unknown") + "': cannot write " +
+                              file.string() + ": " + *failure};
   }
-  return registerFont(face->postScriptName, file, font, stopToken);
+  return {registerFont(face->postScriptName, file, font, stopToken)};
 }
 
 std::optional<portica::SdkFont> RemoteFontRegistrar::registerFont(

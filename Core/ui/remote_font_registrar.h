@@ -62,10 +62,15 @@ class RemoteFontRegistrar {
   std::filesystem::path fallbackCacheDirectory_;
 
  private:
-  // The font from one remote source, or nothing (with a warning where due).
-  std::optional<portica::SdkFont> fontFromSource(const portica::SdkFont& font,
-                                                 const portica::FontSource& source,
-                                                 std::stop_token stopToken) const;
+  // What one remote source gave: its font, or the warning due for it (none
+  // when the source was passed over). downloadAndRegister logs the warning,
+  // so that its records name the operation a host called.
+  struct SourceOutcome {
+    std::optional<portica::SdkFont> font;
+    std::optional<std::string> warning = {};
+  };
+  SourceOutcome fontFromSource(const portica::SdkFont& font, const portica::FontSource& source,
+                               std::stop_token stopToken) const;
   // Registers the cache file on the main queue; the font when its name
   // resolves afterwards.
   std::optional<portica::SdkFont> registerFont(const std::optional<std::string>& postScriptName,

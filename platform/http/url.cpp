@@ -232,6 +232,22 @@ std::optional<URL> URL::resolving(std::string_view reference) const {
   return resolved ? fromString(*resolved) : std::nullopt;
 }
 
+std::string addressForRecords(std::string_view address) {
+  if (const auto url = URL::fromString(address)) {
+    std::string shown = url->scheme() + "://" + url->host();
+    if (url->port()) shown += ":" + std::to_string(*url->port());
+    return shown + url->path();
+  }
+  std::string shown(address.substr(0, address.find_first_of("?#")));
+  const auto separator = shown.find("://");
+  const auto start = separator == std::string::npos ? 0 : separator + 3;
+  const auto authorityEnd = std::min(shown.find_first_of("/\\", start), shown.size());
+  const auto at = shown.rfind('@', authorityEnd);
+  if (at != std::string::npos && at >= start && at < authorityEnd)
+    shown.erase(start, at + 1 - start);
+  return shown;
+}
+
 bool isHTTPSOrLoopback(const URL& url) {
   if (url.scheme() == "https") return true;
   if (url.scheme() != "http") return false;

@@ -32,6 +32,7 @@ class URLError : public std::exception {
   URLError(Code code, std::string failingURL, std::string detail);
 
   Code code() const { return code_; }
+  // Whole, as requested; what() names it without user information or query.
   const std::string& failingURL() const { return failingURL_; }
   const char* what() const noexcept override { return what_.c_str(); }
 

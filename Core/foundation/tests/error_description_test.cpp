@@ -128,6 +128,16 @@ TEST(ErrorObjectTest, UrlSessionErrorsCarryDomainCodeAndUserInformation) {
                         {"description", "Timed out (https://127.0.0.1/v4/sdk/errors)"}}));
 }
 
+TEST(ErrorObjectTest, AUrlSessionErrorCarriesNoSecretOfItsAddress) {
+  const auto object = errorObject(std::make_exception_ptr(
+      platform::URLError(platform::URLError::Code::timedOut,
+                         "https://user:SECRET@127.0.0.1/fonts/a.ttf?token=SECRET", "Timed out")));
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ(object->userInfo,
+            (UntypedMap{{"failingURL", "https://127.0.0.1/fonts/a.ttf"},
+                        {"description", "Timed out (https://127.0.0.1/fonts/a.ttf)"}}));
+}
+
 TEST(ErrorObjectTest, FileSystemErrorsCarryTheirPaths) {
   const auto object = errorObject(std::make_exception_ptr(std::filesystem::filesystem_error(
       "cannot copy", "/tmp/a", "/tmp/b", std::make_error_code(std::errc::permission_denied))));

@@ -68,13 +68,19 @@ namespace core::start_up_testing {
 class RecordingLogger final : public Logging {
  public:
   void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
-           SourceLocation) const override {
+           SourceLocation location) const override {
     std::lock_guard lock(mutex_);
     records_.push_back(std::string(platform::rawValue(level)) + " " + message().value);
+    functions_.push_back(location.function_name());
   }
   std::vector<std::string> records() const {
     std::lock_guard lock(mutex_);
     return records_;
+  }
+  // The function each record names, in the same order.
+  std::vector<std::string> functions() const {
+    std::lock_guard lock(mutex_);
+    return functions_;
   }
   std::size_t count(const std::string& record) const {
     const auto all = records();
@@ -84,6 +90,7 @@ class RecordingLogger final : public Logging {
  private:
   mutable std::mutex mutex_;
   mutable std::vector<std::string> records_;
+  mutable std::vector<std::string> functions_;
 };
 
 inline const std::string kFlowEnded = "fatal SDK flow ended with an error";

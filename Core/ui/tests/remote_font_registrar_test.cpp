@@ -242,10 +242,28 @@ TEST_F(RemoteFontRegistrarTest, AFailingSourceLeavesItsWarningAndTheNextSourceIs
     } else {
       ASSERT_EQ(logged.size(), 1u) << test.what << ": " << ::testing::PrintToString(logged);
       EXPECT_EQ(logged.front().rfind(test.warning, 0), 0u) << test.what << ": " << logged.front();
+      // The record names the operation the start-up called, not a step of it.
+      EXPECT_NE(logger->functions().front().find("downloadAndRegister("), std::string::npos)
+          << test.what << ": " << logger->functions().front();
     }
     // Nothing of the failed source stays: the good source's file alone.
     EXPECT_EQ(cached().size(), 1u) << test.what << ": " << ::testing::PrintToString(cached());
   }
+}
+
+// A transport error's warning names where the download went, never the
+// password or the query of the address.
+TEST_F(RemoteFontRegistrarTest, ADownloadWarningCarriesNoSecretOfTheAddress) {
+  const SdkFont declared{
+      "Brand",
+      {{ResourceLocation::remote("http://user:SECRET@127.0.0.1:9/fonts/a.ttf?token=SECRET"),
+        FontFormat::ttf}}};
+  EXPECT_TRUE(registrar().downloadAndRegister({declared}, {}).empty());
+  const auto logged = warnings();
+  ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+  EXPECT_EQ(logged.front().find("SECRET"), std::string::npos) << logged.front();
+  EXPECT_NE(logged.front().find("http://127.0.0.1:9/fonts/a.ttf"), std::string::npos)
+      << logged.front();
 }
 
 // Servers that never finish: the session's deadlines and body cap end the

@@ -1,5 +1,7 @@
 #include "platform/http/url.h"
 
+#include "platform/http/url_error.h"
+
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,28 @@ TEST(URLParsing, PlainHTTPIsForThisMachineOnly) {
                            "ftp://127.0.0.1/x", "http://localhost.example/"}) {
     EXPECT_FALSE(isHTTPSOrLoopback(*URL::fromString(text))) << text;
   }
+}
+
+// Records and error messages show where a request went, never a password,
+// a token in the query or a fragment.
+TEST(URLParsing, AnAddressForRecordsKeepsNoSecrets) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"https://user:SECRET@fonts.example/f/a.ttf?token=SECRET#SECRET",
+       "https://fonts.example/f/a.ttf"},
+      {"http://127.0.0.1:8080/x?key=SECRET", "http://127.0.0.1:8080/x"},
+      {"https://fonts.example", "https://fonts.example/"},
+      // Text no URL reading accepts: cut all the same.
+      {"https://user:SECRET@bad host/x?SECRET", "https://bad host/x"},
+      {"not a url?SECRET", "not a url"},
+      {"", ""},
+  };
+  for (const auto& [address, shown] : rows) {
+    EXPECT_EQ(addressForRecords(address), shown) << address;
+  }
+  const URLError error(URLError::Code::cannotConnectToHost,
+                       "https://user:SECRET@fonts.example/a.ttf?token=SECRET", "Could not connect");
+  EXPECT_EQ(std::string(error.what()), "Could not connect (https://fonts.example/a.ttf)");
+  EXPECT_EQ(error.failingURL(), "https://user:SECRET@fonts.example/a.ttf?token=SECRET");
 }
 
 }  // namespace
