@@ -25,13 +25,7 @@ using ui::controllers::AlertAction;
 using ui::controllers::AlertController;
 using ui::testing::WindowScene;
 
-bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
-  return std::abs(pixel.red - expected.red) <= tolerance &&
-         std::abs(pixel.green - expected.green) <= tolerance &&
-         std::abs(pixel.blue - expected.blue) <= tolerance;
-}
-
-class KeyboardFocusTest : public XWindowFixture {
+class DesktopKeyboardTest : public XWindowFixture {
  protected:
   void SetUp() override {
     XWindowFixture::SetUp();
@@ -80,7 +74,7 @@ class KeyboardFocusTest : public XWindowFixture {
   std::unique_ptr<WindowScene> scene;
 };
 
-TEST_F(KeyboardFocusTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
+TEST_F(DesktopKeyboardTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
   const platform::Color tint{0.8, 0.1, 0.5, 1};
   scene->navigation->navigationBar().setTintColor(tint.uiColor());
   openScene("keys-walk");
@@ -91,7 +85,8 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
   for (const auto* label : {"Row", "the terms", "Name", "Go"})
     ASSERT_TRUE(press("shift+Tab", label)) << "instead: " << focused();
 
-  // The ring around "Go" in the bar's tint is all that changed on screen.
+  // The ring around "Go" in the bar's tint is all that changed on screen
+  // (its rounded corners graze the control's).
   ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
   const auto ringed = screenshot();
   const ui::Rect frame = element("Go")->frame;
@@ -103,9 +98,9 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
     for (int x = 0; x < ringed.pixelWidth(); ++x) {
       if (near(ringed.pixel(x, y), before.pixel(x, y), 2)) continue;
       ++changed;
-      const bool onRing = x >= frame.x - 6 && x <= frame.maxX() + 6 && y >= frame.y - 6 &&
-                          y <= frame.maxY() + 6 &&
-                          !(x > frame.x && x < frame.maxX() && y > frame.y && y < frame.maxY());
+      const bool onRing =
+          x >= frame.x - 6 && x <= frame.maxX() + 6 && y >= frame.y - 6 && y <= frame.maxY() + 6 &&
+          !(x > frame.x + 1 && x < frame.maxX() - 1 && y > frame.y + 1 && y < frame.maxY() - 1);
       EXPECT_TRUE(onRing) << "changed at " << x << "," << y;
       if (!onRing) return;
     }
@@ -113,7 +108,7 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
   EXPECT_GT(changed, 2 * static_cast<int>(frame.width + frame.height));
 }
 
-TEST_F(KeyboardFocusTest, SpaceAndReturnActOnTheFocusAndTypeAndEndEditingInAField) {
+TEST_F(DesktopKeyboardTest, SpaceAndReturnActOnTheFocusAndTypeAndEndEditingInAField) {
   openScene("keys-act");
   for (const auto* label : {"Back", "Close", "First", "Go"}) ASSERT_TRUE(press("Tab", label));
   keysThroughX({"space"});
@@ -141,7 +136,7 @@ TEST_F(KeyboardFocusTest, SpaceAndReturnActOnTheFocusAndTypeAndEndEditingInAFiel
   EXPECT_EQ(scene->seen->name, "Ada L");
 }
 
-TEST_F(KeyboardFocusTest, EscapeTakesTheAlertsCancelActionThenTheBarsCloseItem) {
+TEST_F(DesktopKeyboardTest, EscapeTakesTheAlertsCancelActionThenTheBarsCloseItem) {
   openScene("keys-escape");
   std::vector<std::string> handled;
   auto alert = presentAlert(handled);
@@ -160,7 +155,7 @@ TEST_F(KeyboardFocusTest, EscapeTakesTheAlertsCancelActionThenTheBarsCloseItem) 
 
 // The list's frames are window points on the real window: a click through X
 // at an element's centre does what its activation does.
-TEST_F(KeyboardFocusTest, AClickAtAnElementsFrameReachesIt) {
+TEST_F(DesktopKeyboardTest, AClickAtAnElementsFrameReachesIt) {
   openScene("keys-frames");
   ASSERT_TRUE(clickThroughX(element("Close")->frame.center()));
   EXPECT_EQ(scene->seen->closes, 1);
