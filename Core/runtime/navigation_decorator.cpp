@@ -34,6 +34,7 @@ std::shared_ptr<BarButtonItem> NavigationDecorator::makeExitButton() const {
   });
   button->setAccessibilityIdentifier("exit");
   button->setAccessibilityLabel(exitAccessibilityLabel_.value_or("Exit"));
+  button->setClosesScreen(true);
   return button;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/web/internal/hosted_web_views.h"
@@ -31,6 +32,9 @@ using ui::controllers::Application;
 
 // A wheel's notch in points.
 constexpr double wheelStep = 40;
+
+// What the keys that work the keyboard focus ask for.
+enum class FocusKey { next, previous, activate, escape };
 
 std::function<void(const detail::DeliveredInput&)>& inputObserver() {
   static std::function<void(const detail::DeliveredInput&)> observer;
@@ -263,6 +267,26 @@ struct DesktopWindow::Impl {
     return taken;
   }
 
+  // Only while the screen has the desktop's focus: a page keeps its own keys.
+  bool focusKey(FocusKey key) {
+    if (!open) return false;
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(gtkWindow));
+    if (focus != nullptr && focus != area) return false;
+    layout();
+    switch (key) {
+      case FocusKey::next:
+        return ui::moveKeyboardFocus(*window, ui::FocusMove::next);
+      case FocusKey::previous:
+        return ui::moveKeyboardFocus(*window, ui::FocusMove::previous);
+      case FocusKey::activate:
+        // In a text field Space types and Return ends editing.
+        return !ui::hasKeyboardFocus(*window) && ui::activateKeyboardFocus(*window);
+      case FocusKey::escape:
+        return ui::escapeWithKeyboard(*window);
+    }
+    return false;
+  }
+
   void focusChanged(bool focused) {
     if (!open) return;
     if (focused) {
@@ -335,6 +359,8 @@ using Impl = DesktopWindow::Impl;
 
 void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
   auto* self = static_cast<Impl*>(data);
+  // Keys come back to the screen from a page clicked before.
+  gtk_widget_grab_focus(self->area);
   self->dragStart = {x, y};
   self->pointerEvent(ui::PointerPhase::down, self->dragStart);
 }
@@ -381,6 +407,12 @@ gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType,
     default:
       return FALSE;
   }
+}
+
+gboolean onFocusKey(GtkWidget*, GVariant* key, gpointer data) {
+  return static_cast<Impl*>(data)->focusKey(static_cast<FocusKey>(g_variant_get_int32(key)))
+             ? TRUE
+             : FALSE;
 }
 
 void onActiveChanged(GObject* object, GParamSpec*, gpointer data) {
@@ -457,6 +489,24 @@ void DesktopWindow::Impl::connectInput() {
   gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), inputMethod);
   g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), this);
   gtk_widget_add_controller(gtkWindow, keys);
+
+  // Focus keys, before the input method (Space would type) and before the
+  // toolkit's own Tab, which moves between its widgets.
+  GtkEventController* shortcuts = gtk_shortcut_controller_new();
+  gtk_event_controller_set_propagation_phase(shortcuts, GTK_PHASE_CAPTURE);
+  const std::pair<const char*, FocusKey> bindings[] = {
+      {"Tab|KP_Tab", FocusKey::next},
+      {"<Shift>Tab|<Shift>ISO_Left_Tab|<Shift>KP_Tab", FocusKey::previous},
+      {"space|Return|KP_Enter", FocusKey::activate},
+      {"Escape", FocusKey::escape},
+  };
+  for (const auto& [trigger, key] : bindings) {
+    GtkShortcut* shortcut = gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger),
+                                             gtk_callback_action_new(onFocusKey, this, nullptr));
+    gtk_shortcut_set_arguments(shortcut, g_variant_new_int32(static_cast<gint32>(key)));
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts), shortcut);
+  }
+  gtk_widget_add_controller(gtkWindow, shortcuts);
 }
 
 void DesktopWindow::Impl::connectLifeCycle() {

@@ -55,9 +55,10 @@ std::shared_ptr<ViewController> controllerWithLeftItem() {
   return controller;
 }
 
+// Escape takes it too.
 bool isExitButton(const std::shared_ptr<BarButtonItem>& item) {
   return item && item->accessibilityIdentifier() == "exit" && item->imageName() == "exit" &&
-         !item->title();
+         !item->title() && item->closesScreen();
 }
 
 struct DecoratorStateCase {

@@ -22,9 +22,9 @@ class BarButtonItem {
   BarButtonItem(std::optional<std::string> title, std::optional<std::string> imageName,
                 std::function<void()> action)
       : title_(std::move(title)), imageName_(std::move(imageName)), action_(std::move(action)) {}
-  // One of the platform's own buttons.
+  // One of the platform's own buttons. Done closes what it stands on.
   BarButtonItem(SystemItem item, std::function<void()> action)
-      : systemItem_(item), action_(std::move(action)) {}
+      : systemItem_(item), closesScreen_(item == SystemItem::done), action_(std::move(action)) {}
 
   const std::optional<std::string>& title() const { return title_; }
   const std::optional<std::string>& imageName() const { return imageName_; }
@@ -38,6 +38,11 @@ class BarButtonItem {
     accessibilityLabel_ = std::move(label);
   }
 
+  // Whether the button closes or leaves the screen: the keyboard's Escape
+  // takes it.
+  bool closesScreen() const { return closesScreen_; }
+  void setClosesScreen(bool closes) { closesScreen_ = closes; }
+
   // What the window (or a test) does when the user taps the button.
   void tap() const {
     if (action_) action_();
@@ -47,6 +52,7 @@ class BarButtonItem {
   std::optional<std::string> title_;
   std::optional<std::string> imageName_;
   std::optional<SystemItem> systemItem_;
+  bool closesScreen_ = false;
   std::function<void()> action_;
   std::string accessibilityIdentifier_;
   std::optional<std::string> accessibilityLabel_;

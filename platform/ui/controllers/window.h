@@ -13,7 +13,8 @@
 
 namespace platform::ui {
 struct WindowInputState;
-}
+struct WindowElementKey;
+}  // namespace platform::ui
 
 namespace platform::ui::controllers {
 
@@ -45,6 +46,9 @@ class Window : public View {
 
   // What the input dispatch keeps between events (the touch in progress).
   std::shared_ptr<WindowInputState>& inputState() { return inputState_; }
+  // The element the keyboard focused (screen/window_elements.h); none
+  // until the keyboard moves it.
+  std::shared_ptr<const WindowElementKey>& keyboardFocus() { return keyboardFocus_; }
 
  private:
   std::shared_ptr<Screen> screen_;
@@ -52,6 +56,7 @@ class Window : public View {
   EdgeInsets insets_;
   bool key_ = false;
   std::shared_ptr<WindowInputState> inputState_;
+  std::shared_ptr<const WindowElementKey> keyboardFocus_;
 };
 
 }  // namespace platform::ui::controllers

@@ -15,6 +15,7 @@
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tree_input.h"
 #include "platform/ui/input/velocity.h"
 #include "platform/ui/screen/alert_panel.h"
@@ -113,18 +114,8 @@ class HitTester {
     const auto layout = layoutNavigationBar(navigation, *measurer_);
     if (!layout || layout->alpha < kMinimumAlpha) return std::nullopt;
     for (const auto& button : layout->buttons) {
-      if (!button.frame.contains(point)) continue;
-      if (button.kind == NavigationBarButton::Kind::back) {
-        std::weak_ptr<ViewController> weak = navigation.shared_from_this();
-        return ControlHit{
-            button.frame, [weak] {
-              if (auto controller = weak.lock())
-                static_cast<NavigationController&>(*controller).popViewController(true);
-            }};
-      }
-      return ControlHit{button.frame, [item = button.item] {
-                          if (item) item->tap();
-                        }};
+      if (button.frame.contains(point))
+        return ControlHit{button.frame, barButtonAction(navigation, button)};
     }
     return std::nullopt;
   }
@@ -132,12 +123,8 @@ class HitTester {
   ControlHit alertButton(AlertController& alert, Point point) const {
     if (const auto layout = layoutAlertPanel(alert, *measurer_)) {
       for (const auto& button : layout->buttons) {
-        if (!button.frame.contains(point)) continue;
-        std::weak_ptr<ViewController> weak = alert.shared_from_this();
-        return ControlHit{button.frame, [weak, index = button.action] {
-                            if (auto controller = weak.lock())
-                              static_cast<AlertController&>(*controller).triggerAction(index);
-                          }};
+        if (button.frame.contains(point))
+          return ControlHit{button.frame, alertButtonAction(alert, button)};
       }
     }
     return ControlHit{};
@@ -154,11 +141,6 @@ bool transitionRunning(const ViewController& controller) {
   }
   const auto& presented = controller.presentedViewController();
   return presented && transitionRunning(*presented);
-}
-
-bool transitionRunning(const Window& window) {
-  const auto& root = window.rootViewController();
-  return root && transitionRunning(*root);
 }
 
 void forEachHostingView(const ControllerView& view,
@@ -286,6 +268,11 @@ void feedRecognizers(WindowInputState& state, ControllerView& view, const Pointe
 
 }  // namespace
 
+bool transitionRunning(const Window& window) {
+  const auto& root = window.rootViewController();
+  return root && transitionRunning(*root);
+}
+
 bool sendPointerEvent(Window& window, const PointerEvent& event) {
   auto keep = window.shared_from_this();
   auto& state = stateOf(window);
@@ -299,6 +286,7 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     }
     state.view.reset();
     state.tree.reset();
+    clearKeyboardFocus(window);
     // What moves under a transition is not where it will be: touches wait
     // for it to end. A touch that began before goes on (an interactive pop).
     if (transitionRunning(window)) return false;
@@ -373,6 +361,11 @@ bool hasKeyboardFocus(const Window& window) {
     if (field && field->environment().get<IsEnabledKey>()) found = true;
   });
   return found;
+}
+
+void endEditing(Window& window) {
+  forEachHostingView(
+      window, [](const HostingView& hosting) { TreeInput::focus(*hosting.tree(), nullptr); });
 }
 
 }  // namespace platform::ui

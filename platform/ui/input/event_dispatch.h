@@ -17,8 +17,13 @@ bool sendPointerEvent(controllers::Window& window, const PointerEvent& event);
 bool sendScrollEvent(controllers::Window& window, const ScrollEvent& event);
 // To the view with keyboard focus; false when none has it.
 bool sendTextInputEvent(controllers::Window& window, const TextInputEvent& event);
+// Whether a controller of the window takes part in a transition: what moves
+// is not where it will be, so input waits for its end.
+bool transitionRunning(const controllers::Window& window);
 // Whether a view of the window has keyboard focus (the window shows its
 // input method then).
 bool hasKeyboardFocus(const controllers::Window& window);
+// Ends the editing of every text field of the window.
+void endEditing(controllers::Window& window);
 
 }  // namespace platform::ui

@@ -132,6 +132,19 @@ Node* firstTextField(Node& node) {
   return nullptr;
 }
 
+Node* controlOf(Node& node) {
+  if (takesTaps(node)) return &node;
+  for (Node* inner = &node; dynamic_cast<const Modifier*>(&inner->impl()) && inner->child(0);) {
+    inner = inner->child(0);
+    if (takesTaps(*inner)) return inner;
+  }
+  for (Node* outer = node.parent(); outer && dynamic_cast<const Modifier*>(&outer->impl());
+       outer = outer->parent()) {
+    if (takesTaps(*outer)) return outer;
+  }
+  return nullptr;
+}
+
 bool TreeInput::pointer(ViewTree& tree, const PointerEvent& event) {
   auto keep = tree.shared_from_this();
   bool taken = true;
@@ -261,22 +274,14 @@ void TreeInput::end(ViewTree& tree, bool cancelled) {
     acted = true;
   }
   Node* target = alive(touch.tapTarget);
-  if (!cancelled && target && enabled(*target) && target->frame().contains(touch.last)) {
-    if (const auto* button = dynamic_cast<const ButtonImpl*>(&target->impl())) {
-      if (button->action()) button->action()();
-      acted = true;
-    } else if (dynamic_cast<const TextFieldImpl*>(&target->impl())) {
+  if (!cancelled && target && target->frame().contains(touch.last)) {
+    if (dynamic_cast<const TextFieldImpl*>(&target->impl())) {
       focus(tree, target);
-    } else if (const auto* gesture = dynamic_cast<const GestureModifier*>(&target->impl());
-               gesture && gesture->tap() && !touch.moved) {
-      gesture->tap()();
-      acted = true;
-    } else if (const TextRun* run = runAt(*target, touch.last); run && run->link && !touch.moved) {
-      // The link under the finger when it lifts: the action decides what
-      // opening means (the default hands http and https to the desktop).
-      const OpenURLAction open = target->environment().get<OpenURLKey>();
-      open(*run->link);
-      acted = true;
+    } else if (dynamic_cast<const ButtonImpl*>(&target->impl()) || !touch.moved) {
+      // A tap gesture or a link takes only a touch that stayed put; the link
+      // is the one under the finger when it lifts.
+      const TextRun* run = runAt(*target, touch.last);
+      acted = activate(tree, *target, run ? run->link : std::nullopt);
     }
   }
   acted_ = acted;
@@ -322,6 +327,27 @@ bool TreeInput::scroll(ViewTree& tree, const ScrollEvent& event) {
     return true;
   }
   return false;
+}
+
+bool TreeInput::activate(ViewTree& tree, Node& control, const std::optional<std::string>& link) {
+  if (!enabled(control)) return false;
+  const ViewImpl& impl = control.impl();
+  if (const auto* button = dynamic_cast<const ButtonImpl*>(&impl)) {
+    if (button->action()) button->action()();
+    return true;
+  }
+  if (dynamic_cast<const TextFieldImpl*>(&impl)) return focus(tree, &control);
+  if (const auto* gesture = dynamic_cast<const GestureModifier*>(&impl);
+      gesture && gesture->tap()) {
+    gesture->tap()();
+    return true;
+  }
+  if (!link) return false;
+  // The action decides what opening means (the default hands http and https
+  // to the desktop).
+  const OpenURLAction open = control.environment().get<OpenURLKey>();
+  open(*link);
+  return true;
 }
 
 bool TreeInput::focus(ViewTree& tree, Node* field) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/input/events.h"
@@ -30,6 +31,10 @@ Node* hitTest(Node& root, Point point);
 Node* tapTarget(Node& root, Point point);
 // The text field at or first below the node.
 Node* firstTextField(Node& node);
+// The control an accessibility element's node stands for: the node itself,
+// or a modifier around it or under it on the same view, that takes taps;
+// nullptr: none.
+Node* controlOf(Node& node);
 
 class TreeInput {
  public:
@@ -53,6 +58,12 @@ class TreeInput {
   // disabled. Insert types at the caret, deleteBackward removes the
   // character before it, commit ends editing (the field keeps its text).
   static bool text(ViewTree& tree, const TextInputEvent& event);
+  // What a tap on an enabled control does, without a touch: a button acts, a
+  // text field takes keyboard focus, a tap gesture runs; `link` (a run of
+  // the node's text) opens. False when it did nothing. The caller updates
+  // the tree.
+  static bool activate(ViewTree& tree, Node& control,
+                       const std::optional<std::string>& link = std::nullopt);
   // Gives an enabled text field keyboard focus, its caret at the end;
   // nullptr takes focus away. False for anything that cannot have it.
   static bool focus(ViewTree& tree, Node* field);

@@ -152,6 +152,14 @@ std::optional<AlertPanelLayout> layoutAlertPanel(AlertController& alert,
   return layout;
 }
 
+std::function<void()> alertButtonAction(AlertController& alert, const AlertPanelButton& button) {
+  std::weak_ptr<controllers::ViewController> weak = alert.shared_from_this();
+  return [weak, index = button.action] {
+    if (auto controller = weak.lock())
+      static_cast<AlertController&>(*controller).triggerAction(index);
+  };
+}
+
 void paintAlertPanel(const AlertPanelLayout& layout, Painter& painter) {
   painter.fill(Path::rect(layout.bounds), layout.dimming);
   painter.fill(Path::roundedRect(layout.panel, layout.cornerRadius), layout.panelColor);

@@ -7,6 +7,7 @@
 // the buttons share this layout. Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ struct AlertPanelLayout {
 // None while the alert's view is not loaded.
 std::optional<AlertPanelLayout> layoutAlertPanel(controllers::AlertController& alert,
                                                  const TextMeasurer& measurer);
+
+// What a tap on the button does: triggers its action, which dismisses the
+// alert. Holds the alert weakly.
+std::function<void()> alertButtonAction(controllers::AlertController& alert,
+                                        const AlertPanelButton& button);
 
 // In the bounds of the alert controller's view.
 void paintAlertPanel(const AlertPanelLayout& layout, Painter& painter);

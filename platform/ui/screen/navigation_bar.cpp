@@ -181,6 +181,20 @@ std::optional<NavigationBarLayout> layoutNavigationBar(NavigationController& nav
   return layout;
 }
 
+std::function<void()> barButtonAction(NavigationController& navigation,
+                                      const NavigationBarButton& button) {
+  if (button.kind != NavigationBarButton::Kind::back) {
+    return [item = button.item] {
+      if (item) item->tap();
+    };
+  }
+  std::weak_ptr<controllers::ViewController> weak = navigation.shared_from_this();
+  return [weak] {
+    if (auto controller = weak.lock())
+      static_cast<NavigationController&>(*controller).popViewController(true);
+  };
+}
+
 void paintNavigationBar(const NavigationBarLayout& layout, Painter& painter) {
   const bool translucent = layout.alpha < 1;
   if (translucent) painter.beginOpacityGroup(layout.alpha);

@@ -6,6 +6,7 @@
 // The painter and the hit testing of bar buttons share this layout. Main
 // thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ struct NavigationBarLayout {
 // None while the bar is hidden or the view is not loaded.
 std::optional<NavigationBarLayout> layoutNavigationBar(
     controllers::NavigationController& navigation, const TextMeasurer& measurer);
+
+// What a tap on the button does: the back button pops with animation, an
+// item runs its action. Holds the navigation controller weakly.
+std::function<void()> barButtonAction(controllers::NavigationController& navigation,
+                                      const NavigationBarButton& button);
 
 // In the bounds of the navigation controller's view.
 void paintNavigationBar(const NavigationBarLayout& layout, Painter& painter);

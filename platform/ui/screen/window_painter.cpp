@@ -14,6 +14,7 @@
 #include "platform/ui/screen/navigation_bar.h"
 #include "platform/ui/screen/screen_colors.h"
 #include "platform/ui/screen/screen_controllers.h"
+#include "platform/ui/screen/window_elements.h"
 
 namespace platform::ui {
 namespace {
@@ -119,6 +120,19 @@ class HierarchyPainter {
 // The hierarchy being painted, for views that paint subviews themselves.
 HierarchyPainter* paintingHierarchy = nullptr;
 
+// Around the element the keyboard focused, a little outside it so that it
+// does not hide the control's own edge, on top of everything.
+void paintFocusRing(const WindowElement& focused, Painter& painter) {
+  constexpr double kGap = 3;
+  constexpr double kWidth = 2;
+  constexpr double kRadius = 8;
+  const Rect& frame = focused.frame;
+  const Rect ring{frame.x - kGap, frame.y - kGap, frame.width + 2 * kGap, frame.height + 2 * kGap};
+  StrokeStyle style;
+  style.lineWidth = kWidth;
+  painter.stroke(Path::roundedRect(ring, kRadius), style, focused.tint);
+}
+
 }  // namespace
 
 void paintView(const controllers::View& view, Painter& painter) {
@@ -146,6 +160,7 @@ void paintWindow(controllers::Window& window, Painter& painter) {
     ~Active() { paintingHierarchy = outer; }
   } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
+  if (const auto focused = keyboardFocusedElement(window)) paintFocusRing(*focused, painter);
 }
 
 Painter paintWindow(controllers::Window& window, double scale) {

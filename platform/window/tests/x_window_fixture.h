@@ -39,6 +39,14 @@ inline std::string run(const std::vector<std::string>& command) {
   return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
 }
 
+// Whether each channel is within the tolerance.
+inline bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
+  return std::abs(pixel.red - expected.red) <= tolerance &&
+         std::abs(pixel.green - expected.green) <= tolerance &&
+         std::abs(pixel.blue - expected.blue) <= tolerance &&
+         std::abs(pixel.alpha - expected.alpha) <= tolerance;
+}
+
 class XWindowFixture : public platform::testing::WebViewFixture {
  protected:
   static constexpr int windowWidth = 320;

@@ -41,13 +41,6 @@ namespace {
 using platform::testing::LoopbackServer;
 using ui::controllers::Application;
 
-bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
-  return std::abs(pixel.red - expected.red) <= tolerance &&
-         std::abs(pixel.green - expected.green) <= tolerance &&
-         std::abs(pixel.blue - expected.blue) <= tolerance &&
-         std::abs(pixel.alpha - expected.alpha) <= tolerance;
-}
-
 constexpr ui::Pixel pageGreen{0, 255, 0, 255};
 
 class DesktopWindowTest : public XWindowFixture {

@@ -1,0 +1,31 @@
+#pragma once
+// The keyboard without a pointer: Tab and Shift+Tab move a focus over the
+// window's elements that do something (window_elements.h), in their order,
+// wrapping at the ends; Space and Return do what a tap on the focused
+// element does; Escape ends the editing of a text field, else takes the
+// cancel action of the alert that shows, else the close item of the bar.
+// The window's painter rings the focused element. Like touches, keys that
+// act wait while a transition runs. Main thread only.
+
+namespace platform::ui::controllers {
+class Window;
+}
+
+namespace platform::ui {
+
+enum class FocusMove { next, previous };
+
+// Focus on a text field gives it the caret; focus anywhere else ends the
+// editing of every field; focus on an element in a scroll view scrolls it
+// into sight. From no focus, next goes to the first element and previous
+// to the last; from a field the pointer gave the caret, on from that field.
+// False when nothing in the window takes focus.
+bool moveKeyboardFocus(controllers::Window& window, FocusMove move);
+// False when nothing has focus (or a transition runs).
+bool activateKeyboardFocus(controllers::Window& window);
+// False when there was nothing to end or take.
+bool escapeWithKeyboard(controllers::Window& window);
+// A touch takes the focus away (the next Tab starts again).
+void clearKeyboardFocus(controllers::Window& window);
+
+}  // namespace platform::ui

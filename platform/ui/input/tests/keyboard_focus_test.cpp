@@ -1,0 +1,229 @@
+// The keyboard without a pointer: Tab and Shift+Tab walk what takes focus in
+// order and wrap, a text field takes the caret with the focus, Return and
+// Space act, Escape ends editing or takes an alert's cancel action or the
+// bar's close item, a touch takes the focus away, the focus scrolls into
+// sight and the painter rings it.
+
+#include "platform/ui/input/keyboard_focus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ui/containers.h"
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/screen/tests/window_scene.h"
+#include "platform/ui/screen/window_elements.h"
+#include "platform/ui/screen/window_painter.h"
+#include "tests/support/row_name.h"
+
+namespace platform::ui::controllers::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using ui::testing::WindowScene;
+
+std::string focusedLabel(Window& window) {
+  const auto focused = keyboardFocusedElement(window);
+  return focused ? focused->label : "";
+}
+
+class KeyboardFocusTest : public ControllerTest {
+ protected:
+  // Lets pops and dismissals run to their end.
+  void settle(Window& window) {
+    advance(1);
+    runMainQueueTurn();
+    window.layoutIfNeeded();
+  }
+};
+
+TEST_F(KeyboardFocusTest, TabAndShiftTabWalkWhatTakesFocusInOrderAndWrap) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  EXPECT_EQ(focusedLabel(window), "");
+  const std::vector<std::string> forwards = {"Back", "Close",     "First", "Go",
+                                             "Name", "the terms", "Row",   "Back"};
+  for (const auto& expected : forwards) {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+    EXPECT_EQ(focusedLabel(window), expected);
+    // The text field edits exactly while it has the focus.
+    EXPECT_EQ(hasKeyboardFocus(window), expected == "Name");
+  }
+  for (const auto* expected : {"Row", "the terms", "Name"}) {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::previous));
+    EXPECT_EQ(focusedLabel(window), expected);
+  }
+  // Typing goes into the focused field.
+  EXPECT_TRUE(sendTextInputEvent(window, {TextInputKind::insert, "Ada"}));
+  EXPECT_EQ(scene.seen->name, "Ada");
+
+  // From nothing, Shift+Tab starts at the end.
+  WindowScene fresh;
+  ASSERT_TRUE(moveKeyboardFocus(*fresh.window, FocusMove::previous));
+  EXPECT_EQ(focusedLabel(*fresh.window), "Row");
+}
+
+TEST_F(KeyboardFocusTest, AFieldThePointerFocusedIsWhereTabGoesOnFrom) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  const auto elements = windowElements(window);
+  const auto field = std::find_if(elements.begin(), elements.end(),
+                                  [](const auto& element) { return element.label == "Name"; });
+  ASSERT_NE(field, elements.end());
+  sendPointerEvent(window, {PointerPhase::down, field->frame.center(), milliseconds(0)});
+  sendPointerEvent(window, {PointerPhase::up, field->frame.center(), milliseconds(40)});
+  ASSERT_TRUE(hasKeyboardFocus(window));
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(window), "the terms");
+  EXPECT_FALSE(hasKeyboardFocus(window));
+}
+
+TEST_F(KeyboardFocusTest, ActivationDoesWhatATapOnTheFocusedElementDoes) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  EXPECT_FALSE(activateKeyboardFocus(window));
+  for (int i = 0; i < 4; ++i) moveKeyboardFocus(window, FocusMove::next);
+  ASSERT_EQ(focusedLabel(window), "Go");
+  EXPECT_TRUE(activateKeyboardFocus(window));
+  EXPECT_TRUE(activateKeyboardFocus(window));
+  EXPECT_EQ(scene.seen->go, 2);
+
+  // A touch takes the focus away.
+  sendPointerEvent(window, {PointerPhase::down, {5, 700}, milliseconds(0)});
+  sendPointerEvent(window, {PointerPhase::up, {5, 700}, milliseconds(40)});
+  EXPECT_EQ(focusedLabel(window), "");
+  EXPECT_FALSE(activateKeyboardFocus(window));
+  EXPECT_EQ(scene.seen->go, 2);
+
+  // The back button pops, after which its screen's elements are gone.
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  ASSERT_EQ(focusedLabel(window), "Back");
+  EXPECT_TRUE(activateKeyboardFocus(window));
+  // While the pop moves the screens, keys that act wait.
+  ASSERT_TRUE(transitionRunning(window));
+  EXPECT_FALSE(activateKeyboardFocus(window));
+  settle(window);
+  EXPECT_EQ(scene.depth(), 1u);
+  EXPECT_EQ(focusedLabel(window), "");
+}
+
+struct EscapeCase {
+  std::string name;
+  bool closeItem = true;
+  // An alert with these actions ("Stay" is the cancel one) over the screen.
+  std::vector<std::string> alertActions = {};
+  bool editing = false;
+  bool taken = true;
+  std::vector<std::string> handled = {};
+  int closes = 0;
+  bool alertStays = false;
+};
+
+void PrintTo(const EscapeCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class Escape : public KeyboardFocusTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(Escape, TakesTheWayOutOnOffer) {
+  const auto& param = GetParam();
+  WindowScene scene(param.closeItem);
+  Window& window = *scene.window;
+  std::vector<std::string> handled;
+  std::shared_ptr<AlertController> alert;
+  if (!param.alertActions.empty()) {
+    alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+    for (const auto& title : param.alertActions) {
+      alert->addAction(std::make_shared<AlertAction>(
+          title, title == "Stay" ? AlertAction::Style::cancel : AlertAction::Style::defaultStyle,
+          [&handled, title] { handled.push_back(title); }));
+    }
+    scene.navigation->present(alert, false);
+    runMainQueueTurn();
+  }
+  if (param.editing) {
+    while (!hasKeyboardFocus(window)) ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  }
+  EXPECT_EQ(escapeWithKeyboard(window), param.taken);
+  settle(window);
+  EXPECT_EQ(handled, param.handled);
+  EXPECT_EQ(scene.seen->closes, param.closes);
+  EXPECT_FALSE(hasKeyboardFocus(window));
+  if (alert) {
+    EXPECT_EQ(scene.navigation->presentedViewController() == alert, param.alertStays);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Escape,
+                         ::testing::Values(EscapeCase{.name = "TheAlertsCancelAction",
+                                                      .alertActions = {"Leave", "Stay"},
+                                                      .handled = {"Stay"}},
+                                           EscapeCase{.name = "AnAlertWithoutCancelWaitsForAChoice",
+                                                      .alertActions = {"Leave", "Retry"},
+                                                      .taken = false,
+                                                      .alertStays = true},
+                                           EscapeCase{.name = "TheBarsCloseItem", .closes = 1},
+                                           EscapeCase{.name = "NothingWithoutACloseItem",
+                                                      .closeItem = false,
+                                                      .taken = false},
+                                           EscapeCase{.name = "EditingEndsFirst", .editing = true}),
+                         kit::testing::RowName());
+
+TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
+  std::vector<ui::View> rows;
+  for (int i = 0; i < 40; ++i) {
+    rows.push_back(Button("Row " + std::to_string(i), [] {}).frame(std::nullopt, 60));
+  }
+  auto screen = std::make_shared<HostingController>(ScrollView(VStack(rows)));
+  auto window = show(screen);
+  window->layoutIfNeeded();
+  const Rect bounds = window->bounds();
+  for (int i = 0; i <= 30; ++i) ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  const auto focused = keyboardFocusedElement(*window);
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->label, "Row 30");
+  // Scrolled just far enough: its bottom at the window's.
+  EXPECT_GE(focused->frame.y, bounds.y);
+  EXPECT_NEAR(focused->frame.maxY(), bounds.maxY(), 1e-6);
+  // And back to the top when the focus wraps.
+  for (int i = 31; i < 40; ++i) ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(*window), "Row 0");
+  EXPECT_GE(keyboardFocusedElement(*window)->frame.y, bounds.y);
+}
+
+TEST_F(KeyboardFocusTest, ThePainterRingsTheFocusInTheBarsTint) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  const Color tint{0.8, 0.1, 0.5, 1};
+  scene.navigation->navigationBar().setTintColor(tint.uiColor());
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  const auto focused = keyboardFocusedElement(window);
+  ASSERT_TRUE(focused);
+  ASSERT_EQ(focused->label, "First");
+  // On the ring: 3 points left of the frame, half way down; and clear of it.
+  const int x = static_cast<int>(focused->frame.x - 3);
+  const int y = static_cast<int>(focused->frame.midY());
+  const Pixel expected{204, 26, 128, 255};
+  const auto near = [](const Pixel& a, const Pixel& b) {
+    return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 8 &&
+           std::abs(a.blue - b.blue) <= 8;
+  };
+  const auto ringed = paintWindow(window, 2);
+  EXPECT_TRUE(near(ringed.pixel(2 * x, 2 * y), expected));
+  EXPECT_FALSE(near(ringed.pixel(2 * x - 8, 2 * y), expected));
+
+  clearKeyboardFocus(window);
+  EXPECT_FALSE(near(paintWindow(window, 2).pixel(2 * x, 2 * y), expected));
+}
+
+}  // namespace
+}  // namespace platform::ui::controllers::testing

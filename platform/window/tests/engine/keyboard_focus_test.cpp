@@ -1,0 +1,173 @@
+// The keyboard alone through the X server, a key at a time: Tab and
+// Shift+Tab walk a screen's bar buttons and controls in order and wrap with
+// a ring on screen around the focus, Space and Return act on it (and type
+// and end editing in a text field), Escape takes an alert's cancel action or
+// the bar's close item, and the elements lie where a click lands.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/screen/tests/window_scene.h"
+#include "platform/ui/screen/window_elements.h"
+#include "platform/window/tests/x_window_fixture.h"
+
+namespace platform::window::testing {
+namespace {
+
+using ui::controllers::AlertAction;
+using ui::controllers::AlertController;
+using ui::testing::WindowScene;
+
+class DesktopKeyboardTest : public XWindowFixture {
+ protected:
+  void SetUp() override {
+    XWindowFixture::SetUp();
+    scene = std::make_unique<WindowScene>(true, window);
+  }
+
+  // The scene in the window, focused, at rest.
+  void openScene(const std::string& title) {
+    ASSERT_NO_FATAL_FAILURE(open(scene->navigation, title));
+    ASSERT_TRUE(focusThroughX());
+    ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  }
+
+  std::string focused() const {
+    const auto element = ui::keyboardFocusedElement(*window);
+    return element ? element->label : "";
+  }
+
+  // Presses the key and waits until the focus is on `label`.
+  bool press(const std::string& key, const std::string& label) {
+    keysThroughX({key});
+    return waitFor([&] { return focused() == label; });
+  }
+
+  std::optional<ui::WindowElement> element(const std::string& label) const {
+    for (auto& found : ui::windowElements(*window)) {
+      if (found.label == label && found.takesFocus()) return found;
+    }
+    return std::nullopt;
+  }
+
+  std::shared_ptr<AlertController> presentAlert(std::vector<std::string>& handled) {
+    auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+    for (const char* title : {"Leave", "Stay"}) {
+      alert->addAction(std::make_shared<AlertAction>(
+          title,
+          std::string(title) == "Stay" ? AlertAction::Style::cancel
+                                       : AlertAction::Style::destructive,
+          [&handled, title] { handled.emplace_back(title); }));
+    }
+    scene->navigation->present(alert, false);
+    EXPECT_TRUE(waitFor([&] { return desktop->isIdle() && element("Stay"); }));
+    return alert;
+  }
+
+  std::unique_ptr<WindowScene> scene;
+};
+
+TEST_F(DesktopKeyboardTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
+  const platform::Color tint{0.8, 0.1, 0.5, 1};
+  scene->navigation->navigationBar().setTintColor(tint.uiColor());
+  openScene("keys-walk");
+  const auto before = screenshot();
+
+  for (const auto* label : {"Back", "Close", "First", "Go", "Name", "the terms", "Row", "Back"})
+    ASSERT_TRUE(press("Tab", label)) << "instead: " << focused();
+  for (const auto* label : {"Row", "the terms", "Name", "Go"})
+    ASSERT_TRUE(press("shift+Tab", label)) << "instead: " << focused();
+
+  // The ring around "Go" in the bar's tint is all that changed on screen
+  // (its rounded corners graze the control's).
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  const auto ringed = screenshot();
+  const ui::Rect frame = element("Go")->frame;
+  const ui::Pixel ink{204, 26, 128, 255};
+  EXPECT_TRUE(
+      near(ringed.pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())), ink, 40));
+  int changed = 0;
+  for (int y = 0; y < ringed.pixelHeight(); ++y) {
+    for (int x = 0; x < ringed.pixelWidth(); ++x) {
+      if (near(ringed.pixel(x, y), before.pixel(x, y), 2)) continue;
+      ++changed;
+      const bool onRing =
+          x >= frame.x - 6 && x <= frame.maxX() + 6 && y >= frame.y - 6 && y <= frame.maxY() + 6 &&
+          !(x > frame.x + 1 && x < frame.maxX() - 1 && y > frame.y + 1 && y < frame.maxY() - 1);
+      EXPECT_TRUE(onRing) << "changed at " << x << "," << y;
+      if (!onRing) return;
+    }
+  }
+  EXPECT_GT(changed, 2 * static_cast<int>(frame.width + frame.height));
+}
+
+TEST_F(DesktopKeyboardTest, SpaceAndReturnActOnTheFocusAndTypeAndEndEditingInAField) {
+  openScene("keys-act");
+  for (const auto* label : {"Back", "Close", "First", "Go"}) ASSERT_TRUE(press("Tab", label));
+  keysThroughX({"space"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->go == 1; }));
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->go == 2; }));
+
+  // In the field Space types and Return ends editing, acting on nothing.
+  ASSERT_TRUE(press("Tab", "Name"));
+  ASSERT_TRUE(ui::hasKeyboardFocus(*window));
+  ASSERT_TRUE(typeThroughX("Ada L"));
+  EXPECT_EQ(scene->seen->name, "Ada L");
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return !ui::hasKeyboardFocus(*window); }));
+
+  // A link and a row act on Return.
+  ASSERT_TRUE(press("Tab", "the terms"));
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return !scene->seen->opened.empty(); }));
+  EXPECT_EQ(scene->seen->opened, std::vector<std::string>{"https://example.com/terms"});
+  ASSERT_TRUE(press("Tab", "Row"));
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->rows == 1; }));
+  EXPECT_EQ(scene->seen->go, 2);
+  EXPECT_EQ(scene->seen->name, "Ada L");
+}
+
+TEST_F(DesktopKeyboardTest, EscapeTakesTheAlertsCancelActionThenTheBarsCloseItem) {
+  openScene("keys-escape");
+  std::vector<std::string> handled;
+  auto alert = presentAlert(handled);
+  // Only the alert's actions take the focus while it shows.
+  for (const auto* label : {"Stay", "Leave", "Stay"}) ASSERT_TRUE(press("Tab", label));
+  keysThroughX({"Escape"});
+  ASSERT_TRUE(waitFor([&] { return !handled.empty(); }));
+  EXPECT_EQ(handled, std::vector<std::string>{"Stay"});
+  EXPECT_EQ(scene->navigation->presentedViewController(), nullptr);
+
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  keysThroughX({"Escape"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->closes == 1; }));
+  EXPECT_EQ(scene->depth(), 2u);
+}
+
+// The list's frames are window points on the real window: a click through X
+// at an element's centre does what its activation does.
+TEST_F(DesktopKeyboardTest, AClickAtAnElementsFrameReachesIt) {
+  openScene("keys-frames");
+  ASSERT_TRUE(clickThroughX(element("Close")->frame.center()));
+  EXPECT_EQ(scene->seen->closes, 1);
+  ASSERT_TRUE(clickThroughX(element("Go")->frame.center()));
+  EXPECT_EQ(scene->seen->go, 1);
+
+  std::vector<std::string> handled;
+  presentAlert(handled);
+  ASSERT_TRUE(clickThroughX(element("Leave")->frame.center()));
+  ASSERT_TRUE(waitFor([&] { return !handled.empty(); }));
+  EXPECT_EQ(handled, std::vector<std::string>{"Leave"});
+}
+
+}  // namespace
+}  // namespace platform::window::testing
