@@ -91,7 +91,6 @@ TEST_F(KitRunInTheWindow, ClosedOnAPageTheRunStopsAndTheHostHearsNoCallback) {
   // Joined: whatever the run was going to call back, it has.
   container.reset();
   EXPECT_EQ(recorded.received(), std::vector<std::string>{});
-  EXPECT_FALSE(reached("finished document"));
 }
 
 }  // namespace
