@@ -17,4 +17,13 @@ std::optional<std::string> contentHostAddress() {
   return address;
 }
 
+std::string contentHostProblem() {
+  if (contentHostAddress()) return {};
+  if (!platform::ProcessInfo::environmentValue("KIT_CONTENT_HOST_URL")) {
+    return "KIT_CONTENT_HOST_URL is not set";
+  }
+  return "KIT_CONTENT_HOST_URL is neither an https address nor a plain http one on this "
+         "machine (without query or fragment)";
+}
+
 }  // namespace core

@@ -13,4 +13,8 @@ namespace core {
 // whose texts anyone on the way could change).
 std::optional<std::string> contentHostAddress();
 
+// Why contentHostAddress() gives none, naming the setting; empty when it
+// gives one. The value itself is not repeated.
+std::string contentHostProblem();
+
 }  // namespace core

@@ -24,6 +24,7 @@
 #include "platform/coding/fatal_error.h"
 #include "platform/files/file_manager.h"
 #include "platform/notifications/notification_center.h"
+#include "platform/ui/controllers/warning.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
 
@@ -307,11 +308,17 @@ platform::di::Factory<bool> CoreContainer::shouldSkipWebModulePermissionScreen()
   return makeFactory<bool>("shouldSkipWebModulePermissionScreen", [] { return false; });
 }
 
-// Empty while no content host is set: the kit names no host of its own.
+// Empty while no content host is set: the kit names no host of its own. The
+// hosted module then fails to start with a bootstrap error, and the kit's
+// records reach no console, so the integrator is told why on the standard
+// log stream.
 platform::di::Factory<std::string> CoreContainer::webBridgeURLPath() const {
   return makeFactory<std::string>("webBridgeURLPath", []() -> std::string {
-    const auto host = contentHostAddress();
-    return host ? *host + kWebBridgePath : std::string();
+    if (const auto host = contentHostAddress()) return *host + kWebBridgePath;
+    platform::ui::controllers::logWarning(
+        "A hosted module cannot start: " + contentHostProblem() +
+        ". Set it to the address of the content host that serves the hosted pages.");
+    return {};
   });
 }
 

@@ -12,7 +12,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kApplicantId = "demo-applicant";
+// UUIDs as a real backend's tokens carry them: the kit's analytics drop
+// every event of a token whose applicant or client is not one.
+constexpr const char* kApplicantId = "7d1f6a2e-3c4b-4e8a-9f10-2b5c6d7e8f90";
+constexpr const char* kClientId = "0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d";
 
 std::string base64url(const std::string& text) {
   std::string encoded = platform::Data::fromString(text).base64EncodedString();
@@ -26,7 +29,7 @@ std::string base64url(const std::string& text) {
 // workflow, the run. The signature is not checked by the kit or the service.
 std::string tokenFor(const std::string& apiURL, const std::optional<std::string>& runId) {
   Json claims{{"urls", {{"pralix_api_url", apiURL}}},
-              {"payload", {{"client_uuid", "demo-client"}, {"app", kApplicantId}}}};
+              {"payload", {{"client_uuid", kClientId}, {"app", kApplicantId}}}};
   if (runId) {
     claims["iss"] = "talven";
     claims["sub"] = *runId;

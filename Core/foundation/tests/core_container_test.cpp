@@ -23,6 +23,7 @@
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/environment/tests/scoped_environment.h"
 #include "platform/notifications/application_notifications.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/face_photo_media_result.h"
 #include "public-api/idv_error.h"
@@ -255,25 +256,40 @@ struct BridgeAddressRow {
   std::string name;
   std::optional<std::string> contentHost;
   std::string expected;
+  // What the warning on the standard log stream says; none when empty.
+  std::string warning;
 };
 
 class CoreContainerBridgeAddressTest : public CoreContainerTest,
                                        public ::testing::WithParamInterface<BridgeAddressRow> {};
 
+// Without a usable content host a hosted module cannot start, and the
+// integrator is told which setting to fix.
 TEST_P(CoreContainerBridgeAddressTest, TheBridgePageIsOnTheContentHost) {
   platform::testing::ScopedEnvironment environment;
   environment.set("KIT_CONTENT_HOST_URL", GetParam().contentHost);
+  platform::ui::controllers::testing::CapturedWarnings warnings;
   EXPECT_EQ(containers().core->webBridgeURLPath()(), GetParam().expected);
+  if (GetParam().warning.empty()) {
+    EXPECT_EQ(warnings.text(), "");
+  } else {
+    EXPECT_EQ(warnings.text(), "warning: A hosted module cannot start: " + GetParam().warning +
+                                   ". Set it to the address of the content host that serves the "
+                                   "hosted pages.\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, CoreContainerBridgeAddressTest,
-    ::testing::Values(BridgeAddressRow{"Https", "https://content.example/",
-                                       "https://content.example/capture/bridge/4.6.0/bridge.html"},
-                      BridgeAddressRow{"PlainHttpOnLoopback", "http://127.0.0.1:8080",
-                                       "http://127.0.0.1:8080/capture/bridge/4.6.0/bridge.html"},
-                      BridgeAddressRow{"PlainHttpElsewhere", "http://content.example", ""},
-                      BridgeAddressRow{"Unset", std::nullopt, ""}),
+    ::testing::Values(
+        BridgeAddressRow{"Https", "https://content.example/",
+                         "https://content.example/capture/bridge/4.6.0/bridge.html", ""},
+        BridgeAddressRow{"PlainHttpOnLoopback", "http://127.0.0.1:8080",
+                         "http://127.0.0.1:8080/capture/bridge/4.6.0/bridge.html", ""},
+        BridgeAddressRow{"PlainHttpElsewhere", "http://content.example", "",
+                         "KIT_CONTENT_HOST_URL is neither an https address nor a plain http one "
+                         "on this machine (without query or fragment)"},
+        BridgeAddressRow{"Unset", std::nullopt, "", "KIT_CONTENT_HOST_URL is not set"}),
     kit::testing::RowName());
 
 // Native executors from the container, run on a step's stage.

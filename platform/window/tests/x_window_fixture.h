@@ -22,6 +22,7 @@
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/desktop_window.h"
 #include "platform/window/internal/window_probe.h"
+#include "platform/window/tests/x_delete_request.h"
 
 namespace platform::window::testing {
 
@@ -138,6 +139,13 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     const auto before = window->bounds().size();
     run({"xdotool", "windowsize", "--sync", xid, std::to_string(width), std::to_string(height)});
     return waitFor([&] { return window->bounds().size() != before; });
+  }
+
+  // Closes the window as the desktop's close button does: the window
+  // manager's delete request through the X server. Waits until it closed.
+  bool closeThroughX() {
+    if (!sendDeleteRequest(xid)) return false;
+    return waitFor([&] { return !desktop->isOpen(); });
   }
 
   std::vector<ui::PointerEvent> pointerEvents() const {
