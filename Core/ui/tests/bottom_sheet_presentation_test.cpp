@@ -229,6 +229,29 @@ TEST_F(BottomSheetPresentation, SlidesInWithASpringAndFadesTheDimmingIn) {
   EXPECT_DOUBLE_EQ(presentation(*sheet).dimmingView()->presentationAlpha(), 1);
 }
 
+// The window changes size: the sheet stays on the new bottom edge at the new
+// width, with the dimming over the whole window, at rest and when the change
+// comes while it slides in.
+TEST_F(BottomSheetPresentation, FollowsTheWindowsNewSizeAtRestAndWhileItSlidesIn) {
+  auto sheet = makeSheet(sheetContentFor(300, true));
+  present(sheet);
+  window_->setFrame({0, 0, 1200, 900});
+  window_->layoutIfNeeded();
+  EXPECT_EQ(sheet->view()->frame(), (ui::Rect{0, 900 - 334, 1200, 334}));
+  EXPECT_EQ(presentation(*sheet).containerView()->frame(), (ui::Rect{0, 0, 1200, 900}));
+  EXPECT_EQ(presentation(*sheet).dimmingView()->frame(), (ui::Rect{0, 0, 1200, 900}));
+  root_->dismiss(false);
+  settle();
+
+  root_->present(sheet, true);
+  advance(0.1);
+  window_->setFrame({0, 0, 360, 640});
+  window_->layoutIfNeeded();
+  settle();
+  EXPECT_EQ(sheet->view()->presentationFrame(), (ui::Rect{0, 640 - 334, 360, 334}));
+  EXPECT_EQ(presentation(*sheet).dimmingView()->frame(), (ui::Rect{0, 0, 360, 640}));
+}
+
 struct SheetDimmingCase {
   std::string name;
   std::optional<std::string> overlayOverride;

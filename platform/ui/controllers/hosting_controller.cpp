@@ -77,7 +77,9 @@ void HostingController::loadView() {
   options.clock = Application::shared().clock();
   options.environment = treeEnvironment();
   tree_ = ViewTree::make(rootView_, std::move(options));
-  setView(std::make_shared<HostingView>(tree_, frame));
+  auto view = std::make_shared<HostingView>(tree_, frame);
+  view->setAutoresizingMask(AutoresizingMask::flexibleSize());
+  setView(std::move(view));
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (const auto& child : waiting) adoptChild(child);

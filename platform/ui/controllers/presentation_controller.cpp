@@ -63,6 +63,8 @@ void PresentationController::makeContainer(const std::shared_ptr<View>& presente
   const auto screen = Screen::main()->bounds();
   const Rect frame = window ? window->bounds() : Rect{0, 0, screen.width, screen.height};
   container_ = std::make_shared<ContainerView>(frame, weak_from_this());
+  // Keeps the window's bounds as the window changes size.
+  container_->setAutoresizingMask(AutoresizingMask::flexibleSize());
   if (window) window->addSubview(container_);
 }
 

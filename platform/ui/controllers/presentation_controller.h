@@ -1,7 +1,7 @@
 #pragma once
 // Places a presented controller: it owns the container view in which the
 // presentation happens (the size of the presenter's window, with its safe
-// area), gives the frame of the presented view, and hears when the
+// area, following the window's size), gives the frame of the presented view, and hears when the
 // presentation and the dismissal begin and end and when the container lays
 // out. The custom presentation style takes one from the transitioning
 // delegate; every other style uses this one.

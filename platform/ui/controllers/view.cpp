@@ -24,12 +24,12 @@ View::~View() = default;
 
 void View::setFrame(Rect frame) {
   animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
-  const bool resized = frame.size() != frame_.size();
+  const Size before = bounds_.size();
   if (frame != frame_) ui::setNeedsDisplay();
   frame_ = frame;
   bounds_.width = frame.width;
   bounds_.height = frame.height;
-  if (resized) setNeedsLayout();
+  if (bounds_.size() != before) resizeSubviews(before);
 }
 
 void View::setBounds(Rect bounds) {
@@ -39,9 +39,19 @@ void View::setBounds(Rect bounds) {
   const Rect frame{centre.x - bounds.width / 2, centre.y - bounds.height / 2, bounds.width,
                    bounds.height};
   animateChange(kFrameProperty, frameValues(frame_), frameValues(frame));
+  const Size before = bounds_.size();
   bounds_ = bounds;
   frame_ = frame;
-  if (resized) setNeedsLayout();
+  if (resized) resizeSubviews(before);
+}
+
+void View::resizeSubviews(Size before) {
+  setNeedsLayout();
+  for (const auto& subview : subviews_) {
+    if (subview->autoresizingMask_.isEmpty()) continue;
+    subview->setFrame(
+        autoresizedFrame(subview->frame_, before, bounds_.size(), subview->autoresizingMask_));
+  }
 }
 
 Point View::originInTopmost() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/color.h"
+#include "platform/ui/controllers/autoresizing_mask.h"
 #include "platform/ui/controllers/responder.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/input/events.h"
@@ -39,7 +40,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   // The frame is in the superview's coordinates; the bounds are the view's
   // own (origin zero unless set). Setting one sets the other's size; a new
-  // bounds size keeps the frame's centre.
+  // bounds size keeps the frame's centre, and the subviews follow it by their
+  // autoresizing masks at once.
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
   Rect bounds() const { return bounds_; }
@@ -85,6 +87,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // True for the view itself too.
   bool isDescendant(const View& ancestor) const;
   std::shared_ptr<Window> window() const;
+
+  // How the view follows a new size of its superview: none by default.
+  AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
 
   // Keeps the frame equal to the superview's bounds from now on (at once,
   // and at each layout of the superview).
@@ -147,6 +153,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void attach(std::shared_ptr<View> view, std::size_t index);
   void detach(const View& view);
   void windowChanged();
+  // The subviews follow the bounds' new size by their masks.
+  void resizeSubviews(Size before);
   Point originInTopmost() const;
   // Animates a change of the model inside an animate() block.
   static constexpr int kFrameProperty = 0;
@@ -163,6 +171,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool clipsToBounds_ = false;
   bool accessibilityElementsHidden_ = false;
   bool pinned_ = false;
+  AutoresizingMask autoresizingMask_;
   bool needsLayout_ = true;
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;

@@ -29,6 +29,13 @@ Rect screenRect() {
   return {0, 0, size.width, size.height};
 }
 
+// The view a controller makes for itself fills what holds it.
+std::shared_ptr<View> defaultView() {
+  auto view = std::make_shared<View>(screenRect());
+  view->setAutoresizingMask(AutoresizingMask::flexibleSize());
+  return view;
+}
+
 }  // namespace
 
 ViewController::ViewController() = default;
@@ -38,7 +45,7 @@ ViewController::~ViewController() = default;
 const std::shared_ptr<View>& ViewController::view() {
   if (!view_) {
     loadView();
-    if (!view_) setView(std::make_shared<View>(screenRect()));
+    if (!view_) setView(defaultView());
     traits_ = traitCollection();
     viewDidLoad();
   }
@@ -54,7 +61,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::loadView() {
-  setView(std::make_shared<View>(screenRect()));
+  setView(defaultView());
 }
 
 // Appearance.
@@ -201,6 +208,10 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
   controller->updateTraits();
   presentation->makeContainer(view_);
   presentation->containerView()->layoutIfNeeded();
+  // The platform's own styles keep the presented view on the container's
+  // bounds as the window's size changes; custom ones place it themselves.
+  if (style != ModalPresentationStyle::custom)
+    controller->view()->setAutoresizingMask(AutoresizingMask::flexibleSize());
   const bool covers = presentation->shouldRemovePresentersView();
 
   auto plan = presentationPlan(controller, true, animated, std::move(completion));

@@ -188,7 +188,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::shared_ptr<Responder> nextResponder() const override;
 
  protected:
-  // Makes the view; by default a plain one the size of the main screen.
+  // Makes the view; by default a plain one the size of the main screen that
+  // follows its superview's size (flexible width and height).
   virtual void loadView();
   virtual void viewDidLoad() {}
   virtual void viewWillAppear(bool /*animated*/) {}

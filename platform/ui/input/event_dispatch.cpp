@@ -12,6 +12,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/environment_keys.h"
@@ -100,6 +101,8 @@ class HitTester {
       const Rect bounds = subview->bounds();
       const Point inside{point.x - frame.x + bounds.x, point.y - frame.y + bounds.y};
       if (auto found = hit(subview, inside)) return found;
+      // What a full-screen presentation covers is off screen for good.
+      if (coversWhatLiesBelow(*subview)) break;
     }
     // An alert takes every touch on its view: the rest of the screen waits.
     if (auto it = controllers_.alerts.find(view.get()); it != controllers_.alerts.end())
@@ -108,6 +111,11 @@ class HitTester {
   }
 
  private:
+  bool coversWhatLiesBelow(const ControllerView& view) const {
+    const auto it = controllers_.containers.find(&view);
+    return it != controllers_.containers.end() && it->second->shouldRemovePresentersView();
+  }
+
   std::optional<ControlHit> barButton(NavigationController& navigation, Point point) const {
     // Only the buttons take touches: the rest of the bar lets them through to
     // the content under it.

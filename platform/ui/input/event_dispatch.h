@@ -1,8 +1,9 @@
 #pragma once
 // Hands input to what is under it in a window: the deepest view that takes
 // the event, its gesture recognisers, a hosted declarative tree or a
-// platform view. Events over hidden or disabled views, or during a
-// transition, are ignored. Main thread only.
+// platform view. Events over hidden or disabled views, over what a
+// full-screen presentation covers, or during a transition, are ignored.
+// Main thread only.
 
 #include "platform/ui/input/events.h"
 

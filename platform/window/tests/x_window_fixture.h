@@ -23,6 +23,7 @@
 #include "platform/window/desktop_window.h"
 #include "platform/window/internal/window_probe.h"
 #include "platform/window/tests/x_delete_request.h"
+#include "tests/support/snapshot.h"
 
 namespace platform::window::testing {
 
@@ -40,13 +41,11 @@ inline std::string run(const std::vector<std::string>& command) {
   return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
 }
 
-// Whether each channel is within the tolerance.
-inline bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
-  return std::abs(pixel.red - expected.red) <= tolerance &&
-         std::abs(pixel.green - expected.green) <= tolerance &&
-         std::abs(pixel.blue - expected.blue) <= tolerance &&
-         std::abs(pixel.alpha - expected.alpha) <= tolerance;
-}
+// A page whose body is green and which records the clicks it gets.
+constexpr const char* greenPage =
+    "<html><body style='margin:0;background:#00ff00;height:100vh'"
+    " onclick='window.webkit.messageHandlers.recorder.postMessage(\"clicked\")'></body></html>";
+constexpr ui::Pixel pageGreen{0, 255, 0, 255};
 
 class XWindowFixture : public platform::testing::WebViewFixture {
  protected:
@@ -88,6 +87,26 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     auto bitmap = ui::Bitmap::readPNG(file);
     EXPECT_TRUE(bitmap.has_value());
     return *bitmap;
+  }
+
+  // Whether the screen shows the colour at a point of the window (never
+  // outside it).
+  bool showsAt(ui::Point point, const ui::Pixel& colour, int tolerance = 8) {
+    const auto shot = screenshot();
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    if (x < 0 || y < 0 || x >= shot.pixelWidth() || y >= shot.pixelHeight()) return false;
+    return kit::testing::pixelNear(shot.pixel(x, y), colour, tolerance);
+  }
+
+  // Whether the screen shows the green page at a point of the window.
+  bool showsPageAt(ui::Point point) { return showsAt(point, pageGreen); }
+
+  // Whether the rectangle (in window points) lies wholly inside the window.
+  bool insideWindow(const ui::Rect& rect) const {
+    const auto bounds = window->bounds();
+    return rect.minX() >= 0 && rect.minY() >= 0 && rect.maxX() <= bounds.width &&
+           rect.maxY() <= bounds.height;
   }
 
   // A real click of the X server's pointer at a point in window points;

@@ -1,8 +1,8 @@
 // Input through a window: hit testing over controller views, gesture
 // recognisers, hosted trees (buttons, drags, scroll views, text fields),
 // views that take input themselves, and what is skipped (hidden, invisible,
-// disabled views; touches during a transition), and the buttons of
-// navigation bars and alerts.
+// disabled views; touches during a transition; what a full-screen
+// presentation covers), and the buttons of navigation bars and alerts.
 
 #include "platform/ui/input/event_dispatch.h"
 
@@ -23,6 +23,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
@@ -428,6 +429,45 @@ TEST_F(EventDispatchTest, HiddenInvisibleAndDisabledViewsLetTouchesThrough) {
         sendPointerEvent(*window, pointer(PointerPhase::down, {100, 100}, milliseconds(0))));
     EXPECT_TRUE(sendPointerEvent(*window, pointer(PointerPhase::up, {100, 100}, milliseconds(10))));
     EXPECT_EQ(tapped, std::vector<std::string>{cover.coverTakes ? "inner" : "below"});
+  }
+}
+
+struct UnderPresentationCase {
+  const char* name;
+  ModalPresentationStyle style;
+  bool hostTakes;
+};
+
+// The host's screen fills the window; the presented screen is empty. After
+// the window grew, its container is cut back to the window's old size by
+// hand: what a full-screen presentation covers stays out of reach even where
+// its container does not lie.
+TEST_F(EventDispatchTest, WhatAFullScreenPresentationCoversTakesNoInput) {
+  const std::vector<UnderPresentationCase> cases = {
+      {"full screen", ModalPresentationStyle::fullScreen, false},
+      {"over full screen", ModalPresentationStyle::overFullScreen, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto [window, root] = plainWindow();
+    window->setFrame({0, 0, 430, 860});
+    int hostTaps = 0;
+    root->addGestureRecognizer(
+        std::make_shared<TapGestureRecognizer>([&hostTaps](TapGestureRecognizer&) { ++hostTaps; }));
+    auto presented = std::make_shared<ViewController>();
+    presented->setModalPresentationStyle(row.style);
+    window->rootViewController()->present(presented, false);
+    runMainQueueTurn();
+    window->setFrame({0, 0, 1200, 900});
+    window->layoutIfNeeded();
+    // Beside the kit's old frame, where the host's button would lie.
+    const Point beside{800, 450};
+    EXPECT_EQ(tap(*window, beside, milliseconds(0)), 0);
+    EXPECT_EQ(hostTaps, 0);
+
+    presented->presentationController()->containerView()->setFrame({0, 0, 430, 860});
+    EXPECT_EQ(tap(*window, beside, milliseconds(20)), row.hostTakes ? 2 : 0);
+    EXPECT_EQ(hostTaps, row.hostTakes ? 1 : 0);
   }
 }
 

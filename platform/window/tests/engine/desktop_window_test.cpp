@@ -41,8 +41,6 @@ namespace {
 using platform::testing::LoopbackServer;
 using ui::controllers::Application;
 
-constexpr ui::Pixel pageGreen{0, 255, 0, 255};
-
 class DesktopWindowTest : public XWindowFixture {
  protected:
   // Pixels of `shot` not as the headless painter paints the window now; -1
@@ -55,16 +53,10 @@ class DesktopWindowTest : public XWindowFixture {
     int differing = 0;
     for (int y = 0; y < shot.pixelHeight(); ++y) {
       for (int x = 0; x < shot.pixelWidth(); ++x) {
-        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+        if (!kit::testing::pixelNear(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
       }
     }
     return differing;
-  }
-
-  // Whether the screen shows the page's green at a point of the window.
-  bool showsPageAt(ui::Point point) {
-    return near(screenshot().pixel(static_cast<int>(point.x), static_cast<int>(point.y)), pageGreen,
-                8);
   }
 };
 
@@ -100,13 +92,13 @@ TEST_F(DesktopWindowTest, TheScreenshotIsTheHeadlessPaintOfTheSameHierarchy) {
     // Above the label, inside the 160-point block around it.
     const auto inside = hosted->view()->convert(
         ui::Point{block->frame().x + block->frame().width / 2, block->frame().y - 20}, nullptr);
-    EXPECT_TRUE(near(shot.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y)),
-                     {230, 77, 26, 255}, 2));
+    EXPECT_TRUE(kit::testing::pixelNear(
+        shot.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y)), {230, 77, 26, 255}, 2));
     const auto background = shot.pixel(windowWidth / 2, windowHeight - 2);
     int barInk = 0;
     for (int y = 0; y < 44; ++y) {
       for (int x = 0; x < windowWidth; ++x) {
-        if (!near(shot.pixel(x, y), background, 40)) ++barInk;
+        if (!kit::testing::pixelNear(shot.pixel(x, y), background, 40)) ++barInk;
       }
     }
     EXPECT_GT(barInk, 50);
@@ -201,11 +193,6 @@ TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
   ASSERT_EQ(textEvents().size(), 1u);
   EXPECT_EQ(textEvents()[0].text, "ok");
 }
-
-// A page whose body is green and which records the clicks it gets.
-constexpr const char* greenPage =
-    "<html><body style='margin:0;background:#00ff00;height:100vh'"
-    " onclick='window.webkit.messageHandlers.recorder.postMessage(\"clicked\")'></body></html>";
 
 TEST_F(DesktopWindowTest, APageShowsOnItsRectangleUntilSomethingCoversIt) {
   LoopbackServer server;

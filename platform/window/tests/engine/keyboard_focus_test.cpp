@@ -91,12 +91,12 @@ TEST_F(DesktopKeyboardTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
   const auto ringed = screenshot();
   const ui::Rect frame = element("Go")->frame;
   const ui::Pixel ink{204, 26, 128, 255};
-  EXPECT_TRUE(
-      near(ringed.pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())), ink, 40));
+  EXPECT_TRUE(kit::testing::pixelNear(
+      ringed.pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())), ink, 40));
   int changed = 0;
   for (int y = 0; y < ringed.pixelHeight(); ++y) {
     for (int x = 0; x < ringed.pixelWidth(); ++x) {
-      if (near(ringed.pixel(x, y), before.pixel(x, y), 2)) continue;
+      if (kit::testing::pixelNear(ringed.pixel(x, y), before.pixel(x, y), 2)) continue;
       ++changed;
       const bool onRing =
           x >= frame.x - 6 && x <= frame.maxX() + 6 && y >= frame.y - 6 && y <= frame.maxY() + 6 &&
