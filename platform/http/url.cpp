@@ -233,11 +233,7 @@ std::optional<URL> URL::resolving(std::string_view reference) const {
 }
 
 std::string addressForRecords(std::string_view address) {
-  if (const auto url = URL::fromString(address)) {
-    std::string shown = url->scheme() + "://" + url->host();
-    if (url->port()) shown += ":" + std::to_string(*url->port());
-    return shown + url->path();
-  }
+  // Cut from the text as written, so that what stays reads as it was given.
   std::string shown(address.substr(0, address.find_first_of("?#")));
   const auto separator = shown.find("://");
   const auto start = separator == std::string::npos ? 0 : separator + 3;

@@ -53,8 +53,8 @@ class URL {
 };
 
 // The address as records and messages may show it: scheme, host, port and
-// path. User information, query and fragment can carry secrets and are left
-// out, also from text that is no URL this type reads.
+// path, as written. User information, query and fragment can carry secrets
+// and are left out, also from text that is no URL this type reads.
 std::string addressForRecords(std::string_view address);
 
 // https, or plain http to this machine only (a loopback host): what may carry

@@ -203,7 +203,8 @@ TEST(URLParsing, AnAddressForRecordsKeepsNoSecrets) {
       {"https://user:SECRET@fonts.example/f/a.ttf?token=SECRET#SECRET",
        "https://fonts.example/f/a.ttf"},
       {"http://127.0.0.1:8080/x?key=SECRET", "http://127.0.0.1:8080/x"},
-      {"https://fonts.example", "https://fonts.example/"},
+      {"https://fonts.example", "https://fonts.example"},
+      {"https://user@fonts.example\\x@y/a", "https://fonts.example\\x@y/a"},
       // Text no URL reading accepts: cut all the same.
       {"https://user:SECRET@bad host/x?SECRET", "https://bad host/x"},
       {"not a url?SECRET", "not a url"},
