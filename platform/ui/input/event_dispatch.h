@@ -4,6 +4,8 @@
 // platform view. Events over hidden or disabled views, or during a
 // transition, are ignored. Main thread only.
 
+#include <string>
+
 #include "platform/ui/input/events.h"
 
 namespace platform::ui::controllers {
@@ -17,6 +19,9 @@ bool sendPointerEvent(controllers::Window& window, const PointerEvent& event);
 bool sendScrollEvent(controllers::Window& window, const ScrollEvent& event);
 // To the view with keyboard focus; false when none has it.
 bool sendTextInputEvent(controllers::Window& window, const TextInputEvent& event);
+// What is selected in the view with keyboard focus (for the clipboard);
+// empty when nothing is.
+std::string selectedText(const controllers::Window& window);
 // Whether a view of the window has keyboard focus (the window shows its
 // input method then).
 bool hasKeyboardFocus(const controllers::Window& window);

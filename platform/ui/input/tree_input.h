@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/input/events.h"
@@ -50,11 +51,15 @@ class TreeInput {
   bool dragged() const { return dragged_; }
 
   // To the text field with keyboard focus; false when there is none or it is
-  // disabled. Insert types at the caret, deleteBackward removes the
-  // character before it, commit ends editing (the field keeps its text).
+  // disabled. The field's text, caret and selection change as the event
+  // asks (text_editing.h); commit ends editing (the field keeps its text).
   static bool text(ViewTree& tree, const TextInputEvent& event);
-  // Gives an enabled text field keyboard focus, its caret at the end;
-  // nullptr takes focus away. False for anything that cannot have it.
+  // What is selected in the enabled text field with keyboard focus; empty
+  // when nothing is.
+  static std::string selectedText(ViewTree& tree);
+  // Gives an enabled text field keyboard focus, its caret at the end and
+  // nothing selected; nullptr takes focus away. False for anything that
+  // cannot have it.
   static bool focus(ViewTree& tree, Node* field);
 
  private:
