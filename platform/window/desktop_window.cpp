@@ -21,6 +21,7 @@
 #include "platform/web/internal/hosted_web_views.h"
 #include "platform/window/internal/desktop_style.h"
 #include "platform/window/internal/life_cycle.h"
+#include "platform/window/internal/text_editing_keys.h"
 #include "platform/window/internal/web_view_placement.h"
 #include "platform/window/internal/window_probe.h"
 
@@ -129,6 +130,7 @@ struct DesktopWindow::Impl {
   GtkWidget* overlay = nullptr;
   GtkWidget* area = nullptr;
   GtkIMContext* inputMethod = nullptr;
+  std::shared_ptr<detail::TextEditingTarget> textEditing;
   detail::LifeCycle lifeCycle{
       [](const std::string& name) { NotificationCenter::defaultCenter()->post(name); }};
   detail::WebViewPlacements placements;
@@ -255,9 +257,12 @@ struct DesktopWindow::Impl {
   }
 
   bool textEvent(ui::TextInputKind kind, std::string text) {
+    return textEvent(ui::TextInputEvent{kind, std::move(text)});
+  }
+
+  bool textEvent(const ui::TextInputEvent& event) {
     if (!open) return false;
     layout();
-    const ui::TextInputEvent event{kind, std::move(text)};
     const bool taken = ui::sendTextInputEvent(*window, event);
     delivered(event);
     return taken;
@@ -370,11 +375,12 @@ void onCommit(GtkIMContext*, const char* text, gpointer data) {
 }
 
 // Keys the input method did not take that edit the focused text.
-gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers,
+                      gpointer data) {
   auto* self = static_cast<Impl*>(data);
+  if (auto edit = detail::textEditingKey(key, modifiers))
+    return self->textEvent(*edit) ? TRUE : FALSE;
   switch (key) {
-    case GDK_KEY_BackSpace:
-      return self->textEvent(ui::TextInputKind::deleteBackward, {}) ? TRUE : FALSE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
       return self->textEvent(ui::TextInputKind::commit, {}) ? TRUE : FALSE;
@@ -457,6 +463,12 @@ void DesktopWindow::Impl::connectInput() {
   gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), inputMethod);
   g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), this);
   gtk_widget_add_controller(gtkWindow, keys);
+
+  textEditing = std::make_shared<detail::TextEditingTarget>(detail::TextEditingTarget{
+      [this](const ui::TextInputEvent& event) { return textEvent(event); },
+      [this] { return open && ui::hasKeyboardFocus(*window); },
+      [this] { return ui::selectedText(*window); }});
+  gtk_widget_add_controller(gtkWindow, detail::textEditingShortcuts(textEditing));
 }
 
 void DesktopWindow::Impl::connectLifeCycle() {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,12 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/node.h"
 #include "platform/ui/render/bitmap.h"
+#include "platform/ui/screen/window_painter.h"
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/desktop_window.h"
 #include "platform/window/internal/window_probe.h"
@@ -37,6 +41,13 @@ inline std::string run(const std::vector<std::string>& command) {
   std::string printed = out != nullptr ? out : "";
   g_free(out);
   return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
+}
+
+inline bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
+  return std::abs(pixel.red - expected.red) <= tolerance &&
+         std::abs(pixel.green - expected.green) <= tolerance &&
+         std::abs(pixel.blue - expected.blue) <= tolerance &&
+         std::abs(pixel.alpha - expected.alpha) <= tolerance;
 }
 
 class XWindowFixture : public platform::testing::WebViewFixture {
@@ -73,6 +84,27 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     ASSERT_FALSE(xid.empty()) << "no X window named " << title;
   }
 
+  // Pixels of `shot` not as the headless painter paints the window now; -1
+  // when the sizes differ.
+  int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
+    const auto painted = ui::paintWindow(*window, 1);
+    if (shot.pixelWidth() != painted.pixelWidth() || shot.pixelHeight() != painted.pixelHeight()) {
+      return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+      for (int x = 0; x < shot.pixelWidth(); ++x) {
+        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+      }
+    }
+    return differing;
+  }
+
+  // Where a node of a hosted tree lies in the window, in points.
+  static ui::Rect frameInWindow(ui::controllers::HostingController& hosted, const ui::Node& node) {
+    return hosted.view()->convert(node.frame(), nullptr);
+  }
+
   ui::Bitmap screenshot() {
     const auto file = folder / ("shot" + std::to_string(++shots) + ".png");
     desktop->writeScreenshot(file);
@@ -86,7 +118,10 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   bool clickThroughX(ui::Point point) {
     const std::size_t before = pointerEvents().size();
     const auto origin = detail::contentOrigin(*desktop);
-    run({"xdotool", "mousemove", "--sync", "--window", xid,
+    // No --sync: a pointer already at the point never moves, and the wait
+    // for it would last until xdotool gives up. The server takes the move
+    // before the click anyway: both come from one client, in order.
+    run({"xdotool", "mousemove", "--window", xid,
          std::to_string(static_cast<int>(origin.x + point.x)),
          std::to_string(static_cast<int>(origin.y + point.y)), "click", "1"});
     return waitFor([&] {

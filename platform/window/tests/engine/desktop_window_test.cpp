@@ -41,33 +41,10 @@ namespace {
 using platform::testing::LoopbackServer;
 using ui::controllers::Application;
 
-bool near(const ui::Pixel& pixel, const ui::Pixel& expected, int tolerance) {
-  return std::abs(pixel.red - expected.red) <= tolerance &&
-         std::abs(pixel.green - expected.green) <= tolerance &&
-         std::abs(pixel.blue - expected.blue) <= tolerance &&
-         std::abs(pixel.alpha - expected.alpha) <= tolerance;
-}
-
 constexpr ui::Pixel pageGreen{0, 255, 0, 255};
 
 class DesktopWindowTest : public XWindowFixture {
  protected:
-  // Pixels of `shot` not as the headless painter paints the window now; -1
-  // when the sizes differ.
-  int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
-    const auto painted = ui::paintWindow(*window, 1);
-    if (shot.pixelWidth() != painted.pixelWidth() || shot.pixelHeight() != painted.pixelHeight()) {
-      return -1;
-    }
-    int differing = 0;
-    for (int y = 0; y < shot.pixelHeight(); ++y) {
-      for (int x = 0; x < shot.pixelWidth(); ++x) {
-        if (!near(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
-      }
-    }
-    return differing;
-  }
-
   // Whether the screen shows the page's green at a point of the window.
   bool showsPageAt(ui::Point point) {
     return near(screenshot().pixel(static_cast<int>(point.x), static_cast<int>(point.y)), pageGreen,
