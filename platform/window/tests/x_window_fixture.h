@@ -20,6 +20,8 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tree_input.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/node.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/screen/window_painter.h"
@@ -103,6 +105,27 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   // Where a node of a hosted tree lies in the window, in points.
   static ui::Rect frameInWindow(ui::controllers::HostingController& hosted, const ui::Node& node) {
     return hosted.view()->convert(node.frame(), nullptr);
+  }
+
+  // The text field of the hosted tree at or first below the view marked
+  // `identifier`; nullptr: none.
+  static ui::Node* textField(ui::controllers::HostingController& hosted,
+                             const std::string& identifier) {
+    ui::Node* marked = ui::Inspector(hosted.tree()).find(identifier);
+    return marked ? ui::firstTextField(*marked) : nullptr;
+  }
+
+  // Opens the window on `hosted`, gives it the keyboard and clicks the text
+  // field marked `identifier`, which then has keyboard focus.
+  void openAndClickField(const std::shared_ptr<ui::controllers::HostingController>& hosted,
+                         const std::string& title, const std::string& identifier,
+                         int width = windowWidth, int height = windowHeight) {
+    open(hosted, title, width, height);
+    ASSERT_TRUE(focusThroughX());
+    ui::Node* field = textField(*hosted, identifier);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(clickThroughX(frameInWindow(*hosted, *field).center()));
+    ASSERT_EQ(hosted->tree()->keyboardFocus(), field);
   }
 
   ui::Bitmap screenshot() {

@@ -14,8 +14,6 @@
 #include "Core/ui/selection.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/input/tree_input.h"
-#include "platform/ui/inspector.h"
 #include "platform/ui/state.h"
 #include "platform/window/tests/x_window_fixture.h"
 
@@ -74,20 +72,12 @@ class KitTextFieldsThroughX : public XWindowFixture {
   // Opens the screen and clicks its field (marked `identifier`).
   void openAndFocus(ui::View screen, const std::string& title, const std::string& identifier) {
     hosted = std::make_shared<ui::controllers::HostingController>(std::move(screen));
-    open(hosted, title, 390, 700);
-    ASSERT_TRUE(focusThroughX());
     marked = identifier;
-    ui::Node* node = field();
-    ASSERT_NE(node, nullptr);
-    ASSERT_TRUE(clickThroughX(frameInWindow(*hosted, *node).center()));
-    ASSERT_EQ(hosted->tree()->keyboardFocus(), node);
-    link = node->link();
+    ASSERT_NO_FATAL_FAILURE(openAndClickField(hosted, title, identifier, 390, 700));
+    link = field()->link();
   }
 
-  ui::Node* field() {
-    ui::Node* found = ui::Inspector(hosted->tree()).find(marked);
-    return found ? ui::firstTextField(*found) : nullptr;
-  }
+  ui::Node* field() { return textField(*hosted, marked); }
 
   // The node clicked at first is still the field, and still focused.
   void expectTheSameFocusedField() {

@@ -15,8 +15,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/input/tree_input.h"
-#include "platform/ui/inspector.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
@@ -45,20 +43,12 @@ class TextEditingThroughX : public XWindowFixture {
   // Opens the form, clicks the field and types `typed` into it.
   void openAndType(const std::string& title, const std::string& typed) {
     hosted = std::make_shared<ui::controllers::HostingController>(Form{&text});
-    open(hosted, title);
-    ASSERT_TRUE(focusThroughX());
-    ui::Node* node = field();
-    ASSERT_NE(node, nullptr);
-    ASSERT_TRUE(clickThroughX(frameInWindow(*hosted, *node).center()));
-    ASSERT_EQ(hosted->tree()->keyboardFocus(), node);
+    ASSERT_NO_FATAL_FAILURE(openAndClickField(hosted, title, "field"));
     ASSERT_TRUE(typeThroughX(typed));
     ASSERT_EQ(text, typed);
   }
 
-  ui::Node* field() {
-    ui::Node* marked = ui::Inspector(hosted->tree()).find("field");
-    return marked ? ui::firstTextField(*marked) : nullptr;
-  }
+  ui::Node* field() { return textField(*hosted, "field"); }
 
   // Presses the keys, each of which hands the field one edit, and waits
   // until the window handed on all of them.
