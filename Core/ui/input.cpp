@@ -24,10 +24,12 @@ ui::View Input::body() const {
     std::vector<ui::View> column{
         focusOnAppear(PralixHeader(state.title, std::nullopt, PralixTextAlignment::leading),
                       ui::isScreenReaderRunning)};
-    if (state.subtitle) {
-      column.push_back(PralixBody(*state.subtitle, std::nullopt, std::nullopt, std::nullopt,
-                                  PralixTextAlignment::leading));
-    }
+    // An absent subtitle keeps its place: the input control after it keeps
+    // its identity (a field its focus) when the subtitle comes or goes.
+    column.push_back(state.subtitle
+                         ? ui::View(PralixBody(*state.subtitle, std::nullopt, std::nullopt,
+                                               std::nullopt, PralixTextAlignment::leading))
+                         : ui::EmptyView());
     column.push_back(inputContent
                          .frame({.maxWidth = std::numeric_limits<double>::infinity(),
                                  .alignment = ui::Alignment::center()})

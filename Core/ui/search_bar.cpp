@@ -35,17 +35,18 @@ ui::View SearchBar::body() const {
   // Only the empty string counts: spaces are something typed.
   const bool isEmpty = text.get().empty();
 
-  std::vector<ui::View> field;
-  if (isEmpty) {
-    field.push_back(ui::Text(placeholder)
-                        .font(pralixBody(family))
-                        .foregroundColor(tokens.searchContentColorPlaceholder())
-                        .accessibilityHidden(true));
-  }
-  field.push_back(ui::TextField("", text)
-                      .font(pralixBody(family))
-                      .foregroundColor(tokens.searchContentColorDefault())
-                      .accessibilityLabel(placeholder));
+  // The placeholder keeps its place while hidden, so the field keeps its
+  // identity (focus, caret) as the text comes and goes.
+  std::vector<ui::View> field{
+      isEmpty ? ui::View(ui::Text(placeholder)
+                             .font(pralixBody(family))
+                             .foregroundColor(tokens.searchContentColorPlaceholder())
+                             .accessibilityHidden(true))
+              : ui::EmptyView(),
+      ui::TextField("", text)
+          .font(pralixBody(family))
+          .foregroundColor(tokens.searchContentColorDefault())
+          .accessibilityLabel(placeholder)};
 
   ui::View trailing;
   if (isEmpty) {

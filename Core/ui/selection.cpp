@@ -66,11 +66,13 @@ ui::View Selection::body() const {
             [focuses = focusesHeaderOnAppear] { return focuses && ui::isScreenReaderRunning(); }),
         suppress);
   };
-  auto subtitle = [&](std::vector<ui::View>& into) {
-    if (!state.subtitle) return;
-    into.push_back(hiddenWhen(PralixBody(*state.subtitle, std::nullopt, std::nullopt, std::nullopt,
-                                         PralixTextAlignment::leading),
-                              suppress));
+  // An absent subtitle keeps its place: the pinned block after it (a search
+  // field) keeps its identity when the subtitle comes or goes.
+  auto subtitle = [&]() -> ui::View {
+    if (!state.subtitle) return ui::EmptyView();
+    return hiddenWhen(PralixBody(*state.subtitle, std::nullopt, std::nullopt, std::nullopt,
+                                 PralixTextAlignment::leading),
+                      suppress);
   };
 
   // Titles and rows are siblings, so every gap is the stack's spacing. Rows
@@ -117,8 +119,7 @@ ui::View Selection::body() const {
   return Base(std::move(buttons), true, std::nullopt, [&]() -> ui::View {
     const ui::VStackOptions column{.alignment = ui::HorizontalAlignment::leading,
                                    .spacing = pralixContentSpacingLarge};
-    std::vector<ui::View> children{header()};
-    subtitle(children);
+    std::vector<ui::View> children{header(), subtitle()};
     if (!hasPinnedContent) {
       children.push_back(sections(false));
       return ui::ScrollView(ui::VStack(column, std::move(children))

@@ -5,6 +5,7 @@
 
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/evaluation.h"
+#include "platform/ui/input/text_editing.h"
 #include "platform/ui/interaction_modifiers.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/node.h"
@@ -56,13 +57,15 @@ void TextFieldImpl::evaluate(Node& node, Evaluation& evaluation) const {
 
 std::size_t TextFieldImpl::caret(Node& node) {
   const auto& impl = dynamic_cast<const TextFieldImpl&>(node.impl());
-  const std::string text = impl.text().get();
-  std::size_t caret = std::min(node.retained<Editing>().caret, text.size());
   // The text may have changed under the caret: back to a character's start.
-  while (caret > 0 && caret < text.size() &&
-         (static_cast<unsigned char>(text[caret]) & 0xC0) == 0x80)
-    --caret;
-  return caret;
+  return characterStartAtOrBefore(impl.text().get(), node.retained<Editing>().caret);
+}
+
+std::size_t TextFieldImpl::anchor(Node& node) {
+  const std::size_t anchor = node.retained<Editing>().anchor;
+  if (anchor == std::string::npos) return caret(node);
+  const auto& impl = dynamic_cast<const TextFieldImpl&>(node.impl());
+  return characterStartAtOrBefore(impl.text().get(), anchor);
 }
 
 Size TextFieldImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContext& context) const {

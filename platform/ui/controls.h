@@ -69,11 +69,15 @@ class TextFieldImpl final : public ViewImpl {
   const std::string& placeholder() const { return placeholder_; }
   const Binding<std::string>& text() const { return text_; }
   // Where typing goes, as a byte offset into the text (on a character
-  // boundary); the end unless editing moved it.
+  // boundary); the end unless editing moved it. The selection lies between
+  // the anchor and the caret; npos: none.
   struct Editing {
     std::size_t caret = std::string::npos;
+    std::size_t anchor = std::string::npos;
   };
   static std::size_t caret(Node& node);
+  // Where the selection began; the caret when nothing is selected.
+  static std::size_t anchor(Node& node);
 
  private:
   std::string placeholder_;

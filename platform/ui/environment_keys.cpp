@@ -19,4 +19,10 @@ Color accentColor(ColorScheme scheme) {
   return scheme == ColorScheme::dark ? Color{0.04, 0.52, 1.0, 1} : Color{0.0, 0.48, 1.0, 1};
 }
 
+Color selectionColor(ColorScheme scheme) {
+  Color color = accentColor(scheme);
+  color.alpha = scheme == ColorScheme::dark ? 0.45 : 0.3;
+  return color;
+}
+
 }  // namespace platform::ui

@@ -81,5 +81,8 @@ struct LocalizerKey {
 Color primaryColor(ColorScheme scheme);
 // The colour of default-style buttons.
 Color accentColor(ColorScheme scheme);
+// The colour behind selected text: the accent, light enough to read the
+// text through.
+Color selectionColor(ColorScheme scheme);
 
 }  // namespace platform::ui

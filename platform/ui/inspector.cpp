@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/graphics/hex_scan.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
@@ -114,7 +115,12 @@ bool Inspector::release(Node& button, bool inside) {
 bool Inspector::typeText(Node& node, std::string_view text) {
   Node* field = firstTextField(node);
   if (!field || !TreeInput::focus(*tree_, field)) return false;
-  return send(TextInputEvent{TextInputKind::insert, std::string(text)});
+  // Each key goes to whatever has focus after the one before.
+  bool taken = true;
+  for (std::string_view character : userPerceivedCharacters(text)) {
+    taken = send(TextInputEvent{TextInputKind::insert, std::string(character)}) && taken;
+  }
+  return taken;
 }
 
 bool Inspector::drag(Point from, Point to, int steps) {

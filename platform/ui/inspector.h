@@ -49,7 +49,8 @@ class Inspector {
   // inside runs the action.
   void press(Node& button);
   bool release(Node& button, bool inside = true);
-  // Types into a text field (or the first one below the node).
+  // Types into a text field (or the first one below the node), a character
+  // at a time as a keyboard does; false when one did not reach a field.
   bool typeText(Node& node, std::string_view text);
   // A drag in `steps` moves; drag gestures on the touched view and its
   // ancestors take it once it passes their minimum distance. A drag that

@@ -70,26 +70,51 @@ void paintContent(const Node& node, Painter& painter) {
   }
 }
 
+// The line a text field shows (its text, or the placeholder under its
+// colour) while it has keyboard focus and is enabled; nullptr otherwise.
+const Node* editedLine(const Node& node) {
+  if (!dynamic_cast<const TextFieldImpl*>(&node.impl())) return nullptr;
+  if (node.tree().keyboardFocus() != &node || !node.environment().get<IsEnabledKey>())
+    return nullptr;
+  const Node* line = node.child(0);
+  while (line && !dynamic_cast<const TextViewImpl*>(&line->impl())) line = line->child(0);
+  return line;
+}
+
+// Where a byte offset of the field's text lies on its line, measured as
+// layout measured the line.
+double offsetX(const Node& line, const std::string& text, std::size_t offset) {
+  const auto& shown = const_cast<Node&>(line).retained<TextViewImpl::TextState>();
+  return line.presentationFrame().x +
+         line.tree().measurer().measure(text.substr(0, offset), shown.style, std::nullopt).width;
+}
+
+// The selection of the field with keyboard focus, behind its text.
+void paintSelection(const Node& node, Painter& painter) {
+  const Node* line = editedLine(node);
+  if (!line) return;
+  auto& field = const_cast<Node&>(node);
+  const std::size_t caret = TextFieldImpl::caret(field);
+  const std::size_t anchor = TextFieldImpl::anchor(field);
+  if (caret == anchor) return;
+  const std::string text = static_cast<const TextFieldImpl&>(node.impl()).text().get();
+  const double start = offsetX(*line, text, std::min(caret, anchor));
+  const double end = offsetX(*line, text, std::max(caret, anchor));
+  const Rect frame = line->presentationFrame();
+  painter.fill(Path::rect({start, frame.y, end - start, frame.height}),
+               selectionColor(node.environment().get<ColorSchemeKey>()));
+}
+
 // Where typing goes in the field with keyboard focus: a thin bar in the
 // accent colour, as tall as the line, after the text before the caret.
 void paintCaret(const Node& node, Painter& painter) {
-  if (!dynamic_cast<const TextFieldImpl*>(&node.impl())) return;
-  if (node.tree().keyboardFocus() != &node || !node.environment().get<IsEnabledKey>()) return;
-  // The line shown: the text, or the placeholder under its colour.
-  const Node* line = node.child(0);
-  while (line && !dynamic_cast<const TextViewImpl*>(&line->impl())) line = line->child(0);
+  const Node* line = editedLine(node);
   if (!line) return;
-  auto& field = const_cast<Node&>(node);
-  const auto* impl = static_cast<const TextFieldImpl*>(&node.impl());
-  const std::string text = impl->text().get();
+  const std::string text = static_cast<const TextFieldImpl&>(node.impl()).text().get();
   const Rect frame = line->presentationFrame();
-  double x = frame.x;
   // While empty the line is the placeholder: the caret stands before it.
-  if (!text.empty()) {
-    const auto& shown = const_cast<Node*>(line)->retained<TextViewImpl::TextState>();
-    const std::string before = text.substr(0, TextFieldImpl::caret(field));
-    x += node.tree().measurer().measure(before, shown.style, std::nullopt).width;
-  }
+  const double x =
+      text.empty() ? frame.x : offsetX(*line, text, TextFieldImpl::caret(const_cast<Node&>(node)));
   constexpr double kCaretWidth = 2;
   // Centred on the position, but never out of the field's leading edge.
   const double left = std::max(x - kCaretWidth / 2, node.presentationFrame().x);
@@ -132,6 +157,7 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
     return;
   }
   paintContent(node, painter);
+  paintSelection(node, painter);
   paintChildren(node, painter, hook);
   paintCaret(node, painter);
 }

@@ -22,6 +22,7 @@
 #include "platform/web/internal/hosted_web_views.h"
 #include "platform/window/internal/desktop_style.h"
 #include "platform/window/internal/life_cycle.h"
+#include "platform/window/internal/text_editing_keys.h"
 #include "platform/window/internal/web_view_placement.h"
 #include "platform/window/internal/window_probe.h"
 
@@ -133,6 +134,7 @@ struct DesktopWindow::Impl {
   GtkWidget* overlay = nullptr;
   GtkWidget* area = nullptr;
   GtkIMContext* inputMethod = nullptr;
+  std::shared_ptr<detail::TextEditingTarget> textEditing;
   detail::LifeCycle lifeCycle{
       [](const std::string& name) { NotificationCenter::defaultCenter()->post(name); }};
   detail::WebViewPlacements placements;
@@ -259,9 +261,12 @@ struct DesktopWindow::Impl {
   }
 
   bool textEvent(ui::TextInputKind kind, std::string text) {
+    return textEvent(ui::TextInputEvent{kind, std::move(text)});
+  }
+
+  bool textEvent(const ui::TextInputEvent& event) {
     if (!open) return false;
     layout();
-    const ui::TextInputEvent event{kind, std::move(text)};
     const bool taken = ui::sendTextInputEvent(*window, event);
     delivered(event);
     return taken;
@@ -396,11 +401,12 @@ void onCommit(GtkIMContext*, const char* text, gpointer data) {
 }
 
 // Keys the input method did not take that edit the focused text.
-gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers,
+                      gpointer data) {
   auto* self = static_cast<Impl*>(data);
+  if (auto edit = detail::textEditingKey(key, modifiers))
+    return self->textEvent(*edit) ? TRUE : FALSE;
   switch (key) {
-    case GDK_KEY_BackSpace:
-      return self->textEvent(ui::TextInputKind::deleteBackward, {}) ? TRUE : FALSE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
       return self->textEvent(ui::TextInputKind::commit, {}) ? TRUE : FALSE;
@@ -507,6 +513,11 @@ void DesktopWindow::Impl::connectInput() {
     gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts), shortcut);
   }
   gtk_widget_add_controller(gtkWindow, shortcuts);
+  textEditing = std::make_shared<detail::TextEditingTarget>(detail::TextEditingTarget{
+      [this](const ui::TextInputEvent& event) { return textEvent(event); },
+      [this] { return open && ui::hasKeyboardFocus(*window); },
+      [this] { return ui::selectedText(*window); }});
+  gtk_widget_add_controller(gtkWindow, detail::textEditingShortcuts(textEditing));
 }
 
 void DesktopWindow::Impl::connectLifeCycle() {

@@ -90,16 +90,20 @@ TEST(SearchBar, ClearingWritesTheEmptyStringOnceAndBringsTheHintBack) {
   EXPECT_TRUE(static_cast<const ui::TextFieldImpl&>(field->impl()).text().get().empty());
 }
 
+// A key at a time: the placeholder going with the first one leaves the
+// field, its focus and its caret as they were.
 TEST(SearchBar, TypingReachesTheOwnersString) {
   std::vector<std::string> writes;
   TestTree tree(SearchTextOwner{"", "Search", &writes});
   ui::Inspector inspector(tree.tree);
   auto* field = inspector.findFirst("TextField");
   ASSERT_NE(field, nullptr);
+  const auto link = field->link();
   ASSERT_TRUE(inspector.typeText(*field, "  "));
   tree.tree->update();
-  ASSERT_FALSE(writes.empty());
-  EXPECT_EQ(writes.back(), "  ");
+  EXPECT_EQ(writes, (std::vector<std::string>{" ", "  "}));
+  ASSERT_NE(link->node, nullptr) << "the field was made anew";
+  EXPECT_EQ(tree.tree->keyboardFocus(), link->node);
   EXPECT_NE(inspector.findFirst("Button"), nullptr) << "spaces show the clear button";
 }
 

@@ -165,6 +165,15 @@ std::vector<std::shared_ptr<GestureRecognizer>> enabledRecognizers(const Control
   return found;
 }
 
+// The first hosted tree with a focused text field; nullptr: none.
+std::shared_ptr<ViewTree> keyboardFocusedTree(const Window& window) {
+  std::shared_ptr<ViewTree> focused;
+  forEachHostingView(window, [&](const HostingView& hosting) {
+    if (!focused && hosting.tree()->keyboardFocus()) focused = hosting.tree();
+  });
+  return focused;
+}
+
 PointerEvent at(const PointerEvent& event, Point location) {
   PointerEvent moved = event;
   moved.location = location;
@@ -355,11 +364,13 @@ bool sendScrollEvent(Window& window, const ScrollEvent& event) {
 
 bool sendTextInputEvent(Window& window, const TextInputEvent& event) {
   auto keep = window.shared_from_this();
-  std::shared_ptr<ViewTree> focused;
-  forEachHostingView(window, [&](const HostingView& hosting) {
-    if (!focused && hosting.tree()->keyboardFocus()) focused = hosting.tree();
-  });
+  const auto focused = keyboardFocusedTree(window);
   return focused && TreeInput::text(*focused, event);
+}
+
+std::string selectedText(const Window& window) {
+  const auto focused = keyboardFocusedTree(window);
+  return focused ? TreeInput::selectedText(*focused) : std::string();
 }
 
 bool hasKeyboardFocus(const Window& window) {

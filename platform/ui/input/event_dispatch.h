@@ -5,6 +5,8 @@
 // full-screen presentation covers, or during a transition, are ignored.
 // Main thread only.
 
+#include <string>
+
 #include "platform/ui/input/events.h"
 
 namespace platform::ui::controllers {
@@ -21,6 +23,9 @@ bool sendTextInputEvent(controllers::Window& window, const TextInputEvent& event
 // Whether a controller of the window takes part in a transition: what moves
 // is not where it will be, so input waits for its end.
 bool transitionRunning(const controllers::Window& window);
+// What is selected in the view with keyboard focus (for the clipboard);
+// empty when nothing is.
+std::string selectedText(const controllers::Window& window);
 // Whether a view of the window has keyboard focus (the window shows its
 // input method then).
 bool hasKeyboardFocus(const controllers::Window& window);

@@ -26,15 +26,31 @@ struct ScrollEvent {
   std::chrono::nanoseconds timestamp{};
 };
 
-// From the input method, to the view with keyboard focus: insert types text
-// at the caret (what the input method commits, a key at a time or a whole
-// composition), deleteBackward removes the character before the caret,
-// commit ends editing (Return): the field keeps its text, the focus goes.
-enum class TextInputKind { insert, deleteBackward, commit };
+// From the input method and the editing keys, to the view with keyboard
+// focus: insert types text at the caret, in place of the selection (what the
+// input method commits, a key at a time or a whole composition);
+// deleteBackward removes the selection or the character before the caret,
+// deleteForward the selection or the character after it; the moves go a
+// character back or forward, or to the start or the end (with
+// extendsSelection the selection grows or shrinks to there instead);
+// selectAll selects the whole text; commit ends editing (Return): the field
+// keeps its text, the focus goes.
+enum class TextInputKind {
+  insert,
+  deleteBackward,
+  deleteForward,
+  moveBackward,
+  moveForward,
+  moveToStart,
+  moveToEnd,
+  selectAll,
+  commit,
+};
 
 struct TextInputEvent {
   TextInputKind kind = TextInputKind::insert;
   std::string text;
+  bool extendsSelection = false;
 };
 
 }  // namespace platform::ui

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input/text_editing.h"
 #include "platform/ui/interaction_modifiers.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/paint_views.h"
@@ -96,10 +97,6 @@ const DragGesture* dragOf(const Node& node) {
 
 double distance(Point from, Point to) {
   return std::hypot(to.x - from.x, to.y - from.y);
-}
-
-bool isCharacterStart(const std::string& text, std::size_t at) {
-  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
 }
 
 }  // namespace
@@ -358,7 +355,7 @@ bool TreeInput::focus(ViewTree& tree, Node* field) {
     return true;
   }
   if (!dynamic_cast<const TextFieldImpl*>(&field->impl()) || !enabled(*field)) return false;
-  field->retained<TextFieldImpl::Editing>().caret = std::string::npos;
+  field->retained<TextFieldImpl::Editing>() = {};
   tree.setKeyboardFocus(field);
   setNeedsDisplay();
   return true;
@@ -373,25 +370,27 @@ bool TreeInput::text(ViewTree& tree, const TextInputEvent& event) {
     return true;
   }
   const auto& binding = dynamic_cast<const TextFieldImpl&>(field->impl()).text();
-  std::string text = binding.get();
-  std::size_t caret = TextFieldImpl::caret(*field);
-  if (event.kind == TextInputKind::insert) {
-    text.insert(caret, event.text);
-    caret += event.text.size();
-  } else {
-    if (caret == 0) return true;
-    std::size_t from = caret - 1;
-    while (from > 0 && !isCharacterStart(text, from)) --from;
-    text.erase(from, caret - from);
-    caret = from;
-  }
+  const std::string before = binding.get();
+  const TextEditingState edited =
+      applyTextInput({before, TextFieldImpl::caret(*field), TextFieldImpl::anchor(*field)}, event);
   // At the end the caret follows the end when the text changes elsewhere.
-  field->retained<TextFieldImpl::Editing>().caret =
-      caret == text.size() ? std::string::npos : caret;
-  binding.set(text);
-  tree.update();
+  auto& editing = field->retained<TextFieldImpl::Editing>();
+  editing.caret = edited.caret == edited.text.size() ? std::string::npos : edited.caret;
+  editing.anchor = edited.hasSelection() ? edited.anchor : std::string::npos;
+  if (edited.text != before) {
+    binding.set(edited.text);
+    tree.update();
+  }
   setNeedsDisplay();
   return true;
+}
+
+std::string TreeInput::selectedText(ViewTree& tree) {
+  Node* field = tree.keyboardFocus();
+  if (!field || !enabled(*field)) return {};
+  const std::string text = dynamic_cast<const TextFieldImpl&>(field->impl()).text().get();
+  return TextEditingState{text, TextFieldImpl::caret(*field), TextFieldImpl::anchor(*field)}
+      .selectedText();
 }
 
 }  // namespace platform::ui

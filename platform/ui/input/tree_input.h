@@ -55,8 +55,8 @@ class TreeInput {
   bool dragged() const { return dragged_; }
 
   // To the text field with keyboard focus; false when there is none or it is
-  // disabled. Insert types at the caret, deleteBackward removes the
-  // character before it, commit ends editing (the field keeps its text).
+  // disabled. The field's text, caret and selection change as the event
+  // asks (text_editing.h); commit ends editing (the field keeps its text).
   static bool text(ViewTree& tree, const TextInputEvent& event);
   // What a tap on an enabled control does, without a touch: a button acts, a
   // text field takes keyboard focus, a tap gesture runs; `link` (a run of
@@ -64,8 +64,12 @@ class TreeInput {
   // the tree.
   static bool activate(ViewTree& tree, Node& control,
                        const std::optional<std::string>& link = std::nullopt);
-  // Gives an enabled text field keyboard focus, its caret at the end;
-  // nullptr takes focus away. False for anything that cannot have it.
+  // What is selected in the enabled text field with keyboard focus; empty
+  // when nothing is.
+  static std::string selectedText(ViewTree& tree);
+  // Gives an enabled text field keyboard focus, its caret at the end and
+  // nothing selected; nullptr takes focus away. False for anything that
+  // cannot have it.
   static bool focus(ViewTree& tree, Node* field);
 
  private:

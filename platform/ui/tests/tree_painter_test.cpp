@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/input/tree_input.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/shape.h"
@@ -130,6 +132,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CaretCase{"BeforeThePlaceholder", "", true, false, std::nullopt, {0, 1}},
                       CaretCase{"NoneInADisabledField", "Ada", true, true, std::nullopt, {}}),
     kit::testing::RowName());
+
+// The selection of the field with keyboard focus lies behind the selected
+// characters in the selection colour, whichever way it was made; a field
+// without focus shows none. Probed above the glyphs of "xxxx" (10 points a
+// character), over white.
+TEST(TreePainter, TheSelectionLiesBehindTheSelectedCharactersOfTheFocusedField) {
+  struct Row {
+    bool focused;
+    std::size_t caret;
+    std::size_t anchor;
+    std::vector<int> selectionColumns;
+  };
+  std::vector<int> secondAndThird;
+  for (int x = 10; x < 30; ++x) secondAndThird.push_back(x);
+  for (const Row& row :
+       {Row{true, 3, 1, secondAndThird}, Row{true, 1, 3, secondAndThird}, Row{false, 3, 1, {}}}) {
+    testing::TestTree tree(TextField("Name", Binding<std::string>::constant("xxxx"))
+                               .font(Font::system(20))
+                               .frame(200, 40)
+                               .background(Color::white),
+                           {200, 40});
+    Node* field = testing::findFirst(tree.root(), "TextField");
+    ASSERT_NE(field, nullptr);
+    if (row.focused) {
+      ASSERT_TRUE(TreeInput::focus(*tree.tree, field));
+    }
+    field->retained<TextFieldImpl::Editing>() = {row.caret, row.anchor};
+    Painter painter(200, 40, 1);
+    paintTree(tree.root(), painter);
+    const Color expected = selectionColor(ColorScheme::light);
+    std::vector<int> columns;
+    for (int x = 0; x < 200; ++x) {
+      const Pixel pixel = painter.pixel(x, 12);
+      // The selection colour over white.
+      const auto over = [&](double channel) {
+        return static_cast<int>(std::lround(255 * (1 - expected.alpha + expected.alpha * channel)));
+      };
+      if (std::abs(pixel.red - over(expected.red)) <= 2 &&
+          std::abs(pixel.green - over(expected.green)) <= 2 &&
+          std::abs(pixel.blue - over(expected.blue)) <= 2)
+        columns.push_back(x);
+    }
+    // The caret stands on the selection's edge where it is: its columns
+    // show the accent instead.
+    const int caretColumn = static_cast<int>(row.caret) * 10;
+    std::erase_if(columns, [&](int x) { return x == caretColumn - 1 || x == caretColumn; });
+    auto expectedColumns = row.selectionColumns;
+    std::erase_if(expectedColumns, [&](int x) { return x == caretColumn - 1 || x == caretColumn; });
+    EXPECT_EQ(columns, expectedColumns) << "caret " << row.caret << ", anchor " << row.anchor;
+  }
+}
 
 }  // namespace
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tree_input.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/node.h"
 #include "platform/ui/render/bitmap.h"
+#include "platform/ui/screen/window_painter.h"
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/desktop_window.h"
 #include "platform/window/internal/window_probe.h"
@@ -81,6 +87,48 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     ASSERT_FALSE(xid.empty()) << "no X window named " << title;
   }
 
+  // Pixels of `shot` not as the headless painter paints the window now; -1
+  // when the sizes differ.
+  int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
+    const auto painted = ui::paintWindow(*window, 1);
+    if (shot.pixelWidth() != painted.pixelWidth() || shot.pixelHeight() != painted.pixelHeight()) {
+      return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+      for (int x = 0; x < shot.pixelWidth(); ++x) {
+        if (!kit::testing::pixelNear(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
+      }
+    }
+    return differing;
+  }
+
+  // Where a node of a hosted tree lies in the window, in points.
+  static ui::Rect frameInWindow(ui::controllers::HostingController& hosted, const ui::Node& node) {
+    return hosted.view()->convert(node.frame(), nullptr);
+  }
+
+  // The text field of the hosted tree at or first below the view marked
+  // `identifier`; nullptr: none.
+  static ui::Node* textField(ui::controllers::HostingController& hosted,
+                             const std::string& identifier) {
+    ui::Node* marked = ui::Inspector(hosted.tree()).find(identifier);
+    return marked ? ui::firstTextField(*marked) : nullptr;
+  }
+
+  // Opens the window on `hosted`, gives it the keyboard and clicks the text
+  // field marked `identifier`, which then has keyboard focus.
+  void openAndClickField(const std::shared_ptr<ui::controllers::HostingController>& hosted,
+                         const std::string& title, const std::string& identifier,
+                         int width = windowWidth, int height = windowHeight) {
+    open(hosted, title, width, height);
+    ASSERT_TRUE(focusThroughX());
+    ui::Node* field = textField(*hosted, identifier);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(clickThroughX(frameInWindow(*hosted, *field).center()));
+    ASSERT_EQ(hosted->tree()->keyboardFocus(), field);
+  }
+
   ui::Bitmap screenshot() {
     const auto file = folder / ("shot" + std::to_string(++shots) + ".png");
     desktop->writeScreenshot(file);
@@ -114,7 +162,10 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   bool clickThroughX(ui::Point point) {
     const std::size_t before = pointerEvents().size();
     const auto origin = detail::contentOrigin(*desktop);
-    run({"xdotool", "mousemove", "--sync", "--window", xid,
+    // No --sync: a pointer already at the point never moves, and the wait
+    // for it would last until xdotool gives up. The server takes the move
+    // before the click anyway: both come from one client, in order.
+    run({"xdotool", "mousemove", "--window", xid,
          std::to_string(static_cast<int>(origin.x + point.x)),
          std::to_string(static_cast<int>(origin.y + point.y)), "click", "1"});
     return waitFor([&] {

@@ -41,24 +41,7 @@ namespace {
 using platform::testing::LoopbackServer;
 using ui::controllers::Application;
 
-class DesktopWindowTest : public XWindowFixture {
- protected:
-  // Pixels of `shot` not as the headless painter paints the window now; -1
-  // when the sizes differ.
-  int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {
-    const auto painted = ui::paintWindow(*window, 1);
-    if (shot.pixelWidth() != painted.pixelWidth() || shot.pixelHeight() != painted.pixelHeight()) {
-      return -1;
-    }
-    int differing = 0;
-    for (int y = 0; y < shot.pixelHeight(); ++y) {
-      for (int x = 0; x < shot.pixelWidth(); ++x) {
-        if (!kit::testing::pixelNear(shot.pixel(x, y), painted.pixel(x, y), 2)) ++differing;
-      }
-    }
-    return differing;
-  }
-};
+using DesktopWindowTest = XWindowFixture;
 
 // A pushed hosted screen under a bar with its back button and a Done item:
 // the window shows what the headless painter paints, in light and in dark.

@@ -1,0 +1,34 @@
+#pragma once
+// Editing one line of text by text events: what a key does to the text, the
+// caret and the selection. Offsets are bytes on character boundaries; moves
+// and forward deletion go by user-perceived character, so an accented letter
+// or a joined emoji is one step.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/ui/input/events.h"
+
+namespace platform::ui {
+
+struct TextEditingState {
+  std::string text;
+  std::size_t caret = 0;
+  // Where the selection began; the selection lies between it and the caret.
+  std::size_t anchor = 0;
+
+  std::size_t selectionStart() const { return anchor < caret ? anchor : caret; }
+  std::size_t selectionEnd() const { return anchor < caret ? caret : anchor; }
+  bool hasSelection() const { return anchor != caret; }
+  std::string selectedText() const;
+  bool operator==(const TextEditingState&) const = default;
+};
+
+// The state after the event; commit leaves it as it is.
+TextEditingState applyTextInput(TextEditingState state, const TextInputEvent& event);
+
+// The offset moved back to the start of the character it lies in, within
+// the text.
+std::size_t characterStartAtOrBefore(const std::string& text, std::size_t offset);
+
+}  // namespace platform::ui
