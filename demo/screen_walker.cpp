@@ -8,6 +8,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/inspector.h"
@@ -137,6 +138,16 @@ std::vector<std::string> ShownScreen::texts() const {
     for (const auto* node : inspector.findAll("Text")) texts.push_back(ui::textContent(*node));
     return false;
   });
+  // The navigation bar's buttons: their titles and what a screen reader says.
+  const auto navigation = controller ? controller->navigationController() : nullptr;
+  if (navigation && !navigation->isNavigationBarHidden() && navigation->topViewController()) {
+    auto& item = navigation->topViewController()->navigationItem();
+    for (const auto* button : {item.leftBarButtonItem().get(), item.rightBarButtonItem().get()}) {
+      if (!button) continue;
+      if (button->title()) texts.push_back(*button->title());
+      if (button->accessibilityLabel()) texts.push_back(*button->accessibilityLabel());
+    }
+  }
   return texts;
 }
 

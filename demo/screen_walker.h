@@ -59,7 +59,8 @@ struct ShownScreen {
   std::optional<Located> locate(std::string_view identifier) const;
   // Whether the screen's trees hold a view of the type ("Status").
   bool has(std::string_view typeName) const;
-  // The texts of its native trees that a screen reader reads.
+  // The texts of its native trees and its navigation bar's buttons, as
+  // they show and as a screen reader reads them.
   std::vector<std::string> texts() const;
 };
 

@@ -17,6 +17,8 @@
 #include "demo/start_screen.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/basic_views.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
@@ -171,14 +173,15 @@ class WalkerTest : public ::testing::Test {
   }
 
   // Paints a frame on the main queue's next turn whenever the screen is
-  // marked, as the desktop window does.
-  void countPaints() {
+  // marked, as the desktop window does; `painting` sees each.
+  void countPaints(std::function<void()> painting) {
     paintedFrames = [this] { return paints; };
     ui::takeNeedsDisplay();
-    ui::setScreenMarkObserver([this] {
-      platform::mainQueue()->async([this] {
+    ui::setScreenMarkObserver([this, painting] {
+      platform::mainQueue()->async([this, painting] {
         ui::takeNeedsDisplay();
         ++paints;
+        painting();
       });
     });
   }
@@ -192,18 +195,21 @@ class WalkerTest : public ::testing::Test {
 };
 
 TEST_F(WalkerTest, WaitsForTheScreenToRestAndBePaintedBeforeItCounts) {
-  countPaints();
   const auto next = screenWithButton("go");
+  bool paintedAtRest = false;
+  countPaints([&] {
+    const auto shown = shownScreen(*window);
+    paintedAtRest = paintedAtRest || (shown.controller == next && unrest(shown).empty());
+  });
   next->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
   start.controller()->present(next, true);
   auto walk = walker();
-  const int before = paints;
   const auto shown = walk.waitFor("the go screen");
   EXPECT_EQ(shown.controller, next);
   EXPECT_EQ(unrest(shown), "");
   EXPECT_TRUE(controllers::runningAnimations().empty()) << "the presentation has ended";
   EXPECT_EQ(next->appearance(), controllers::ViewController::Appearance::appeared);
-  EXPECT_GT(paints, before) << "a frame was painted once it was at rest";
+  EXPECT_TRUE(paintedAtRest) << "a frame was painted once it was at rest";
 }
 
 TEST_F(WalkerTest, FailsNamingTheScreenItExpectedAndTheOneItFound) {
@@ -251,8 +257,13 @@ TEST_F(WalkerTest, NotesEachTranslationKeyOnAScreenItWaitedFor) {
       ui::Button("permissions.primer.video.button_enable", [] {}).accessibilityIdentifier("go"),
       ui::Text("Done."),
   }));
-  keys->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
-  start.controller()->present(keys, false);
+  auto close = std::make_shared<controllers::BarButtonItem>(std::nullopt, "close", [] {});
+  close->setAccessibilityLabel("common.generic.exit");
+  keys->navigationItem().setRightBarButtonItem(close);
+  const auto navigation = std::make_shared<controllers::NavigationController>();
+  navigation->setViewControllers({keys}, false);
+  navigation->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+  start.controller()->present(navigation, false);
   auto walk = walker();
   walk.setContext(" in de");
   walk.waitFor("the go screen");
@@ -261,7 +272,9 @@ TEST_F(WalkerTest, NotesEachTranslationKeyOnAScreenItWaitedFor) {
                 "the go screen in de shows the translation key \"common.generic.exit_title\" "
                 "instead of its text",
                 "the go screen in de shows the translation key "
-                "\"permissions.primer.video.button_enable\" instead of its text"}));
+                "\"permissions.primer.video.button_enable\" instead of its text",
+                "the go screen in de shows the translation key \"common.generic.exit\" instead "
+                "of its text"}));
 }
 
 TEST(ScreenWalker, TellsTranslationKeysFromTexts) {
