@@ -1,6 +1,7 @@
 #include "demo/screen_walker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ranges>
 #include <sstream>
 
@@ -23,14 +24,17 @@ using ui::Point;
 
 namespace {
 
-// The page's Continue, and what its script answers once the page shows it
-// enabled and has rendered two frames since, while visible: the engine
-// paints pages in its own process. The answer carries the page's text.
+// What the page's script answers once the page shows its Continue enabled
+// and has rendered two frames since it last became visible: where a point
+// inside its Continue is and the button's colour, then the page's text.
 constexpr const char* kPageRendered = R"((function () {
   if (window.walkerFrames === undefined) {
     window.walkerFrames = 0;
     const step = function () { window.walkerFrames++; requestAnimationFrame(step); };
     requestAnimationFrame(step);
+    document.addEventListener("visibilitychange", function () {
+      window.walkerShownAt = undefined;
+    });
   }
   const button = document.getElementById("continue");
   if (!button || button.disabled || document.visibilityState !== "visible") {
@@ -39,7 +43,10 @@ constexpr const char* kPageRendered = R"((function () {
   }
   if (window.walkerShownAt === undefined) window.walkerShownAt = window.walkerFrames;
   if (window.walkerFrames - window.walkerShownAt < 2) return "waiting";
-  return "shown\n" + document.body.innerText;
+  const box = button.getBoundingClientRect();
+  const colour = getComputedStyle(button).backgroundColor.match(/\d+/g).slice(0, 3);
+  return ["shown", box.left + 12, box.top + box.height / 2].concat(colour).join(" ") + "\n" +
+         document.body.innerText;
 })())";
 
 bool shown(const controllers::View& view) {
@@ -246,8 +253,9 @@ ScreenWalker::ScreenWalker(controllers::Window& window, Hand& hand, std::vector<
 
 bool ScreenWalker::named(const ShownScreen& screen, const std::string& name) const {
   const auto known = std::ranges::find(screens_, name, &Screen::name);
-  if (known == screens_.end())
+  if (known == screens_.end()) {
     throw std::logic_error("the walker knows no screen \"" + name + "\"");
+  }
   return screen && known->shows(screen);
 }
 
@@ -276,8 +284,9 @@ void ScreenWalker::forgetPassing() {
   passing_.clear();
 }
 
-ShownScreen ScreenWalker::waitUntil(const std::string& what,
-                                    const std::function<bool(const ShownScreen&)>& wanted) {
+ShownScreen ScreenWalker::waitUntil(
+    const std::string& what, const std::function<bool(const ShownScreen&, bool atRest)>& wanted,
+    const std::function<bool(const ShownScreen&)>& confirm) {
   ShownScreen found;
   std::string stop;
   // The paint count when the screen was first seen at rest: a frame painted
@@ -311,11 +320,15 @@ ShownScreen ScreenWalker::waitUntil(const std::string& what,
             break;
           }
         }
-        if (!atRest || !wanted(found)) {
+        if (!wanted(found, atRest) || !atRest) {
           paintedAtRest.reset();
           return false;
         }
-        return painted(paintedAtRest);
+        if (!painted(paintedAtRest)) return false;
+        if (!confirm || confirm(found)) return true;
+        // Not in the window yet: again after the next paint.
+        paintedAtRest.reset();
+        return false;
       },
       options_.stepLimit);
   if (!stop.empty()) throw WalkFailure(stop + " while the walk waited for " + what + context_);
@@ -329,46 +342,76 @@ ShownScreen ScreenWalker::waitUntil(const std::string& what,
 ShownScreen ScreenWalker::waitFor(const std::string& name,
                                   const std::function<bool(const ShownScreen&)>& ready,
                                   const std::string& readyText) {
-  auto screen = waitUntil(
-      name + (readyText.empty() ? "" : " with " + readyText),
-      [&](const ShownScreen& shown) { return named(shown, name) && (!ready || ready(shown)); });
+  auto screen = waitUntil(name + (readyText.empty() ? "" : " with " + readyText),
+                          [&](const ShownScreen& shown, bool atRest) {
+                            return atRest && named(shown, name) && (!ready || ready(shown));
+                          });
   checkTexts(screen, name);
   return screen;
 }
 
 ShownScreen ScreenWalker::waitForPage(const std::string& name,
                                       const std::weak_ptr<controllers::ViewController>& previous) {
-  // One question to the page at a time; the next once its answer came.
+  // One question to the page at a time, the next once its answer came, from
+  // the moment the page is on top: its script then hears each change of its
+  // visibility (the kit hides a page for a moment as it starts it). An
+  // answer counts only while the screen stayed at rest since it was asked.
   struct Asking {
     std::weak_ptr<controllers::ViewController> page;
     bool inFlight = false;
+    int restSpell = 0;
     std::optional<std::string> rendered;
   };
   const auto asking = std::make_shared<Asking>();
-  const auto screen = waitUntil(name + " rendered", [&](const ShownScreen& shown) {
+  const auto wanted = [&](const ShownScreen& shown, bool atRest) {
     if (!shown.page || shown.controller == previous.lock()) return false;
     if (asking->page.lock() != shown.controller) {
       asking->page = shown.controller;
+      ++asking->restSpell;
+    }
+    if (!atRest) {
+      ++asking->restSpell;
       asking->rendered.reset();
     }
     if (asking->rendered) return true;
     if (!asking->inFlight) {
       asking->inFlight = true;
       std::weak_ptr<controllers::ViewController> page = shown.controller;
+      const int spell = atRest ? asking->restSpell : -1;
       shown.page->evaluateJavaScript(
           kPageRendered,
-          [asking, page](std::optional<core::UntypedValue> value, std::exception_ptr) {
+          [asking, page, spell](std::optional<core::UntypedValue> value, std::exception_ptr) {
             asking->inFlight = false;
             const auto* answer = value ? value->get<std::string>() : nullptr;
-            if (!answer || !answer->starts_with("shown\n") || asking->page.lock() != page.lock()) {
+            if (!answer || !answer->starts_with("shown ") || spell != asking->restSpell ||
+                asking->page.lock() != page.lock()) {
               return;
             }
             asking->rendered = answer->substr(6);
           });
     }
     return false;
-  });
-  std::istringstream lines(*asking->rendered);
+  };
+  // The engine hands its frames to the window later than the page renders
+  // them: the page counts as shown once the window shows its Continue.
+  const auto confirm = [&](const ShownScreen& shown) {
+    if (!options_.shownPixel) return true;
+    std::istringstream probe(*asking->rendered);
+    double x = 0;
+    double y = 0;
+    int colour[3] = {0, 0, 0};
+    probe >> x >> y >> colour[0] >> colour[1] >> colour[2];
+    const auto point = shown.page->pageView()->convert(Point{x, y}, nullptr);
+    const auto pixel = options_.shownPixel(point);
+    if (!pixel) return false;
+    const int shownColour[3] = {pixel->red, pixel->green, pixel->blue};
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(shownColour[i] - colour[i]) > 24) return false;
+    }
+    return true;
+  };
+  const auto screen = waitUntil(name + " shown in the window", wanted, confirm);
+  std::istringstream lines(asking->rendered->substr(asking->rendered->find('\n') + 1));
   for (std::string line; std::getline(lines, line);) {
     if (looksLikeTranslationKey(line)) noteText(name, trimmed(line));
   }

@@ -20,6 +20,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/node.h"
+#include "platform/ui/render/pixel.h"
 #include "platform/ui/view_tree.h"
 
 namespace core {
@@ -120,6 +121,9 @@ class ScreenWalker {
     // Why the walk cannot go on (the run ended, the window closed); empty
     // while it can.
     std::function<std::string()> interruption;
+    // What the window shows at a point, as its screenshot would; none where
+    // it cannot be read (a page then counts as shown on its own word).
+    std::function<std::optional<platform::ui::Pixel>(platform::ui::Point)> shownPixel;
   };
 
   // `screens` names what the walk may find, the most particular first.
@@ -138,8 +142,8 @@ class ScreenWalker {
   ShownScreen waitFor(const std::string& name) { return waitFor(name, {}, {}); }
 
   // Waits until a hosted page other than `previous` shows at rest, its
-  // Continue enabled, and its own script saw it rendered while visible; the
-  // window painted it. Its texts are checked as well.
+  // Continue enabled, its own script saw it rendered while visible, and the
+  // window shows its Continue. Its texts are checked as well.
   ShownScreen waitForPage(const std::string& name,
                           const std::weak_ptr<platform::ui::controllers::ViewController>& previous);
 
@@ -160,8 +164,11 @@ class ScreenWalker {
   std::string describe(const ShownScreen& screen) const;
 
  private:
+  // `wanted` sees every check, at rest or not; it counts only at rest.
+  // `confirm`, when given, looks at what the window shows after each paint.
   ShownScreen waitUntil(const std::string& what,
-                        const std::function<bool(const ShownScreen&)>& wanted);
+                        const std::function<bool(const ShownScreen&, bool atRest)>& wanted,
+                        const std::function<bool(const ShownScreen&)>& confirm = {});
   bool named(const ShownScreen& screen, const std::string& name) const;
   void noteText(const std::string& name, const std::string& text);
 

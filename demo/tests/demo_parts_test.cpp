@@ -80,10 +80,12 @@ TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
   presenter->present(root, false);
 
   InspectorHand hand;
-  ScreenWalker walker(*window, hand, demoScreens(),
-                      {kPatience, {}, [&] {
-                         return recorded.received().empty() ? std::string() : "the run ended early";
-                       }});
+  ScreenWalker walker(
+      *window, hand, demoScreens(),
+      {kPatience,
+       {},
+       [&] { return recorded.received().empty() ? std::string() : "the run ended early"; },
+       {}});
   std::vector<std::string> screens;
   walkDemoModule(walker, [&](const std::string& name) { screens.push_back(name); });
   EXPECT_EQ(screens,
@@ -169,7 +171,7 @@ class WalkerTest : public ::testing::Test {
           [](const ShownScreen& screen) {
             return screen.locate(kStartClassicIdentifier).has_value();
           }}},
-        {limit, paintedFrames, interruption});
+        {limit, paintedFrames, interruption, {}});
   }
 
   // Paints a frame on the main queue's next turn whenever the screen is
