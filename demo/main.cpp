@@ -195,7 +195,7 @@ class DemoApplication {
     if (!walker.problems().empty()) {
       std::string list;
       for (const auto& problem : walker.problems()) list += "\n  " + problem;
-      return finish(1, "both flows reached onComplete, but" + list);
+      return finish(1, "both flows reached onComplete" + inLanguage() + ", but" + list);
     }
     finish(0, "both flows reached onComplete" + inLanguage() + "; screenshots in " +
                   options_.screenshots.string());
