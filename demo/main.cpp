@@ -2,18 +2,22 @@
 // (or, with --walk, the program itself) runs the classic and the workflow
 // flow against the local service, in a desktop window.
 //
-//   demo --service http://127.0.0.1:<port> [--walk --screenshots DIR] [--step-limit SECONDS]
-//        [--close-mid-run]
+//   demo --service http://127.0.0.1:<port> [--language de|fr|fr-CA|...]
+//        [--walk --screenshots DIR] [--step-limit SECONDS] [--close-mid-run]
 //
-// --walk goes through both flows by itself: it clicks the start screen and
-// the native screens (the country's selection, after a search; the camera's
-// permission primer; the camera screen; the status sheet) through the
-// window's input path (the service's pages
-// continue by themselves), writes a screenshot per screen into DIR, and
-// exits 0 once both flows reached onComplete; otherwise 1, naming the step
-// it waited on for longer than the limit. --close-mid-run closes the window
-// on the first native screen (the selection) instead: the run stops and the program ends.
+// --language runs the kit (and the window) in that language, as a desktop
+// set to it would. --walk goes through both flows by itself: it waits for
+// each screen until it shows at rest and painted, writes its screenshot
+// into DIR and acts on it through the window's input path (the start
+// screen; the country's selection, after a search; the camera's permission
+// primer; the camera screen; the status sheet; each hosted page's
+// Continue), and checks that no screen shows a translation key instead of
+// its text. It exits 0 once both flows reached onComplete with every text
+// in place; otherwise 1, naming the screen it expected and the one it found
+// (or the text). --close-mid-run closes the window on the first native
+// screen (the selection) instead: the run stops and the program ends.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,20 +28,17 @@
 
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/shared_container.h"
-#include "Core/runtime/root_container_view_controller.h"
-#include "Core/web-bridge/web_view_controller.h"
 #include "demo/demo_module.h"
+#include "demo/demo_walk.h"
+#include "demo/desktop_hand.h"
 #include "demo/flows.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
 #include "demo/synthetic_camera.h"
 #include "entry/umbrix.h"
 #include "platform/coding/data.h"
-#include "platform/dispatch/async_after.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url_session.h"
-#include "platform/ui/controllers/view_animation.h"
-#include "platform/ui/text.h"
 #include "platform/window/desktop_window.h"
 
 namespace {
@@ -47,6 +48,8 @@ using namespace std::chrono_literals;
 
 struct Options {
   std::string service;
+  // "de", "fr-CA"; empty: the environment's.
+  std::string language;
   bool walk = false;
   std::filesystem::path screenshots;
   std::chrono::seconds stepLimit{60};
@@ -96,10 +99,12 @@ class DemoApplication {
     });
     desktop_ = platform::window::DesktopWindow::open(
         window_, platform::window::WindowOptions{"Identity verification demo"});
-    if (options_.walk) {
-      std::filesystem::create_directories(options_.screenshots);
-      beginStep("the start screen");
-      tick();
+    if (!options_.walk) return;
+    std::filesystem::create_directories(options_.screenshots);
+    try {
+      walk();
+    } catch (const std::exception& error) {
+      finish(1, error.what());
     }
   }
 
@@ -109,7 +114,6 @@ class DemoApplication {
   // Starts a run as an integrator does: a token from its backend (here the
   // service), parameters, callbacks, then the entry object.
   void start(demo::Flow flow) {
-    started_ = true;
     const char* name = demo::flowName(flow);
     const auto answer = post(options_.service + "/demo/tokens", {{"flow", name}});
     // Without a token the kit's own check reports the failure through onError.
@@ -141,14 +145,64 @@ class DemoApplication {
         .start(*startScreen_->controller(), controllers::ModalPresentationStyle::fullScreen, true);
   }
 
-  // The headless walk: both flows, one after the other.
-  void beginStep(std::string step) {
-    step_ = std::move(step);
-    deadline_ = std::chrono::steady_clock::now() + options_.stepLimit;
+  // The headless walk: both flows, one after the other, each screen waited
+  // for until it shows at rest and painted before its screenshot.
+  void walk() {
+    demo::DesktopHand hand(desktop_);
+    auto walkOptions = demo::desktopWalkOptions(desktop_, options_.stepLimit);
+    walkOptions.interruption = [this, windowGone = walkOptions.interruption] {
+      if (auto gone = windowGone(); !gone.empty()) return gone;
+      if (!outcome_ || outcome_->complete) return std::string();
+      return "the " + std::string(demo::flowName(outcome_->flow)) +
+             " flow ended without onComplete (" + outcome_->text + ")";
+    };
+    demo::ScreenWalker walker(*window_, hand, demo::demoScreens(), std::move(walkOptions));
+    for (const auto flow : {demo::Flow::classic, demo::Flow::workflow}) {
+      const std::string name = demo::flowName(flow);
+      const char* startIdentifier = flow == demo::Flow::classic ? demo::kStartClassicIdentifier
+                                                                : demo::kStartWorkflowIdentifier;
+      walker.setContext(" of the " + name + " flow" + inLanguage());
+      const auto start = walker.waitFor(demo::kStartScreen);
+      screenshot("start-" + name);
+      outcome_.reset();
+      // It shows only while the kit waits for its configuration.
+      walker.onPassing(demo::kLoadingScreen,
+                       [this, name](const demo::ShownScreen&) { screenshot(name + "-loading"); });
+      hand.press(*start.locate(startIdentifier));
+      const auto shown = [this, name](const std::string& screen) {
+        screenshot(name + "-" + screen);
+      };
+      if (options_.closeMidRun) {
+        walker.waitFor(demo::kSelectionScreen);
+        shown("selection");
+        std::cout << "demo: closing the window during the " << name << " flow" << std::endl;
+        desktop_->close();
+        return;
+      }
+      demo::walkDemoModule(walker, shown);
+      demo::walkPages(walker, flow == demo::Flow::classic ? 1 : 2, shown);
+      walker.waitFor(
+          demo::kStartScreen,
+          [this, flow](const demo::ShownScreen& screen) {
+            const auto text = screen.locate(demo::kLastOutcomeIdentifier);
+            return outcome_ && outcome_->flow == flow && text &&
+                   text->text() == startScreen_->outcome();
+          },
+          "the run's outcome");
+      shown("outcome");
+      walker.forgetPassing();
+    }
+    if (!walker.problems().empty()) {
+      std::string list;
+      for (const auto& problem : walker.problems()) list += "\n  " + problem;
+      return finish(1, "both flows reached onComplete" + inLanguage() + ", but" + list);
+    }
+    finish(0, "both flows reached onComplete" + inLanguage() + "; screenshots in " +
+                  options_.screenshots.string());
   }
 
-  std::string flowStep() const {
-    return step_ + " of the " + demo::flowName(flows_[flowIndex_]) + " flow";
+  std::string inLanguage() const {
+    return options_.language.empty() ? std::string() : " in " + options_.language;
   }
 
   void screenshot(const std::string& name) {
@@ -163,258 +217,6 @@ class DemoApplication {
     platform::window::quitApplication();
   }
 
-  // What the window shows is at rest: nothing animates, every change painted.
-  // No slide or presentation under way. The kit's spinner turns for ever (also
-  // under a module's screen), so a still window is not what "at rest" means.
-  bool atRest() const {
-    return desktop_->paintedFrames() > 0 && platform::ui::controllers::runningAnimations().empty();
-  }
-
-  // The kit's loading screen alone at rest in the presented root container.
-  bool loadingAtRest() const {
-    const auto* root = dynamic_cast<core::RootContainerViewController*>(
-        startScreen_->controller()->presentedViewController().get());
-    return root && root->children().size() == 1 &&
-           root->children().front() == root->loadingScreen() && atRest();
-  }
-
-  // Screenshots of the loading screen: the first time it shows at rest in a
-  // flow (at the start or between two steps).
-  void loadingShot(const std::string& name) {
-    if (loadingShown_ || !started_ || !loadingAtRest()) return;
-    loadingShown_ = true;
-    screenshot(name + "-loading");
-  }
-
-  // A hosted page counts as shown once it has started (its Continue works),
-  // the window shows it and the page itself rendered two frames while
-  // visible: the engine paints pages in its own process.
-  void pageShot(const std::string& name) {
-    auto* page = demo::hostedPageOnScreen(*window_);
-    if (!pageShotPending_ || pageEvaluating_ || !page || page != lastPage_ || !atRest()) return;
-    pageEvaluating_ = true;
-    static constexpr const char* kShown = R"((function () {
-      if (window.demoFrames === undefined) {
-        window.demoFrames = 0;
-        const step = function () { window.demoFrames++; requestAnimationFrame(step); };
-        requestAnimationFrame(step);
-      }
-      const button = document.getElementById("continue");
-      if (!button || button.disabled || document.visibilityState !== "visible") {
-        window.demoShownAt = undefined;
-        return "waiting";
-      }
-      if (window.demoShownAt === undefined) window.demoShownAt = window.demoFrames;
-      return window.demoFrames - window.demoShownAt >= 2 ? "shown" : "waiting";
-    })())";
-    std::weak_ptr<controllers::ViewController> weak = page->weak_from_this();
-    const int number = pagesSeen_;
-    page->evaluateJavaScript(
-        kShown,
-        [this, weak, name, number](std::optional<core::UntypedValue> value, std::exception_ptr) {
-          pageEvaluating_ = false;
-          const auto page = weak.lock();
-          const auto* answer = value ? value->get<std::string>() : nullptr;
-          if (done_ || !page || page.get() != lastPage_ || !answer || *answer != "shown") return;
-          if (demo::hostedPageOnScreen(*window_) != page.get() || !atRest()) return;
-          pageShotPending_ = false;
-          screenshot(name + "-page-" + std::to_string(number));
-        });
-  }
-
-  void tick() {
-    if (done_) return;
-    const demo::Flow flow = flows_[flowIndex_];
-    const std::string name = demo::flowName(flow);
-    window_->layoutIfNeeded();
-    if (outcome_ && outcome_->flow == flow && phase_ != Phase::startScreen) {
-      if (!outcome_->complete) {
-        done_ = true;
-        return finish(1, "the " + name + " flow ended without onComplete (" + outcome_->text +
-                             ") while waiting for " + step_);
-      }
-      // The start screen again, once the run's screen has gone.
-      if (!startScreen_->controller()->presentedViewController() && atRest()) {
-        outcome_.reset();
-        screenshot(name + "-outcome");
-        if (++flowIndex_ == flows_.size()) {
-          done_ = true;
-          return finish(
-              0, "both flows reached onComplete; screenshots in " + options_.screenshots.string());
-        }
-        phase_ = Phase::startScreen;
-        beginStep("the start screen");
-      }
-      platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
-      return;
-    } else if (std::chrono::steady_clock::now() > deadline_) {
-      done_ = true;
-      return finish(1, "gave up waiting for " + flowStep() + " after " +
-                           std::to_string(options_.stepLimit.count()) + " s");
-    }
-
-    switch (phase_) {
-      case Phase::startScreen:
-        // Once the last run's screen is gone.
-        if (startScreen_->controller()->presentedViewController() || !atRest()) break;
-        if (const auto button = startButton(flow)) {
-          screenshot("start-" + name);
-          outcome_.reset();
-          started_ = false;
-          loadingShown_ = false;
-          primerShown_ = false;
-          cameraShown_ = false;
-          desktop_->click(button->windowPoint);
-          clicked_ = std::chrono::steady_clock::now();
-          phase_ = Phase::loading;
-          beginStep("the start of the run");
-        }
-        break;
-      case Phase::loading:
-        if (!started_) {
-          // A click during a transition is not taken: again.
-          const auto button = startButton(flow);
-          if (button && std::chrono::steady_clock::now() - clicked_ > 1s) {
-            desktop_->click(button->windowPoint);
-            clicked_ = std::chrono::steady_clock::now();
-          }
-          break;
-        }
-        phase_ = Phase::selection;
-        beginStep("the country's selection screen");
-        [[fallthrough]];
-      case Phase::selection:
-        loadingShot(name);
-        if (const auto search = demo::locate(*window_, demo::kCountrySearchIdentifier);
-            search && atRest()) {
-          screenshot(name + "-selection");
-          if (options_.closeMidRun) {
-            done_ = true;
-            std::cout << "demo: closing the window during the " << name << " flow" << std::endl;
-            return desktop_->close();
-          }
-          desktop_->click(search->windowPoint);
-          desktop_->typeText("ger");
-          phase_ = Phase::search;
-          beginStep("the search's result");
-        }
-        break;
-      case Phase::search:
-        if (demo::locate(*window_, demo::countryIdentifier("de")) &&
-            !demo::locate(*window_, demo::countryIdentifier("it")) && atRest()) {
-          screenshot(name + "-search");
-          phase_ = Phase::choice;
-          beginStep("the country's choice");
-          clicked_ = {};
-        }
-        break;
-      case Phase::choice:
-        // The row, then Continue once the row shows chosen; both again while
-        // the screen stays.
-        if (!demo::locate(*window_, demo::kCountrySearchIdentifier)) {
-          phase_ = Phase::primer;
-          beginStep("the camera's permission primer");
-        } else if (std::chrono::steady_clock::now() - clicked_ > 1s) {
-          if (const auto row = demo::locate(*window_, demo::countryIdentifier("de"))) {
-            desktop_->click(row->windowPoint);
-            clicked_ = std::chrono::steady_clock::now();
-            choiceClicked_ = true;
-          }
-        } else if (choiceClicked_ && std::chrono::steady_clock::now() - clicked_ > 300ms) {
-          if (const auto button = demo::locate(*window_, demo::kContinueIdentifier)) {
-            desktop_->click(button->windowPoint);
-            choiceClicked_ = false;
-          }
-        }
-        break;
-      case Phase::primer:
-        if (demo::locate(*window_, demo::kCameraPreviewIdentifier)) {
-          phase_ = Phase::camera;
-          nativeFrames_.reset();
-          beginStep("the native camera screen");
-        } else if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
-                   button && atRest() && std::chrono::steady_clock::now() - clicked_ > 1s) {
-          if (!primerShown_) screenshot(name + "-primer");
-          primerShown_ = true;
-          desktop_->click(button->windowPoint);
-          clicked_ = std::chrono::steady_clock::now();
-        }
-        break;
-      case Phase::camera:
-        if (sheetShowing()) {
-          phase_ = Phase::sheet;
-          beginStep("the status sheet");
-        } else if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
-                   button && demo::locate(*window_, demo::kCameraPreviewIdentifier)) {
-          // With a camera frame that came after the screen did.
-          if (!nativeFrames_) nativeFrames_ = camera_->framesDelivered();
-          if (!atRest() || camera_->framesDelivered() < *nativeFrames_ + 2 ||
-              std::chrono::steady_clock::now() - clicked_ < 1s) {
-            break;
-          }
-          if (!cameraShown_) screenshot(name + "-camera");
-          cameraShown_ = true;
-          desktop_->click(button->windowPoint);
-          clicked_ = std::chrono::steady_clock::now();
-        }
-        break;
-      case Phase::sheet:
-        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
-            button && sheetShowing() && atRest()) {
-          screenshot(name + "-sheet");
-          desktop_->click(button->windowPoint);
-          clicked_ = std::chrono::steady_clock::now();
-          phase_ = Phase::pages;
-          pagesSeen_ = 0;
-          lastPage_ = nullptr;
-          beginStep("the document page");
-        }
-        break;
-      case Phase::pages:
-        // A click while the sheet still slid in was not taken: again, while it
-        // shows (the camera screen's Continue presents the sheet once a step).
-        if (const auto button = demo::locate(*window_, demo::kContinueIdentifier);
-            button && std::chrono::steady_clock::now() - clicked_ > 1s) {
-          desktop_->click(button->windowPoint);
-          clicked_ = std::chrono::steady_clock::now();
-        }
-        loadingShot(name);
-        if (auto* page = demo::hostedPageOnScreen(*window_); page && page != lastPage_) {
-          lastPage_ = page;
-          ++pagesSeen_;
-          pageShotPending_ = true;
-          const int expected = flow == demo::Flow::classic ? 1 : 2;
-          beginStep(pagesSeen_ < expected ? "the face page" : "onComplete");
-        }
-        pageShot(name);
-        break;
-    }
-    platform::asyncAfter(platform::mainQueue(), 100ms, [this] { tick(); });
-  }
-
-  std::optional<demo::Located> startButton(demo::Flow flow) const {
-    return demo::locate(*window_, flow == demo::Flow::classic ? demo::kStartClassicIdentifier
-                                                              : demo::kStartWorkflowIdentifier);
-  }
-
-  // The status sheet on top: its title is the topmost.
-  bool sheetShowing() const {
-    const auto title = demo::locate(*window_, "title");
-    return title && platform::ui::textContent(*title->node) == demo::kAllSetTitle;
-  }
-
-  enum class Phase {
-    startScreen,
-    loading,
-    selection,
-    search,
-    choice,
-    primer,
-    camera,
-    sheet,
-    pages
-  };
-
   Options options_;
   std::shared_ptr<controllers::Window> window_;
   std::unique_ptr<demo::StartScreen> startScreen_;
@@ -422,31 +224,14 @@ class DemoApplication {
   std::shared_ptr<demo::DemoModule> module_;
   std::shared_ptr<platform::window::DesktopWindow> desktop_;
 
-  const std::vector<demo::Flow> flows_{demo::Flow::classic, demo::Flow::workflow};
-  std::size_t flowIndex_ = 0;
-  Phase phase_ = Phase::startScreen;
-  std::string step_;
-  std::chrono::steady_clock::time_point deadline_;
-  std::chrono::steady_clock::time_point clicked_;
   std::optional<Outcome> outcome_;
-  const controllers::ViewController* lastPage_ = nullptr;
-  int pagesSeen_ = 0;
-  bool pageShotPending_ = false;
-  bool pageEvaluating_ = false;
-  bool loadingShown_ = false;
-  bool choiceClicked_ = false;
-  bool primerShown_ = false;
-  bool cameraShown_ = false;
-  std::optional<int> nativeFrames_;
   int shots_ = 0;
-  bool done_ = false;
-  bool started_ = false;
   int exitCode_ = 0;
 };
 
 int usage() {
-  std::cerr << "usage: demo --service URL [--walk --screenshots DIR] [--step-limit SECONDS] "
-               "[--close-mid-run]\n";
+  std::cerr << "usage: demo --service URL [--language CODE] [--walk --screenshots DIR] "
+               "[--step-limit SECONDS] [--close-mid-run]\n";
   return 2;
 }
 
@@ -461,6 +246,8 @@ int main(int argc, char** argv) {
       options.walk = true;
     } else if (argument == "--service" && hasValue) {
       options.service = argv[++i];
+    } else if (argument == "--language" && hasValue) {
+      options.language = argv[++i];
     } else if (argument == "--close-mid-run") {
       options.closeMidRun = true;
     } else if (argument == "--screenshots" && hasValue) {
@@ -476,6 +263,12 @@ int main(int argc, char** argv) {
   if (options.service.empty() || (options.walk && options.screenshots.empty())) return usage();
   // The service is the content host of the pages too.
   setenv("KIT_CONTENT_HOST_URL", options.service.c_str(), 0);
+  if (!options.language.empty()) {
+    // The kit takes the locale in force; "fr-CA" is written "fr_CA" there.
+    std::string locale = options.language;
+    std::ranges::replace(locale, '-', '_');
+    setenv("LC_ALL", (locale + ".UTF-8").c_str(), 1);
+  }
 
   DemoApplication application(options);
   int status = 0;

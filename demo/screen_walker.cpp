@@ -1,17 +1,53 @@
 #include "demo/screen_walker.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ranges>
+#include <sstream>
 
 #include "Core/web-bridge/web_view_controller.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/view_animation.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/screen_updates.h"
+#include "platform/ui/text.h"
 
 namespace demo {
 
 namespace controllers = platform::ui::controllers;
-using platform::ui::Point;
+namespace ui = platform::ui;
+using ui::Point;
 
 namespace {
+
+// What the page's script answers once the page shows its Continue enabled
+// and has rendered two frames since it last became visible: where a point
+// inside its Continue is and the button's colour, then the page's text.
+constexpr const char* kPageRendered = R"((function () {
+  if (window.walkerFrames === undefined) {
+    window.walkerFrames = 0;
+    const step = function () { window.walkerFrames++; requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+    document.addEventListener("visibilitychange", function () {
+      window.walkerShownAt = undefined;
+    });
+  }
+  const button = document.getElementById("continue");
+  if (!button || button.disabled || document.visibilityState !== "visible") {
+    window.walkerShownAt = undefined;
+    return "waiting";
+  }
+  if (window.walkerShownAt === undefined) window.walkerShownAt = window.walkerFrames;
+  if (window.walkerFrames - window.walkerShownAt < 2) return "waiting";
+  const box = button.getBoundingClientRect();
+  const colour = getComputedStyle(button).backgroundColor.match(/\d+/g).slice(0, 3);
+  return ["shown", box.left + 12, box.top + box.height / 2].concat(colour).join(" ") + "\n" +
+         document.body.innerText;
+})())";
 
 bool shown(const controllers::View& view) {
   for (const controllers::View* at = &view; at; at = at->superview().get()) {
@@ -20,43 +56,378 @@ bool shown(const controllers::View& view) {
   return true;
 }
 
-// Front to back: the last subview is on top.
-std::optional<Located> search(const controllers::View& view, std::string_view identifier) {
-  if (view.isHidden() || view.alpha() <= 0) return std::nullopt;
-  for (const auto& subview : std::views::reverse(view.subviews())) {
-    if (auto found = search(*subview, identifier)) return found;
-  }
-  const auto* hosting = dynamic_cast<const controllers::HostingView*>(&view);
-  if (!hosting || !hosting->tree()) return std::nullopt;
-  const platform::ui::Inspector inspector(hosting->tree());
-  auto* node = inspector.find(identifier);
-  if (!node) return std::nullopt;
-  const auto frame = node->frame();
-  return Located{
-      view.convert(Point{frame.x + frame.width / 2, frame.y + frame.height / 2}, nullptr),
-      hosting->tree(), node};
+bool onScreen(const controllers::ViewController& controller) {
+  const auto& view = controller.viewIfLoaded();
+  return view && view->window() && shown(*view);
 }
 
-core::WebViewController* findPage(const std::shared_ptr<controllers::ViewController>& controller) {
-  if (!controller) return nullptr;
-  if (auto* page = dynamic_cast<core::WebViewController*>(controller.get())) {
-    if (page->isViewLoaded() && page->view()->window() && shown(*page->view())) return page;
+// The shown hosting views front to back (the last subview is on top), until
+// `visit` returns true; whether it did.
+bool forEachTree(const controllers::View& view,
+                 const std::function<bool(const controllers::HostingView&)>& visit) {
+  if (view.isHidden() || view.alpha() <= 0) return false;
+  for (const auto& subview : std::views::reverse(view.subviews())) {
+    if (forEachTree(*subview, visit)) return true;
   }
-  if (auto* found = findPage(controller->presentedViewController())) return found;
-  for (const auto& child : std::views::reverse(controller->children())) {
-    if (auto* found = findPage(child)) return found;
-  }
-  return nullptr;
+  const auto* hosting = dynamic_cast<const controllers::HostingView*>(&view);
+  return hosting && hosting->tree() && hosting->tree()->root() && visit(*hosting);
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string seconds(std::chrono::milliseconds limit) {
+  std::ostringstream text;
+  text << static_cast<double>(limit.count()) / 1000;
+  return text.str();
 }
 
 }  // namespace
 
-std::optional<Located> locate(const controllers::Window& window, std::string_view identifier) {
-  return search(window, identifier);
+bool Located::isEnabled() const {
+  return node->environment().get<ui::IsEnabledKey>();
 }
 
-core::WebViewController* hostedPageOnScreen(const controllers::Window& window) {
-  return findPage(window.rootViewController());
+bool Located::isSelected() const {
+  for (const auto& element : ui::Inspector(tree).readingOrder()) {
+    if (element.node == node) return element.traits.contains(ui::AccessibilityTraits::isSelected());
+  }
+  return false;
+}
+
+std::string Located::text() const {
+  return ui::textContent(*node);
+}
+
+std::optional<Located> locate(const controllers::View& view, std::string_view identifier) {
+  std::optional<Located> found;
+  forEachTree(view, [&](const controllers::HostingView& hosting) {
+    auto* node = ui::Inspector(hosting.tree()).find(identifier);
+    if (!node) return false;
+    const auto frame = node->frame();
+    found = Located{
+        hosting.convert(Point{frame.x + frame.width / 2, frame.y + frame.height / 2}, nullptr),
+        hosting.tree(), node};
+    return true;
+  });
+  return found;
+}
+
+std::optional<Located> ShownScreen::locate(std::string_view identifier) const {
+  if (!controller || !controller->isViewLoaded()) return std::nullopt;
+  return demo::locate(*controller->view(), identifier);
+}
+
+bool ShownScreen::has(std::string_view typeName) const {
+  bool found = false;
+  if (!controller || !controller->isViewLoaded()) return false;
+  forEachTree(*controller->view(), [&](const controllers::HostingView& hosting) {
+    found = found || ui::Inspector(hosting.tree()).findFirst(typeName) != nullptr;
+    return found;
+  });
+  return found;
+}
+
+std::vector<std::string> ShownScreen::texts() const {
+  std::vector<std::string> texts;
+  if (!presentation || !presentation->isViewLoaded()) return texts;
+  forEachTree(*presentation->view(), [&](const controllers::HostingView& hosting) {
+    const ui::Inspector inspector(hosting.tree());
+    for (const auto& element : inspector.readingOrder()) {
+      for (const auto* text : {&element.label, &element.value}) {
+        if (!text->empty()) texts.push_back(*text);
+      }
+    }
+    for (const auto* node : inspector.findAll("Text")) texts.push_back(ui::textContent(*node));
+    return false;
+  });
+  // The navigation bar's buttons: their titles and what a screen reader says.
+  const auto navigation = controller ? controller->navigationController() : nullptr;
+  if (navigation && !navigation->isNavigationBarHidden() && navigation->topViewController()) {
+    auto& item = navigation->topViewController()->navigationItem();
+    for (const auto* button : {item.leftBarButtonItem().get(), item.rightBarButtonItem().get()}) {
+      if (!button) continue;
+      if (button->title()) texts.push_back(*button->title());
+      if (button->accessibilityLabel()) texts.push_back(*button->accessibilityLabel());
+    }
+  }
+  return texts;
+}
+
+ShownScreen shownScreen(const controllers::Window& window) {
+  ShownScreen screen;
+  auto at = window.rootViewController();
+  if (!at) return screen;
+  screen.presentation = at;
+  while (true) {
+    if (const auto& presented = at->presentedViewController()) {
+      at = presented;
+      screen.presentation = at;
+      continue;
+    }
+    std::shared_ptr<controllers::ViewController> next;
+    if (const auto* navigation = dynamic_cast<const controllers::NavigationController*>(at.get())) {
+      next = navigation->topViewController();
+    } else {
+      for (const auto& child : std::views::reverse(at->children())) {
+        if (onScreen(*child)) {
+          next = child;
+          break;
+        }
+      }
+    }
+    if (!next) break;
+    at = next;
+  }
+  screen.controller = at;
+  screen.page = dynamic_cast<core::WebViewController*>(at.get());
+  return screen;
+}
+
+std::string unrest(const ShownScreen& screen) {
+  if (!screen) return "nothing is shown";
+  if (screen.presentation->isBeingPresented()) return "it is being presented";
+  if (screen.presentation->isBeingDismissed()) return "it is being dismissed";
+  if (screen.controller->transitionCoordinator()) return "a transition runs";
+  if (!controllers::runningAnimations().empty()) return "a view animation runs";
+  if (screen.controller->appearance() != controllers::ViewController::Appearance::appeared) {
+    return "it has not appeared yet";
+  }
+  if (!onScreen(*screen.controller)) return "it is hidden";
+  if (screen.page && screen.page->pageView() && !shown(*screen.page->pageView())) {
+    return "its page is hidden";
+  }
+  std::string moving;
+  forEachTree(*screen.controller->view(), [&](const controllers::HostingView& hosting) {
+    if (hosting.tree()->needsUpdate()) {
+      moving = "an update of it is pending";
+    } else {
+      for (const auto& animation : hosting.tree()->activeAnimations()) {
+        if (animation.end) moving = "an animation in it runs";
+      }
+    }
+    return !moving.empty();
+  });
+  return moving;
+}
+
+bool looksLikeTranslationKey(std::string_view text) {
+  const std::string key = trimmed(text);
+  const auto word = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  if (key.empty() || key.front() < 'a' || key.front() > 'z') return false;
+  bool dotted = false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == '.') {
+      // No empty segment: "Done." and "a..b" are no keys.
+      if (i + 1 == key.size() || key[i + 1] == '.') return false;
+      dotted = true;
+    } else if (!word(key[i])) {
+      return false;
+    }
+  }
+  return dotted;
+}
+
+void Hand::pressOnPage(core::WebViewController& page, std::string_view elementId) {
+  page.evaluateJavaScript("document.getElementById(\"" + std::string(elementId) + "\").click();",
+                          [](std::optional<core::UntypedValue>, std::exception_ptr) {});
+}
+
+void InspectorHand::press(const Located& control) {
+  ui::Inspector(control.tree).tap(*control.node);
+}
+
+void InspectorHand::type(const Located& field, std::string_view text) {
+  ui::Inspector(field.tree).typeText(*field.node, text);
+}
+
+ScreenWalker::ScreenWalker(controllers::Window& window, Hand& hand, std::vector<Screen> screens,
+                           Options options)
+    : window_(window), hand_(hand), screens_(std::move(screens)), options_(std::move(options)) {}
+
+bool ScreenWalker::named(const ShownScreen& screen, const std::string& name) const {
+  const auto known = std::ranges::find(screens_, name, &Screen::name);
+  if (known == screens_.end()) {
+    throw std::logic_error("the walker knows no screen \"" + name + "\"");
+  }
+  return screen && known->shows(screen);
+}
+
+std::string ScreenWalker::describe(const ShownScreen& screen) const {
+  if (!screen) return "nothing";
+  std::string name;
+  for (const auto& known : screens_) {
+    if (known.shows(screen)) {
+      name = known.name;
+      break;
+    }
+  }
+  if (name.empty()) {
+    name = "a screen of " + ui::detail::readableTypeName(typeid(*screen.controller)) +
+           " that the walk does not know";
+  }
+  const auto moving = unrest(screen);
+  return name + (moving.empty() ? ", at rest" : " (" + moving + ")");
+}
+
+void ScreenWalker::onPassing(std::string name, std::function<void(const ShownScreen&)> action) {
+  passing_.push_back({std::move(name), std::move(action)});
+}
+
+void ScreenWalker::forgetPassing() {
+  passing_.clear();
+}
+
+ShownScreen ScreenWalker::waitUntil(
+    const std::string& what, const std::function<bool(const ShownScreen&, bool atRest)>& wanted,
+    const std::function<bool(const ShownScreen&)>& confirm) {
+  ShownScreen found;
+  std::string stop;
+  // The paint count when the screen was first seen at rest: a frame painted
+  // after it shows it (until then the window may show the screen before).
+  std::optional<int> paintedAtRest;
+  const auto painted = [this](std::optional<int>& since) {
+    if (!options_.paintedFrames) return true;
+    if (!since) {
+      since = options_.paintedFrames();
+      ui::setNeedsDisplay();
+      return false;
+    }
+    return options_.paintedFrames() > *since;
+  };
+  const bool reached = platform::MainQueue::runUntil(
+      [&] {
+        if (options_.interruption) stop = options_.interruption();
+        if (!stop.empty()) return true;
+        window_.layoutIfNeeded();
+        found = shownScreen(window_);
+        const bool atRest = found && unrest(found).empty();
+        for (std::size_t i = 0; i < passing_.size(); ++i) {
+          auto& passing = passing_[i];
+          if (!atRest || !named(found, passing.name)) {
+            passing.paintedAtRest.reset();
+          } else if (painted(passing.paintedAtRest)) {
+            const auto seen = std::move(passing);
+            passing_.erase(passing_.begin() + static_cast<std::ptrdiff_t>(i));
+            checkTexts(found, seen.name);
+            seen.action(found);
+            break;
+          }
+        }
+        if (!wanted(found, atRest) || !atRest) {
+          paintedAtRest.reset();
+          return false;
+        }
+        if (!painted(paintedAtRest)) return false;
+        if (!confirm || confirm(found)) return true;
+        // Not in the window yet: again after the next paint.
+        paintedAtRest.reset();
+        return false;
+      },
+      options_.stepLimit);
+  if (!stop.empty()) throw WalkFailure(stop + " while the walk waited for " + what + context_);
+  if (!reached) {
+    throw WalkFailure("gave up waiting for " + what + context_ + " after " +
+                      seconds(options_.stepLimit) + " s: the window shows " + describe(found));
+  }
+  return found;
+}
+
+ShownScreen ScreenWalker::waitFor(const std::string& name,
+                                  const std::function<bool(const ShownScreen&)>& ready,
+                                  const std::string& readyText) {
+  auto screen = waitUntil(name + (readyText.empty() ? "" : " with " + readyText),
+                          [&](const ShownScreen& shown, bool atRest) {
+                            return atRest && named(shown, name) && (!ready || ready(shown));
+                          });
+  checkTexts(screen, name);
+  return screen;
+}
+
+ShownScreen ScreenWalker::waitForPage(const std::string& name,
+                                      const std::weak_ptr<controllers::ViewController>& previous) {
+  // One question to the page at a time, the next once its answer came, from
+  // the moment the page is on top: its script then hears each change of its
+  // visibility (the kit hides a page for a moment as it starts it). An
+  // answer counts only while the screen stayed at rest since it was asked.
+  struct Asking {
+    std::weak_ptr<controllers::ViewController> page;
+    bool inFlight = false;
+    int restSpell = 0;
+    std::optional<std::string> rendered;
+  };
+  const auto asking = std::make_shared<Asking>();
+  const auto wanted = [&](const ShownScreen& shown, bool atRest) {
+    if (!shown.page || shown.controller == previous.lock()) return false;
+    if (asking->page.lock() != shown.controller) {
+      asking->page = shown.controller;
+      ++asking->restSpell;
+    }
+    if (!atRest) {
+      ++asking->restSpell;
+      asking->rendered.reset();
+    }
+    if (asking->rendered) return true;
+    if (!asking->inFlight) {
+      asking->inFlight = true;
+      std::weak_ptr<controllers::ViewController> page = shown.controller;
+      const int spell = atRest ? asking->restSpell : -1;
+      shown.page->evaluateJavaScript(
+          kPageRendered,
+          [asking, page, spell](std::optional<core::UntypedValue> value, std::exception_ptr) {
+            asking->inFlight = false;
+            const auto* answer = value ? value->get<std::string>() : nullptr;
+            if (!answer || !answer->starts_with("shown ") || spell != asking->restSpell ||
+                asking->page.lock() != page.lock()) {
+              return;
+            }
+            asking->rendered = answer->substr(6);
+          });
+    }
+    return false;
+  };
+  // The engine hands its frames to the window later than the page renders
+  // them: the page counts as shown once the window shows its Continue.
+  const auto confirm = [&](const ShownScreen& shown) {
+    if (!options_.shownPixel) return true;
+    std::istringstream probe(*asking->rendered);
+    double x = 0;
+    double y = 0;
+    int colour[3] = {0, 0, 0};
+    probe >> x >> y >> colour[0] >> colour[1] >> colour[2];
+    const auto point = shown.page->pageView()->convert(Point{x, y}, nullptr);
+    const auto pixel = options_.shownPixel(point);
+    if (!pixel) return false;
+    const int shownColour[3] = {pixel->red, pixel->green, pixel->blue};
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(shownColour[i] - colour[i]) > 24) return false;
+    }
+    return true;
+  };
+  const auto screen = waitUntil(name + " shown in the window", wanted, confirm);
+  std::istringstream lines(asking->rendered->substr(asking->rendered->find('\n') + 1));
+  for (std::string line; std::getline(lines, line);) {
+    if (looksLikeTranslationKey(line)) noteText(name, trimmed(line));
+  }
+  return screen;
+}
+
+void ScreenWalker::checkTexts(const ShownScreen& screen, const std::string& name) {
+  for (const auto& text : screen.texts()) {
+    if (looksLikeTranslationKey(text)) noteText(name, trimmed(text));
+  }
+}
+
+void ScreenWalker::noteText(const std::string& name, const std::string& text) {
+  const std::string problem =
+      name + context_ + " shows the translation key \"" + text + "\" instead of its text";
+  if (std::ranges::find(problems_, problem) == problems_.end()) problems_.push_back(problem);
 }
 
 }  // namespace demo

@@ -1,7 +1,8 @@
 // The demo's own parts, headless: its native module opens a real classic run
-// against the demo service and Continue ends it with onComplete; the walker
-// finds the topmost visible element; the start screen starts the flows and
-// shows the last outcome.
+// against the demo service and the walker takes it to onComplete; the walker
+// sees the screen on top, waits for it to rest and be painted, names what it
+// expected and what it found, and notes translation keys on screen; the
+// start screen starts the flows and shows the last outcome.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 #include "Core/foundation/shared_container.h"
 #include "Core/foundation/tests/start_up_test_support.h"
 #include "demo/demo_module.h"
+#include "demo/demo_walk.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
-#include "demo/tests/demo_module_walk.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/basic_views.h"
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/screen_updates.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
 #include "public-api/classic_parameters.h"
@@ -74,10 +79,18 @@ TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
       recorded.callbacks());
   presenter->present(root, false);
 
-  const auto screens = testing::walkDemoModule(
-      *window, [&] { return !recorded.received().empty(); }, kPatience);
-  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet"}))
-      << ::testing::PrintToString(recorded.received());
+  InspectorHand hand;
+  ScreenWalker walker(
+      *window, hand, demoScreens(),
+      {kPatience,
+       {},
+       [&] { return recorded.received().empty() ? std::string() : "the run ended early"; },
+       {}});
+  std::vector<std::string> screens;
+  walkDemoModule(walker, [&](const std::string& name) { screens.push_back(name); });
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet"}));
+  EXPECT_EQ(walker.problems(), std::vector<std::string>{});
   EXPECT_EQ(module->chosenCountry(), "de");
 
   ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
@@ -115,13 +128,14 @@ std::shared_ptr<controllers::HostingController> screenWithButton(const std::stri
       ui::VStack({ui::Spacer(), ui::Button("Go", [] {}).accessibilityIdentifier(id)}));
 }
 
-TEST(ScreenWalker, FindsTheTopmostVisibleElement) {
+TEST(ScreenWalker, SeesTheScreenOnTopAndFindsItsElements) {
   const auto below = screenWithButton("go");
   const auto window = windowShowing(below);
   const auto first = laidOutAndLocated(*window, "go");
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->tree, below->tree());
   EXPECT_FALSE(laidOutAndLocated(*window, "missing").has_value());
+  EXPECT_EQ(shownScreen(*window).controller, below);
 
   const auto above = screenWithButton("go");
   above->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
@@ -130,12 +144,164 @@ TEST(ScreenWalker, FindsTheTopmostVisibleElement) {
     const auto found = laidOutAndLocated(*window, "go");
     return found && found->tree == above->tree();
   })) << "the presented screen's button is the one on top";
+  const auto shown = shownScreen(*window);
+  EXPECT_EQ(shown.controller, above);
+  EXPECT_EQ(shown.presentation, above);
+  EXPECT_EQ(shown.locate("go")->tree, above->tree());
 
   above->view()->setHidden(true);
   const auto whenHidden = laidOutAndLocated(*window, "go");
   ASSERT_TRUE(whenHidden.has_value());
   EXPECT_EQ(whenHidden->tree, below->tree()) << "a hidden screen has nothing to find";
-  EXPECT_EQ(hostedPageOnScreen(*window), nullptr);
+  EXPECT_EQ(shownScreen(*window).page, nullptr);
+}
+
+// A walker over a window that knows the start screen and a screen with a
+// "go" button; paints are counted when a test asks for them.
+class WalkerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ui::setScreenMarkObserver({}); }
+
+  ScreenWalker walker(std::chrono::milliseconds limit = kPatience) {
+    return ScreenWalker(
+        *window, hand,
+        {{"the go screen",
+          [](const ShownScreen& screen) { return screen.locate("go").has_value(); }},
+         {"the start screen",
+          [](const ShownScreen& screen) {
+            return screen.locate(kStartClassicIdentifier).has_value();
+          }}},
+        {limit, paintedFrames, interruption, {}});
+  }
+
+  // Paints a frame on the main queue's next turn whenever the screen is
+  // marked, as the desktop window does; `painting` sees each.
+  void countPaints(std::function<void()> painting) {
+    paintedFrames = [this] { return paints; };
+    ui::takeNeedsDisplay();
+    ui::setScreenMarkObserver([this, painting] {
+      platform::mainQueue()->async([this, painting] {
+        ui::takeNeedsDisplay();
+        ++paints;
+        painting();
+      });
+    });
+  }
+
+  StartScreen start{[](Flow) {}};
+  std::shared_ptr<controllers::Window> window = windowShowing(start.controller());
+  InspectorHand hand;
+  int paints = 0;
+  std::function<int()> paintedFrames;
+  std::function<std::string()> interruption;
+};
+
+TEST_F(WalkerTest, WaitsForTheScreenToRestAndBePaintedBeforeItCounts) {
+  const auto next = screenWithButton("go");
+  bool paintedAtRest = false;
+  countPaints([&] {
+    const auto shown = shownScreen(*window);
+    paintedAtRest = paintedAtRest || (shown.controller == next && unrest(shown).empty());
+  });
+  next->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+  start.controller()->present(next, true);
+  auto walk = walker();
+  const auto shown = walk.waitFor("the go screen");
+  EXPECT_EQ(shown.controller, next);
+  EXPECT_EQ(unrest(shown), "");
+  EXPECT_TRUE(controllers::runningAnimations().empty()) << "the presentation has ended";
+  EXPECT_EQ(next->appearance(), controllers::ViewController::Appearance::appeared);
+  EXPECT_TRUE(paintedAtRest) << "a frame was painted once it was at rest";
+}
+
+TEST_F(WalkerTest, FailsNamingTheScreenItExpectedAndTheOneItFound) {
+  // The screen never comes: the limit only ends the wait.
+  auto walk = walker(std::chrono::milliseconds(50));
+  walk.setContext(" of the classic flow");
+  try {
+    walk.waitFor("the go screen");
+    ADD_FAILURE() << "the go screen never shows";
+  } catch (const WalkFailure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "gave up waiting for the go screen of the classic flow after 0.05 s: the window "
+                 "shows the start screen, at rest");
+  }
+
+  const auto next = screenWithButton("go");
+  next->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+  start.controller()->present(next, false);
+  try {
+    walk.waitFor(
+        "the go screen", [](const ShownScreen&) { return false; }, "its title");
+    ADD_FAILURE() << "the go screen never gets its title";
+  } catch (const WalkFailure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "gave up waiting for the go screen with its title of the classic flow after "
+                 "0.05 s: the window shows the go screen, at rest");
+  }
+}
+
+TEST_F(WalkerTest, StopsAtOnceWithTheReasonWhenTheRunCannotGoOn) {
+  interruption = [] { return std::string("the run ended with an error"); };
+  auto walk = walker();
+  try {
+    walk.waitFor("the go screen");
+    ADD_FAILURE() << "the walk went on";
+  } catch (const WalkFailure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "the run ended with an error while the walk waited for the go screen");
+  }
+}
+
+TEST_F(WalkerTest, NotesEachTranslationKeyOnAScreenItWaitedFor) {
+  const auto keys = std::make_shared<controllers::HostingController>(ui::VStack({
+      ui::Text("common.generic.exit_title"),
+      ui::Button("permissions.primer.video.button_enable", [] {}).accessibilityIdentifier("go"),
+      ui::Text("Done."),
+  }));
+  auto close = std::make_shared<controllers::BarButtonItem>(std::nullopt, "close", [] {});
+  close->setAccessibilityLabel("common.generic.exit");
+  keys->navigationItem().setRightBarButtonItem(close);
+  const auto navigation = std::make_shared<controllers::NavigationController>();
+  navigation->setViewControllers({keys}, false);
+  navigation->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+  start.controller()->present(navigation, false);
+  auto walk = walker();
+  walk.setContext(" in de");
+  walk.waitFor("the go screen");
+  EXPECT_EQ(walk.problems(),
+            (std::vector<std::string>{
+                "the go screen in de shows the translation key \"common.generic.exit_title\" "
+                "instead of its text",
+                "the go screen in de shows the translation key "
+                "\"permissions.primer.video.button_enable\" instead of its text",
+                "the go screen in de shows the translation key \"common.generic.exit\" instead "
+                "of its text"}));
+}
+
+TEST(ScreenWalker, TellsTranslationKeysFromTexts) {
+  struct Row {
+    std::string text;
+    bool key;
+  };
+  const std::vector<Row> rows{
+      {"common.generic.exit_title", true},
+      {"  common.permissions.primer.video.title\n", true},
+      {"retry.headline.default", true},
+      {"waiting_1.title", true},
+      {"All set", false},
+      {"Done.", false},
+      {"e.g. a passport", false},
+      {"Version 4.6.0", false},
+      {"4.6.0", false},
+      {"Common.Generic.Exit", false},
+      {"common..exit", false},
+      {"common", false},
+      {"", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(looksLikeTranslationKey(row.text), row.key) << "\"" << row.text << "\"";
+  }
 }
 
 TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {

@@ -1,9 +1,9 @@
-// Both of the demo's flows end to end in the real engine, as scripts/demo
-// walks them but without a desktop window: the demo service in automatic
-// mode, the kit started as the demo starts it, the native demo screens
-// walked through their trees (country, primer, camera, sheet), the hosted pages continuing by
-// themselves; each flow reaches onComplete and the service's record shows
-// what it reached.
+// Both of the demo's flows end to end in the real engine and a desktop
+// window, walked as scripts/demo walks them: the kit started as the demo
+// starts it, the native demo screens (country, primer, camera, sheet) and
+// the hosted pages each waited for at rest and painted, then pressed on
+// through the window; no screen shows a translation key, each flow reaches
+// onComplete and the service's record shows what it reached.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,11 +15,12 @@
 #include "Core/foundation/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"
+#include "demo/demo_walk.h"
+#include "demo/desktop_hand.h"
 #include "demo/flows.h"
 #include "demo/screen_walker.h"
-#include "demo/tests/demo_module_walk.h"
 #include "platform/dispatch/main_queue.h"
-#include "platform/ui/inspector.h"
+#include "platform/window/desktop_window.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/demo_service.h"
 
@@ -30,12 +31,13 @@ using namespace std::chrono_literals;
 namespace controllers = platform::ui::controllers;
 
 // Generous: the engine is slow under the sanitizers; only a hang reaches it.
-constexpr auto kPatience = 60s;
+constexpr std::chrono::milliseconds kPatience = 60s;
 
 struct FlowRow {
   std::string name;
   Flow flow;
   std::vector<std::string> reached;
+  int pages;
 };
 
 class DemoFlows : public ::testing::TestWithParam<FlowRow> {
@@ -43,18 +45,22 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow> {
   void SetUp() override {
     service.start();
     setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
-    window->setFrame({0, 0, 430, 860});
     window->setRootViewController(presenter);
-    window->makeKeyAndVisible();
+    desktop = platform::window::DesktopWindow::open(window, {"Demo flows", 430, 860});
+    ASSERT_TRUE(
+        platform::MainQueue::runUntil([&] { return desktop->paintedFrames() > 0; }, kPatience));
   }
   void TearDown() override {
+    desktop->close();
+    platform::MainQueue::runUntil([&] { return !desktop->isOpen(); }, kPatience);
     container.reset();
     manager->reset();
     unsetenv("KIT_CONTENT_HOST_URL");
     service.stop();
   }
 
-  sandbox::DemoService service{sandbox::DemoOptions{true, std::chrono::milliseconds(0), {}}};
+  // Pages wait for the walker to press their Continue.
+  sandbox::DemoService service;
   std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
   std::shared_ptr<platform::di::ContainerManager> manager =
       std::make_shared<platform::di::ContainerManager>();
@@ -70,6 +76,7 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow> {
   std::shared_ptr<controllers::ViewController> presenter =
       std::make_shared<controllers::ViewController>();
   std::shared_ptr<controllers::Window> window = std::make_shared<controllers::Window>();
+  std::shared_ptr<platform::window::DesktopWindow> desktop;
 };
 
 TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
@@ -79,11 +86,22 @@ TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   presenter->present(
       container->startSDK(flowParameters(row.flow, flow->token), recorded.callbacks()), false);
 
-  const auto screens = testing::walkDemoModule(
-      *window, [&] { return !recorded.received().empty(); },
-      std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
-  ASSERT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet"}))
-      << ::testing::PrintToString(recorded.received());
+  DesktopHand hand(desktop);
+  auto options = desktopWalkOptions(desktop, kPatience);
+  options.interruption = [&, windowGone = options.interruption] {
+    if (auto gone = windowGone(); !gone.empty()) return gone;
+    return recorded.received().empty() ? std::string()
+                                       : "the run ended (" + recorded.received().front() + ")";
+  };
+  ScreenWalker walker(*window, hand, demoScreens(), options);
+  std::vector<std::string> screens;
+  const auto shown = [&](const std::string& name) { screens.push_back(name); };
+  walkDemoModule(walker, shown);
+  walkPages(walker, row.pages, shown);
+  std::vector<std::string> expected{"selection", "search", "primer", "camera", "sheet"};
+  for (int page = 1; page <= row.pages; ++page) expected.push_back("page-" + std::to_string(page));
+  EXPECT_EQ(screens, expected);
+  EXPECT_EQ(walker.problems(), std::vector<std::string>{});
 
   ASSERT_TRUE(
       platform::MainQueue::runUntil([&] { return !recorded.received().empty(); }, kPatience))
@@ -116,14 +134,16 @@ INSTANTIATE_TEST_SUITE_P(Flows, DemoFlows,
                          ::testing::Values(FlowRow{"Classic",
                                                    Flow::classic,
                                                    {"configuration", "page document",
-                                                    "media document", "finished document"}},
+                                                    "media document", "finished document"},
+                                                   1},
                                            FlowRow{"Workflow",
                                                    Flow::workflow,
                                                    {"configuration", "run polled", "page document",
                                                     "media document", "finished document",
                                                     "task document completed", "page facePhoto",
                                                     "media facePhoto", "finished facePhoto",
-                                                    "task face completed", "run finished"}}),
+                                                    "task face completed", "run finished"},
+                                                   2}),
                          kit::testing::RowName());
 
 }  // namespace

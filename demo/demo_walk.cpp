@@ -1,0 +1,100 @@
+#include "demo/demo_walk.h"
+
+#include "Core/runtime/root_container_view_controller.h"
+#include "Core/ui/bottom_sheet_view_controller.h"
+#include "demo/demo_module.h"
+#include "demo/start_screen.h"
+
+namespace demo {
+
+namespace {
+
+bool continueEnabled(const ShownScreen& screen) {
+  const auto button = screen.locate(kContinueIdentifier);
+  return button && button->isEnabled();
+}
+
+}  // namespace
+
+std::vector<ScreenWalker::Screen> demoScreens() {
+  return {
+      {kStatusSheet,
+       [](const ShownScreen& screen) {
+         return dynamic_cast<const core::BottomSheetViewController*>(screen.presentation.get());
+       }},
+      {kHostedPage, [](const ShownScreen& screen) { return screen.page != nullptr; }},
+      {kLoadingScreen,
+       [](const ShownScreen& screen) {
+         const auto parent = screen.controller->parent();
+         const auto* root = dynamic_cast<const core::RootContainerViewController*>(parent.get());
+         return root && root->loadingScreen() == screen.controller;
+       }},
+      {kCameraScreen,
+       [](const ShownScreen& screen) {
+         return screen.locate(kCameraPreviewIdentifier).has_value();
+       }},
+      {kSelectionScreen,
+       [](const ShownScreen& screen) {
+         return screen.locate(kCountrySearchIdentifier).has_value();
+       }},
+      {kPrimerScreen,
+       [](const ShownScreen& screen) {
+         return screen.has("NavigationBarItemsHider") && screen.has("Status");
+       }},
+      {kStartScreen,
+       [](const ShownScreen& screen) {
+         return screen.locate(kStartClassicIdentifier).has_value();
+       }},
+  };
+}
+
+void walkDemoModule(ScreenWalker& walker, const ScreenShown& shown) {
+  auto& hand = walker.hand();
+  auto screen = walker.waitFor(kSelectionScreen);
+  shown("selection");
+  hand.type(*screen.locate(kCountrySearchIdentifier), "ger");
+
+  screen = walker.waitFor(
+      kSelectionScreen,
+      [](const ShownScreen& at) {
+        return at.locate(countryIdentifier("de")) && !at.locate(countryIdentifier("it"));
+      },
+      "the search's result");
+  shown("search");
+  hand.press(*screen.locate(countryIdentifier("de")));
+
+  screen = walker.waitFor(
+      kSelectionScreen,
+      [](const ShownScreen& at) {
+        const auto row = at.locate(countryIdentifier("de"));
+        return row && row->isSelected() && continueEnabled(at);
+      },
+      "Germany chosen");
+  hand.press(*screen.locate(kContinueIdentifier));
+
+  screen = walker.waitFor(kPrimerScreen, continueEnabled, "its button enabled");
+  shown("primer");
+  hand.press(*screen.locate(kContinueIdentifier));
+
+  // Continue comes once the camera gives a picture.
+  screen = walker.waitFor(kCameraScreen, continueEnabled, "its Continue enabled");
+  shown("camera");
+  hand.press(*screen.locate(kContinueIdentifier));
+
+  screen = walker.waitFor(kStatusSheet, continueEnabled, "its button enabled");
+  shown("sheet");
+  hand.press(*screen.locate(kContinueIdentifier));
+}
+
+void walkPages(ScreenWalker& walker, int count, const ScreenShown& shown) {
+  std::weak_ptr<platform::ui::controllers::ViewController> previous;
+  for (int number = 1; number <= count; ++number) {
+    const std::string name = "page-" + std::to_string(number);
+    const auto screen = walker.waitForPage("hosted page " + std::to_string(number), previous);
+    shown(name);
+    walker.hand().pressOnPage(*screen.page, kPageContinueId);
+    previous = screen.controller;
+  }
+}
+
+}  // namespace demo

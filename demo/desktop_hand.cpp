@@ -1,0 +1,50 @@
+#include "demo/desktop_hand.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/render/bitmap.h"
+
+namespace demo {
+
+void DesktopHand::press(const Located& control) {
+  desktop_->click(control.windowPoint);
+}
+
+void DesktopHand::type(const Located& field, std::string_view text) {
+  desktop_->click(field.windowPoint);
+  desktop_->typeText(text);
+}
+
+ScreenWalker::Options desktopWalkOptions(std::shared_ptr<platform::window::DesktopWindow> desktop,
+                                         std::chrono::milliseconds stepLimit) {
+  ScreenWalker::Options options;
+  options.stepLimit = stepLimit;
+  options.paintedFrames = [desktop] { return desktop->paintedFrames(); };
+  options.shownPixel = [desktop](platform::ui::Point point) -> std::optional<platform::ui::Pixel> {
+    // The screenshot of the last frame painted, read back.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("demo-walker-" + std::to_string(getpid()) + ".png");
+    desktop->writeScreenshot(file);
+    const auto image = platform::ui::Bitmap::readPNG(file);
+    std::filesystem::remove(file);
+    const double width = desktop->window().bounds().width;
+    if (!image || width <= 0) return std::nullopt;
+    const double scale = image->pixelWidth() / width;
+    const int x = static_cast<int>(point.x * scale);
+    const int y = static_cast<int>(point.y * scale);
+    if (x < 0 || y < 0 || x >= image->pixelWidth() || y >= image->pixelHeight()) {
+      return std::nullopt;
+    }
+    return image->pixel(x, y);
+  };
+  options.interruption = [weak = std::weak_ptr(desktop)] {
+    const auto window = weak.lock();
+    return window && window->isOpen() ? std::string() : std::string("the window closed");
+  };
+  return options;
+}
+
+}  // namespace demo
