@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,14 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   // Where a node of a hosted tree lies in the window, in points.
   static ui::Rect frameInWindow(ui::controllers::HostingController& hosted, const ui::Node& node) {
     return hosted.view()->convert(node.frame(), nullptr);
+  }
+  // The same for the view marked `identifier`; empty (and a failure) when
+  // there is none.
+  static ui::Rect frameInWindow(ui::controllers::HostingController& hosted,
+                                std::string_view identifier) {
+    const auto* node = ui::Inspector(hosted.tree()).find(identifier);
+    EXPECT_NE(node, nullptr) << identifier;
+    return node ? frameInWindow(hosted, *node) : ui::Rect{};
   }
 
   // The text field of the hosted tree at or first below the view marked

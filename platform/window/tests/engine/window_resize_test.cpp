@@ -61,13 +61,6 @@ std::shared_ptr<HostingController> presentedScreen(Clicks& clicks) {
           .background(Color{0, 0, 1, 1}));
 }
 
-// The element's rectangle in the window.
-ui::Rect frameInWindow(HostingController& screen, std::string_view identifier) {
-  const auto* node = ui::Inspector(screen.tree()).find(identifier);
-  EXPECT_NE(node, nullptr) << identifier;
-  return node ? screen.view()->convert(node->frame(), nullptr) : ui::Rect{};
-}
-
 struct ResizeRow {
   std::string name;
   ModalPresentationStyle style;
