@@ -1,0 +1,106 @@
+#pragma once
+// The demo in a desktop window driven through the X server: its start
+// screen, the local service, the demo's module with its synthetic camera,
+// and runs started as the demo starts them.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "Core/foundation/common_container.h"
+#include "Core/foundation/shared_container.h"
+#include "Core/runtime/tests/capture_run_test_support.h"
+#include "demo/demo_module.h"
+#include "demo/flows.h"
+#include "demo/start_screen.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/presentation_controller.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/inspector.h"
+#include "platform/window/tests/x_window_fixture.h"
+#include "tools/sandbox-service/demo_service.h"
+
+namespace demo::testing {
+
+// Generous: only a hang reaches it.
+inline constexpr std::chrono::milliseconds kKitPatience = std::chrono::seconds(60);
+
+// The last controller of the kind among the controller's children and what
+// it presents, depth first: the one shown on top.
+template <class Controller>
+std::shared_ptr<Controller> topmost(
+    const std::shared_ptr<platform::ui::controllers::ViewController>& from) {
+  if (!from) return nullptr;
+  if (auto found = topmost<Controller>(from->presentedViewController())) return found;
+  const auto& children = from->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (auto found = topmost<Controller>(*it)) return found;
+  }
+  return std::dynamic_pointer_cast<Controller>(from);
+}
+
+class DemoInXWindow : public platform::window::testing::XWindowFixture {
+ protected:
+  void SetUp() override {
+    XWindowFixture::SetUp();
+    service.start();
+    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+  }
+  void TearDown() override {
+    XWindowFixture::TearDown();
+    container.reset();
+    manager->reset();
+    unsetenv("KIT_CONTENT_HOST_URL");
+    service.stop();
+  }
+
+  // Starts a run as the demo does: a token for the flow, then the kit's root
+  // screen presented over the start screen in full screen.
+  void start(Flow flow) {
+    ++starts;
+    const auto made = service.makeFlow(flowName(flow));
+    ASSERT_TRUE(made.has_value());
+    auto root = container->startSDK(flowParameters(flow, made->token), recorded.callbacks());
+    root->setModalPresentationStyle(platform::ui::controllers::ModalPresentationStyle::fullScreen);
+    startScreen.controller()->present(std::move(root), true);
+  }
+
+  static bool pump(const std::function<bool()>& condition) {
+    return platform::MainQueue::runUntil(condition, kKitPatience);
+  }
+
+  // The start screen's button for the flow, in the window.
+  platform::ui::Point hostButton(const char* identifier) {
+    const auto& host = startScreen.controller();
+    const auto* node = platform::ui::Inspector(host->tree()).find(identifier);
+    EXPECT_NE(node, nullptr) << identifier;
+    return node ? host->view()->convert(node->frame().center(), nullptr) : platform::ui::Point{};
+  }
+
+  std::shared_ptr<platform::ui::controllers::ViewController> kit() const {
+    return startScreen.controller()->presentedViewController();
+  }
+
+  // Pages wait for the walk to press their Continue.
+  sandbox::DemoService service;
+  std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
+  std::shared_ptr<platform::di::ContainerManager> manager =
+      std::make_shared<platform::di::ContainerManager>();
+  std::shared_ptr<core::SharedContainer> container =
+      std::make_shared<core::SharedContainer>(manager);
+  std::shared_ptr<DemoModule> module = registerDemoModule(
+      camera,
+      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+        const auto shared = weak.lock();
+        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+      });
+  core::testing::CallbackRecorder recorded;
+  int starts = 0;
+  StartScreen startScreen{[this](Flow flow) { start(flow); }};
+};
+
+}  // namespace demo::testing
