@@ -6,19 +6,16 @@
 // onComplete and the service's record shows what it reached.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
-#include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"
 #include "demo/flows.h"
 #include "demo/screen_walker.h"
+#include "demo/tests/engine/demo_kit.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/window/desktop_window.h"
 #include "tests/support/row_name.h"
@@ -40,11 +37,10 @@ struct FlowRow {
   int pages;
 };
 
-class DemoFlows : public ::testing::TestWithParam<FlowRow> {
+class DemoFlows : public ::testing::TestWithParam<FlowRow>, protected testing::DemoKit {
  protected:
   void SetUp() override {
-    service.start();
-    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+    startService();
     window->setRootViewController(presenter);
     desktop = platform::window::DesktopWindow::open(window, {"Demo flows", 430, 860});
     ASSERT_TRUE(
@@ -53,26 +49,9 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow> {
   void TearDown() override {
     desktop->close();
     platform::MainQueue::runUntil([&] { return !desktop->isOpen(); }, kPatience);
-    container.reset();
-    manager->reset();
-    unsetenv("KIT_CONTENT_HOST_URL");
-    service.stop();
+    stopKit();
   }
 
-  // Pages wait for the walker to press their Continue.
-  sandbox::DemoService service;
-  std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
-  std::shared_ptr<platform::di::ContainerManager> manager =
-      std::make_shared<platform::di::ContainerManager>();
-  std::shared_ptr<core::SharedContainer> container =
-      std::make_shared<core::SharedContainer>(manager);
-  std::shared_ptr<DemoModule> module = registerDemoModule(
-      camera,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      });
-  core::testing::CallbackRecorder recorded;
   std::shared_ptr<controllers::ViewController> presenter =
       std::make_shared<controllers::ViewController>();
   std::shared_ptr<controllers::Window> window = std::make_shared<controllers::Window>();

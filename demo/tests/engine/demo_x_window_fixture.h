@@ -1,28 +1,21 @@
 #pragma once
 // The demo in a desktop window driven through the X server: its start
-// screen, the local service, the demo's module with its synthetic camera,
-// and runs started as the demo starts them.
+// screen over the demo's kit, and runs started as the demo starts them.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
-#include "Core/runtime/tests/capture_run_test_support.h"
-#include "demo/demo_module.h"
 #include "demo/flows.h"
 #include "demo/start_screen.h"
+#include "demo/tests/engine/demo_kit.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/inspector.h"
 #include "platform/window/tests/x_window_fixture.h"
-#include "tools/sandbox-service/demo_service.h"
 
 namespace demo::testing {
 
@@ -43,19 +36,15 @@ std::shared_ptr<Controller> topmost(
   return std::dynamic_pointer_cast<Controller>(from);
 }
 
-class DemoInXWindow : public platform::window::testing::XWindowFixture {
+class DemoInXWindow : public platform::window::testing::XWindowFixture, protected DemoKit {
  protected:
   void SetUp() override {
     XWindowFixture::SetUp();
-    service.start();
-    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+    startService();
   }
   void TearDown() override {
     XWindowFixture::TearDown();
-    container.reset();
-    manager->reset();
-    unsetenv("KIT_CONTENT_HOST_URL");
-    service.stop();
+    stopKit();
   }
 
   // Starts a run as the demo does: a token for the flow, then the kit's root
@@ -85,20 +74,6 @@ class DemoInXWindow : public platform::window::testing::XWindowFixture {
     return startScreen.controller()->presentedViewController();
   }
 
-  // Pages wait for the walk to press their Continue.
-  sandbox::DemoService service;
-  std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
-  std::shared_ptr<platform::di::ContainerManager> manager =
-      std::make_shared<platform::di::ContainerManager>();
-  std::shared_ptr<core::SharedContainer> container =
-      std::make_shared<core::SharedContainer>(manager);
-  std::shared_ptr<DemoModule> module = registerDemoModule(
-      camera,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      });
-  core::testing::CallbackRecorder recorded;
   int starts = 0;
   StartScreen startScreen{[this](Flow flow) { start(flow); }};
 };

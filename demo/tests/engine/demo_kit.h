@@ -1,0 +1,48 @@
+#pragma once
+// What a test of the demo's runs holds: the local service, the demo's
+// module with its synthetic camera, the kit's container and what the run
+// called back.
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "Core/foundation/common_container.h"
+#include "Core/foundation/shared_container.h"
+#include "Core/runtime/tests/capture_run_test_support.h"
+#include "demo/demo_module.h"
+#include "tools/sandbox-service/demo_service.h"
+
+namespace demo::testing {
+
+struct DemoKit {
+  // The kit takes its pages from the service.
+  void startService() {
+    service.start();
+    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+  }
+  // After the window closed.
+  void stopKit() {
+    container.reset();
+    manager->reset();
+    unsetenv("KIT_CONTENT_HOST_URL");
+    service.stop();
+  }
+
+  // Pages wait for the walk to press their Continue.
+  sandbox::DemoService service;
+  std::shared_ptr<SyntheticCamera> camera = std::make_shared<SyntheticCamera>();
+  std::shared_ptr<platform::di::ContainerManager> manager =
+      std::make_shared<platform::di::ContainerManager>();
+  std::shared_ptr<core::SharedContainer> container =
+      std::make_shared<core::SharedContainer>(manager);
+  std::shared_ptr<DemoModule> module = registerDemoModule(
+      camera,
+      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+        const auto shared = weak.lock();
+        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+      });
+  core::testing::CallbackRecorder recorded;
+};
+
+}  // namespace demo::testing
