@@ -1,8 +1,9 @@
 #pragma once
 // Walks the demo module's screens through their trees as a person would:
-// searches the countries and picks one, allows the camera on the primer,
-// continues on the camera screen and closes the status sheet with its
-// button. Shared by the headless tests of the module and of both flows.
+// searches the countries and picks one, answers the camera's primer,
+// continues on the camera screen once Continue takes a tap (after the
+// preview's first frame) and closes the status sheet with its button.
+// Shared by the headless tests of the module and of both flows.
 
 #include <chrono>
 #include <functional>
@@ -20,10 +21,11 @@ namespace demo::testing {
 
 // The screens the walk passed, in order ("selection", "search", "primer",
 // "camera", "sheet"); it stops at the first that did not show within the
-// patience, or once `stop` holds (the run ended early).
-inline std::vector<std::string> walkDemoModule(platform::ui::controllers::Window& window,
-                                               const std::function<bool()>& stop,
-                                               std::chrono::milliseconds patience) {
+// patience, or once `stop` holds (the run ended early). `lastTap`, when
+// given, gets the time of the walk's last tap that ran an action.
+inline std::vector<std::string> walkDemoModule(
+    platform::ui::controllers::Window& window, const std::function<bool()>& stop,
+    std::chrono::milliseconds patience, std::chrono::steady_clock::time_point* lastTap = nullptr) {
   namespace ui = platform::ui;
   const auto find = [&](std::string_view id) {
     window.layoutIfNeeded();
@@ -38,7 +40,9 @@ inline std::vector<std::string> walkDemoModule(platform::ui::controllers::Window
   };
   const auto tap = [&](std::string_view id) {
     const auto found = find(id);
-    return found && ui::Inspector(found->tree).tap(*found->node);
+    const bool ran = found && ui::Inspector(found->tree).tap(*found->node);
+    if (ran && lastTap) *lastTap = std::chrono::steady_clock::now();
+    return ran;
   };
   std::vector<std::string> screens;
 
@@ -65,7 +69,8 @@ inline std::vector<std::string> walkDemoModule(platform::ui::controllers::Window
     return screens;
   }
   screens.push_back("camera");
-  if (!tap(kContinueIdentifier)) return screens;
+  // Continue takes a tap once the preview showed a frame.
+  if (!showing([&] { return tap(kContinueIdentifier); })) return screens;
 
   if (!showing([&] {
         const auto title = find("title");

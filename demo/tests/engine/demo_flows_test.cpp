@@ -3,13 +3,15 @@
 // mode, the kit started as the demo starts it, the native demo screens
 // walked through their trees (country, primer, camera, sheet), the hosted pages continuing by
 // themselves; each flow reaches onComplete and the service's record shows
-// what it reached.
+// what it reached. With the camera refused, or none to open, each flow ends
+// on the primer's answer with the camera's error.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/shared_container.h"
@@ -38,7 +40,9 @@ struct FlowRow {
   std::vector<std::string> reached;
 };
 
-class DemoFlows : public ::testing::TestWithParam<FlowRow> {
+// The service, the kit's container and a window; the demo module is
+// registered by each test.
+class DemoFlowStage : public ::testing::Test {
  protected:
   void SetUp() override {
     service.start();
@@ -60,24 +64,41 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow> {
       std::make_shared<platform::di::ContainerManager>();
   std::shared_ptr<core::SharedContainer> container =
       std::make_shared<core::SharedContainer>(manager);
-  std::shared_ptr<DemoModule> module = registerDemoModule(
-      camera,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      });
   core::testing::CallbackRecorder recorded;
   std::shared_ptr<controllers::ViewController> presenter =
       std::make_shared<controllers::ViewController>();
   std::shared_ptr<controllers::Window> window = std::make_shared<controllers::Window>();
+
+  // The demo module over `withCamera` (none: no camera), the run's tracker
+  // its gate's.
+  std::shared_ptr<DemoModule> registerModule(std::shared_ptr<SyntheticCamera> withCamera,
+                                             PermissionAnswer answer) {
+    return registerDemoModule(
+        std::move(withCamera),
+        [weak =
+             std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+          const auto shared = weak.lock();
+          return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+        },
+        answer);
+  }
+  // Starts the flow as the demo does.
+  void startFlow(Flow flow) {
+    const auto made = service.makeFlow(flowName(flow));
+    ASSERT_TRUE(made.has_value());
+    presenter->present(container->startSDK(flowParameters(flow, made->token), recorded.callbacks()),
+                       false);
+  }
+};
+
+class DemoFlows : public DemoFlowStage, public ::testing::WithParamInterface<FlowRow> {
+ protected:
+  std::shared_ptr<DemoModule> module = registerModule(camera, PermissionAnswer::grant);
 };
 
 TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   const auto& row = GetParam();
-  const auto flow = service.makeFlow(flowName(row.flow));
-  ASSERT_TRUE(flow.has_value());
-  presenter->present(
-      container->startSDK(flowParameters(row.flow, flow->token), recorded.callbacks()), false);
+  startFlow(row.flow);
 
   const auto screens = testing::walkDemoModule(
       *window, [&] { return !recorded.received().empty(); },
@@ -125,6 +146,62 @@ INSTANTIATE_TEST_SUITE_P(Flows, DemoFlows,
                                                     "media facePhoto", "finished facePhoto",
                                                     "task face completed", "run finished"}}),
                          kit::testing::RowName());
+
+struct CameraRow {
+  std::string name;
+  Flow flow;
+  PermissionAnswer answer;
+  bool hasCamera;
+  std::string error;
+};
+
+class DemoCameraEndings : public DemoFlowStage, public ::testing::WithParamInterface<CameraRow> {};
+
+// The primer's answer ends the step with the camera's error: the host hears
+// it through onError and the kit's screen goes; no page runs.
+TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
+  const auto& row = GetParam();
+  const auto module = registerModule(row.hasCamera ? camera : nullptr, row.answer);
+  startFlow(row.flow);
+
+  std::chrono::steady_clock::time_point answered;
+  const auto screens = testing::walkDemoModule(
+      *window, [&] { return !recorded.received().empty(); },
+      std::chrono::duration_cast<std::chrono::milliseconds>(kPatience), &answered);
+  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer"}));
+  ASSERT_TRUE(
+      platform::MainQueue::runUntil([&] { return !recorded.received().empty(); }, kPatience));
+  const auto arrived = std::chrono::steady_clock::now();
+  ASSERT_EQ(recorded.received().size(), 1u);
+  EXPECT_EQ(recorded.received().front().rfind("error " + row.error + ":", 0), 0u)
+      << recorded.received().front();
+  // A measurement, not a verdict: how long the host waited after the answer.
+  std::cout << "[ measured ] " << row.name << ": onError "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(arrived - answered).count()
+            << " ms after the primer's button (at most)" << std::endl;
+
+  EXPECT_TRUE(platform::MainQueue::runUntil([&] { return !presenter->presentedViewController(); },
+                                            kPatience))
+      << "the kit's screen is gone";
+  const auto reached = service.flows().front().reached;
+  EXPECT_EQ(
+      std::count_if(reached.begin(), reached.end(),
+                    [](const std::string& milestone) { return milestone.starts_with("page "); }),
+      0)
+      << ::testing::PrintToString(reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DemoCameraEndings,
+    ::testing::Values(CameraRow{"ClassicRefused", Flow::classic, PermissionAnswer::refuse, true,
+                                "cameraPermissionDenied"},
+                      CameraRow{"ClassicWithoutCamera", Flow::classic, PermissionAnswer::grant,
+                                false, "cameraNotDetected"},
+                      CameraRow{"WorkflowRefused", Flow::workflow, PermissionAnswer::refuse, true,
+                                "cameraPermissionDenied"},
+                      CameraRow{"WorkflowWithoutCamera", Flow::workflow, PermissionAnswer::grant,
+                                false, "cameraNotDetected"}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace demo
