@@ -28,10 +28,10 @@ class PrivateBus {
  public:
   PrivateBus() {
     GError* error = nullptr;
-    daemon_ = g_subprocess_new(
-        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                      G_SUBPROCESS_FLAGS_STDERR_SILENCE),
-        &error, "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
+    daemon_ = g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                             G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                               &error, "dbus-daemon", "--session", "--nofork", "--print-address=1",
+                               nullptr);
     if (daemon_ == nullptr) {
       ADD_FAILURE() << "no dbus-daemon: " << error->message;
       g_error_free(error);
