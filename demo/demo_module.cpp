@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "Core/camera/camera_ui_view.h"
 #include "Core/configuration/with_permissions.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/platform_view.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
+#include "public-api/idv_error.h"
 #include "public-api/theme_tokens.h"
 
 namespace demo {
@@ -31,13 +33,17 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The camera preview as a platform view in the tree.
+// The camera preview as a platform view in the tree; `onFrames` gets the
+// frames it shows once it is made.
 struct CameraPreview {
   using PlatformView = core::CameraUIView;
   std::shared_ptr<core::CameraSessionProtocol> session;
+  std::function<void(const std::shared_ptr<ui::FrameSource>&)> onFrames;
 
   std::shared_ptr<core::CameraUIView> makeView(ui::PlatformViewContext<CameraPreview>&) const {
-    return std::make_shared<core::CameraUIView>(session);
+    auto view = std::make_shared<core::CameraUIView>(session);
+    if (onFrames) onFrames(view->frameSource());
+    return view;
   }
   void updateView(core::CameraUIView&, ui::PlatformViewContext<CameraPreview>&) const {}
 };
@@ -109,6 +115,39 @@ struct CountrySelection {
   }
 };
 
+// The camera's picture under a header and a body; Continue is live once the
+// first frame came, so nobody goes on from a black preview.
+struct CameraScreen {
+  std::string title;
+  std::string text;
+  std::shared_ptr<core::CameraSessionProtocol> session;
+  std::function<void(const std::shared_ptr<ui::FrameSource>&)> onFrames;
+  std::function<void()> onContinue;
+
+  ui::View body() const {
+    const auto framesCame = ui::useState(false);
+    std::vector<core::PralixButtonState> buttons = {core::PralixButtonState(
+        true, "Continue", false, std::nullopt, framesCame.get(), onContinue)};
+    const auto watch = [framesCame,
+                        onFrames = onFrames](const std::shared_ptr<ui::FrameSource>& frames) {
+      if (onFrames) onFrames(frames);
+      frames->onFirstFrame([framesCame] { framesCame.set(true); });
+    };
+    return ui::View(core::Base(std::move(buttons), false, std::nullopt, [&] {
+      return ui::VStack(
+                 {.alignment = ui::HorizontalAlignment::leading, .spacing = 16},
+                 {
+                     core::PralixHeader(title, std::nullopt, core::PralixTextAlignment::leading),
+                     BodyText{text},
+                     ui::PlatformViewWrapper(CameraPreview{session, watch})
+                         .frame(std::nullopt, 240)
+                         .accessibilityIdentifier(kCameraPreviewIdentifier),
+                 })
+          .padding(core::pralixHorizontal);
+    }));
+  }
+};
+
 // The step's screens in turn: the country, then the camera behind its gate.
 struct DemoScreens {
   std::function<void(std::string code)> onCountryChosen;
@@ -147,8 +186,17 @@ std::vector<Country> countriesMatching(std::string_view query) {
   return found;
 }
 
-DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker)
-    : camera_(std::move(camera)), tracker_(std::move(tracker)) {}
+std::string allSetBody(std::uint64_t framesSeen) {
+  if (framesSeen == 0) {
+    return "Your document's country is chosen, but no picture came from the camera. You can go on.";
+  }
+  return "Your document's country is chosen and your camera's picture came through. You can go "
+         "on.";
+}
+
+DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker,
+                       PermissionAnswer cameraAnswer)
+    : camera_(std::move(camera)), tracker_(std::move(tracker)), cameraAnswer_(cameraAnswer) {}
 
 std::optional<std::string> DemoModule::chosenCountry() const {
   return chosenCountry_;
@@ -156,10 +204,8 @@ std::optional<std::string> DemoModule::chosenCountry() const {
 
 core::RootView DemoModule::rootView() {
   // Falls back to its own texts when the step names none.
-  std::string title = "A native screen";
-  std::string body =
-      "This screen is the demo's own module, drawn by the kit's declarative layer. "
-      "The picture below comes from the synthetic camera.";
+  std::string title = "Check your camera";
+  std::string body = "The picture below comes from your camera. Once it shows, you can continue.";
   try {
     if (auto given = configuration().title) title = *given;
     if (auto given = input().body) body = *given;
@@ -168,8 +214,9 @@ core::RootView DemoModule::rootView() {
   }
   std::weak_ptr<DemoModule> weak = std::static_pointer_cast<DemoModule>(shared_from_this());
   // A new step: a new choice, a new sheet and a permission not yet asked.
-  permissions_ = std::make_shared<DemoPermissionsManager>();
+  permissions_ = std::make_shared<DemoPermissionsManager>(cameraAnswer_);
   chosenCountry_.reset();
+  previewFrames_.reset();
   sheetPresented_ = false;
   sheetClosing_ = false;
   std::shared_ptr<const core::AnalyticsTrackerProtocol> tracker = tracker_ ? tracker_() : nullptr;
@@ -178,22 +225,13 @@ core::RootView DemoModule::rootView() {
                                    commonTranslations()->permissions()->primer()};
   const auto camera = camera_;
   auto cameraScreen = [weak, title, body](std::shared_ptr<core::CameraSessionProtocol> session) {
-    std::vector<core::PralixButtonState> buttons = {
-        core::PralixButtonState(true, "Continue", false, std::nullopt, true, [weak] {
-          if (auto module = weak.lock()) module->presentAllSet();
-        })};
-    return ui::View(core::Base(std::move(buttons), false, std::nullopt, [&] {
-      return ui::VStack(
-                 {.alignment = ui::HorizontalAlignment::leading, .spacing = 16},
-                 {
-                     core::PralixHeader(title, std::nullopt, core::PralixTextAlignment::leading),
-                     BodyText{body},
-                     ui::PlatformViewWrapper(CameraPreview{session})
-                         .frame(std::nullopt, 240)
-                         .accessibilityIdentifier(kCameraPreviewIdentifier),
-                 })
-          .padding(core::pralixHorizontal);
-    }));
+    return CameraScreen{title, body, std::move(session),
+                        [weak](const std::shared_ptr<ui::FrameSource>& frames) {
+                          if (auto module = weak.lock()) module->previewFrames_ = frames;
+                        },
+                        [weak] {
+                          if (auto module = weak.lock()) module->presentAllSet();
+                        }};
   };
   // The scaffold's background is opaque: the kit's loading screen stays
   // under a module's screen.
@@ -201,17 +239,31 @@ core::RootView DemoModule::rootView() {
                                 if (auto module = weak.lock())
                                   module->chosenCountry_ = std::move(code);
                               },
-                              [gate, camera, cameraScreen] {
-                                // The synthetic camera always opens, and the demo's manager grants
-                                // what is asked: a refusal leaves the gate empty.
+                              [gate, camera, cameraScreen, weak, permissions = permissions_] {
+                                // No camera opens nothing: the gate reads it as refused.
                                 return gate(
                                     core::Permission::camera,
                                     [camera]() -> std::shared_ptr<core::CameraSessionProtocol> {
-                                      return camera->session();
+                                      return camera ? camera->session() : nullptr;
                                     },
-                                    [] {}, cameraScreen);
+                                    [weak, permissions] {
+                                      if (auto module = weak.lock())
+                                        module->endForCamera(*permissions);
+                                    },
+                                    cameraScreen);
                               }});
   return core::RootView::view(screen, std::nullopt, core::NavigationBarStyle::solid);
+}
+
+void DemoModule::endForCamera(const core::PermissionsManaging& asked) {
+  // Told on every drawing while refused, the first ending counts; a screen of
+  // an earlier step still drawn ends nothing.
+  if (&asked != permissions_.get()) return;
+  const bool granted = asked.permissionStatus(core::Permission::camera) ==
+                       core::PermissionAuthorisationStatus::granted;
+  const auto type = granted ? portica::IdvErrorType::cameraNotDetected
+                            : portica::IdvErrorType::cameraPermissionDenied;
+  end(std::make_exception_ptr(portica::IdvError(type, std::nullopt, platform::UUID())));
 }
 
 void DemoModule::presentAllSet() {
@@ -219,8 +271,9 @@ void DemoModule::presentAllSet() {
   if (sheetPresented_ || !middleware) return;
   sheetPresented_ = true;
   std::weak_ptr<DemoModule> weak = std::static_pointer_cast<DemoModule>(shared_from_this());
+  const auto frames = previewFrames_.lock();
   const core::Status::ViewState state(
-      kAllSetTitle, "Your document's country is chosen and the camera works. You can go on.",
+      kAllSetTitle, allSetBody(frames ? frames->frameCount() : 0),
       core::PralixIcon::ViewState(core::PralixIcon::Style::neutral,
                                   core::PralixIcon::AnimatedCheckmark{}, std::nullopt),
       std::nullopt, std::nullopt,
@@ -247,13 +300,21 @@ void DemoModule::closeAllSet() {
 }
 
 void DemoModule::finish() {
+  end(output());
+}
+
+void DemoModule::end(Ending ending) {
   std::shared_ptr<Continuation> box;
   {
     std::lock_guard lock(stepMutex_);
-    box = started_ ? continuation() : nullptr;
-    finishRequested_ = !box;
+    if (!started_) {
+      if (!pendingEnding_) pendingEnding_ = std::move(ending);
+      return;
+    }
+    box = continuation();
   }
-  if (box) box->resume(output());
+  if (!box) return;
+  std::visit([&box](auto& value) { box->resume(std::move(value)); }, ending);
 }
 
 core::ExecutionResult DemoModule::output() {
@@ -267,7 +328,7 @@ void DemoModule::bootstrap(const core::Instruction& instruction,
   {
     std::lock_guard lock(stepMutex_);
     started_ = false;
-    finishRequested_ = false;
+    pendingEnding_.reset();
   }
   SDKCaptureModule::bootstrap(instruction, std::move(navigationMiddleware), std::move(i18n),
                               std::move(onMedia));
@@ -279,21 +340,22 @@ core::ExecutionResult DemoModule::start(const core::JSON& input, ContinuationSet
       input,
       [this, setup = std::move(setup)](Continuation& box) {
         if (setup) setup(box);
-        bool pending = false;
+        std::optional<Ending> pending;
         {
           std::lock_guard lock(stepMutex_);
           started_ = true;
-          pending = finishRequested_;
+          pending = std::exchange(pendingEnding_, std::nullopt);
         }
-        // The screen shows before the step starts: a tap that came first counts.
-        if (pending) box.resume(output());
+        // The screen shows before the step starts: an ending that came first counts.
+        if (pending) std::visit([&box](auto& value) { box.resume(std::move(value)); }, *pending);
       },
       std::move(stopToken));
 }
 
 std::shared_ptr<DemoModule> registerDemoModule(std::shared_ptr<SyntheticCamera> camera,
-                                               DemoModule::TrackerLink tracker) {
-  auto module = std::make_shared<DemoModule>(std::move(camera), std::move(tracker));
+                                               DemoModule::TrackerLink tracker,
+                                               PermissionAnswer cameraAnswer) {
+  auto module = std::make_shared<DemoModule>(std::move(camera), std::move(tracker), cameraAnswer);
   core::PXFlexModuleRegistration::registerModule(std::make_shared<DemoModuleRegistration>(module));
   return module;
 }

@@ -3,11 +3,15 @@
 // document's country chosen on a selection screen with a search bar; then,
 // behind the camera's permission gate (its primer first), on the kit's
 // scaffold a header, a body, the synthetic camera's preview and a primary
-// Continue button, which presents a status screen in a bottom sheet whose
-// button ends the step. It registers under the welcome step's name, so both
-// the classic and the workflow flow open with it and then run their hosted
-// pages.
+// Continue button, live once the preview's first frame came, which presents
+// a status screen in a bottom sheet whose button ends the step. A refused
+// camera ends the step with cameraPermissionDenied, a camera that cannot be
+// opened (or none) with cameraNotDetected. It registers under the welcome
+// step's name, so both the classic and the workflow flow open with it and
+// then run their hosted pages.
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,14 +19,17 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "Core/analytics/analytics_tracker_protocol.h"
 #include "Core/configuration/permissions_managing.h"
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/sdk_capture_module.h"
+#include "demo/demo_permissions.h"
 #include "demo/synthetic_camera.h"
 #include "platform/coding/coding_fields.h"
+#include "platform/ui/frame_source.h"
 
 namespace demo {
 
@@ -34,6 +41,9 @@ inline constexpr const char* kCountrySearchIdentifier = "country-search";
 inline constexpr const char* kCameraPreviewIdentifier = "camera-preview";
 // The title of the status screen in the bottom sheet.
 inline constexpr const char* kAllSetTitle = "All set";
+
+// What the status screen says of the camera, by the preview's frames so far.
+std::string allSetBody(std::uint64_t framesSeen);
 
 std::string countryIdentifier(std::string_view code);
 
@@ -66,7 +76,11 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   // reports its permission events through it.
   using TrackerLink = std::function<std::shared_ptr<const core::AnalyticsTrackerProtocol>()>;
 
-  DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker);
+  // Without a camera the gate cannot open one: the step ends with
+  // cameraNotDetected. `cameraAnswer` is what the person answers on the
+  // camera's primer.
+  DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker,
+             PermissionAnswer cameraAnswer = PermissionAnswer::grant);
 
   void bootstrap(const core::Instruction& instruction,
                  std::shared_ptr<core::NavigationMiddlewareProtocol> navigationMiddleware,
@@ -82,7 +96,16 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   std::optional<std::string> chosenCountry() const;
 
  private:
+  // How the step ends: with its output or with an error.
+  using Ending = std::variant<core::ExecutionResult, std::exception_ptr>;
+
   static core::ExecutionResult output();
+  // Ends the step, or, before it started, once it starts; the first ending
+  // of a step counts.
+  void end(Ending ending);
+  // The gate of the step that asked `asked` found the camera refused or not
+  // to be opened.
+  void endForCamera(const core::PermissionsManaging& asked);
   // The camera screen's Continue: the status sheet, once a step.
   void presentAllSet();
   // The sheet's button: closes it, then ends the step, once a step.
@@ -90,12 +113,15 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
 
   std::shared_ptr<SyntheticCamera> camera_;
   TrackerLink tracker_;
+  const PermissionAnswer cameraAnswer_;
   mutable std::mutex stepMutex_;
   bool started_ = false;
-  bool finishRequested_ = false;
+  std::optional<Ending> pendingEnding_;
   // Main thread only.
   std::shared_ptr<const core::PermissionsManaging> permissions_;
   std::optional<std::string> chosenCountry_;
+  // The frames of the preview on screen.
+  std::weak_ptr<platform::ui::FrameSource> previewFrames_;
   bool sheetPresented_ = false;
   bool sheetClosing_ = false;
 };
@@ -115,7 +141,8 @@ class DemoModuleRegistration final : public core::PXFlexModuleFactory {
 };
 
 // Registers a demo module over the camera; returns it for the caller to keep.
-std::shared_ptr<DemoModule> registerDemoModule(std::shared_ptr<SyntheticCamera> camera,
-                                               DemoModule::TrackerLink tracker);
+std::shared_ptr<DemoModule> registerDemoModule(
+    std::shared_ptr<SyntheticCamera> camera, DemoModule::TrackerLink tracker,
+    PermissionAnswer cameraAnswer = PermissionAnswer::grant);
 
 }  // namespace demo

@@ -1,5 +1,7 @@
 #include "demo/start_screen.h"
 
+#include <limits>
+
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/font.h"
@@ -21,7 +23,10 @@ void StartScreen::setOutcome(std::string outcome) {
 
 ui::View StartScreen::content() const {
   const auto start = start_;
+  // Everything starts at the same margin: a centred title over a body that
+  // starts at the left reads as two blocks.
   return ui::VStack(
+             {.alignment = ui::HorizontalAlignment::leading},
              {
                  ui::Text("Identity verification demo")
                      .font(ui::Font::system(28, platform::FontWeight::bold)),
@@ -36,6 +41,8 @@ ui::View StartScreen::content() const {
                  ui::Text(outcome_).accessibilityIdentifier(kLastOutcomeIdentifier),
                  ui::Spacer(),
              })
+      .frame({.maxWidth = std::numeric_limits<double>::infinity(),
+              .alignment = ui::Alignment::leading()})
       .padding(24);
 }
 

@@ -82,9 +82,12 @@ ui::View SelectionOption::body() const {
 
   std::vector<ui::View> texts;
   if (!viewState.title.empty()) {
+    // At least a picture's height: the check mark of a chosen row must not
+    // make it taller than the others.
     texts.push_back(ui::View(PralixText(viewState.title, PralixTextAlignment::leading))
                         .font(pralixBody(family))
-                        .foregroundColor(tokens.selectionListItemLabelContentColor()));
+                        .foregroundColor(tokens.selectionListItemLabelContentColor())
+                        .frame({.minHeight = rowContentHeight}));
   }
   if (viewState.subtitle && !viewState.subtitle->empty()) {
     texts.push_back(ui::View(PralixText(*viewState.subtitle, PralixTextAlignment::leading))

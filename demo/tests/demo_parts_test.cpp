@@ -1,8 +1,10 @@
 // The demo's own parts, headless: its native module opens a real classic run
 // against the demo service and the walker takes it to onComplete; the walker
 // sees the screen on top, waits for it to rest and be painted, names what it
-// expected and what it found, and notes translation keys on screen; the
-// start screen starts the flows and shows the last outcome.
+// expected and what it found, and notes translation keys on screen; Continue
+// on the camera screen waits for the preview's first frame; the start screen
+// starts the flows, shows the last outcome and starts its texts at one
+// margin.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,79 @@ TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
       << "the sheet and the module's screen are gone";
   container.reset();
   manager->reset();
+}
+
+// Texts in the window, in tree order, with the nodes that show them.
+std::vector<platform::ui::Node*> textsIn(const std::shared_ptr<ui::ViewTree>& tree) {
+  return ui::Inspector(tree).findAll("Text");
+}
+
+bool showsText(controllers::Window& window, const std::string& text) {
+  window.layoutIfNeeded();
+  const auto title = locate(window, "title");
+  if (!title) return false;
+  for (auto* node : textsIn(title->tree)) {
+    if (ui::textContent(*node) == text) return true;
+  }
+  return false;
+}
+
+TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {
+  sandbox::DemoService service;
+  service.start();
+  const auto flow = service.makeFlow("classic");
+  // Feeds nothing by itself: the frames come when the test sends them.
+  auto camera = std::make_shared<SyntheticCamera>(std::chrono::hours(1));
+  auto manager = std::make_shared<platform::di::ContainerManager>();
+  auto container = std::make_shared<core::SharedContainer>(manager);
+  const auto module = registerDemoModule(camera, nullptr);
+  core::testing::CallbackRecorder recorded;
+  auto presenter = std::make_shared<controllers::ViewController>();
+  const auto window = windowShowing(presenter);
+  presenter->present(
+      container->startSDK(std::make_shared<portica::ClassicParameters>(
+                              flow->token, std::vector{core::start_up_testing::welcome()},
+                              portica::Configuration{}),
+                          recorded.callbacks()),
+      false);
+
+  const auto onCameraScreen = [&] {
+    return laidOutAndLocated(*window, kCameraPreviewIdentifier).has_value();
+  };
+  // The walk stops once the camera screen shows: its Continue is the test's.
+  InspectorHand hand;
+  ScreenWalker walker(
+      *window, hand, demoScreens(),
+      {kPatience, {}, [&] { return onCameraScreen() ? "on the camera screen" : ""; }, {}});
+  std::vector<std::string> screens;
+  EXPECT_THROW(walkDemoModule(walker, [&](const std::string& name) { screens.push_back(name); }),
+               WalkFailure);
+  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer"}));
+  ASSERT_TRUE(
+      pumpUntil([&] { return onCameraScreen() && controllers::runningAnimations().empty(); }));
+  const auto tapContinue = [&] {
+    const auto button = laidOutAndLocated(*window, kContinueIdentifier);
+    return button && ui::Inspector(button->tree).tap(*button->node);
+  };
+  EXPECT_FALSE(tapContinue()) << "Continue under a black preview";
+
+  // The session starts with the screen: frames until one gets through.
+  ASSERT_TRUE(pumpUntil([&] {
+    camera->device()->emitVideoFrames(1);
+    return tapContinue();
+  })) << "Continue never took a tap after frames came";
+  EXPECT_TRUE(pumpUntil([&] { return showsText(*window, allSetBody(1)); }))
+      << "the sheet says the picture came";
+  EXPECT_TRUE(recorded.received().empty()) << ::testing::PrintToString(recorded.received());
+  container.reset();
+  manager->reset();
+}
+
+TEST(DemoModule, TheSheetSaysWhetherTheCamerasPictureCame) {
+  EXPECT_EQ(allSetBody(1), allSetBody(30));
+  EXPECT_NE(allSetBody(0), allSetBody(1));
+  EXPECT_NE(allSetBody(0).find("no picture came"), std::string::npos) << allSetBody(0);
+  EXPECT_NE(allSetBody(1).find("picture came through"), std::string::npos) << allSetBody(1);
 }
 
 TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
@@ -320,6 +395,24 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
     const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
     return outcome && ui::textContent(*outcome->node) == "classic: complete";
   }));
+}
+
+// The title, the body and the outcome start at the window's margin, in a
+// narrow window and in a wide one.
+TEST(StartScreen, ItsTextsStartAtOneMargin) {
+  StartScreen screen([](Flow) {});
+  const auto window = windowShowing(screen.controller());
+  for (const double width : {430.0, 1200.0}) {
+    window->setFrame({0, 0, width, 860});
+    window->layoutIfNeeded();
+    const auto texts = textsIn(screen.controller()->tree());
+    ASSERT_GE(texts.size(), 3u);
+    for (const auto* text : texts) {
+      // Button labels are texts too: they sit on the buttons.
+      if (ui::textContent(*text).starts_with("Start the")) continue;
+      EXPECT_EQ(text->frame().x, 24) << "\"" << ui::textContent(*text) << "\" at width " << width;
+    }
+  }
 }
 
 }  // namespace

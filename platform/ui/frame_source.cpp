@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/render/path.h"
@@ -39,6 +40,12 @@ void FrameSource::present(Bitmap frame) {
     if (!source) return;
     source->marking_ = false;
     setNeedsDisplay();
+    std::function<void()> handler;
+    {
+      std::lock_guard lock(source->mutex_);
+      handler = std::exchange(source->firstFrame_, nullptr);
+    }
+    if (handler) handler();
   });
 }
 
@@ -67,6 +74,18 @@ std::optional<Bitmap> FrameSource::latestFrame() const {
 std::uint64_t FrameSource::frameCount() const {
   std::lock_guard lock(mutex_);
   return count_;
+}
+
+void FrameSource::onFirstFrame(std::function<void()> handler) {
+  {
+    std::lock_guard lock(mutex_);
+    if (count_ == 0) {
+      firstFrame_ = std::move(handler);
+      return;
+    }
+    firstFrame_ = nullptr;
+  }
+  if (handler) mainQueue()->async(std::move(handler));
 }
 
 void FrameSource::paint(Painter& painter, const Rect& bounds, FrameGravity gravity,

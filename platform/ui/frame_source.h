@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,11 @@ class FrameSource : public std::enable_shared_from_this<FrameSource> {
   std::optional<Bitmap> latestFrame() const;
   // Frames presented so far.
   std::uint64_t frameCount() const;
+  // Main thread. Runs `handler` once on the main queue when the first frame
+  // has come (soon, when one came already): a screen can wait for a picture
+  // without asking again and again. A later call replaces a handler not yet
+  // run.
+  void onFirstFrame(std::function<void()> handler);
 
   // Main thread: the colour over `bounds`, then the latest frame by the
   // gravity, clipped to the bounds.
@@ -67,6 +73,7 @@ class FrameSource : public std::enable_shared_from_this<FrameSource> {
   mutable std::mutex mutex_;
   std::optional<Bitmap> frame_;
   std::uint64_t count_ = 0;
+  std::function<void()> firstFrame_;
   // A mark is on its way to the main queue.
   std::atomic<bool> marking_{false};
 };

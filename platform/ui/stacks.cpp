@@ -133,14 +133,16 @@ class LinearStackImpl final : public ViewImpl {
         if (spacerA != spacerB) return spacerB;
         return flexibility[a] < flexibility[b];
       });
-      // Spacers take what the other children leave, keeping their minimum
+      // Spacers take what the other children leave, keeping their least
       // lengths: a flexible child fills the free length before a spacer does.
+      // A spacer's least length is measured, not read: a spacer in a frame
+      // of fixed height keeps that height.
       double remaining = std::max(0.0, *along - spacing);
       double spacerMinimum = 0;
       std::size_t spacersLeft = 0;
       for (const auto& child : children) {
         if (!child->impl().isSpacer()) continue;
-        spacerMinimum += child->impl().spacerMinLength();
+        spacerMinimum += main(child->sizeThatFits(propose(0.0, across), context));
         ++spacersLeft;
       }
       std::size_t othersLeft = count - spacersLeft;

@@ -19,6 +19,7 @@
 #include "Core/ui/bottom_sheet_presentation_controller.h"
 #include "Core/ui/bottom_sheet_transition_delegate.h"
 #include "Core/ui/bottom_sheet_view_controller.h"
+#include "Core/ui/status.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/device/screen.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/controllers/view.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/inspector.h"
 #include "public-api/theme.h"
 #include "tests/support/row_name.h"
 
@@ -464,6 +466,28 @@ TEST_F(BottomSheetPresentation, ASheetThatIsNotDismissableClosesOnlyByCode) {
   settle();
   EXPECT_FALSE(root_->presentedViewController());
   EXPECT_TRUE(reported_.empty());
+}
+
+// A status screen in a sheet keeps its button off the window's edge as the
+// kit's screens do: the dock's 16 points and the sheet's 12 above the safe
+// area, with or without one.
+TEST_F(BottomSheetPresentation, AStatusScreensButtonSitsTheKitsSpacingAboveTheBottom) {
+  for (const double inset : {34.0, 0.0}) {
+    window_->setSafeAreaInsets({0, 0, inset, 0});
+    window_->layoutIfNeeded();
+    const Status::ViewState state("All set", "The picture came through. You can go on.",
+                                  std::nullopt, std::nullopt, std::nullopt,
+                                  PralixButtonState(true, "Done", false, std::nullopt, true, [] {}),
+                                  std::nullopt, false);
+    auto sheet = makeSheet(Status(state), false);
+    present(sheet);
+    const auto button = ui::Inspector(sheet->hostingController->tree()).find("primary-button");
+    ASSERT_NE(button, nullptr);
+    const double bottom = sheet->view()->frame().y + button->frame().maxY();
+    EXPECT_DOUBLE_EQ(844 - inset - bottom, 16 + 12) << "with an inset of " << inset;
+    root_->dismiss(false);
+    settle();
+  }
 }
 
 }  // namespace

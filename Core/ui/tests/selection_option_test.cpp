@@ -251,8 +251,8 @@ TEST(SelectionList, ReportsTheTappedPositionAndShowsItsHeading) {
   const auto rows = inspector.findAll("SelectionOption");
   ASSERT_EQ(rows.size(), 3u);
   // 8 points between the heading and the rows, and between rows.
-  EXPECT_EQ(rows[0]->frame().y, inspector.findFirst("Text")->frame().maxY() + 8);
-  EXPECT_EQ(rows[1]->frame().y, rows[0]->frame().maxY() + 8);
+  EXPECT_DOUBLE_EQ(rows[0]->frame().y, inspector.findFirst("Text")->frame().maxY() + 8);
+  EXPECT_DOUBLE_EQ(rows[1]->frame().y, rows[0]->frame().maxY() + 8);
   EXPECT_TRUE(inspector.tap(*rows[2]));
   EXPECT_EQ(selected, std::vector<int>{2});
 }
@@ -306,6 +306,24 @@ TEST(SelectionList, ARebuiltStateOfTheSameLengthReusesTheRows) {
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected[0].label, "Option 1");
   EXPECT_EQ(inspector.findAll("Image").size(), 1u);
+}
+
+// Choosing a row adds its check mark: no row may change size or move.
+TEST(SelectionList, ChoosingARowMovesNoRow) {
+  for (const int choice : {0, 1}) {
+    auto chosen = std::make_shared<ui::State<int>>(-1);
+    TestTree tree(ChoiceHost{chosen}, {300, 400});
+    ui::Inspector inspector(tree.tree);
+    const auto rows = inspector.findAll("SelectionOption");
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<ui::Rect> before;
+    for (const auto* row : rows) before.push_back(row->frame());
+    EXPECT_TRUE(inspector.tap(*rows[static_cast<std::size_t>(choice)]));
+    ASSERT_EQ(chosen->get(), choice);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]->frame(), before[i]) << "row " << i << " after choosing " << choice;
+    }
+  }
 }
 
 }  // namespace

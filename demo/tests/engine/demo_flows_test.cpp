@@ -3,12 +3,15 @@
 // starts it, the native demo screens (country, primer, camera, sheet) and
 // the hosted pages each waited for at rest and painted, then pressed on
 // through the window; no screen shows a translation key, each flow reaches
-// onComplete and the service's record shows what it reached.
+// onComplete and the service's record shows what it reached. With the
+// camera refused, or none to open, each flow ends on the primer's answer
+// with the camera's error.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
@@ -37,7 +40,8 @@ struct FlowRow {
   int pages;
 };
 
-class DemoFlows : public ::testing::TestWithParam<FlowRow>, protected testing::DemoKit {
+// The service, the kit and the demo's module, with a desktop window.
+class DemoInWindow : public ::testing::Test, protected testing::DemoKit {
  protected:
   void SetUp() override {
     startService();
@@ -56,23 +60,35 @@ class DemoFlows : public ::testing::TestWithParam<FlowRow>, protected testing::D
       std::make_shared<controllers::ViewController>();
   std::shared_ptr<controllers::Window> window = std::make_shared<controllers::Window>();
   std::shared_ptr<platform::window::DesktopWindow> desktop;
+
+  // Starts the flow as the demo does.
+  void startFlow(Flow flow) {
+    const auto made = service.makeFlow(flowName(flow));
+    ASSERT_TRUE(made.has_value());
+    presenter->present(container->startSDK(flowParameters(flow, made->token), recorded.callbacks()),
+                       false);
+  }
+
+  // Walks through the window until the run ends.
+  ScreenWalker::Options walkOptions() {
+    auto options = desktopWalkOptions(desktop, kPatience);
+    options.interruption = [&, windowGone = options.interruption] {
+      if (auto gone = windowGone(); !gone.empty()) return gone;
+      return recorded.received().empty() ? std::string()
+                                         : "the run ended (" + recorded.received().front() + ")";
+    };
+    return options;
+  }
 };
+
+class DemoFlows : public DemoInWindow, public ::testing::WithParamInterface<FlowRow> {};
 
 TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   const auto& row = GetParam();
-  const auto flow = service.makeFlow(flowName(row.flow));
-  ASSERT_TRUE(flow.has_value());
-  presenter->present(
-      container->startSDK(flowParameters(row.flow, flow->token), recorded.callbacks()), false);
+  startFlow(row.flow);
 
   DesktopHand hand(desktop);
-  auto options = desktopWalkOptions(desktop, kPatience);
-  options.interruption = [&, windowGone = options.interruption] {
-    if (auto gone = windowGone(); !gone.empty()) return gone;
-    return recorded.received().empty() ? std::string()
-                                       : "the run ended (" + recorded.received().front() + ")";
-  };
-  ScreenWalker walker(*window, hand, demoScreens(), options);
+  ScreenWalker walker(*window, hand, demoScreens(), walkOptions());
   std::vector<std::string> screens;
   const auto shown = [&](const std::string& name) { screens.push_back(name); };
   walkDemoModule(walker, shown);
@@ -124,6 +140,76 @@ INSTANTIATE_TEST_SUITE_P(Flows, DemoFlows,
                                                     "task face completed", "run finished"},
                                                    2}),
                          kit::testing::RowName());
+
+struct CameraRow {
+  std::string name;
+  Flow flow;
+  PermissionAnswer answer;
+  bool hasCamera;
+  std::string error;
+};
+
+class DemoCameraEndings : public DemoInWindow, public ::testing::WithParamInterface<CameraRow> {};
+
+// The primer's answer ends the step with the camera's error: the host hears
+// it through onError and the kit's screen goes; no page runs.
+TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
+  const auto& row = GetParam();
+  // The last registration of the module's name is the one a run makes.
+  const auto refusing = registerDemoModule(
+      row.hasCamera ? camera : nullptr,
+      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
+        const auto shared = weak.lock();
+        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
+      },
+      row.answer);
+  startFlow(row.flow);
+
+  DesktopHand hand(desktop);
+  ScreenWalker walker(*window, hand, demoScreens(), walkOptions());
+  std::vector<std::string> screens;
+  std::chrono::steady_clock::time_point answered;
+  EXPECT_THROW(walkDemoModule(walker,
+                              [&](const std::string& name) {
+                                screens.push_back(name);
+                                answered = std::chrono::steady_clock::now();
+                              }),
+               WalkFailure);
+  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer"}));
+  ASSERT_TRUE(
+      platform::MainQueue::runUntil([&] { return !recorded.received().empty(); }, kPatience));
+  const auto arrived = std::chrono::steady_clock::now();
+  ASSERT_EQ(recorded.received().size(), 1u);
+  EXPECT_EQ(recorded.received().front().rfind("error " + row.error + ":", 0), 0u)
+      << recorded.received().front();
+  // A measurement, not a verdict: how long the host waited after the primer
+  // showed (its button's press comes after).
+  std::cout << "[ measured ] " << row.name << ": onError "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(arrived - answered).count()
+            << " ms after the primer showed (at most)" << std::endl;
+
+  EXPECT_TRUE(platform::MainQueue::runUntil([&] { return !presenter->presentedViewController(); },
+                                            kPatience))
+      << "the kit's screen is gone";
+  const auto reached = service.flows().front().reached;
+  EXPECT_EQ(
+      std::count_if(reached.begin(), reached.end(),
+                    [](const std::string& milestone) { return milestone.starts_with("page "); }),
+      0)
+      << ::testing::PrintToString(reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DemoCameraEndings,
+    ::testing::Values(CameraRow{"ClassicRefused", Flow::classic, PermissionAnswer::refuse, true,
+                                "cameraPermissionDenied"},
+                      CameraRow{"ClassicWithoutCamera", Flow::classic, PermissionAnswer::grant,
+                                false, "cameraNotDetected"},
+                      CameraRow{"WorkflowRefused", Flow::workflow, PermissionAnswer::refuse, true,
+                                "cameraPermissionDenied"},
+                      CameraRow{"WorkflowWithoutCamera", Flow::workflow, PermissionAnswer::grant,
+                                false, "cameraNotDetected"}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace demo

@@ -20,18 +20,44 @@ inline constexpr const char* kObjectManagerXml =
     "<arg name='objects' type='a{oa{sa{sv}}}' direction='out'/>"
     "</method></interface></node>";
 
-// A private bus (GLib's test bus: a dbus-daemon of its own).
+// A private bus: a dbus-daemon of its own, ended with the object. Not
+// GLib's test bus: its teardown drops a reference to the process's session
+// connection, which others (GTK, the engine) hold on a session bus, and
+// waits for it in vain. The daemon's own warnings are dropped.
 class PrivateBus {
  public:
-  PrivateBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) { g_test_dbus_up(bus_); }
-  ~PrivateBus() {
-    g_test_dbus_down(bus_);
-    g_object_unref(bus_);
+  PrivateBus() {
+    GError* error = nullptr;
+    daemon_ = g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                             G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                               &error, "dbus-daemon", "--session", "--nofork", "--print-address=1",
+                               nullptr);
+    if (daemon_ == nullptr) {
+      ADD_FAILURE() << "no dbus-daemon: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    GDataInputStream* lines = g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon_));
+    if (char* line = g_data_input_stream_read_line(lines, nullptr, nullptr, nullptr)) {
+      address_ = line;
+      g_free(line);
+    }
+    g_object_unref(lines);
+    EXPECT_FALSE(address_.empty()) << "the bus told no address";
   }
-  std::string address() const { return g_test_dbus_get_bus_address(bus_); }
+  ~PrivateBus() {
+    if (daemon_ == nullptr) return;
+    g_subprocess_force_exit(daemon_);
+    g_subprocess_wait(daemon_, nullptr, nullptr);
+    g_object_unref(daemon_);
+  }
+  PrivateBus(const PrivateBus&) = delete;
+  PrivateBus& operator=(const PrivateBus&) = delete;
+  const std::string& address() const { return address_; }
 
  private:
-  GTestDBus* bus_;
+  GSubprocess* daemon_ = nullptr;
+  std::string address_;
 };
 
 // ModemManager as far as the kit reads it: the manager's name and its object

@@ -139,6 +139,46 @@ TEST(FrameSource, FramesFromAnotherThreadMarkTheScreenOnceOnTheMainQueue) {
   EXPECT_FALSE(takeNeedsDisplay());
 }
 
+// Runs what the main queue holds now, and what that queued meanwhile.
+void drainMainQueue() {
+  bool drained = false;
+  mainQueue()->async([&] { drained = true; });
+  ASSERT_TRUE(MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(10)));
+}
+
+TEST(FrameSource, TellsOfTheFirstFrameOnceOnTheMainQueue) {
+  const std::vector<std::uint8_t> pixel{1, 2, 3, 255};
+  {
+    SCOPED_TRACE("waiting before any frame, the last handler given");
+    auto source = FrameSource::make();
+    std::vector<std::string> told;
+    source->onFirstFrame([&] { told.push_back("replaced"); });
+    source->onFirstFrame([&] { told.push_back("first frame"); });
+    drainMainQueue();
+    EXPECT_TRUE(told.empty()) << "nothing before a frame";
+    std::thread producer([&] {
+      for (int i = 0; i < 3; ++i) source->presentPixels(1, 1, 4, pixel);
+    });
+    producer.join();
+    EXPECT_TRUE(told.empty()) << "on the main queue, not the producer's thread";
+    ASSERT_TRUE(MainQueue::runUntil([&] { return !told.empty(); }, std::chrono::seconds(10)));
+    source->presentPixels(1, 1, 4, pixel);
+    drainMainQueue();
+    EXPECT_EQ(told, std::vector<std::string>{"first frame"});
+  }
+  {
+    SCOPED_TRACE("asked after the first frame");
+    auto source = FrameSource::make();
+    source->presentPixels(1, 1, 4, pixel);
+    drainMainQueue();
+    int told = 0;
+    source->onFirstFrame([&] { ++told; });
+    EXPECT_EQ(told, 0) << "never inside the call";
+    drainMainQueue();
+    EXPECT_EQ(told, 1);
+  }
+}
+
 TEST(FrameView, PaintsItsSourceOverItsBackgroundInItsBounds) {
   controllers::FrameView view(FrameSource::make(), {0, 0, 100, 100});
   const auto bytes = halvesFrame();

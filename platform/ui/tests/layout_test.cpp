@@ -85,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, 100},
                   {},
                   {{"Spacer", 0, {100, 75, 0, 20}}, {"Frame", 1, {95, 95, 10, 20}}}},
+        // A spacer framed to a height keeps it beside a flexible child: the
+        // colour gets what is left, and the stack stays within its offer.
+        LayoutRow{"framed_spacer_keeps_its_height_beside_a_flexible_child",
+                  [] { return VStack({.spacing = 0}, {Spacer().frame(std::nullopt, 12), View(kLayoutRed)}); },
+                  {200, 100},
+                  {},
+                  {{"VStack", 0, {0, 0, 200, 100}}, {"Spacer", 0, {100, 0, 0, 12}}, {"Color", 0, {0, 12, 200, 88}}}},
         // A nested stack with spacers is flexible: it fills the free length
         // before the outer spacer, so its box sits in the middle of it.
         LayoutRow{"nested_stack_with_spacers_fills_before_an_outer_spacer",

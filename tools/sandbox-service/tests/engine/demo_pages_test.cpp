@@ -2,7 +2,8 @@
 // step: each module the demo walks gets its sample, hands the image over as
 // media and finishes with an output the kit accepts; in automatic mode by
 // itself, else only once Continue is pressed. What the page reached lands in
-// the service's record under the flow whose token the page was given.
+// the service's record under the flow whose token the page was given. The
+// page takes the theme mode the kit hands it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "Core/web-bridge/tests/runner_test_support.h"
 #include "Core/web-bridge/tests/web_executor_test_support.h"
+#include "platform/graphics/user_interface_style.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/demo_service.h"
 
@@ -33,6 +35,10 @@ struct DemoPageRow {
   bool automatic;
   // The start of the step's outcome.
   std::string outcome;
+  // The device's style, which settles the theme's mode the page gets, and
+  // the page's background in it (checked on pages walked by hand).
+  platform::UserInterfaceStyle style;
+  std::string background;
 };
 
 class DemoPages : public web_executor_testing::WebExecutorStage,
@@ -95,6 +101,7 @@ class DemoPages : public web_executor_testing::WebExecutorStage,
 
 TEST_P(DemoPages, TheSampleIsHandedOverAndTheStepFinishes) {
   const auto& row = GetParam();
+  const platform::ScopedUserInterfaceStyle style(row.style);
   const auto executor = makeExecutor();
   auto run = execute(executor, testing::instructionFor(row.module));
   ASSERT_TRUE(pumpUntil([&] { return page != nullptr; }));
@@ -103,6 +110,7 @@ TEST_P(DemoPages, TheSampleIsHandedOverAndTheStepFinishes) {
       return evaluate("String(document.getElementById('continue').disabled)") == "false";
     })) << "the page was not started";
     EXPECT_FALSE(run->done()) << "a page a person walks waits for Continue";
+    EXPECT_EQ(evaluate("getComputedStyle(document.body).backgroundColor"), row.background);
     evaluate("document.getElementById('continue').click(); 'pressed'");
   }
   pumpUntil([&] { return run->done(); });
@@ -122,11 +130,17 @@ TEST_P(DemoPages, TheSampleIsHandedOverAndTheStepFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modules, DemoPages,
-    ::testing::Values(
-        DemoPageRow{"DocumentAutomatic", "document", true, R"(data {"documentType":"passport")"},
-        DemoPageRow{"DocumentByHand", "document", false, R"(data {"documentType":"passport")"},
-        DemoPageRow{"FacePhotoAutomatic", "facePhoto", true, R"(data {"id":")"},
-        DemoPageRow{"FacePhotoByHand", "facePhoto", false, R"(data {"id":")"}),
+    ::testing::Values(DemoPageRow{"DocumentAutomatic", "document", true,
+                                  R"(data {"documentType":"passport")",
+                                  platform::UserInterfaceStyle::unspecified, ""},
+                      DemoPageRow{"DocumentByHandInDarkMode", "document", false,
+                                  R"(data {"documentType":"passport")",
+                                  platform::UserInterfaceStyle::dark, "rgb(21, 23, 27)"},
+                      DemoPageRow{"FacePhotoAutomatic", "facePhoto", true, R"(data {"id":")",
+                                  platform::UserInterfaceStyle::unspecified, ""},
+                      DemoPageRow{"FacePhotoByHandInLightMode", "facePhoto", false,
+                                  R"(data {"id":")", platform::UserInterfaceStyle::light,
+                                  "rgb(255, 255, 255)"}),
     kit::testing::RowName());
 
 }  // namespace
