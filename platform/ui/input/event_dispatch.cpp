@@ -62,13 +62,6 @@ struct WindowInputState {
 
 namespace {
 
-// Below this a view counts as invisible and lets touches through.
-constexpr double kMinimumAlpha = 0.01;
-
-bool takesTouches(const ControllerView& view) {
-  return !view.isHidden() && view.alpha() >= kMinimumAlpha && view.isUserInteractionEnabled();
-}
-
 struct Hit {
   std::shared_ptr<ControllerView> view;
   std::optional<ControlHit> control;
@@ -89,7 +82,7 @@ class HitTester {
   // The deepest visible view that contains the point (in `view`'s
   // coordinates), or the control over it.
   std::optional<Hit> hit(const std::shared_ptr<ControllerView>& view, Point point) const {
-    if (!takesTouches(*view) || !view->bounds().contains(point)) return std::nullopt;
+    if (!takesInput(*view) || !view->bounds().contains(point)) return std::nullopt;
     // The bar is painted over the view's subviews.
     if (auto it = controllers_.navigations.find(view.get()); it != controllers_.navigations.end()) {
       if (auto control = barButton(*it->second, point)) return Hit{view, std::move(control)};
@@ -120,7 +113,7 @@ class HitTester {
     // Only the buttons take touches: the rest of the bar lets them through to
     // the content under it.
     const auto layout = layoutNavigationBar(navigation, *measurer_);
-    if (!layout || layout->alpha < kMinimumAlpha) return std::nullopt;
+    if (!layout || layout->alpha < kMinimumVisibleAlpha) return std::nullopt;
     for (const auto& button : layout->buttons) {
       if (button.frame.contains(point))
         return ControlHit{button.frame, barButtonAction(navigation, button)};

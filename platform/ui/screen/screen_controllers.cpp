@@ -3,6 +3,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/presentation_controller.h"
+#include "platform/ui/controllers/view.h"
 
 namespace platform::ui {
 namespace {
@@ -31,6 +32,11 @@ ScreenControllers collectScreenControllers(controllers::ViewController& root) {
   ScreenControllers found;
   collect(root, found);
   return found;
+}
+
+bool takesInput(const controllers::View& view) {
+  return !view.isHidden() && view.alpha() >= kMinimumVisibleAlpha &&
+         view.isUserInteractionEnabled();
 }
 
 }  // namespace platform::ui

@@ -26,4 +26,10 @@ struct ScreenControllers {
 // From `root` down through children and presented controllers.
 ScreenControllers collectScreenControllers(controllers::ViewController& root);
 
+// Below this a view (or a bar) counts as invisible and lets input through.
+inline constexpr double kMinimumVisibleAlpha = 0.01;
+
+// Whether the view takes input at all: shown, visible enough and enabled.
+bool takesInput(const controllers::View& view);
+
 }  // namespace platform::ui

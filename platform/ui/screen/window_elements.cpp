@@ -30,12 +30,9 @@ using controllers::NavigationController;
 using controllers::View;
 using controllers::Window;
 
-// Below this a view counts as invisible, as for touches.
-constexpr double kMinimumAlpha = 0.01;
-
-bool takesInput(const View& view) {
-  return !view.isHidden() && view.alpha() >= kMinimumAlpha && view.isUserInteractionEnabled() &&
-         !view.accessibilityElementsHidden();
+// What takes touches, unless hidden from accessibility.
+bool reachable(const View& view) {
+  return takesInput(view) && !view.accessibilityElementsHidden();
 }
 
 bool covers(const Rect& frame, const Rect& area) {
@@ -60,7 +57,7 @@ class ElementCollector {
   }
 
   void visit(const View& view, const std::optional<Color>& tint) {
-    if (!takesInput(view)) return;
+    if (!reachable(view)) return;
     const Rect frame = view.convert(view.bounds(), nullptr);
     // A presentation or an alert over the whole window takes every touch:
     // what lies under it is out of reach.
@@ -88,7 +85,7 @@ class ElementCollector {
  private:
   void addBar(NavigationController& navigation, const View& view) {
     const auto layout = layoutNavigationBar(navigation, *measurer_);
-    if (!layout || layout->alpha < kMinimumAlpha) return;
+    if (!layout || layout->alpha < kMinimumVisibleAlpha) return;
     for (const auto& button : layout->buttons) {
       WindowElement element;
       element.label = barButtonLabel(button);
