@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/graphics/hex_scan.h"
 #include "platform/ui/render/bitmap.h"
 
 namespace demo {
@@ -15,7 +16,11 @@ void DesktopHand::press(const Located& control) {
 
 void DesktopHand::type(const Located& field, std::string_view text) {
   desktop_->click(field.windowPoint);
-  desktop_->typeText(text);
+  // A key at a time, as a person types: each goes to whatever has focus
+  // after the one before, so a field that loses it shows.
+  for (std::string_view character : platform::userPerceivedCharacters(text)) {
+    desktop_->typeText(character);
+  }
 }
 
 ScreenWalker::Options desktopWalkOptions(std::shared_ptr<platform::window::DesktopWindow> desktop,
