@@ -152,7 +152,9 @@ struct CameraRow {
 class DemoCameraEndings : public DemoInWindow, public ::testing::WithParamInterface<CameraRow> {};
 
 // The primer's answer ends the step with the camera's error: the host hears
-// it through onError and the kit's screen goes; no page runs.
+// it through onError and the kit's screen goes; no page runs. The next
+// step's page may have been prefetched (bootstrapped) meanwhile, so only a
+// page that started counts.
 TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
   const auto& row = GetParam();
   // The last registration of the module's name is the one a run makes.
@@ -194,7 +196,9 @@ TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
   const auto reached = service.flows().front().reached;
   EXPECT_EQ(
       std::count_if(reached.begin(), reached.end(),
-                    [](const std::string& milestone) { return milestone.starts_with("page "); }),
+                    [](const std::string& milestone) {
+                      return milestone.starts_with("media ") || milestone.starts_with("finished ");
+                    }),
       0)
       << ::testing::PrintToString(reached);
 }
