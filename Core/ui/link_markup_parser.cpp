@@ -61,6 +61,11 @@ std::optional<std::string> repaired(std::string_view text, std::size_t& steps) {
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text.size();) {
     ++steps;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte != 0 && byte < 0x80) {
+      ++at;
+      continue;
+    }
     const Decoded character = decode(text, at);
     if (character.valid && character.scalar != 0) {
       at += character.length;
@@ -203,7 +208,8 @@ class Scanner {
   void index() {
     for (std::size_t at = 0; at < text_.size();) {
       ++steps_;
-      const Decoded character = decode(text_, at);
+      const auto byte = static_cast<unsigned char>(text_[at]);
+      const Decoded character = byte < 0x80 ? Decoded{byte, 1, true} : decode(text_, at);
       if (isLineBreak(character.scalar)) lineBreaks_.push_back(at);
       if (character.scalar != U'<' || text_.substr(at + 1, 1) != "/") {
         at += character.length;
