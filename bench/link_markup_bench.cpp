@@ -1,7 +1,11 @@
-// Parsing a body text of about 2 KB with three links, against the raw
-// library doing the matching alone: GLib's GRegex with the same pattern and
-// flags finding every match of the same text and reading its groups' places.
-// Goal: the parse at most 1.5 times the matching alone.
+// Parsing link markup against the raw library finding the same tag pairs:
+// GLib's GRegex with the markup's pattern, compiled with its optimisation
+// (JIT), finding every match and reading its groups' places. Two texts: a
+// body text of about 2 KB with three links, and one near the parser's
+// length limit with a thousand. The parse also checks the text, makes the
+// URLs and builds the attributed string, which the matching alone does not.
+// Goal: the body text parsed in under 20 microseconds, a small share of a
+// frame; the matching alone shows how much of that an engine's part is.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -9,17 +13,17 @@
 #include <string>
 
 #include "Core/ui/link_markup_parser.h"
-#include "platform/text/regular_expression.h"
 
 namespace {
 
 constexpr const char* kPattern = R"re(<(\w+)\s+href="([^"]*)">(.*?)</\1>)re";
 
+const std::string kSentence =
+    "We use the photos and the video you take only to check that you are who you say you "
+    "are, and we keep them no longer than the law asks of us. ";
+
 // Sentences as a translated consent text has them, a link in three of them.
 std::string bodyText() {
-  const std::string sentence =
-      "We use the photos and the video you take only to check that you are who you say you "
-      "are, and we keep them no longer than the law asks of us. ";
   std::string text;
   const char* links[] = {
       R"(Read our <link href="https://example.com/privacy">privacy notice</link>. )",
@@ -27,43 +31,46 @@ std::string bodyText() {
       R"(Questions? <link href="https://example.com/help">Ask us</link>. )"};
   int next = 0;
   while (text.size() < 2048) {
-    text += sentence;
+    text += kSentence;
     if (next < 3 && text.size() > 400u * static_cast<unsigned>(next + 1)) text += links[next++];
   }
   return text;
 }
 
+// A sentence and a link, a thousand times: about 60 KB.
+std::string longText() {
+  std::string text;
+  for (int i = 0; i < 1000; ++i)
+    text += "Read <link href=\"https://example.com/p/" + std::to_string(i) + "\">page " +
+            std::to_string(i) + "</link> now. ";
+  return text;
+}
+
+std::string textOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? bodyText() : longText();
+}
+
+std::size_t linksOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? 3 : 1000;
+}
+
 void BM_ParseLinkMarkup(benchmark::State& state) {
-  const std::string text = bodyText();
+  const std::string text = textOf(state);
   for (auto _ : state) {
     auto result = core::LinkMarkupParser::parse(text);
-    if (!result || result->links.size() != 3) state.SkipWithError("expected three links");
+    if (!result || result->links.size() != linksOf(state)) state.SkipWithError("links missing");
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseLinkMarkup);
+BENCHMARK(BM_ParseLinkMarkup)->ArgName("long")->Arg(0)->Arg(1);
 
-// The layer's matching alone: what the parse adds to it is the rest.
-void BM_RegularExpressionMatches(benchmark::State& state) {
-  const std::string text = bodyText();
-  const auto expression = platform::RegularExpression::make(kPattern);
-  for (auto _ : state) {
-    auto matches = expression->matches(text);
-    if (matches.size() != 3) state.SkipWithError("expected three matches");
-    benchmark::DoNotOptimize(matches);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_RegularExpressionMatches);
-
-void BM_GRegexAllMatches(benchmark::State& state) {
-  const std::string text = bodyText();
-  GRegex* regex =
-      g_regex_new(kPattern, static_cast<GRegexCompileFlags>(0), G_REGEX_MATCH_NEWLINE_ANY, nullptr);
+void BM_GRegexOptimizedAllMatches(benchmark::State& state) {
+  const std::string text = textOf(state);
+  GRegex* regex = g_regex_new(kPattern, G_REGEX_OPTIMIZE, G_REGEX_MATCH_NEWLINE_ANY, nullptr);
   for (auto _ : state) {
     GMatchInfo* info = nullptr;
-    int found = 0;
+    std::size_t found = 0;
     if (g_regex_match_full(regex, text.c_str(), static_cast<gssize>(text.size()), 0,
                            static_cast<GRegexMatchFlags>(0), &info, nullptr)) {
       do {
@@ -77,12 +84,12 @@ void BM_GRegexAllMatches(benchmark::State& state) {
       } while (g_match_info_next(info, nullptr));
     }
     g_match_info_free(info);
-    if (found != 3) state.SkipWithError("expected three matches");
+    if (found != linksOf(state)) state.SkipWithError("matches missing");
   }
   g_regex_unref(regex);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_GRegexAllMatches);
+BENCHMARK(BM_GRegexOptimizedAllMatches)->ArgName("long")->Arg(0)->Arg(1);
 
 }  // namespace
 

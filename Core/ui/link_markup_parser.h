@@ -5,6 +5,7 @@
 // carry their URLs. A text without markup gives none, so that the caller
 // keeps its plain text.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +34,27 @@ class LinkMarkupParser {
     std::vector<Link> links;
   };
 
-  // Every complete tag pair becomes its label; only a tag named "link" whose
-  // address is a web address starting "https://" makes the label a link.
-  // Everything else (text around, markup that does not match, the label's
-  // own content) is kept verbatim. Any thread.
+  // Longer texts (in UTF-8 bytes) give no result, so they are shown as
+  // plain text: no body text comes near it, and it bounds the work.
+  static constexpr std::size_t maximumLength = 64 * 1024;
+
+  // A tag pair is "<", a name of word characters, white space,
+  // href="address" (no double quote in the address), ">", the label (no
+  // line break in it) and "</" with the same name and ">". The leftmost
+  // pair wins and the search goes on after it; every pair becomes its label.
+  // Only a pair named "link" whose address is a web address starting
+  // "https://" makes its label a link, and only when neither the address nor
+  // the label can make the link look like another: no user information or
+  // backslash in the address, no invisible or direction characters in
+  // either. Everything else (text around, markup that does not match, the
+  // label's own content) is kept verbatim, except that bytes that are no
+  // UTF-8 and NUL characters become U+FFFD. The work grows in proportion
+  // to the text: nothing is scanned again for another try. Any thread.
   static std::optional<Result> parse(std::string_view text);
+
+  // The same, adding the steps taken to `steps`, so that a test can check
+  // the work stays in proportion to the text.
+  static std::optional<Result> parse(std::string_view text, std::size_t& steps);
 };
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "Core/ui/pralix_body.h"
 
+#include <deque>
+#include <mutex>
 #include <vector>
 
 #include "Core/ui/layout_constants.h"
@@ -15,6 +17,52 @@ namespace core {
 
 namespace ui = platform::ui;
 
+namespace {
+
+using SharedResult = std::shared_ptr<const LinkMarkupParser::Result>;
+
+// The parses of the last texts shown. A screen makes its body anew at every
+// evaluation, and seldom shows more than a few texts at once.
+class RecentParses {
+ public:
+  SharedResult parsed(const std::string& text) {
+    if (text.size() > LinkMarkupParser::maximumLength) return nullptr;
+    const std::lock_guard lock(mutex_);
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+      if (entry->text != text) continue;
+      SharedResult result = entry->result;
+      if (entry != entries_.begin()) {
+        Entry kept = std::move(*entry);
+        entries_.erase(entry);
+        entries_.push_front(std::move(kept));
+      }
+      return result;
+    }
+    auto parsed = LinkMarkupParser::parse(text);
+    SharedResult result =
+        parsed ? std::make_shared<const LinkMarkupParser::Result>(std::move(*parsed)) : nullptr;
+    entries_.push_front({text, result});
+    if (entries_.size() > kKept) entries_.pop_back();
+    return result;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  struct Entry {
+    std::string text;
+    SharedResult result;
+  };
+  std::mutex mutex_;
+  std::deque<Entry> entries_;
+};
+
+SharedResult parsedOnce(const std::optional<std::string>& text) {
+  static RecentParses recent;
+  return text ? recent.parsed(*text) : nullptr;
+}
+
+}  // namespace
+
 PralixBody::PralixBody(std::optional<std::string> text, std::optional<ListState> list,
                        std::optional<MediaContainer::MediaType> media,
                        std::optional<double> maxImageHeight, PralixTextAlignment alignment)
@@ -23,7 +71,7 @@ PralixBody::PralixBody(std::optional<std::string> text, std::optional<ListState>
       media(std::move(media)),
       maxImageHeight(maxImageHeight),
       alignment(alignment),
-      linkResult(this->text ? LinkMarkupParser::parse(*this->text) : std::nullopt) {}
+      linkResult(parsedOnce(this->text)) {}
 
 ui::View PralixBody::body() const {
   const auto tokensTheme = ui::useEnvironment<TokensThemeKey>();

@@ -5,6 +5,7 @@
 // The theme and the font family are read from the environment when the body
 // is built.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,9 @@
 namespace core {
 
 struct PralixBody {
-  // The text is parsed for link markup here, once.
+  // The text is parsed for link markup here; a body made again from the
+  // same text (as a screen makes its body at every evaluation) takes the
+  // parse made the first time.
   PralixBody(std::optional<std::string> text, std::optional<ListState> list,
              std::optional<MediaContainer::MediaType> media, std::optional<double> maxImageHeight,
              PralixTextAlignment alignment);
@@ -32,7 +35,7 @@ struct PralixBody {
   // The text's only: the list and the media keep their own.
   PralixTextAlignment alignment;
   // None when the text holds no markup that matches.
-  std::optional<LinkMarkupParser::Result> linkResult;
+  std::shared_ptr<const LinkMarkupParser::Result> linkResult;
 
   platform::ui::View body() const;
 };

@@ -112,6 +112,9 @@ TEST_P(PralixBodyTable, ShowsTheRowsItsInputAsksFor) {
 }
 
 const std::string kLinked = "Read the <link href=\"https://example.com/terms\">terms</link>.";
+// Longer than a body text may be and still have its links made.
+const std::string kTooLong =
+    kLinked + std::string(LinkMarkupParser::maximumLength + 1 - kLinked.size(), 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     PralixBody, PralixBodyTable,
@@ -133,6 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "Read the <link href=\"http://example.com/terms\">terms</link>.", false,
                  TextRow::linked, "Read the terms.", false, 0}),
     kit::testing::RowName());
+
+TEST(PralixBody, ATextOverTheLengthLimitStaysPlainMarkupAndAll) {
+  BodyTree body(
+      PralixBody(kTooLong, std::nullopt, std::nullopt, std::nullopt, PralixTextAlignment::leading));
+  ASSERT_NE(body.plain(), nullptr);
+  EXPECT_EQ(body.linked(), nullptr);
+  EXPECT_EQ(body.shownText(), kTooLong);
+}
+
+// A screen makes its body anew at every evaluation: the text's links are
+// made the first time only.
+TEST(PralixBody, BodiesMadeFromOneTextShareOneParse) {
+  const auto make = [](const std::string& text) {
+    return PralixBody(text, std::nullopt, std::nullopt, std::nullopt, PralixTextAlignment::leading);
+  };
+  const PralixBody first = make(kLinked);
+  const PralixBody again = make(kLinked);
+  ASSERT_TRUE(first.linkResult && again.linkResult);
+  EXPECT_EQ(&*first.linkResult, &*again.linkResult);
+  const PralixBody other = make(kLinked + " ");
+  ASSERT_TRUE(other.linkResult);
+  EXPECT_NE(&*other.linkResult, &*first.linkResult);
+  EXPECT_EQ(other.linkResult->attributedString.characters(), "Read the terms. ");
+}
 
 TEST(PralixBody, DrawsAPlainTextInTheBodyFontAndBaseColourAsStaticText) {
   for (const auto mode : {portica::ThemeMode::light, portica::ThemeMode::dark}) {
