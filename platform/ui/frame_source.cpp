@@ -114,7 +114,8 @@ void FrameSource::paint(Painter& painter, const Rect& bounds, FrameGravity gravi
     if (placed) {
       painter.clear(area);
       if (placed->visible.width > 0 && placed->visible.height > 0)
-        layers->layers_.push_back({shared_from_this(), placed->rect, placed->visible, gravity, background});
+        layers->layers_.push_back(
+            {shared_from_this(), placed->rect, placed->visible, gravity, background});
       return;
     }
     ++layers->paintedInImage_;

@@ -214,7 +214,8 @@ struct DesktopWindow::Impl {
     if (!reuse && !paint(scale)) return;
     for (const auto& layer : frameLayers) appendFrame(snapshot, layer);
     frameTextures.shown();
-    for (const auto& part : imageParts) gtk_snapshot_append_texture(snapshot, part.texture, &part.bounds);
+    for (const auto& part : imageParts)
+      gtk_snapshot_append_texture(snapshot, part.texture, &part.bounds);
   }
 
   // A new image of the window; false when there is none (the window is
@@ -258,11 +259,14 @@ struct DesktopWindow::Impl {
       GdkTexture* part =
           x == 0 && y == 0 && partWidth == width && partHeight == height
               ? GDK_TEXTURE(g_object_ref(texture))
-              : detail::textureOver(shown, {rows.data + static_cast<std::ptrdiff_t>(y) * rows.stride + 4 * x, rows.stride},
-                                    partWidth, partHeight);
-      imageParts.push_back({part, GRAPHENE_RECT_INIT(static_cast<float>(x / scale), static_cast<float>(y / scale),
-                                               static_cast<float>(partWidth / scale),
-                                               static_cast<float>(partHeight / scale))});
+              : detail::textureOver(
+                    shown,
+                    {rows.data + static_cast<std::ptrdiff_t>(y) * rows.stride + 4 * x, rows.stride},
+                    partWidth, partHeight);
+      imageParts.push_back(
+          {part, GRAPHENE_RECT_INIT(static_cast<float>(x / scale), static_cast<float>(y / scale),
+                                    static_cast<float>(partWidth / scale),
+                                    static_cast<float>(partHeight / scale))});
     };
     const auto hole = emptyHole(scale);
     if (!hole) {
@@ -280,22 +284,27 @@ struct DesktopWindow::Impl {
   // picture that the image leaves transparent; none when something is
   // painted there.
   std::optional<std::array<int, 4>> emptyHole(double scale) const {
-    const auto largest = std::max_element(
-        frameLayers.begin(), frameLayers.end(), [](const auto& a, const auto& b) {
+    const auto largest =
+        std::max_element(frameLayers.begin(), frameLayers.end(), [](const auto& a, const auto& b) {
           return a.visible.width * a.visible.height < b.visible.width * b.visible.height;
         });
     if (largest == frameLayers.end()) return std::nullopt;
     const ui::Rect& area = largest->visible;
-    const int left = std::clamp(static_cast<int>(std::ceil(area.minX() * scale)), 0, shown->pixelWidth());
-    const int top = std::clamp(static_cast<int>(std::ceil(area.minY() * scale)), 0, shown->pixelHeight());
-    const int right = std::clamp(static_cast<int>(std::floor(area.maxX() * scale)), left, shown->pixelWidth());
-    const int bottom = std::clamp(static_cast<int>(std::floor(area.maxY() * scale)), top, shown->pixelHeight());
+    const int left =
+        std::clamp(static_cast<int>(std::ceil(area.minX() * scale)), 0, shown->pixelWidth());
+    const int top =
+        std::clamp(static_cast<int>(std::ceil(area.minY() * scale)), 0, shown->pixelHeight());
+    const int right =
+        std::clamp(static_cast<int>(std::floor(area.maxX() * scale)), left, shown->pixelWidth());
+    const int bottom =
+        std::clamp(static_cast<int>(std::floor(area.maxY() * scale)), top, shown->pixelHeight());
     if (right == left || bottom == top) return std::nullopt;
     const auto rows = shown->pixelRows();
     for (int y = top; y < bottom; ++y) {
       const auto* row = rows.data + static_cast<std::ptrdiff_t>(y) * rows.stride;
       // Premultiplied: a transparent pixel is all zero.
-      const bool empty = std::all_of(row + 4 * left, row + 4 * right, [](unsigned char byte) { return byte == 0; });
+      const bool empty = std::all_of(row + 4 * left, row + 4 * right,
+                                     [](unsigned char byte) { return byte == 0; });
       if (!empty) return std::nullopt;
     }
     return std::array{left, top, right, bottom};

@@ -443,8 +443,9 @@ void Painter::clear(const Path& path) {
 }
 
 std::optional<Painter::Placement> Painter::placement(const Rect& rect) const {
-  const bool grouped = std::any_of(impl_->open.begin(), impl_->open.end(),
-                                   [](const auto& layer) { return layer.first == Impl::Layer::group; });
+  const bool grouped = std::any_of(impl_->open.begin(), impl_->open.end(), [](const auto& layer) {
+    return layer.first == Impl::Layer::group;
+  });
   cairo_matrix_t matrix;
   cairo_get_matrix(impl_->cr, &matrix);
   if (grouped || matrix.xy != 0 || matrix.yx != 0 || !isDrawable(rect)) return std::nullopt;

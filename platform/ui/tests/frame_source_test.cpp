@@ -204,24 +204,25 @@ TEST_P(FrameLayersTest, LeaveTheFrameToTheHostWhereItLandsAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, FrameLayersTest,
-    ::testing::Values(
-        LayerRow{"moved", [](Painter& painter) { painter.translate(5, 0); }, Color{0, 1, 0, 1},
-                 Rect{15, 10, 100, 100}, Rect{15, 10, 100, 100}},
-        LayerRow{"clipped",
-                 [](Painter& painter) { painter.clip(Path::rect({0, 0, 60, 120})); },
-                 Color{0, 0, 0, 1}, Rect{10, 10, 100, 100}, Rect{10, 10, 50, 100}},
-        LayerRow{"over a translucent colour", [](Painter&) {}, Color{0, 1, 0, 0.5}, std::nullopt,
-                 std::nullopt},
-        LayerRow{"in an opacity group",
-                 [](Painter& painter) { painter.beginOpacityGroup(0.5); }, Color{0, 1, 0, 1},
-                 std::nullopt, std::nullopt},
-        LayerRow{"turned",
-                 [](Painter& painter) {
-                   painter.translate(60, 60);
-                   painter.rotate(std::numbers::pi / 8);
-                   painter.translate(-60, -60);
-                 },
-                 Color{0, 1, 0, 1}, std::nullopt, std::nullopt}),
+    ::testing::Values(LayerRow{"moved", [](Painter& painter) { painter.translate(5, 0); },
+                               Color{0, 1, 0, 1}, Rect{15, 10, 100, 100}, Rect{15, 10, 100, 100}},
+                      LayerRow{"clipped",
+                               [](Painter& painter) {
+                                 painter.clip(Path::rect({0, 0, 60, 120}));
+                               },
+                               Color{0, 0, 0, 1}, Rect{10, 10, 100, 100}, Rect{10, 10, 50, 100}},
+                      LayerRow{"over a translucent colour", [](Painter&) {}, Color{0, 1, 0, 0.5},
+                               std::nullopt, std::nullopt},
+                      LayerRow{"in an opacity group",
+                               [](Painter& painter) { painter.beginOpacityGroup(0.5); },
+                               Color{0, 1, 0, 1}, std::nullopt, std::nullopt},
+                      LayerRow{"turned",
+                               [](Painter& painter) {
+                                 painter.translate(60, 60);
+                                 painter.rotate(std::numbers::pi / 8);
+                                 painter.translate(-60, -60);
+                               },
+                               Color{0, 1, 0, 1}, std::nullopt, std::nullopt}),
     kit::testing::RowName());
 
 // Runs what the main queue holds now, and what that queued meanwhile.
@@ -240,8 +241,8 @@ TEST(FrameSource, NewFramesMarkOnlyTheFrames) {
   const std::vector<std::uint8_t> pixel{1, 2, 3, 255};
   source->presentPixels(1, 1, 4, pixel);
   ScreenMark mark = ScreenMark::none;
-  ASSERT_TRUE(MainQueue::runUntil(
-      [&] { return (mark = takeScreenMark()) != ScreenMark::none; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(MainQueue::runUntil([&] { return (mark = takeScreenMark()) != ScreenMark::none; },
+                                  std::chrono::seconds(10)));
   EXPECT_EQ(mark, ScreenMark::frames);
 
   source->presentPixels(1, 1, 4, pixel);

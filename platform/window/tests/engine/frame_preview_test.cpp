@@ -72,7 +72,8 @@ class FramePreviewTest : public XWindowFixture {
   void present(const Pixel& colour) {
     const int before = desktop->paintedFrames();
     std::thread camera([&] {
-      ASSERT_TRUE(preview->frameSource()->presentPixels(32, 24, 32 * 4, solidFrame(colour, 32, 24)));
+      ASSERT_TRUE(
+          preview->frameSource()->presentPixels(32, 24, 32 * 4, solidFrame(colour, 32, 24)));
     });
     camera.join();
     ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > before; }));
@@ -129,12 +130,12 @@ TEST_F(FramePreviewTest, ATranslucentPreviewStillShowsEachNewFrame) {
     present(colour);
     const auto shot = screenshot();
     EXPECT_EQ(pixelsApartFromTheHeadlessPaint(shot), 0);
-    EXPECT_TRUE(kit::testing::pixelNear(
-        shot.pixel(static_cast<int>(previewFrame.midX()), static_cast<int>(previewFrame.maxY() - 4)),
-        {static_cast<std::uint8_t>((colour.red + 255) / 2),
-         static_cast<std::uint8_t>((colour.green + 255) / 2),
-         static_cast<std::uint8_t>((colour.blue + 255) / 2), 255},
-        2));
+    EXPECT_TRUE(kit::testing::pixelNear(shot.pixel(static_cast<int>(previewFrame.midX()),
+                                                   static_cast<int>(previewFrame.maxY() - 4)),
+                                        {static_cast<std::uint8_t>((colour.red + 255) / 2),
+                                         static_cast<std::uint8_t>((colour.green + 255) / 2),
+                                         static_cast<std::uint8_t>((colour.blue + 255) / 2), 255},
+                                        2));
   }
 }
 
