@@ -122,12 +122,22 @@ void BM_WindowRepaintChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRepaintChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One second of the application's loop as it runs it, without the test
-// pump's wake-ups: frames painted and the share of a core the process used.
-void runOneSecond(benchmark::State& state, const OpenWindow& open) {
+// The application's loop as it runs it, without the test pump's wake-ups,
+// until `done` (asked after each wake-up): frames painted and the share of a
+// core the process used.
+template <typename Done>
+void runLoop(benchmark::State& state, const OpenWindow& open, Done done) {
   const int frames = open.desktop->paintedFrames();
   const double start = cpuSeconds();
   const auto wallStart = std::chrono::steady_clock::now();
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+  state.counters["core_percent"] = 100 * (cpuSeconds() - start) / wall.count();
+  state.counters["frames"] = (open.desktop->paintedFrames() - frames) / wall.count();
+}
+
+// One second of the loop.
+void runOneSecond(benchmark::State& state, const OpenWindow& open) {
   bool elapsed = false;
   g_timeout_add_seconds(
       1,
@@ -136,10 +146,7 @@ void runOneSecond(benchmark::State& state, const OpenWindow& open) {
         return G_SOURCE_REMOVE;
       },
       &elapsed);
-  while (!elapsed) g_main_context_iteration(nullptr, TRUE);
-  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-  state.counters["core_percent"] = 100 * (cpuSeconds() - start) / wall.count();
-  state.counters["frames"] = (open.desktop->paintedFrames() - frames) / wall.count();
+  runLoop(state, open, [&] { return elapsed; });
 }
 
 // A screen nobody changes.
@@ -151,7 +158,8 @@ void BM_IdleWindow(benchmark::State& state) {
 BENCHMARK(BM_IdleWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The synthetic camera's session shown in a hosted preview under a bar,
-// a 640 x 480 frame every 33 ms (the process's CPU includes making them).
+// a 640 x 480 frame every 33 ms (the process's CPU includes making them),
+// for 90 frames.
 void BM_CameraPreviewWindow(benchmark::State& state) {
   demo::SyntheticCamera camera(std::chrono::milliseconds(33));
   auto navigation = std::make_shared<controllers::NavigationController>();
@@ -167,9 +175,10 @@ void BM_CameraPreviewWindow(benchmark::State& state) {
   OpenWindow open(window);
   // Streaming, the first frames painted.
   MainQueue::runUntil([&] { return camera.framesDelivered() > 5; }, std::chrono::seconds(20));
+  constexpr int kFrames = 90;
   for (auto _ : state) {
     const int delivered = camera.framesDelivered();
-    runOneSecond(state, open);
+    runLoop(state, open, [&] { return camera.framesDelivered() >= delivered + kFrames; });
     state.counters["camera_frames"] = camera.framesDelivered() - delivered;
   }
 }

@@ -9,6 +9,24 @@
 #include "platform/ui/screen_updates.h"
 
 namespace platform::ui {
+namespace {
+// The innermost collection, linked to the ones it is nested in.
+FrameLayers* innermostLayers = nullptr;
+}  // namespace
+
+FrameLayers::FrameLayers(const Painter& painter)
+    : painter_(painter), outer_(std::exchange(innermostLayers, this)) {}
+
+FrameLayers::~FrameLayers() {
+  innermostLayers = outer_;
+}
+
+FrameLayers* FrameLayers::collecting(const Painter& painter) {
+  for (auto* layers = innermostLayers; layers != nullptr; layers = layers->outer_) {
+    if (&layers->painter_ == &painter) return layers;
+  }
+  return nullptr;
+}
 
 Rect frameRect(Size size, const Rect& bounds, FrameGravity gravity) {
   if (gravity == FrameGravity::resize || !(size.width > 0) || !(size.height > 0) ||
@@ -39,7 +57,7 @@ void FrameSource::present(Bitmap frame) {
     auto source = weak.lock();
     if (!source) return;
     source->marking_ = false;
-    setNeedsDisplay();
+    setFramesNeedDisplay();
     std::function<void()> handler;
     {
       std::lock_guard lock(source->mutex_);
@@ -63,7 +81,7 @@ void FrameSource::clear() {
     if (!frame_) return;
     frame_.reset();
   }
-  setNeedsDisplay();
+  setFramesNeedDisplay();
 }
 
 std::optional<Bitmap> FrameSource::latestFrame() const {
@@ -91,6 +109,17 @@ void FrameSource::onFirstFrame(std::function<void()> handler) {
 void FrameSource::paint(Painter& painter, const Rect& bounds, FrameGravity gravity,
                         const Color& background) const {
   const Path area = Path::rect(bounds);
+  if (auto* layers = FrameLayers::collecting(painter)) {
+    const auto placed = background.alpha >= 1 ? painter.placement(bounds) : std::nullopt;
+    if (placed) {
+      painter.clear(area);
+      if (placed->visible.width > 0 && placed->visible.height > 0)
+        layers->layers_.push_back(
+            {shared_from_this(), placed->rect, placed->visible, gravity, background});
+      return;
+    }
+    ++layers->paintedInImage_;
+  }
   const auto frame = latestFrame();
   if (!frame) {
     painter.fill(area, background);

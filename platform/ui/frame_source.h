@@ -5,6 +5,9 @@
 // the frames that came since it was last marked, so a screen showing frames
 // repaints when a new one came and only then. Painting takes the kept frame
 // as it stands: frames that came between two paints are never painted.
+// A host that shows frames itself under the painted image (FrameLayers)
+// shows a new frame without painting the rest of the screen again: frames
+// mark only the frames (setFramesNeedDisplay).
 
 #include <atomic>
 #include <cstddef>
@@ -14,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/graphics/color.h"
 #include "platform/ui/geometry.h"
@@ -63,7 +67,8 @@ class FrameSource : public std::enable_shared_from_this<FrameSource> {
   void onFirstFrame(std::function<void()> handler);
 
   // Main thread: the colour over `bounds`, then the latest frame by the
-  // gravity, clipped to the bounds.
+  // gravity, clipped to the bounds; or, for a host showing frames itself,
+  // a hole there (FrameLayers).
   void paint(Painter& painter, const Rect& bounds, FrameGravity gravity,
              const Color& background) const;
 
@@ -76,6 +81,49 @@ class FrameSource : public std::enable_shared_from_this<FrameSource> {
   std::function<void()> firstFrame_;
   // A mark is on its way to the main queue.
   std::atomic<bool> marking_{false};
+};
+
+// Where a host shows a frame source's frames under the painted image.
+struct FrameLayer {
+  std::shared_ptr<const FrameSource> source;
+  // Where the source's bounds lie on the image, and the part of them the
+  // clip leaves, in points of the image.
+  Rect bounds;
+  Rect visible;
+  FrameGravity gravity = FrameGravity::aspectFit;
+  // Opaque: nothing under the bounds shows through.
+  Color background;
+};
+
+// While it lives, collects the frame sources painted into a painter. A
+// source whose bounds land on the image as they are, under an opaque
+// colour, leaves the visible part of its bounds transparent (the hole
+// keeps whatever is painted over it later) and becomes a layer: the host
+// shows the colour and the latest frame there, under the image, each time
+// it shows it, so a new frame needs no new paint. Elsewhere (in an opacity
+// group, under a turned transform, over a translucent colour) a source
+// paints as usual and is counted: a new frame then needs a new paint.
+// Main thread; the latest one made for a painter collects.
+class FrameLayers {
+ public:
+  explicit FrameLayers(const Painter& painter);
+  ~FrameLayers();
+  FrameLayers(const FrameLayers&) = delete;
+  FrameLayers& operator=(const FrameLayers&) = delete;
+
+  // In the order they were painted.
+  const std::vector<FrameLayer>& layers() const { return layers_; }
+  // Sources that painted into the image all the same.
+  int paintedInImage() const { return paintedInImage_; }
+
+ private:
+  friend class FrameSource;
+  static FrameLayers* collecting(const Painter& painter);
+
+  const Painter& painter_;
+  FrameLayers* const outer_;
+  std::vector<FrameLayer> layers_;
+  int paintedInImage_ = 0;
 };
 
 }  // namespace platform::ui

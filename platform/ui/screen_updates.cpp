@@ -4,28 +4,39 @@
 
 namespace platform::ui {
 namespace {
-bool needsDisplay = true;
+ScreenMark mark = ScreenMark::whole;
 int runningAnimations = 0;
 
 std::function<void()>& observer() {
   static std::function<void()> woken;
   return woken;
 }
+
+void raiseMark(ScreenMark raised) {
+  const ScreenMark was = mark;
+  if (raised > mark) mark = raised;
+  if (was == ScreenMark::none && observer()) observer()();
+}
 }  // namespace
 
 void setNeedsDisplay() {
-  const bool wasMarked = std::exchange(needsDisplay, true);
-  if (!wasMarked && observer()) observer()();
+  raiseMark(ScreenMark::whole);
+}
+
+void setFramesNeedDisplay() {
+  raiseMark(ScreenMark::frames);
 }
 
 void setScreenMarkObserver(std::function<void()> woken) {
   observer() = std::move(woken);
 }
 
+ScreenMark takeScreenMark() {
+  return std::exchange(mark, ScreenMark::none);
+}
+
 bool takeNeedsDisplay() {
-  bool marked = needsDisplay;
-  needsDisplay = false;
-  return marked;
+  return takeScreenMark() != ScreenMark::none;
 }
 
 AnimationActivity::AnimationActivity() {

@@ -4,14 +4,28 @@
 // marks the screen; the window's frame clock takes the mark and repaints. A
 // running animation holds an activity for as long as it runs, so the window
 // keeps painting frames while one runs and paints nothing otherwise.
-// Main thread only.
+// A new frame of a moving picture marks only the frames: a host that shows
+// frames apart from the painted image (FrameLayers) then shows the new frame
+// without painting the rest again. Main thread only.
 
 #include <functional>
 
 namespace platform::ui {
 
 void setNeedsDisplay();
-// Whether the screen was marked since the last call; clears the mark.
+// What a frame source marks when a new frame came or its frame went.
+void setFramesNeedDisplay();
+
+enum class ScreenMark {
+  none,
+  // Only moving pictures changed.
+  frames,
+  // Anything else changed (or frames too).
+  whole,
+};
+// What was marked since the last take; clears the mark.
+ScreenMark takeScreenMark();
+// Whether the screen was marked at all since the last take; clears the mark.
 bool takeNeedsDisplay();
 // Called when an unmarked screen is marked (an animation's start marks it):
 // the desktop window wakes its frame clock then and lets it sleep while

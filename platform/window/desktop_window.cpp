@@ -3,10 +3,12 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,12 +17,14 @@
 #include "platform/notifications/notification_center.h"
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/frame_source.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/web/internal/hosted_web_views.h"
 #include "platform/window/internal/desktop_style.h"
+#include "platform/window/internal/frame_textures.h"
 #include "platform/window/internal/life_cycle.h"
 #include "platform/window/internal/text_editing_keys.h"
 #include "platform/window/internal/web_view_placement.h"
@@ -116,7 +120,7 @@ struct Host {
 
   void applyStyle();
   void wakeAll();
-  void redrawAll();
+  void redrawAll(ui::ScreenMark mark);
 
   void watchStyle(std::optional<std::string> busAddress) {
     style.reset();
@@ -145,6 +149,22 @@ struct DesktopWindow::Impl {
   // same texture, so its renderer has nothing to redraw.
   std::shared_ptr<const ui::Painter> shown;
   GdkTexture* texture = nullptr;
+  // The image as GTK draws it: the whole texture, or the parts around a
+  // moving picture nothing is painted over (no need to blend a hole over
+  // each of its frames).
+  struct ImagePart {
+    GdkTexture* texture;
+    graphene_rect_t bounds;
+  };
+  std::vector<ImagePart> imageParts;
+  // The moving pictures shown under the image, and whether the image holds
+  // frames itself (then a new frame needs a new image).
+  std::vector<ui::FrameLayer> frameLayers;
+  int framesInImage = 0;
+  detail::FrameTextures frameTextures;
+  // What changed since the last drawing, as far as we asked for one: new
+  // frames alone keep the image. A drawing GTK asks for itself paints it.
+  ui::ScreenMark queued = ui::ScreenMark::none;
   ui::Point pointer;
   ui::Point dragStart;
   ui::Size size;
@@ -152,6 +172,7 @@ struct DesktopWindow::Impl {
   ~Impl() {
     if (area != nullptr) g_object_set_data(G_OBJECT(area), "kit-window", nullptr);
     if (texture != nullptr) g_object_unref(texture);
+    for (const auto& part : imageParts) g_object_unref(part.texture);
     if (inputMethod != nullptr) g_object_unref(inputMethod);
     if (gtkWindow != nullptr) g_object_unref(gtkWindow);
   }
@@ -168,38 +189,147 @@ struct DesktopWindow::Impl {
                                        ? ui::controllers::InterfaceOrientation::landscapeRight
                                        : ui::controllers::InterfaceOrientation::portrait);
     ui::setNeedsDisplay();
-    gtk_widget_queue_draw(area);
+    redraw(ui::ScreenMark::whole);
   }
 
   void layout() { window->layoutIfNeeded(); }
 
+  // Asks GTK for a drawing that shows what was marked.
+  void redraw(ui::ScreenMark mark) {
+    if (!open) return;
+    queued = std::max(queued, mark);
+    gtk_widget_queue_draw(area);
+  }
+
   // The painter's image goes to GTK as a texture borrowing its pixels: the
-  // renderer uploads it as it is instead of replaying a drawing.
+  // renderer uploads it as it is instead of replaying a drawing. Moving
+  // pictures go under it, each frame a texture over its own pixels, where
+  // the image left holes for them; new frames alone reuse the image.
   void snapshot(GtkSnapshot* snapshot) {
     layout();
     const double scale = gtk_widget_get_scale_factor(area);
-    auto painter = std::make_shared<const ui::Painter>(ui::paintWindow(*window, scale));
+    const bool reuse = std::exchange(queued, ui::ScreenMark::none) == ui::ScreenMark::frames &&
+                       texture != nullptr && framesInImage == 0;
+    ++frames;
+    if (!reuse && !paint(scale)) return;
+    for (const auto& layer : frameLayers) appendFrame(snapshot, layer);
+    frameTextures.shown();
+    for (const auto& part : imageParts)
+      gtk_snapshot_append_texture(snapshot, part.texture, &part.bounds);
+  }
+
+  // A new image of the window; false when there is none (the window is
+  // larger than memory allows).
+  bool paint(double scale) {
+    auto painter =
+        std::make_shared<ui::Painter>(window->bounds().width, window->bounds().height, scale);
+    {
+      ui::FrameLayers layers(*painter);
+      ui::paintWindow(*window, *painter);
+      frameLayers = layers.layers();
+      framesInImage = layers.paintedInImage();
+    }
     const auto image = painter->pixelRows();
     const int width = painter->pixelWidth();
     const int height = painter->pixelHeight();
-    ++frames;
-    // The image is missing when the window is larger than memory allows.
-    if (image.data == nullptr || width <= 0 || height <= 0) return;
-    if (texture == nullptr || !sameImage(*shown, *painter)) {
-      auto* held = new std::shared_ptr<const ui::Painter>(painter);
-      GBytes* bytes = g_bytes_new_with_free_func(
-          image.data, static_cast<gsize>(image.stride) * static_cast<gsize>(height),
-          [](gpointer kept) { delete static_cast<std::shared_ptr<const ui::Painter>*>(kept); },
-          held);
-      if (texture != nullptr) g_object_unref(texture);
-      texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes,
-                                       static_cast<gsize>(image.stride));
-      g_bytes_unref(bytes);
-      shown = std::move(painter);
+    if (image.data == nullptr || width <= 0 || height <= 0) {
+      frameLayers.clear();
+      return false;
     }
-    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0F, 0.0F, static_cast<float>(width / scale),
-                                                      static_cast<float>(height / scale));
-    gtk_snapshot_append_texture(snapshot, texture, &bounds);
+    if (texture == nullptr || !sameImage(*shown, *painter)) {
+      if (texture != nullptr) g_object_unref(texture);
+      std::shared_ptr<const ui::Painter> painted = std::move(painter);
+      texture = detail::textureOver(painted, image, width, height);
+      shown = std::move(painted);
+      cutImage(scale);
+    }
+    return true;
+  }
+
+  // The image in parts around the largest moving picture's hole when
+  // nothing is painted over it, else whole.
+  void cutImage(double scale) {
+    for (const auto& part : imageParts) g_object_unref(part.texture);
+    imageParts.clear();
+    const int width = shown->pixelWidth();
+    const int height = shown->pixelHeight();
+    const auto add = [&](int x, int y, int partWidth, int partHeight) {
+      if (partWidth <= 0 || partHeight <= 0) return;
+      const auto rows = shown->pixelRows();
+      GdkTexture* part =
+          x == 0 && y == 0 && partWidth == width && partHeight == height
+              ? GDK_TEXTURE(g_object_ref(texture))
+              : detail::textureOver(
+                    shown,
+                    {rows.data + static_cast<std::ptrdiff_t>(y) * rows.stride + 4 * x, rows.stride},
+                    partWidth, partHeight);
+      imageParts.push_back(
+          {part, GRAPHENE_RECT_INIT(static_cast<float>(x / scale), static_cast<float>(y / scale),
+                                    static_cast<float>(partWidth / scale),
+                                    static_cast<float>(partHeight / scale))});
+    };
+    const auto hole = emptyHole(scale);
+    if (!hole) {
+      add(0, 0, width, height);
+      return;
+    }
+    const auto [left, top, right, bottom] = *hole;
+    add(0, 0, width, top);
+    add(0, top, left, bottom - top);
+    add(right, top, width - right, bottom - top);
+    add(0, bottom, width, height - bottom);
+  }
+
+  // The pixels (left, top, right, bottom) wholly inside the largest moving
+  // picture that the image leaves transparent; none when something is
+  // painted there.
+  std::optional<std::array<int, 4>> emptyHole(double scale) const {
+    const auto largest =
+        std::max_element(frameLayers.begin(), frameLayers.end(), [](const auto& a, const auto& b) {
+          return a.visible.width * a.visible.height < b.visible.width * b.visible.height;
+        });
+    if (largest == frameLayers.end()) return std::nullopt;
+    const ui::Rect& area = largest->visible;
+    const int left =
+        std::clamp(static_cast<int>(std::ceil(area.minX() * scale)), 0, shown->pixelWidth());
+    const int top =
+        std::clamp(static_cast<int>(std::ceil(area.minY() * scale)), 0, shown->pixelHeight());
+    const int right =
+        std::clamp(static_cast<int>(std::floor(area.maxX() * scale)), left, shown->pixelWidth());
+    const int bottom =
+        std::clamp(static_cast<int>(std::floor(area.maxY() * scale)), top, shown->pixelHeight());
+    if (right == left || bottom == top) return std::nullopt;
+    const auto rows = shown->pixelRows();
+    for (int y = top; y < bottom; ++y) {
+      const auto* row = rows.data + static_cast<std::ptrdiff_t>(y) * rows.stride;
+      // Premultiplied: a transparent pixel is all zero.
+      const bool empty = std::all_of(row + 4 * left, row + 4 * right,
+                                     [](unsigned char byte) { return byte == 0; });
+      if (!empty) return std::nullopt;
+    }
+    return std::array{left, top, right, bottom};
+  }
+
+  // A moving picture's colour and latest frame by its gravity, clipped to
+  // what the image leaves of its bounds.
+  void appendFrame(GtkSnapshot* snapshot, const ui::FrameLayer& layer) {
+    const auto toGraphene = [](const ui::Rect& rect) {
+      return GRAPHENE_RECT_INIT(static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                static_cast<float>(rect.width), static_cast<float>(rect.height));
+    };
+    const graphene_rect_t visible = toGraphene(layer.visible);
+    gtk_snapshot_push_clip(snapshot, &visible);
+    const GdkRGBA colour{static_cast<float>(layer.background.red),
+                         static_cast<float>(layer.background.green),
+                         static_cast<float>(layer.background.blue), 1.0F};
+    gtk_snapshot_append_color(snapshot, &colour, &visible);
+    if (const auto frame = layer.source->latestFrame()) {
+      const ui::Size size{static_cast<double>(frame->pixelWidth()),
+                          static_cast<double>(frame->pixelHeight())};
+      const graphene_rect_t placed = toGraphene(ui::frameRect(size, layer.bounds, layer.gravity));
+      gtk_snapshot_append_texture(snapshot, frameTextures.texture(*frame), &placed);
+    }
+    gtk_snapshot_pop(snapshot);
   }
 
   static bool sameImage(const ui::Painter& shown, const ui::Painter& painted) {
@@ -231,9 +361,11 @@ struct DesktopWindow::Impl {
   bool frame() {
     if (!open) return false;
     layout();
-    const bool changed = ui::takeNeedsDisplay() || ui::isAnimating();
+    const auto taken = ui::takeScreenMark();
+    const auto mark = ui::isAnimating() ? ui::ScreenMark::whole : taken;
+    const bool changed = mark != ui::ScreenMark::none;
     // The mark is the application's: every window shows what changed.
-    if (changed) Host::shared().redrawAll();
+    if (changed) Host::shared().redrawAll(mark);
     placements.update(*window, GTK_OVERLAY(overlay));
     if (!changed) tick = 0;
     return changed;
@@ -340,10 +472,8 @@ void Host::wakeAll() {
   for (const auto& desktop : windows) desktop->impl_->wake();
 }
 
-void Host::redrawAll() {
-  for (const auto& desktop : windows) {
-    if (desktop->impl_->open) gtk_widget_queue_draw(desktop->impl_->area);
-  }
+void Host::redrawAll(ui::ScreenMark mark) {
+  for (const auto& desktop : windows) desktop->impl_->redraw(mark);
 }
 
 void Host::applyStyle() {
@@ -353,7 +483,7 @@ void Host::applyStyle() {
     auto& impl = *desktop->impl_;
     if (const auto& screen = impl.window->screen()) screen->setUserInterfaceStyle(current);
     impl.window->updateTraits();
-    if (impl.open) gtk_widget_queue_draw(impl.area);
+    impl.redraw(ui::ScreenMark::whole);
   }
   ui::setNeedsDisplay();
 }

@@ -158,6 +158,11 @@ bool Bitmap::isOpaque() const {
   return cairo_image_surface_get_format(impl_->surface) == CAIRO_FORMAT_RGB24;
 }
 
+PixelRows Bitmap::pixelRows() const {
+  return {cairo_image_surface_get_data(impl_->surface),
+          cairo_image_surface_get_stride(impl_->surface)};
+}
+
 Pixel Bitmap::pixel(int x, int y) const {
   return internal::readPixel(impl_->surface, x, y);
 }

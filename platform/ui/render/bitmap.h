@@ -44,6 +44,10 @@ class Bitmap {
   bool isOpaque() const;
   // Transparent black outside the image.
   Pixel pixel(int x, int y) const;
+  // The pixels as they lie in memory, for a host that shows them without a
+  // copy; they live as long as a copy of the bitmap. The fourth byte of an
+  // opaque bitmap's pixel is not alpha: it may hold anything.
+  PixelRows pixelRows() const;
 
   struct Impl;
 

@@ -433,7 +433,45 @@ Pixel Painter::pixel(int x, int y) const {
   return internal::readPixel(impl_->surface, x, y);
 }
 
-Painter::PixelRows Painter::pixelRows() const {
+void Painter::clear(const Path& path) {
+  cairo_t* cr = impl_->cr;
+  if (!setPath(cr, path)) return;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+std::optional<Painter::Placement> Painter::placement(const Rect& rect) const {
+  const bool grouped = std::any_of(impl_->open.begin(), impl_->open.end(), [](const auto& layer) {
+    return layer.first == Impl::Layer::group;
+  });
+  cairo_matrix_t matrix;
+  cairo_get_matrix(impl_->cr, &matrix);
+  if (grouped || matrix.xy != 0 || matrix.yx != 0 || !isDrawable(rect)) return std::nullopt;
+  // Device pixels back to points of the image.
+  const double scale = impl_->scale;
+  auto onImage = [&](double x1, double y1, double x2, double y2) {
+    cairo_user_to_device(impl_->cr, &x1, &y1);
+    cairo_user_to_device(impl_->cr, &x2, &y2);
+    return Rect{std::min(x1, x2) / scale, std::min(y1, y2) / scale, std::abs(x2 - x1) / scale,
+                std::abs(y2 - y1) / scale};
+  };
+  const Rect placed = onImage(rect.minX(), rect.minY(), rect.maxX(), rect.maxY());
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+  cairo_clip_extents(impl_->cr, &x1, &y1, &x2, &y2);
+  const Rect clip = onImage(x1, y1, x2, y2);
+  const double left = std::max(placed.minX(), clip.minX());
+  const double top = std::max(placed.minY(), clip.minY());
+  const double right = std::min(placed.maxX(), clip.maxX());
+  const double bottom = std::min(placed.maxY(), clip.maxY());
+  return Placement{placed, {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)}};
+}
+
+PixelRows Painter::pixelRows() const {
   cairo_surface_flush(impl_->surface);
   return {cairo_image_surface_get_data(impl_->surface),
           cairo_image_surface_get_stride(impl_->surface)};

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -100,15 +101,24 @@ class Painter {
   void beginOpacityGroup(double opacity);
   void endOpacityGroup();
 
+  // Makes the inside of `path` transparent, within the clip: a hole a host
+  // fills from below with what it shows itself.
+  void clear(const Path& path);
+  // Where `rect` (in the current coordinates) lies on the image, in points
+  // from its top-left corner, and the part of it the clip leaves (by the
+  // clip's bounding box; empty when nothing is left). nullopt when what is
+  // drawn there does not land on the image as it is: the transform turns
+  // it, or an opacity group is open.
+  struct Placement {
+    Rect rect;
+    Rect visible;
+  };
+  std::optional<Placement> placement(const Rect& rect) const;
+
   // The pixel at device pixel (x, y); transparent outside the image. Open
   // opacity groups are not in it until they end.
   Pixel pixel(int x, int y) const;
-  // The image for a host that shows it: premultiplied 32-bit pixels, blue
-  // first in memory, `stride` bytes a row; valid until the next paint.
-  struct PixelRows {
-    const unsigned char* data = nullptr;
-    int stride = 0;
-  };
+  // The image for a host that shows it; valid until the next paint.
   PixelRows pixelRows() const;
   // Throws std::runtime_error naming the file and the cause when the image
   // cannot be written.

@@ -14,4 +14,11 @@ struct Pixel {
   bool operator==(const Pixel&) const = default;
 };
 
+// An image for a host that shows it as it lies in memory: premultiplied
+// 32-bit pixels, blue first, `stride` bytes a row.
+struct PixelRows {
+  const unsigned char* data = nullptr;
+  int stride = 0;
+};
+
 }  // namespace platform::ui

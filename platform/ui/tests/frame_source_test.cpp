@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,11 +142,115 @@ TEST(FrameSource, FramesFromAnotherThreadMarkTheScreenOnceOnTheMainQueue) {
   EXPECT_FALSE(takeNeedsDisplay());
 }
 
+struct LayerRow {
+  std::string name;
+  // Sets the painter up before the source paints into the 100-point square
+  // at (10, 10).
+  std::function<void(Painter&)> setUp;
+  Color background;
+  // Where the square lies on the image and what the clip leaves; none when
+  // the frame is painted into the image.
+  std::optional<Rect> bounds;
+  std::optional<Rect> visible;
+};
+
+class FrameLayersTest : public ::testing::TestWithParam<LayerRow> {};
+
+// Over white: a hole and a layer for the host, or the frame painted as usual
+// (red and blue halves) and counted.
+TEST_P(FrameLayersTest, LeaveTheFrameToTheHostWhereItLandsAsItIs) {
+  const auto& row = GetParam();
+  auto source = FrameSource::make();
+  ASSERT_TRUE(source->presentPixels(4, 2, 16, halvesFrame()));
+  Painter painter(120, 120, 2);
+  painter.fill(Path::rect({0, 0, 120, 120}), Color::white);
+  FrameLayers layers(painter);
+  {
+    Painter other(10, 10);
+    FrameLayers elsewhere(other);
+    row.setUp(painter);
+    source->paint(painter, {10, 10, 100, 100}, FrameGravity::resize, row.background);
+    painter.endOpacityGroup();
+    EXPECT_TRUE(elsewhere.layers().empty() && elsewhere.paintedInImage() == 0)
+        << "only the collection for the painter painted into collects";
+  }
+  if (!row.bounds) {
+    EXPECT_TRUE(layers.layers().empty());
+    EXPECT_EQ(layers.paintedInImage(), 1);
+    EXPECT_NE(painter.pixel(60, 110), kNothing) << "painted into the image";
+    return;
+  }
+  EXPECT_EQ(layers.paintedInImage(), 0);
+  ASSERT_EQ(layers.layers().size(), 1u);
+  const auto& layer = layers.layers().front();
+  EXPECT_EQ(layer.source, source);
+  EXPECT_EQ(layer.bounds, *row.bounds);
+  EXPECT_EQ(layer.visible, *row.visible);
+  EXPECT_EQ(layer.gravity, FrameGravity::resize);
+  EXPECT_EQ(layer.background, row.background);
+  // Device pixels at twice the points: inside the visible part a hole,
+  // outside it the white as it was.
+  const auto pixelAt = [&](double x, double y) {
+    return painter.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+  };
+  EXPECT_EQ(pixelAt(row.visible->midX(), row.visible->midY()), kNothing);
+  EXPECT_EQ(pixelAt(row.visible->minX() + 1, row.visible->maxY() - 1), kNothing);
+  EXPECT_EQ(pixelAt(row.visible->minX() - 1, row.visible->midY()), (Pixel{255, 255, 255, 255}));
+  if (row.visible->maxX() < row.bounds->maxX()) {
+    EXPECT_EQ(pixelAt(row.visible->maxX() + 1, row.visible->midY()), (Pixel{255, 255, 255, 255}))
+        << "the clip keeps what lies outside it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, FrameLayersTest,
+    ::testing::Values(LayerRow{"moved", [](Painter& painter) { painter.translate(5, 0); },
+                               Color{0, 1, 0, 1}, Rect{15, 10, 100, 100}, Rect{15, 10, 100, 100}},
+                      LayerRow{"clipped",
+                               [](Painter& painter) {
+                                 painter.clip(Path::rect({0, 0, 60, 120}));
+                               },
+                               Color{0, 0, 0, 1}, Rect{10, 10, 100, 100}, Rect{10, 10, 50, 100}},
+                      LayerRow{"over a translucent colour", [](Painter&) {}, Color{0, 1, 0, 0.5},
+                               std::nullopt, std::nullopt},
+                      LayerRow{"in an opacity group",
+                               [](Painter& painter) { painter.beginOpacityGroup(0.5); },
+                               Color{0, 1, 0, 1}, std::nullopt, std::nullopt},
+                      LayerRow{"turned",
+                               [](Painter& painter) {
+                                 painter.translate(60, 60);
+                                 painter.rotate(std::numbers::pi / 8);
+                                 painter.translate(-60, -60);
+                               },
+                               Color{0, 1, 0, 1}, std::nullopt, std::nullopt}),
+    kit::testing::RowName());
+
 // Runs what the main queue holds now, and what that queued meanwhile.
 void drainMainQueue() {
   bool drained = false;
   mainQueue()->async([&] { drained = true; });
   ASSERT_TRUE(MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(10)));
+}
+
+// A new frame marks only the frames, so that a window showing frames apart
+// from its painted image need not paint the image again; any other change
+// marks the whole screen, and that wins.
+TEST(FrameSource, NewFramesMarkOnlyTheFrames) {
+  auto source = FrameSource::make();
+  takeNeedsDisplay();
+  const std::vector<std::uint8_t> pixel{1, 2, 3, 255};
+  source->presentPixels(1, 1, 4, pixel);
+  ScreenMark mark = ScreenMark::none;
+  ASSERT_TRUE(MainQueue::runUntil([&] { return (mark = takeScreenMark()) != ScreenMark::none; },
+                                  std::chrono::seconds(10)));
+  EXPECT_EQ(mark, ScreenMark::frames);
+
+  source->presentPixels(1, 1, 4, pixel);
+  drainMainQueue();
+  setNeedsDisplay();
+  EXPECT_EQ(takeScreenMark(), ScreenMark::whole);
+  source->clear();
+  EXPECT_EQ(takeScreenMark(), ScreenMark::frames) << "the frame gone: only the frames change";
 }
 
 TEST(FrameSource, TellsOfTheFirstFrameOnceOnTheMainQueue) {
