@@ -1,7 +1,8 @@
 # What `cmake --install` puts in place for integrators:
 #   lib/                  the deliverables' shared libraries (each finds the
 #                         others through a RUNPATH of $ORIGIN), and the
-#                         recorder's encoding library platform_media loads
+#                         recorder's encoding library platform_media loads,
+#                         all named libidentitykit_<target>.so
 #   include/identitykit/  their headers, laid out as the code includes them
 #                         ("platform/coding/decoder.h", "public-api/...")
 #   share/identitykit/resources/
@@ -40,6 +41,15 @@ while(kit_deliverables)
   list(APPEND kit_libraries ${library})
   set(kit_description_${library} "${description}")
 endwhile()
+
+foreach(library IN LISTS kit_libraries platform_media_mp4)
+  # Every installed file carries the kit's prefix (kit_name_library_file).
+  get_target_property(output_name ${library} OUTPUT_NAME)
+  if(NOT output_name STREQUAL "${KIT_LIBRARY_NAME_PREFIX}${library}")
+    message(FATAL_ERROR "${library} is installed without the kit's file name: "
+      "call kit_name_library_file(${library})")
+  endif()
+endforeach()
 
 foreach(library IN LISTS kit_libraries)
   # Consumers compile with the standard the headers are written in.
@@ -109,7 +119,7 @@ foreach(library IN LISTS kit_libraries)
   list(JOIN kit_pc_requires " " kit_pc_requires)
   set(kit_pc_name identitykit-${library})
   set(kit_pc_description "${kit_description_${library}}")
-  set(kit_pc_library ${library})
+  get_target_property(kit_pc_library ${library} OUTPUT_NAME)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/identitykit.pc.in
     ${PROJECT_BINARY_DIR}/pkgconfig/${kit_pc_name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${kit_pc_name}.pc

@@ -15,6 +15,7 @@
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/device_info.h"
 #include "Core/foundation/flow_scope.h"
+#include "Core/foundation/kit_identity.h"
 #include "analytics-events/analytics_json_encoder.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/notifications/notification_center.h"
@@ -31,7 +32,6 @@ using platform::di::Scope;
 constexpr std::int64_t kErrorBatchLimit = 20;
 constexpr std::int64_t kErrorRetentionLimit = 200;
 constexpr double kAnalyticsSessionTTL = 3600;
-const char* const kCrashReportModuleName = "Pralix";
 
 platform::DateFormatter analyticsDateFormatter() {
   return platform::DateFormatter(std::string(eventline::analyticsDatePattern));
@@ -381,8 +381,10 @@ Factory<std::shared_ptr<const CrashReportFiltering>> CommonContainer::crashRepor
   return makeFactory<std::shared_ptr<const CrashReportFiltering>>(
              "crashReportFilter",
              []() -> std::shared_ptr<const CrashReportFiltering> {
+               // A frame names its binary's file: every library of the kit
+               // starts with the kit's prefix, and no other file does.
                return std::make_shared<ModuleNameCrashReportFilter>(
-                   std::vector<std::string>{kCrashReportModuleName});
+                   std::vector<std::string>{std::string(kitLibraryFilePrefix)});
              })
       .scope(Scope::unique());
 }

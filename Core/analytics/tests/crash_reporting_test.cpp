@@ -100,13 +100,13 @@ TEST(CrashReporterTest, JournalCrashesWhoseFramesNameTheModuleAreReported) {
   kit::testing::TemporaryDirectory directory;
   const std::string host = "/opt/host/bin/host";
   const auto stack = [](const std::string& module) {
-    return "Stack trace of thread 1:\n#0  0x00007f0000001000 n/a (" + module +
-           " + 0x1000)\n#1  0x0000560000002000 main (host + 0x2000)\n";
+    return platform::testing::coredumpStack({module});
   };
   const auto journal = directory.path() / "crashes.journal";
   ASSERT_TRUE(platform::testing::writeJournal(
       journal,
-      {platform::testing::coredumpEntry(host, 1'700'000'001'000'000, "11", stack("libcore.so.100")),
+      {platform::testing::coredumpEntry(host, 1'700'000'001'000'000, "11",
+                                        stack("libidentitykit_core.so.100")),
        platform::testing::coredumpEntry(host, 1'700'000'002'000'000, "6", stack("libother.so"))}));
   auto settings = std::make_shared<platform::UserDefaults>(directory.path() / "settings.json");
   auto source = std::make_shared<platform::JournalCrashDiagnostics>(
@@ -116,7 +116,7 @@ TEST(CrashReporterTest, JournalCrashesWhoseFramesNameTheModuleAreReported) {
   auto delegate = std::make_shared<RecordingDelegate>();
   CrashReporter reporter(
       delegate, std::make_shared<CrashDiagnosticsObserver>(source, logger),
-      std::make_shared<ModuleNameCrashReportFilter>(std::vector<std::string>{"libcore.so"}),
+      std::make_shared<ModuleNameCrashReportFilter>(std::vector<std::string>{"libidentitykit_"}),
       logger);
 
   reporter.reportCrashesIfNeeded();

@@ -2,12 +2,14 @@
 // reporting services: what a run shares, what a new run replaces, and the
 // values the default closures fix. Error reports go to the local service.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -24,8 +26,12 @@
 #include "Core/analytics/tests/tracking_test_support.h"
 #include "Core/foundation/common_container.h"
 #include "Core/foundation/flow_scope.h"
+#include "Core/foundation/kit_identity.h"
+#include "platform/diagnostics/journal_crash_diagnostics.h"
+#include "platform/diagnostics/tests/coredump_journal.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
+#include "tests/support/temporary_directory.h"
 
 namespace core::common_analytics_container_test {
 namespace {
@@ -351,7 +357,7 @@ TEST(CommonAnalyticsOrchestrationTest, AWorkflowRunCarriesItsIdentifierCacheAndN
   EXPECT_EQ(helper.workflowIdentifierCache, container->workflowIdentifierCache()());
 }
 
-TEST(CommonAnalyticsCrashReportingTest, TheFilterKeepsOnlyCrashesNamingTheKit) {
+TEST(CommonAnalyticsCrashReportingTest, TheFilterHoldsOneNameForAllOfTheKitsLibraries) {
   auto manager = std::make_shared<platform::di::ContainerManager>();
   auto container = makeContainer(manager, analyticsToken("http://127.0.0.1:9"));
 
@@ -359,13 +365,66 @@ TEST(CommonAnalyticsCrashReportingTest, TheFilterKeepsOnlyCrashesNamingTheKit) {
 
   auto byName = std::dynamic_pointer_cast<const ModuleNameCrashReportFilter>(filter);
   ASSERT_NE(byName, nullptr);
-  EXPECT_EQ(byName->moduleNames, std::vector<std::string>{"Pralix"});
-  const auto stack = [](const std::string& text) {
-    return std::make_shared<DiagnosticCrashReport>(
-        std::nullopt, platform::Data(std::vector<std::uint8_t>(text.begin(), text.end())));
-  };
-  const auto kit = stack("0 Pralix 0x10 start");
-  EXPECT_EQ(filter->filter({kit, stack("0 HostApp 0x20 main")}), CrashReports{kit});
+  EXPECT_EQ(byName->moduleNames, std::vector<std::string>{std::string(kitLibraryFilePrefix)});
+}
+
+// The file name of the library that holds the code at the address, as the
+// loader (and so a crash's stack trace) names it.
+std::string loadedFileName(const void* code) {
+  Dl_info info{};
+  if (::dladdr(code, &info) == 0 || !info.dli_fname) return {};
+  return std::filesystem::path(info.dli_fname).filename().string();
+}
+
+struct RecordingCrashDelegate : CrashReportingDelegate {
+  void report(const CrashReports& crashes) override { calls.push_back(crashes); }
+  std::vector<CrashReports> calls;
+};
+
+// The system's crashes as the container's reporter reads them: a crash whose
+// stack passes through one of the kit's libraries, as built, is reported; a
+// crash elsewhere, even in libraries of other packages that bear names like
+// our targets', is not.
+TEST(CommonAnalyticsCrashReportingTest, ReportsTheJournalsCrashesInsideTheKitOnly) {
+  const auto coreLibrary = loadedFileName(reinterpret_cast<const void*>(&crashReportsDescription));
+  const auto platformLibrary =
+      loadedFileName(reinterpret_cast<const void*>(&platform::CrashDiagnosticsSource::shared));
+  const auto testProgram = loadedFileName(reinterpret_cast<const void*>(&loadedFileName));
+  ASSERT_NE(coreLibrary, testProgram);
+  ASSERT_NE(platformLibrary, testProgram);
+  // A crash each: its signal and the modules its frames lie in.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> crashes{
+      {"11", {"libc.so.6", coreLibrary}},
+      {"6", {"libc.so.6", "libcore.so.100"}},
+      {"7", {platformLibrary, "libplatform.so.100"}},
+      {"4", {"libgtk-4.so.1", "libplatform_ui.so"}}};
+  std::vector<platform::testing::JournalEntry> entries;
+  for (const auto& [signal, modules] : crashes) {
+    entries.push_back(platform::testing::coredumpEntry(
+        "/opt/host/bin/host", 1'700'000'000'000'000 + entries.size() * 1'000'000, signal,
+        platform::testing::coredumpStack(modules)));
+  }
+  kit::testing::TemporaryDirectory directory;
+  const auto journal = directory.path() / "crashes.journal";
+  ASSERT_TRUE(platform::testing::writeJournal(journal, entries));
+  auto settings = std::make_shared<platform::UserDefaults>(directory.path() / "settings.json");
+  auto manager = std::make_shared<platform::di::ContainerManager>();
+  auto container = makeContainer(manager, analyticsToken("http://127.0.0.1:9"));
+  container->metricKitManager().registerClosure(
+      [&]() -> std::shared_ptr<platform::CrashDiagnosticsSource> {
+        return std::make_shared<platform::JournalCrashDiagnostics>(
+            "/opt/host/bin/host", settings, "lastCrashReportTime", std::vector{journal});
+      });
+  auto delegate = std::make_shared<RecordingCrashDelegate>();
+  const auto reporter = container->crashReporter()();
+  reporter->setDelegate(delegate);
+
+  reporter->reportCrashesIfNeeded();
+
+  ASSERT_EQ(delegate->calls.size(), 1u);
+  std::vector<std::optional<std::string>> reasons;
+  for (const auto& report : delegate->calls[0]) reasons.push_back(report->terminationReason());
+  EXPECT_EQ(reasons, (std::vector<std::optional<std::string>>{"SIGSEGV", "SIGBUS"}));
 }
 
 }  // namespace

@@ -30,6 +30,17 @@ inline JournalEntry coredumpEntry(const std::string& executable, std::uint64_t c
            {"MESSAGE", message}}};
 }
 
+// A stack trace in systemd-coredump's message of one thread whose frames
+// lie in the modules, innermost first, under the host's main.
+inline std::string coredumpStack(const std::vector<std::string>& modules) {
+  std::string text = "Stack trace of thread 4242:\n";
+  int index = 0;
+  for (const auto& module : modules) {
+    text += "#" + std::to_string(index++) + "  0x00007f0000001000 n/a (" + module + " + 0x1000)\n";
+  }
+  return text + "#" + std::to_string(index) + "  0x0000560000002000 main (host + 0x2000)\n";
+}
+
 // The journal file (its name ends in ".journal") with the entries, in order.
 inline bool writeJournal(const std::filesystem::path& file,
                          const std::vector<JournalEntry>& entries) {

@@ -18,11 +18,11 @@ namespace {
 const std::string kTwoThreads =
     "Process 4242 (host) of user 1000 dumped core.\n"
     "\n"
-    "Module libcore.so.100 with build-id 0123abcd\n"
+    "Module libidentitykit_core.so.100 with build-id 0123abcd\n"
     "Module host with build-id 4567ef\n"
     "Stack trace of thread 4242:\n"
     "#0  0x00007f0000003ccc raise (libc.so.6 + 0x3bccc)\n"
-    "#1  0x00007f00000d09a7 n/a (libcore.so.100 + 0xd09a7)\n"
+    "#1  0x00007f00000d09a7 n/a (libidentitykit_core.so.100 + 0xd09a7)\n"
     "#2  0x000055c7b9b18b40 main (host + 0x4b40)\n"
     "\n"
     "Stack trace of thread 4243:\n"
@@ -33,7 +33,7 @@ const std::string kTwoThreadsTree =
     R"({"callStackPerThread":true,"callStacks":[)"
     R"({"threadAttributed":true,"callStackRootFrames":[)"
     R"({"binaryName":"libc.so.6","address":139637976743116,"offsetIntoBinaryTextSegment":244940,"sampleCount":1,"subFrames":[)"
-    R"({"binaryName":"libcore.so.100","binaryUUID":"0123abcd","address":139637977581991,"offsetIntoBinaryTextSegment":854439,"sampleCount":1,"subFrames":[)"
+    R"({"binaryName":"libidentitykit_core.so.100","binaryUUID":"0123abcd","address":139637977581991,"offsetIntoBinaryTextSegment":854439,"sampleCount":1,"subFrames":[)"
     R"({"binaryName":"host","binaryUUID":"4567ef","address":94316302273344,"offsetIntoBinaryTextSegment":19264,"sampleCount":1}]}]}]},)"
     R"({"threadAttributed":false,"callStackRootFrames":[{"address":139637976732212,"sampleCount":1}]}]})";
 
