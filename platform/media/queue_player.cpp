@@ -70,9 +70,16 @@ class QueuePlayer::Impl {
     events.looped = [weak = self] {
       if (auto player = weak.lock()) ++player->impl_->loops;
     };
-    pipeline = std::make_unique<detail::VideoPipeline>(
+    pipeline = detail::VideoPipeline::make(
         current->url(), detail::VideoPipeline::Options{rate > 0, muted, waits, looping == current},
-        frames, tap, std::move(events));
+        frames, tap, std::move(events), [weak = self] {
+          if (auto player = weak.lock()) player->impl_->scheduleUpdate();
+        });
+    if (!pipeline) {
+      // Too many pipelines exist: this one is made once another has gone.
+      pipelineItem = nullptr;
+      return;
+    }
     if (pipeline->hasFailed()) {
       current->status_ = PlayerItem::Status::failed;
       dropPipeline();

@@ -6,7 +6,9 @@
 // repeats it. The player is made empty and costs nothing until an item is
 // queued; changes made in one turn of the main queue take effect together
 // at its next turn, so a queue, a mute and a play set one after the other
-// load the video once, already muted and playing.
+// load the video once, already muted and playing. Only a few videos load or
+// play at once in the process: a player beyond them waits, showing nothing,
+// until another player's video has been stopped and freed.
 //
 // Loading, decoding and network reads run on threads of their own; errors
 // and ends arrive on the main queue. A URL that cannot be read or played
