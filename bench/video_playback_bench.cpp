@@ -21,11 +21,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "Core/ui/player_layer_view.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/mp4_recorder.h"
@@ -185,25 +187,31 @@ gboolean onPlainBusMessage(GstBus*, GstMessage* message, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// A playbin into the same app sink as the kit's, asked to play the clip.
+GstElement* plainPlaybin(const std::string& url) {
+  GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+  GstElement* sink = gst_element_factory_make("appsink", nullptr);
+  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+  g_object_set(sink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
+  gst_caps_unref(caps);
+  GstAppSinkCallbacks callbacks{};
+  callbacks.new_sample = mapSample;
+  gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, nullptr, nullptr);
+  guint flags = 0;
+  g_object_get(playbin, "flags", &flags, nullptr);
+  flags &= ~((1u << 1) | (1u << 2));  // no audio, no subtitles, as the kit's muted player
+  g_object_set(playbin, "uri", url.c_str(), "video-sink", sink, "mute", TRUE, "flags", flags,
+               nullptr);
+  gst_element_set_state(playbin, GST_STATE_PLAYING);
+  return playbin;
+}
+
 // Plays the clip once; false when it did not reach its end. The pipeline
 // is stopped after `played` ran, since the kit's is stopped on a worker.
 bool playPlain(const std::string& url, const std::function<void()>& played) {
   gst_init(nullptr, nullptr);
   {
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
-    g_object_set(sink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = mapSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, nullptr, nullptr);
-    guint flags = 0;
-    g_object_get(playbin, "flags", &flags, nullptr);
-    flags &= ~((1u << 1) | (1u << 2));  // no audio, no subtitles, as the kit's muted player
-    g_object_set(playbin, "uri", url.c_str(), "video-sink", sink, "mute", TRUE, "flags", flags,
-                 nullptr);
-    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    GstElement* playbin = plainPlaybin(url);
     GstBus* bus = gst_element_get_bus(playbin);
     // The bus is watched on the main context, which turns while the clip
     // plays, as the kit's does.
@@ -238,6 +246,105 @@ void PlainPlaybinPlayback(benchmark::State& state) {
   if (state.range(0) == 1) state.counters["stall_ms"] = longestStall;
 }
 
+// Players made and dropped at about 90 a second, as a screen that comes and
+// goes over and over would: 300 of them, each asked to play the clip and
+// let go at the next one. The time is the wall time from the first player
+// until every pipeline has been freed; "peak_threads" and "peak_rss_mb" are
+// the process's most threads and resident memory meanwhile, "rss_after_mb"
+// its resident memory once all is freed. The plain side makes the same
+// playbins and stops each one synchronously on the main thread when it is
+// dropped, the cheapest sane way with the raw library.
+constexpr int kChurnPlayers = 300;
+constexpr auto kChurnInterval = std::chrono::microseconds(11111);
+
+std::size_t threadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double statusMegabytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+void resetPeakResidentMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Runs `makeAndDrop` for each player at the churn's pace, sampling the
+// threads, then `settle` until all is freed; reports the figures.
+void churn(benchmark::State& state, const std::function<void(int)>& makeAndDrop,
+           const std::function<void()>& settle) {
+  std::size_t peakThreads = 0;
+  double peakResident = 0;
+  double residentAfter = 0;
+  for (auto _ : state) {
+    resetPeakResidentMemory();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kChurnPlayers; ++i) {
+      makeAndDrop(i);
+      const auto next = start + kChurnInterval * (i + 1);
+      while (std::chrono::steady_clock::now() < next) g_main_context_iteration(nullptr, FALSE);
+      peakThreads = std::max(peakThreads, threadCount());
+    }
+    settle();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    peakResident = std::max(peakResident, statusMegabytes("VmHWM"));
+    residentAfter = statusMegabytes("VmRSS");
+  }
+  state.counters["peak_threads"] = static_cast<double>(peakThreads);
+  state.counters["peak_rss_mb"] = peakResident;
+  state.counters["rss_after_mb"] = residentAfter;
+}
+
+void KitPlayerChurn(benchmark::State& state) {
+  const std::string& url = clipURL();
+  playKit(url, false);
+  std::shared_ptr<platform::QueuePlayer> player;
+  churn(
+      state,
+      [&](int) {
+        player = platform::QueuePlayer::make();
+        player->insert(platform::PlayerItem::make(url), nullptr);
+        player->setMuted(true);
+        player->play();
+      },
+      [&] {
+        player.reset();
+        platform::MainQueue::runUntil([] { return platform::detail::livePipelineCount() == 0; },
+                                      std::chrono::seconds(60));
+      });
+}
+
+void stopPlain(GstElement* playbin) {
+  if (!playbin) return;
+  gst_element_set_state(playbin, GST_STATE_NULL);
+  gst_object_unref(playbin);
+}
+
+void PlainPlaybinChurn(benchmark::State& state) {
+  const std::string& url = clipURL();
+  GstElement* playbin = nullptr;
+  churn(
+      state,
+      [&](int) {
+        stopPlain(playbin);
+        playbin = plainPlaybin(url);
+      },
+      [&] {
+        stopPlain(playbin);
+        playbin = nullptr;
+      });
+}
+
 }  // namespace
 
 // Arg 0: the CPU time; arg 1: the stall, with the ticker running.
@@ -253,5 +360,8 @@ BENCHMARK(PlainPlaybinPlayback)
     ->UseManualTime()
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(KitPlayerChurn)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPlaybinChurn)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

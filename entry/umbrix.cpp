@@ -7,6 +7,7 @@
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/warning.h"
+#include "public-api/idv_error.h"
 
 namespace umbrix {
 
@@ -29,7 +30,8 @@ void runStartSequence(const std::shared_ptr<const portica::SdkParameters>& sdkPa
                       const std::shared_ptr<const portica::Callbacks>& callbacks,
                       ViewController& presenter, ModalPresentationStyle presentationStyle,
                       bool animated) {
-  auto root = core::SharedContainer::shared()->startSDK(sdkParameters, callbacks);
+  const auto container = core::SharedContainer::shared();
+  auto root = container->startSDK(sdkParameters, callbacks);
   // Without a mode the screen follows the presenting application. Missing
   // parameters were reported through onError by the start entry.
   if (const auto* theme = sdkParameters ? &sdkParameters->configuration().theme : nullptr;
@@ -38,7 +40,14 @@ void runStartSequence(const std::shared_ptr<const portica::SdkParameters>& sdkPa
   }
   root->setModalPresentationStyle(presentationStyle);
   dismissEarlierRootContainer(presenter);
-  presenter.present(std::move(root), animated);
+  if (presenter.present(std::move(root), animated)) return;
+  // The presenter refused the kit's screen (it shows one of the
+  // application's): a run nobody sees must not go on.
+  container->endRun(std::make_exception_ptr(
+      portica::IdvError(portica::IdvErrorType::initialisationInvalid,
+                        "The SDK's screen could not be presented: the presenting view "
+                        "controller refused it",
+                        platform::UUID())));
 }
 
 }  // namespace

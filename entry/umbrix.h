@@ -33,7 +33,8 @@ class Umbrix {
   // from `from` in the given style, with the theme's light or dark mode
   // when it has one. Returns once the screen is presented; every failure of
   // the run arrives through onError while the screen shows, and the kit
-  // then dismisses it. Called on the main thread; called elsewhere, the same
+  // then dismisses it. A presenter that refuses the screen (it shows another
+  // one) ends the run at once with onError (initialisationInvalid). Called on the main thread; called elsewhere, the same
   // sequence runs on the main queue, after a warning.
   void start(platform::ui::controllers::ViewController& from,
              platform::ui::controllers::ModalPresentationStyle presentationStyle,

@@ -70,6 +70,10 @@ class SharedContainer : public platform::di::Container,
 
   // Logs and reports one start-up failure through the run's callbacks.
   void handleError(std::exception_ptr error);
+  // Ends the current run from outside (its screen could not be shown): its
+  // task is asked to stop and the error is reported as a start-up failure,
+  // unless the run has ended already.
+  void endRun(std::exception_ptr error);
 
  private:
   // Locale -> translation key -> text.

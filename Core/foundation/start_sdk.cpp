@@ -177,6 +177,11 @@ void SharedContainer::handleError(std::exception_ptr error) {
   reportFailure(std::move(error), startUpTask_->tokenAccepted());
 }
 
+void SharedContainer::endRun(std::exception_ptr error) {
+  startUpTask_->stopCurrent();
+  handleError(std::move(error));
+}
+
 void SharedContainer::reportFailure(std::exception_ptr error, bool tokenAccepted) {
   std::shared_ptr<const Logging> logger =
       tokenAccepted ? commonContainer()()->logger()(LoggerLabel::core)

@@ -1,5 +1,6 @@
 #include "Core/foundation/wrapped_callbacks.h"
 
+#include <atomic>
 #include <utility>
 
 #include "Core/analytics/default_logger.h"
@@ -42,16 +43,22 @@ void callIntegrator(const Closure& closure, const Argument& argument, const RunL
 std::shared_ptr<const portica::Callbacks> wrapCallbacks(
     std::shared_ptr<const portica::Callbacks> callbacks,
     std::shared_ptr<ViewController> rootViewController, std::shared_ptr<const RunLog> runLog) {
-  auto onComplete = [callbacks, rootViewController,
-                     runLog](const portica::Callbacks::CaptureResults& results) {
+  // A run ends once: an outcome that follows the first one (a run stopped
+  // as it ended of its own) reaches nobody.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto onComplete = [callbacks, rootViewController, runLog,
+                     ended](const portica::Callbacks::CaptureResults& results) {
+    if (ended->exchange(true)) return;
     dismissSDK(rootViewController);
     callIntegrator(callbacks->onComplete(), results, *runLog, "onComplete");
   };
-  auto onError = [callbacks, rootViewController, runLog](const portica::IdvError& error) {
+  auto onError = [callbacks, rootViewController, runLog, ended](const portica::IdvError& error) {
+    if (ended->exchange(true)) return;
     dismissSDK(rootViewController);
     callIntegrator(callbacks->onError(), error, *runLog, "onError");
   };
-  auto onUserExit = [callbacks, rootViewController, runLog](portica::UserAction action) {
+  auto onUserExit = [callbacks, rootViewController, runLog, ended](portica::UserAction action) {
+    if (ended->exchange(true)) return;
     dismissSDK(rootViewController);
     callIntegrator(callbacks->onUserExit(), action, *runLog, "onUserExit");
   };

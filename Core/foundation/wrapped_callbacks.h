@@ -2,8 +2,9 @@
 // The run's callbacks as start-up registers them: onComplete, onError and
 // onUserExit first submit the dismissal of the kit's user interface to the
 // main queue, then call the integrator's closure at once on the same thread
-// (so on the main thread it returns before the dismissal begins). The other
-// members pass through unchanged.
+// (so on the main thread it returns before the dismissal begins). Only the
+// first of the three is heard: a run ends once. The other members pass
+// through unchanged.
 
 #include <memory>
 

@@ -10,6 +10,9 @@
 
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "public-api/talven_parameters.h"
+#include "tests/support/main_queue_drain.h"
+#include "tests/support/row_name.h"
 
 namespace umbrix::run_test {
 namespace {
@@ -90,6 +93,48 @@ TEST_F(EntryRun, AStartOffTheMainThreadRunsOnTheMainQueueWithAWarning) {
   ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
   EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
 }
+
+struct BusyPresenterRow {
+  std::string name;
+  bool validToken;
+  std::string outcome;
+};
+
+class EntryBusyPresenter : public EntryRun, public ::testing::WithParamInterface<BusyPresenterRow> {
+};
+
+// The presenter already shows a screen of the application's: the kit's is
+// refused, and the run ends with one error at once instead of going on
+// unseen to onComplete.
+TEST_P(EntryBusyPresenter, ARefusedScreenEndsTheRunWithOneErrorAndNothingRunsUnseen) {
+  const auto& row = GetParam();
+  rig.face->script = Face::passes;
+  const auto own = std::make_shared<platform::ui::controllers::ViewController>();
+  ASSERT_TRUE(rig.presenter->present(own, false));
+  CapturedWarnings warnings;
+  rig.entry(row.validToken ? rig.classicRun()
+                           : std::make_shared<portica::TalvenParameters>("not-a-token",
+                                                                         portica::Configuration{}))
+      ->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{row.outcome});
+  EXPECT_EQ(rig.presenter->presentedViewController(), own) << "the application's screen stays";
+  EXPECT_NE(warnings.text().find("which is already presenting"), std::string::npos)
+      << warnings.text();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  EXPECT_EQ(rig.presenter->presentedViewController(), own);
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{row.outcome}) << "the run ended once";
+  // A run that got as far as a step before it heard of the stop ends there.
+  if (const auto stopToken = rig.face->stopToken()) {
+    EXPECT_TRUE(stopToken->stop_requested());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryBusyPresenter,
+    ::testing::Values(BusyPresenterRow{"ARunThatWouldGoOn", true, "error initialisationInvalid"},
+                      BusyPresenterRow{"ARunThatFailedAtOnce", false, "error invalidToken"}),
+    kit::testing::RowName());
 
 TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
   rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);

@@ -10,7 +10,12 @@ namespace platform {
 
 class QueuePlayer::Impl {
  public:
+  explicit Impl(std::shared_ptr<ui::Clock> clock) : clock(std::move(clock)) {}
+
   std::weak_ptr<QueuePlayer> self;
+  const std::shared_ptr<ui::Clock> clock;
+  // Fails the pipeline's item unless it loads in time.
+  std::shared_ptr<ui::ScheduledWork> deadline;
   std::vector<std::shared_ptr<PlayerItem>> items;
   const std::shared_ptr<ui::FrameSource> frames = ui::FrameSource::make();
   const std::shared_ptr<detail::FrameTap> tap = std::make_shared<detail::FrameTap>();
@@ -27,6 +32,8 @@ class QueuePlayer::Impl {
   bool updateScheduled = false;
 
   void dropPipeline() {
+    if (deadline) deadline->cancel();
+    deadline = nullptr;
     pipeline.reset();
     pipelineItem = nullptr;
   }
@@ -70,13 +77,30 @@ class QueuePlayer::Impl {
     events.looped = [weak = self] {
       if (auto player = weak.lock()) ++player->impl_->loops;
     };
-    pipeline = std::make_unique<detail::VideoPipeline>(
+    pipeline = detail::VideoPipeline::make(
         current->url(), detail::VideoPipeline::Options{rate > 0, muted, waits, looping == current},
-        frames, tap, std::move(events));
+        frames, tap, std::move(events), [weak = self] {
+          if (auto player = weak.lock()) player->impl_->scheduleUpdate();
+        });
+    if (!pipeline) {
+      // Too many pipelines exist: this one is made once another has gone.
+      pipelineItem = nullptr;
+      return;
+    }
     if (pipeline->hasFailed()) {
       current->status_ = PlayerItem::Status::failed;
       dropPipeline();
+      return;
     }
+    deadline = clock->schedule(firstFrameDeadline, [weak = self, weakItem] {
+      auto player = weak.lock();
+      auto item = weakItem.lock();
+      if (!player || !item || player->impl_->pipelineItem != item ||
+          item->status_ != PlayerItem::Status::unknown)
+        return;
+      item->status_ = PlayerItem::Status::failed;
+      player->impl_->dropPipeline();
+    });
   }
 
   void itemEnded(const std::shared_ptr<PlayerItem>& item) {
@@ -88,12 +112,17 @@ class QueuePlayer::Impl {
 };
 
 std::shared_ptr<QueuePlayer> QueuePlayer::make() {
-  auto player = std::shared_ptr<QueuePlayer>(new QueuePlayer());
+  return make(ui::mainLoopClock());
+}
+
+std::shared_ptr<QueuePlayer> QueuePlayer::make(std::shared_ptr<ui::Clock> clock) {
+  auto player = std::shared_ptr<QueuePlayer>(new QueuePlayer(std::move(clock)));
   player->impl_->self = player;
   return player;
 }
 
-QueuePlayer::QueuePlayer() : impl_(std::make_unique<Impl>()) {}
+QueuePlayer::QueuePlayer(std::shared_ptr<ui::Clock> clock)
+    : impl_(std::make_unique<Impl>(std::move(clock))) {}
 QueuePlayer::~QueuePlayer() = default;
 
 std::vector<std::shared_ptr<PlayerItem>> QueuePlayer::items() const {

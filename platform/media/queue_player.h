@@ -6,14 +6,18 @@
 // repeats it. The player is made empty and costs nothing until an item is
 // queued; changes made in one turn of the main queue take effect together
 // at its next turn, so a queue, a mute and a play set one after the other
-// load the video once, already muted and playing.
+// load the video once, already muted and playing. Only a few videos load or
+// play at once in the process: a player beyond them waits, showing nothing,
+// until another player's video has been stopped and freed.
 //
 // Loading, decoding and network reads run on threads of their own; errors
 // and ends arrive on the main queue. A URL that cannot be read or played
-// leaves its item failed and the picture empty; nothing is reported and the
-// main queue never waits for the network. Main thread only, except where
-// said.
+// leaves its item failed and the picture empty; so does one that has not
+// loaded as far as its first frame within `firstFrameDeadline` (a source
+// that drips). Nothing is reported and the main queue never waits for the
+// network. Main thread only, except where said.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,13 +25,19 @@
 
 #include "platform/media/media_time.h"
 #include "platform/media/player_item.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/frame_source.h"
 
 namespace platform {
 
 class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
  public:
+  // From the start of an item's loading to its first frame.
+  static constexpr std::chrono::seconds firstFrameDeadline{15};
+
+  // The deadline runs on the main loop's wall time, or on `clock`.
   static std::shared_ptr<QueuePlayer> make();
+  static std::shared_ptr<QueuePlayer> make(std::shared_ptr<ui::Clock> clock);
   ~QueuePlayer();
   QueuePlayer(const QueuePlayer&) = delete;
   QueuePlayer& operator=(const QueuePlayer&) = delete;
@@ -86,7 +96,7 @@ class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
 
  private:
   friend class PlayerLooper;
-  QueuePlayer();
+  explicit QueuePlayer(std::shared_ptr<ui::Clock> clock);
   // The looper's hold on an item: it repeats without a gap until the hold
   // ends (a later looper's hold replaces it).
   void beginLooping(const std::shared_ptr<PlayerItem>& item);

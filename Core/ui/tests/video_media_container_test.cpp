@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dispatch/main_queue.h"
+#include "platform/media/internal/video_pipeline.h"
 #include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
 #include "platform/media/player_looper.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
+#include "platform/ui/virtual_clock.h"
 #include "tests/support/main_queue_drain.h"
 #include "tests/support/media_samples.h"
 #include "tests/support/row_name.h"
@@ -201,7 +203,9 @@ class VideoMediaContainerTest : public ::testing::Test {
 
   static inline kit::testing::TemporaryDirectory* directory = nullptr;
   std::shared_ptr<bool> paused = std::make_shared<bool>(false);
-  std::shared_ptr<platform::QueuePlayer> player = platform::QueuePlayer::make();
+  // The first-frame deadline passes only when a test moves this clock.
+  std::shared_ptr<ui::VirtualClock> clock = std::make_shared<ui::VirtualClock>();
+  std::shared_ptr<platform::QueuePlayer> player = platform::QueuePlayer::make(clock);
   PresentedFrameLog log{*player};
   std::optional<MediaContainer::VideoConfiguration> shown;
   std::optional<ui::testing::TestTree> tree;
@@ -397,6 +401,43 @@ TEST_F(VideoMediaContainerTest, PlaysAClipServedOverLoopback) {
   ASSERT_TRUE(waitForVideo([&] { return !ended.empty(); }));
   EXPECT_EQ(log.size(), 12u);
   EXPECT_FALSE(service.requests("/clips/short.mp4").empty());
+}
+
+TEST_F(VideoMediaContainerTest, AVideoStillLoadingAtItsDeadlineFailsAndShowsTheBackground) {
+  sandbox::SandboxService service;
+  // 20 bytes a second: years before the clip's index arrives.
+  sandbox::ScriptedResponse dripping(200, clipBytes(longClip()));
+  dripping.contentType = "video/mp4";
+  dripping.dripInterval = 1s;
+  dripping.dripSize = 20;
+  service.script("GET", "/clips/slow.mp4", {dripping});
+  service.start();
+  show(configuration(*platform::URL::fromString(service.baseURL() + "/clips/slow.mp4"), false));
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto item = player->currentItem();
+  ASSERT_NE(item, nullptr);
+
+  clock->advance(platform::QueuePlayer::firstFrameDeadline - 1ms);
+  EXPECT_EQ(item->status(), platform::PlayerItem::Status::unknown);
+  clock->advance(1ms);
+  EXPECT_EQ(item->status(), platform::PlayerItem::Status::failed);
+  EXPECT_FALSE(player->isSettled());
+  // Its pipeline, and what it held, goes.
+  EXPECT_TRUE(waitForVideo([] { return platform::detail::livePipelineCount() == 0; }));
+  EXPECT_EQ(log.size(), 0u);
+  EXPECT_FALSE(player->frameSource()->latestFrame());
+  EXPECT_EQ(paintedCentre(), kBackgroundPixel);
+  hide();
+  EXPECT_TRUE(player->items().empty());
+}
+
+TEST_F(VideoMediaContainerTest, TheDeadlineMeansNothingOnceTheFirstFrameCame) {
+  show(configuration(clipFileURL(longClip()), false));
+  ASSERT_TRUE(waitForVideo([&] { return log.size() >= 2; }));
+  clock->advance(platform::QueuePlayer::firstFrameDeadline * 2);
+  EXPECT_EQ(player->currentItem()->status(), platform::PlayerItem::Status::readyToPlay);
+  const std::size_t played = log.size();
+  ASSERT_TRUE(waitForVideo([&] { return log.size() > played + 2; })) << "it plays on";
 }
 
 // In the child: the video on screen under a unit test host.

@@ -4,10 +4,14 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <span>
 #include <utility>
+#include <vector>
 
-#include "platform/dispatch/serial_queue.h"
+#include "platform/dispatch/concurrent_queue.h"
+#include "platform/dispatch/main_queue.h"
 
 namespace platform::detail {
 namespace {
@@ -132,10 +136,44 @@ void deleteSinkState(gpointer data) {
 }
 
 // Stopping a pipeline waits for its streaming threads, which may sit in a
-// network read: never on the main thread.
-SerialQueue& teardownQueue() {
-  static auto* queue = new SerialQueue("video pipeline teardown");
+// network read: never on the main thread. Stopped pipelines go side by side,
+// so that their teardown keeps up with players made and dropped quickly.
+ConcurrentQueue& teardownQueue() {
+  static auto* queue = new ConcurrentQueue("video pipeline teardown", maximumLivePipelines);
   return *queue;
+}
+
+// The pipelines that exist, and the players waiting for one of them to go.
+struct Census {
+  std::mutex mutex;
+  std::condition_variable tornDown;
+  std::size_t live = 0;
+  std::size_t peak = 0;
+  // Stopped and not yet torn down.
+  std::size_t stopping = 0;
+  std::vector<std::function<void()>> waiting;
+};
+
+Census& census() {
+  static auto* census = new Census();
+  return *census;
+}
+
+// A pipeline has gone: the players waiting try again on the main queue.
+void releasePipeline(bool wasStopping) {
+  auto& counts = census();
+  std::vector<std::function<void()>> woken;
+  {
+    std::lock_guard lock(counts.mutex);
+    --counts.live;
+    if (wasStopping) --counts.stopping;
+    woken.swap(counts.waiting);
+  }
+  counts.tornDown.notify_all();
+  if (woken.empty()) return;
+  mainQueue()->async([woken = std::move(woken)] {
+    for (const auto& retry : woken) retry();
+  });
 }
 
 }  // namespace
@@ -146,7 +184,24 @@ void initializeGStreamer() {
 }
 
 void waitForStoppedPipelines() {
-  teardownQueue().sync([] {});
+  auto& counts = census();
+  std::unique_lock lock(counts.mutex);
+  counts.tornDown.wait(lock, [&] { return counts.stopping == 0; });
+}
+
+std::size_t livePipelineCount() {
+  std::lock_guard lock(census().mutex);
+  return census().live;
+}
+
+std::size_t peakLivePipelineCount() {
+  std::lock_guard lock(census().mutex);
+  return census().peak;
+}
+
+void resetPeakLivePipelineCount() {
+  std::lock_guard lock(census().mutex);
+  census().peak = census().live;
 }
 
 struct VideoPipeline::Impl {
@@ -272,6 +327,24 @@ struct VideoPipeline::Impl {
   }
 };
 
+std::unique_ptr<VideoPipeline> VideoPipeline::make(const std::string& url, const Options& options,
+                                                   std::shared_ptr<ui::FrameSource> frames,
+                                                   std::shared_ptr<FrameTap> tap, Events events,
+                                                   std::function<void()> retry) {
+  auto& counts = census();
+  {
+    std::lock_guard lock(counts.mutex);
+    if (counts.live >= maximumLivePipelines) {
+      counts.waiting.push_back(std::move(retry));
+      return nullptr;
+    }
+    ++counts.live;
+    counts.peak = std::max(counts.peak, counts.live);
+  }
+  return std::unique_ptr<VideoPipeline>(
+      new VideoPipeline(url, options, std::move(frames), std::move(tap), std::move(events)));
+}
+
 VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
                              std::shared_ptr<ui::FrameSource> frames, std::shared_ptr<FrameTap> tap,
                              Events events)
@@ -339,12 +412,20 @@ VideoPipeline::~VideoPipeline() {
     g_source_destroy(impl_->busWatch);
     g_source_unref(impl_->busWatch);
   }
-  if (GstElement* playbin = impl_->playbin) {
-    teardownQueue().async([playbin] {
-      gst_element_set_state(playbin, GST_STATE_NULL);
-      gst_object_unref(playbin);
-    });
+  GstElement* playbin = impl_->playbin;
+  if (!playbin) {
+    releasePipeline(false);
+    return;
   }
+  {
+    std::lock_guard lock(census().mutex);
+    ++census().stopping;
+  }
+  teardownQueue().async([playbin] {
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    releasePipeline(true);
+  });
 }
 
 void VideoPipeline::setPlaying(bool playing) {

@@ -3,8 +3,14 @@
 // sink into a frame source as opaque BGRx frames. The pipeline's bus is watched on
 // the main context, so everything but the frames arrives on the main queue.
 // Made and driven on the main thread; stopping and freeing the pipeline
-// happens on a worker thread, so going away never waits for a stream.
+// happens on a small pool of workers, so going away never waits for a stream.
+//
+// Each pipeline holds decoding threads and buffers until it has been torn
+// down, so only a few may exist at once, those still being torn down
+// included: players made and dropped quickly wait for a pipeline rather than
+// pile them up.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,9 +47,12 @@ class VideoPipeline {
     bool looping = false;
   };
 
-  VideoPipeline(const std::string& url, const Options& options,
-                std::shared_ptr<ui::FrameSource> frames, std::shared_ptr<FrameTap> tap,
-                Events events);
+  // None while `maximumLivePipelines` exist: `retry` then runs once on the
+  // main queue after one of them has been torn down.
+  static std::unique_ptr<VideoPipeline> make(const std::string& url, const Options& options,
+                                             std::shared_ptr<ui::FrameSource> frames,
+                                             std::shared_ptr<FrameTap> tap, Events events,
+                                             std::function<void()> retry);
   // No frame reaches the frame source once this returns.
   ~VideoPipeline();
   VideoPipeline(const VideoPipeline&) = delete;
@@ -65,8 +74,20 @@ class VideoPipeline {
   struct Impl;
 
  private:
+  VideoPipeline(const std::string& url, const Options& options,
+                std::shared_ptr<ui::FrameSource> frames, std::shared_ptr<FrameTap> tap,
+                Events events);
+
   std::unique_ptr<Impl> impl_;
 };
+
+// How many pipelines may exist at once, made and not yet torn down.
+inline constexpr std::size_t maximumLivePipelines = 4;
+// Pipelines made and not yet torn down; any thread.
+std::size_t livePipelineCount();
+// The most that were live at once since the last reset.
+std::size_t peakLivePipelineCount();
+void resetPeakLivePipelineCount();
 
 // Once per process, before any pipeline.
 void initializeGStreamer();

@@ -188,9 +188,9 @@ bool ViewController::refusesPresentation(const ViewController& controller) const
   return true;
 }
 
-void ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
+bool ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion) {
-  if (!controller || refusesPresentation(*controller)) return;
+  if (!controller || refusesPresentation(*controller)) return false;
   auto self = shared_from_this();
   const auto style = controller->style_ == ModalPresentationStyle::automatic
                          ? ModalPresentationStyle::pageSheet
@@ -237,6 +237,7 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
     if (!completed) self->unlinkPresented();
   };
   detail::Transition::run(std::move(plan));
+  return true;
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {

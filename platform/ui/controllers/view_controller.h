@@ -119,8 +119,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::shared_ptr<NavigationController> navigationController() const;
   NavigationItem& navigationItem();
 
-  // Presentation.
-  void present(std::shared_ptr<ViewController> controller, bool animated,
+  // Presentation. False when the presentation is refused (see above).
+  bool present(std::shared_ptr<ViewController> controller, bool animated,
                std::function<void()> completion = {});
   // Dismisses what this controller presents, or else this controller when it
   // was presented.

@@ -199,9 +199,10 @@ TEST_F(Presentation,
 TEST_F(Presentation,
        PresentingWhileAlreadyPresentingIsRefusedWithAWarningAndTheCompletionNeverRuns) {
   auto other = std::make_shared<LoggingController>("other", log);
-  presenter->present(sheet, false);
+  EXPECT_TRUE(presenter->present(sheet, false));
   CapturedWarnings warnings;
-  presenter->present(other, false, noting("refused completion"));
+  EXPECT_FALSE(presenter->present(other, false, noting("refused completion")))
+      << "the caller hears of the refusal";
   advance(1);
   runMainQueueTurn();
   runMainQueueTurn();
