@@ -1,7 +1,7 @@
 #pragma once
 // Pixel comparisons and committed snapshot images, for every test executable
-// that paints. A test target names its snapshot folder with the compile
-// definition KIT_TEST_SNAPSHOTS_PATH.
+// that paints. A test target with committed snapshots links
+// tests/support/snapshots_folder.cpp, which names their folder.
 
 #include <gtest/gtest.h>
 
@@ -64,14 +64,16 @@ template <class Actual, class Expected>
          << differing << " pixels differ by more than " << tolerance << ", first " << first;
 }
 
-#ifdef KIT_TEST_SNAPSHOTS_PATH
+// The folder of the test executable's committed snapshots.
+std::filesystem::path snapshotsFolder();
+
 // Compares a painting with the committed snapshot `name`.png. With
 // KIT_UPDATE_SNAPSHOTS=1 in the environment, writes the painting as the new
 // snapshot instead (review the images before committing them).
 inline ::testing::AssertionResult matchesSnapshot(const platform::ui::Painter& painter,
                                                   const std::string& name, int tolerance = 8) {
   const std::filesystem::path snapshot =
-      std::filesystem::path(KIT_TEST_SNAPSHOTS_PATH) / (name + ".png");
+      snapshotsFolder() / (name + ".png");
   const char* update = std::getenv("KIT_UPDATE_SNAPSHOTS");
   if (update != nullptr && std::string(update) == "1") {
     painter.writePNG(snapshot);
@@ -90,6 +92,5 @@ inline ::testing::AssertionResult matchesSnapshot(const platform::ui::Painter& p
   }
   return result;
 }
-#endif
 
 }  // namespace kit::testing
