@@ -190,7 +190,7 @@ void TalvenNavigator::yieldNextInstruction(std::stop_token stopToken) {
       }
     }
     if (!keptOutput) {
-      yieldInstruction(due.task, due.remaining, stopToken);
+      yieldInstruction(due.task, std::move(due.remaining), stopToken);
       return;
     }
     if (!nfcYielded) {
@@ -202,13 +202,24 @@ void TalvenNavigator::yieldNextInstruction(std::stop_token stopToken) {
 }
 
 void TalvenNavigator::yieldInstruction(const ApplicantTask& task,
-                                       const std::vector<ApplicantTask>& remaining,
+                                       std::vector<ApplicantTask> remaining,
                                        std::stop_token stopToken) {
-  std::vector<Instruction> prefetch;
-  prefetch.reserve(remaining.size());
-  for (const auto& upcoming : remaining) prefetch.push_back(makeInstruction(upcoming, true));
+  PrefetchInstructionCache previous;
   {
     std::lock_guard lock(mutex_);
+    previous = std::exchange(prefetchInstructions_, {});
+  }
+  PrefetchInstructionCache kept;
+  std::vector<Instruction> prefetch;
+  prefetch.reserve(remaining.size());
+  for (auto& upcoming : remaining) {
+    const Instruction* known = previous.find(upcoming);
+    prefetch.push_back(known != nullptr ? *known : makeInstruction(upcoming, true));
+    kept.keep(std::move(upcoming), prefetch.back());
+  }
+  {
+    std::lock_guard lock(mutex_);
+    prefetchInstructions_ = std::move(kept);
     if (!instructionContinuation_) return;
   }
   auto instruction = makeInstruction(task, false);
