@@ -5,9 +5,11 @@
 // same reuses its instruction instead of being mapped anew, so a step costs
 // the mapping of the tasks that changed, not of all of them.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
-#include <utility>
+#include <vector>
 
 #include "Core/runtime/instruction.h"
 #include "Core/workflow/applicant_task.h"
@@ -16,13 +18,22 @@ namespace core {
 
 class PrefetchInstructionCache {
  public:
-  // The instruction made from a task identical to `task`, if one is kept.
-  const Instruction* find(const ApplicantTask& task) const;
-  void keep(ApplicantTask task, Instruction instruction);
+  using Make = std::function<Instruction(const ApplicantTask&)>;
+
+  // One instruction per task, in order: the kept one for a task identical to
+  // the one it was made from, else `make`'s. Afterwards the cache holds
+  // these tasks alone. An error of `make` passes on and empties the cache.
+  std::vector<Instruction> instructions(std::vector<ApplicantTask> tasks, const Make& make);
 
  private:
-  // By task id; two tasks of one id keep the later.
-  std::unordered_map<std::string, std::pair<ApplicantTask, Instruction>> entries_;
+  struct Entry {
+    ApplicantTask task;
+    Instruction instruction;
+    std::uint64_t step;
+  };
+  // By task id; of two tasks with one id the later is kept.
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t step_ = 0;
 };
 
 }  // namespace core

@@ -204,22 +204,19 @@ void TalvenNavigator::yieldNextInstruction(std::stop_token stopToken) {
 void TalvenNavigator::yieldInstruction(const ApplicantTask& task,
                                        std::vector<ApplicantTask> remaining,
                                        std::stop_token stopToken) {
-  PrefetchInstructionCache previous;
+  // The navigator's steps come one at a time: the cache is taken out while
+  // the mappers run, without the lock.
+  PrefetchInstructionCache cache;
   {
     std::lock_guard lock(mutex_);
-    previous = std::exchange(prefetchInstructions_, {});
+    cache = std::exchange(prefetchInstructions_, {});
   }
-  PrefetchInstructionCache kept;
-  std::vector<Instruction> prefetch;
-  prefetch.reserve(remaining.size());
-  for (auto& upcoming : remaining) {
-    const Instruction* known = previous.find(upcoming);
-    prefetch.push_back(known != nullptr ? *known : makeInstruction(upcoming, true));
-    kept.keep(std::move(upcoming), prefetch.back());
-  }
+  auto prefetch = cache.instructions(std::move(remaining), [this](const ApplicantTask& upcoming) {
+    return makeInstruction(upcoming, true);
+  });
   {
     std::lock_guard lock(mutex_);
-    prefetchInstructions_ = std::move(kept);
+    prefetchInstructions_ = std::move(cache);
     if (!instructionContinuation_) return;
   }
   auto instruction = makeInstruction(task, false);
