@@ -1,10 +1,10 @@
 // One workflow step as the navigator takes it: store (the task's completion
 // POST) then next (the run's GET, the mapping, the task's instruction and
-// the prefetch configurations of ten remaining tasks), against the local
-// service answering at once; beside the same two requests made with plain
-// libcurl on one reused handle, the run's answer parsed with nlohmann/json.
-// Goal: the navigator's step costs the client at most twice the CPU of the
-// plain requests.
+// the prefetch configurations of the remaining tasks: 10 to 640 of them),
+// against the local service answering at once; beside the same two requests
+// made with plain libcurl on one reused handle, the run's answer parsed with
+// nlohmann/json. Goal: the navigator's step costs the client at most twice
+// the CPU of the plain requests, at every number of tasks.
 //
 // The service runs in a child process, so that its work (it compresses
 // every answer, most of the CPU of a step) stays out of this process's CPU
@@ -48,9 +48,9 @@ nlohmann::json task(int index, const std::string& taskDefId, nlohmann::json conf
           {"input", nlohmann::json::object()}};
 }
 
-// A run whose current task is a face photo, with ten tasks of every mapper
-// still to come.
-std::string runAnswer() {
+// A run whose current task is a face photo, with `count` tasks of every
+// mapper still to come.
+std::string runAnswer(int count) {
   const std::vector<std::pair<std::string, nlohmann::json>> kinds = {
       {"upload_document_photo",
        {{"nfc_options", "Optional"},
@@ -61,7 +61,7 @@ std::string runAnswer() {
       {"proof_of_address", {{"capture_module", {{"module", "poa"}}}, {"region", "EU"}}},
       {"biometric_token_retrieval", nlohmann::json::object()}};
   nlohmann::json remaining = nlohmann::json::array();
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= count; ++i) {
     const auto& [kind, config] = kinds[static_cast<std::size_t>(i) % kinds.size()];
     remaining.push_back(task(i, kind, config));
   }
@@ -85,7 +85,7 @@ struct NoConsent : core::UserConsentProcessing {
 // The local service in a child process of its own, ended with this object.
 class ChildService {
  public:
-  ChildService() {
+  explicit ChildService(int taskCount) {
     int ports[2];
     if (pipe(ports) != 0) std::abort();
     child_ = fork();
@@ -93,8 +93,10 @@ class ChildService {
     if (child_ == 0) {
       // Ends with the benchmark, whatever way that ends.
       prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // Its threads take the name, so a profile can leave them out.
+      prctl(PR_SET_NAME, "bench-service");
       sandbox::SandboxService service;
-      service.script("GET", kRunPath, {{200, runAnswer()}});
+      service.script("GET", kRunPath, {{200, runAnswer(taskCount)}});
       service.script("POST", kCompletionPath, {{200, "{}"}});
       const int port = service.start();
       if (write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
@@ -122,7 +124,7 @@ class ChildService {
 
 class Fixture {
  public:
-  Fixture() {
+  explicit Fixture(int taskCount) : service_(taskCount) {
     token_ = core::testing::makeToken(service_.baseURL());
     auto store = std::make_shared<core::WorkflowTaskIdStore>();
     client_ = core::testing::makePralixNetworkClient(token_, sleeper_.sleeper(), store);
@@ -214,12 +216,12 @@ std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
 }
 
 void NavigatorStep(benchmark::State& state) {
-  Fixture f;
+  Fixture f(static_cast<int>(state.range(0)));
   for (auto _ : state) f.step();
 }
 
 void PlainCurl(benchmark::State& state) {
-  Fixture f;
+  Fixture f(static_cast<int>(state.range(0)));
   PlainCurlStep plain(f);
   for (auto _ : state) {
     if (!plain.step()) state.SkipWithError("request failed");
@@ -243,7 +245,7 @@ double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
 }
 
 void StepAgainstPlainCurl(benchmark::State& state) {
-  Fixture f;
+  Fixture f(static_cast<int>(state.range(0)));
   PlainCurlStep plain(f);
   std::vector<std::chrono::nanoseconds> ours, curl, oursCPU, curlCPU;
   for (auto _ : state) {
@@ -269,8 +271,13 @@ void StepAgainstPlainCurl(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(NavigatorStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainCurl)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(StepAgainstPlainCurl)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// The number of remaining tasks in the run.
+void taskCounts(benchmark::internal::Benchmark* b) {
+  b->ArgName("tasks")->Arg(10)->Arg(40)->Arg(160)->Arg(640);
+}
+
+BENCHMARK(NavigatorStep)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainCurl)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepAgainstPlainCurl)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

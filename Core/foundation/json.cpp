@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "Core/foundation/untyped_value.h"
@@ -249,39 +250,72 @@ JSON::JSON(const UntypedValue& value) : storage_(nullptr) {
   }
 }
 
-JSON JSON::decode(const platform::Decoder& decoder) {
-  const auto slot = decoder.singleValueContainer();
-  // Each reader in turn; the error of one that fails is of no interest.
-  auto attempt = [](auto read) -> std::optional<JSON> {
-    try {
-      return read();
-    } catch (const std::exception&) {
-      return std::nullopt;
+namespace {
+
+// The parsed value as a JSON, read in one walk without a decoder or a coding
+// path per value. The result is the one that trying the readings in turn
+// gives (object, array, number, string, boolean, date, null): a container
+// with a value of no known kind inside is read as a date if it can be, and
+// otherwise fails as a whole (nothing).
+std::optional<JSON> fromParsed(const platform::JsonValue& value,
+                               const platform::detail::Where& where,
+                               const platform::DecodingOptions& options) {
+  using Where = platform::detail::Where;
+  using Type = platform::JsonValue::value_t;
+  switch (value.type()) {
+    case Type::object: {
+      const auto& members = value.get_ref<const platform::JsonValue::object_t&>();
+      JSON::Object object;
+      object.reserve(members.size());
+      bool complete = true;
+      for (const auto& [key, member] : members) {
+        auto read = fromParsed(member, Where::member(where, key), options);
+        if (!read) {
+          complete = false;
+          break;
+        }
+        object.insert_or_assign(key, std::move(*read));
+      }
+      if (complete) return JSON::object(std::move(object));
+      break;
     }
-  };
-  // Readings that cannot succeed for the value's kind are skipped, not
-  // tried: a failed reading costs an exception, for every member of a wide
-  // object. The order stands.
-  using platform::ValueKind;
-  const ValueKind kind = decoder.valueKind();
-  if (kind == ValueKind::object) {
-    if (auto value = attempt([&] { return object(slot.decode<Object>()); })) return *value;
-  }
-  if (kind == ValueKind::array) {
-    if (auto value = attempt([&] { return array(slot.decode<Array>()); })) return *value;
-  }
-  if (kind == ValueKind::number) {
-    if (auto value = attempt([&] { return JSON(slot.decode<double>()); })) return *value;
-  }
-  if (kind == ValueKind::string) {
-    if (auto value = attempt([&] { return JSON(slot.decode<std::string>()); })) return *value;
-  }
-  if (kind == ValueKind::boolean) {
-    if (auto value = attempt([&] { return JSON(slot.decode<bool>()); })) return *value;
+    case Type::array: {
+      const auto& elements = value.get_ref<const platform::JsonValue::array_t&>();
+      JSON::Array array;
+      array.reserve(elements.size());
+      for (std::size_t i = 0; i < elements.size(); ++i) {
+        auto read = fromParsed(elements[i], Where::element(where, static_cast<int>(i)), options);
+        if (!read) break;
+        array.push_back(std::move(*read));
+      }
+      if (array.size() == elements.size()) return JSON::array(std::move(array));
+      break;
+    }
+    case Type::number_integer:
+    case Type::number_unsigned:
+    case Type::number_float:
+      return JSON(value.get<double>());
+    case Type::string:
+      return JSON(value.get_ref<const std::string&>());
+    case Type::boolean:
+      return JSON(value.get<bool>());
+    default:
+      break;
   }
   // A date strategy may read any kind.
-  if (auto value = attempt([&] { return date(slot.decode<platform::Date>()); })) return *value;
-  if (slot.decodeNil()) return JSON();
+  if (auto date = platform::detail::decodeDateIfReadable(value, where, options)) {
+    return JSON::date(*date);
+  }
+  if (value.is_null()) return JSON();
+  return std::nullopt;
+}
+
+}  // namespace
+
+JSON JSON::decode(const platform::Decoder& decoder) {
+  auto read = fromParsed(decoder.parsedValue(), platform::detail::Where::self(decoder.codingPath()),
+                         decoder.options());
+  if (read) return std::move(*read);
   throw platform::DecodingError::dataCorrupted(
       {decoder.codingPath(), "Invalid JSON value.", nullptr});
 }
@@ -339,6 +373,44 @@ bool operator==(const JSON& a, const JSON& b) {
     case JSON::Kind::object:
       return equalObjects(*a.asObject(), *b.asObject());
     case JSON::Kind::null:
+      return true;
+  }
+  return false;
+}
+
+bool JSON::isIdentical(const JSON& other) const {
+  if (kind() != other.kind()) return false;
+  switch (kind()) {
+    case Kind::number:
+      return std::bit_cast<std::uint64_t>(*asNumber()) ==
+             std::bit_cast<std::uint64_t>(*other.asNumber());
+    case Kind::string:
+      return *asString() == *other.asString();
+    case Kind::boolean:
+      return *asBoolean() == *other.asBoolean();
+    case Kind::date:
+      return std::bit_cast<std::uint64_t>(asDate()->timeIntervalSince1970()) ==
+             std::bit_cast<std::uint64_t>(other.asDate()->timeIntervalSince1970());
+    case Kind::array: {
+      const Array& elements = *asArray();
+      const Array& others = *other.asArray();
+      if (&elements == &others) return true;
+      return elements.size() == others.size() &&
+             std::equal(elements.begin(), elements.end(), others.begin(),
+                        [](const JSON& a, const JSON& b) { return a.isIdentical(b); });
+    }
+    case Kind::object: {
+      const Object& members = *asObject();
+      const Object& others = *other.asObject();
+      if (&members == &others) return true;
+      if (members.size() != others.size()) return false;
+      for (const auto& [key, value] : members) {
+        const auto found = others.find(key);
+        if (found == others.end() || !value.isIdentical(found->second)) return false;
+      }
+      return true;
+    }
+    case Kind::null:
       return true;
   }
   return false;

@@ -111,6 +111,11 @@ class JSON {
   // regardless of member order.
   friend bool operator==(const JSON& a, const JSON& b);
 
+  // The very same value: same case, strings byte for byte, numbers and dates
+  // bit for bit, arrays and objects member by member. Stricter than ==, for
+  // reusing what was worked out from an earlier value.
+  bool isIdentical(const JSON& other) const;
+
   // A hash consistent with ==.
   std::size_t hashValue() const;
 

@@ -7,17 +7,38 @@ namespace core {
 
 namespace {
 
-// The task's configuration, or none when it is null or does not decode; the
-// retry screen is shown either way, so the error is not kept.
+// The configuration as sent, with the reason as text: an unknown reason is
+// then found without an error thrown for it.
+struct SentRetryConfig {
+  std::optional<std::string> reason;
+  std::optional<std::map<std::string, TalvenCustomTranslation>> customTranslations;
+
+  static constexpr auto codingFields() {
+    return std::tuple{platform::field("reason", &SentRetryConfig::reason),
+                      platform::field("customTranslations", &SentRetryConfig::customTranslations)};
+  }
+};
+
+// The task's configuration, or none when it is null or does not decode (an
+// unknown reason too); the retry screen is shown either way, so the error is
+// not kept.
 std::optional<TalvenRetryConfig> decodedConfig(const JSON& config) {
+  std::optional<SentRetryConfig> sent;
   try {
-    return mapToCodable<std::optional<TalvenRetryConfig>>(config, platform::JSONEncoder(),
-                                                          snakeDecoder());
+    sent = mapToCodable<std::optional<SentRetryConfig>>(config, platform::JSONEncoder(),
+                                                        snakeDecoder());
   } catch (const platform::DecodingError&) {
     return std::nullopt;
   } catch (const platform::EncodingError&) {
     return std::nullopt;
   }
+  if (!sent) return std::nullopt;
+  TalvenRetryConfig decoded{std::nullopt, std::move(sent->customTranslations)};
+  if (sent->reason) {
+    decoded.reason = platform::fromRawValue<covenary::RetryReason>(*sent->reason);
+    if (!decoded.reason) return std::nullopt;
+  }
+  return decoded;
 }
 
 }  // namespace

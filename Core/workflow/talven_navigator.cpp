@@ -190,7 +190,7 @@ void TalvenNavigator::yieldNextInstruction(std::stop_token stopToken) {
       }
     }
     if (!keptOutput) {
-      yieldInstruction(due.task, due.remaining, stopToken);
+      yieldInstruction(due.task, std::move(due.remaining), stopToken);
       return;
     }
     if (!nfcYielded) {
@@ -202,13 +202,21 @@ void TalvenNavigator::yieldNextInstruction(std::stop_token stopToken) {
 }
 
 void TalvenNavigator::yieldInstruction(const ApplicantTask& task,
-                                       const std::vector<ApplicantTask>& remaining,
+                                       std::vector<ApplicantTask> remaining,
                                        std::stop_token stopToken) {
-  std::vector<Instruction> prefetch;
-  prefetch.reserve(remaining.size());
-  for (const auto& upcoming : remaining) prefetch.push_back(makeInstruction(upcoming, true));
+  // The navigator's steps come one at a time: the cache is taken out while
+  // the mappers run, without the lock.
+  PrefetchInstructionCache cache;
   {
     std::lock_guard lock(mutex_);
+    cache = std::exchange(prefetchInstructions_, {});
+  }
+  auto prefetch = cache.instructions(std::move(remaining), [this](const ApplicantTask& upcoming) {
+    return makeInstruction(upcoming, true);
+  });
+  {
+    std::lock_guard lock(mutex_);
+    prefetchInstructions_ = std::move(cache);
     if (!instructionContinuation_) return;
   }
   auto instruction = makeInstruction(task, false);

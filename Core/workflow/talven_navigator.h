@@ -23,6 +23,7 @@
 
 #include "Core/network/pralix_networking.h"
 #include "Core/runtime/navigating.h"
+#include "Core/workflow/prefetch_instruction_cache.h"
 #include "Core/workflow/talven_task_mappers.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "Core/workflow/workflow_run_repository.h"
@@ -86,7 +87,7 @@ class TalvenNavigator final : public Navigating {
 
  private:
   void yieldNextInstruction(std::stop_token stopToken);
-  void yieldInstruction(const ApplicantTask& task, const std::vector<ApplicantTask>& remaining,
+  void yieldInstruction(const ApplicantTask& task, std::vector<ApplicantTask> remaining,
                         std::stop_token stopToken);
   void yieldNFCInstruction(const covenary::DocumentModuleOutput& documentModuleOutput,
                            covenary::DocumentNFCPolicy nfcPolicy, std::stop_token stopToken);
@@ -123,6 +124,8 @@ class TalvenNavigator final : public Navigating {
   // A document task's output waiting for its NFC step.
   std::optional<covenary::DocumentModuleOutput> documentModuleOutput_;
   bool hasYieldedNFCInstruction_ = false;
+  // The last step's prefetch instructions, for the next step to reuse.
+  PrefetchInstructionCache prefetchInstructions_;
 
   // Last, so that it stops before the state it uses goes.
   std::optional<platform::Task<void>> firstElementTask_;

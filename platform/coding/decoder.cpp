@@ -191,6 +191,33 @@ Date decodeDate(const JsonValue& value, const Where& where, const DecodingOption
   throwDataCorrupted(where, "Unknown date decoding strategy.");
 }
 
+std::optional<Date> decodeDateIfReadable(const JsonValue& value, const Where& where,
+                                         const DecodingOptions& options) {
+  using Kind = DateDecodingStrategy::Kind;
+  const auto& strategy = options.dateDecodingStrategy;
+  switch (strategy.kind) {
+    case Kind::deferredToDate:
+    case Kind::secondsSince1970:
+    case Kind::millisecondsSince1970:
+      if (!value.is_number()) return std::nullopt;
+      return decodeDate(value, where, options);
+    case Kind::iso8601:
+      if (!value.is_string()) return std::nullopt;
+      return ISO8601::date(value.get_ref<const std::string&>(), false);
+    case Kind::formatted:
+      if (!value.is_string()) return std::nullopt;
+      return strategy.formatter->date(value.get_ref<const std::string&>());
+    case Kind::custom:
+      break;
+  }
+  // The caller's reader reports a value it cannot read only by throwing.
+  try {
+    return decodeDate(value, where, options);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 void throwRawValueMismatch(std::string_view typeName, std::string_view raw, const Where& where) {
   throwDataCorrupted(where, "Cannot initialize " + std::string(typeName) +
                                 " from invalid String value " + std::string(raw));
@@ -282,9 +309,13 @@ const JsonValue& memberValueAt(const JsonValue& object, std::size_t position) {
 
 MemberFinder::MemberFinder(const JsonValue& object, const Where& where,
                            const DecodingOptions& options)
-    : object_(&object), where_(&where) {
+    : object_(&object),
+      where_(&where),
+      convertKeys_(options.keyDecodingStrategy == KeyDecodingStrategy::convertFromSnakeCase) {
   if (!object.is_object()) throwNotContainer(kObjectType, object, where.path());
-  if (options.keyDecodingStrategy == KeyDecodingStrategy::convertFromSnakeCase) {
+  // A wide object's converted keys are indexed once; a narrow one is scanned
+  // below without a container (and its coding path) of its own.
+  if (convertKeys_ && MemberIndex::isWide(object.size())) {
     converting_ = std::make_unique<KeyedDecodingContainer>(
         Decoder(object, where.path(), options).container());
   }
@@ -295,6 +326,14 @@ MemberFinder::~MemberFinder() = default;
 const JsonValue* MemberFinder::find(std::string_view key) {
   if (converting_) return converting_->find(key);
   const auto& members = object_->get_ref<const JsonValue::object_t&>();
+  if (convertKeys_) {
+    // Of two members whose keys convert alike the last wins, as a keyed
+    // container finds them.
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+      if (convertsFromSnakeCaseTo(it->first, key)) return &it->second;
+    }
+    return nullptr;
+  }
   const std::size_t count = members.size();
   if (!MemberIndex::isWide(count)) {
     // Fields mostly stand in the order they are read: the scan starts after

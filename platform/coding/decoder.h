@@ -81,6 +81,10 @@ std::string decodeString(const JsonValue& value, const Where& where);
 Data decodeData(const JsonValue& value, const Where& where);
 UUID decodeUUID(const JsonValue& value, const Where& where);
 Date decodeDate(const JsonValue& value, const Where& where, const DecodingOptions& options);
+// Nothing where decodeDate would fail; throws nothing unless a custom
+// strategy's reader fails with something other than a std::exception.
+std::optional<Date> decodeDateIfReadable(const JsonValue& value, const Where& where,
+                                         const DecodingOptions& options);
 [[noreturn]] void throwRawValueMismatch(std::string_view typeName, std::string_view raw,
                                         const Where& where);
 [[noreturn]] void throwIntegerOutOfRange(std::string_view typeName, const JsonValue& value,
@@ -144,7 +148,8 @@ class MemberFinder {
   MemberIndex index_;     // wide objects
   std::size_t next_ = 0;  // narrow ones: where the next scan starts
   // Converting keys, the object is read as a keyed container does.
-  std::unique_ptr<KeyedDecodingContainer> converting_;
+  bool convertKeys_;
+  std::unique_ptr<KeyedDecodingContainer> converting_;  // wide ones
 };
 
 template <class T>
@@ -223,6 +228,9 @@ class Decoder {
   const CodingPath& codingPath() const { return path_; }
   const DecodingOptions& options() const { return *options_; }
   ValueKind valueKind() const;
+  // The parsed value at this position, for readers of free-form values that
+  // take it whole.
+  const JsonValue& parsedValue() const { return *value_; }
 
   // The value as an object; its keys go through the key strategy.
   KeyedDecodingContainer container() const;
@@ -360,6 +368,13 @@ class SingleValueDecodingContainer {
  public:
   const CodingPath& codingPath() const { return decoder_.path_; }
   bool decodeNil() const { return detail::isNull(*decoder_.value_); }
+  // The date, or nothing where decode<Date>() would fail: free-form readers
+  // try a date on values of any kind, and an error thrown for each would
+  // cost more than the reading.
+  std::optional<Date> decodeDateIfReadable() const {
+    return detail::decodeDateIfReadable(*decoder_.value_, detail::Where::self(decoder_.path_),
+                                        *decoder_.options_);
+  }
   template <class T>
   T decode() const {
     return decoder_.decode<T>();

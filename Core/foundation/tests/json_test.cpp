@@ -102,6 +102,31 @@ TEST(JSONReadTest, ValueOfNoKnownKindFailsWithInvalidJSONValueAtItsPath) {
   }
 }
 
+// Only a value that no other reading takes is offered to the date strategy:
+// null, inside containers too, stays null unless a custom reader takes it.
+TEST(JSONReadTest, OnlyACustomDateReaderTurnsNullIntoADate) {
+  const std::string text = R"({"a": null, "b": [null, "2001-01-01T00:00:00Z", 5]})";
+  const JSON plain =
+      JSON::object({{"a", nullptr}, {"b", JSON::array({nullptr, "2001-01-01T00:00:00Z", 5})}});
+  for (const auto& strategy :
+       {platform::DateDecodingStrategy::deferredToDate(),
+        platform::DateDecodingStrategy::millisecondsSince1970(),
+        platform::DateDecodingStrategy::iso8601(),
+        platform::DateDecodingStrategy::formatted(platform::DateFormatter("yyyy")),
+        jsonCompatibleDecoder().dateDecodingStrategy}) {
+    platform::JSONDecoder decoder;
+    decoder.dateDecodingStrategy = strategy;
+    EXPECT_EQ(decoder.decode<JSON>(text), plain);
+  }
+  const auto someDate = platform::Date::fromTimeIntervalSince1970(7);
+  platform::JSONDecoder anything;
+  anything.dateDecodingStrategy =
+      platform::DateDecodingStrategy::custom([&](const platform::Decoder&) { return someDate; });
+  EXPECT_EQ(anything.decode<JSON>(text),
+            JSON::object({{"a", JSON::date(someDate)},
+                          {"b", JSON::array({JSON::date(someDate), "2001-01-01T00:00:00Z", 5})}}));
+}
+
 // --- Writing -----------------------------------------------------------------
 
 TEST(JSONWriteTest, WritesObjectMembersSortedByKey) {
@@ -296,6 +321,40 @@ INSTANTIATE_TEST_SUITE_P(
         EqualityCase{"arraysOfDifferentLength", JSON::array({1}), JSON::array({1, 1}), false},
         EqualityCase{"emptyArrayIsNotEmptyObject", JSON::array({}), JSON::object({}), false}),
     kit::testing::RowName());
+
+// Identical is stricter than equal: what was worked out from one value is
+// reused for the other only when they are the same byte for byte.
+TEST(JSONIdentityTest, IdenticalOnlyWhenTheSameBitForBit) {
+  const JSON shared = parse(R"({"a": [1, "x"]})");
+  const struct {
+    const char* name;
+    JSON a;
+    JSON b;
+    bool identical;
+  } rows[] = {
+      {"sameSharedPayload", shared, shared, true},
+      {"sameMembersInAnotherOrder", parse(R"({"a":1,"b":[true,null]})"),
+       parse(R"({"b":[true,null],"a":1})"), true},
+      {"integralNumbers", JSON(2), JSON(2.0), true},
+      {"zeroAndNegativeZero", JSON(0.0), JSON(-0.0), false},
+      {"precomposedAndDecomposed", JSON("caf\u00e9"), JSON("cafe\u0301"), false},
+      {"decomposedKeyInside", JSON::object({{"caf\u00e9", 1}}), JSON::object({{"cafe\u0301", 1}}),
+       false},
+      {"differentNestedValue", parse(R"({"a":{"b":1}})"), parse(R"({"a":{"b":2}})"), false},
+      {"extraMember", parse(R"({"a":1})"), parse(R"({"a":1,"b":1})"), false},
+      {"arraysKeepOrder", JSON::array({1, 2}), JSON::array({2, 1}), false},
+      {"sameDate", JSON::date(platform::Date::fromTimeIntervalSince1970(1)),
+       JSON::date(platform::Date::fromTimeIntervalSince1970(1)), true},
+      {"dateIsNotItsNumber", JSON::date(platform::Date::fromTimeIntervalSince1970(1)), JSON(1),
+       false},
+      {"nulls", JSON(), JSON(nullptr), true},
+      {"emptyArrayIsNotEmptyObject", JSON::array({}), JSON::object({}), false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.a.isIdentical(row.b), row.identical) << row.name;
+    EXPECT_EQ(row.b.isIdentical(row.a), row.identical) << row.name;
+  }
+}
 
 TEST(JSONHashTest, UnorderedObjectsCollapseInASet) {
   std::unordered_set<JSON> set;

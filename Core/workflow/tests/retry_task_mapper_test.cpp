@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kRetryGeneric},
         MappingRow{"AMiscasedReasonDropsEverything", kRetryTask,
                    R"({"reason": "Expired_Document"})", kRetryGeneric},
+        MappingRow{"AReasonThatIsNoStringDropsTheTexts", kRetryTask,
+                   R"({"reason": 3, "customTranslations": {"k": {"headline": "H"}}})",
+                   kRetryGeneric},
+        MappingRow{"AnUnknownReasonAfterTheTextsDropsThem", kRetryTask,
+                   R"({"custom_translations": {"k": {"headline": "H"}}, "reason": "document"})",
+                   kRetryGeneric},
         MappingRow{"ATextThatIsNoStringDropsTheReason", kRetryTask,
                    R"({"reason": "expired_document", "customTranslations":
                        {"k": {"headline": "H"}, "l": {"description": 3}}})",

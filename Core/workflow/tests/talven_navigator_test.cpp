@@ -162,6 +162,46 @@ TEST_F(TalvenNavigatorTest, PollsUntilATaskThenYieldsItWithItsRemainingTasksToPr
   }
 }
 
+// The remaining tasks come again at every step; their instructions must
+// follow any change of a task, even one that leaves its configuration equal
+// (the same text in another Unicode form) but not the same.
+TEST_F(TalvenNavigatorTest, EachStepsPrefetchListFollowsTheTasksAsTheyNowAre) {
+  const std::string precomposed = "caf\u00e9", decomposed = "cafe\u0301";
+  rig.addRunWithoutWelcome(
+      {testing::taskState(
+           testing::sandboxTask("t1", "custom"),
+           {testing::sandboxTask("t2", "other", R"({"title": ")" + precomposed + R"("})"),
+            testing::sandboxTask("t3", "retry", R"({"reason": "expired_document"})"),
+            testing::sandboxTask("t4", "other", R"({"n": 1})")}),
+       testing::taskState(
+           testing::sandboxTask("t5", "custom"),
+           {testing::sandboxTask("t2", "other", R"({"title": ")" + decomposed + R"("})"),
+            testing::sandboxTask("t3", "retry", R"({"reason": "custom"})"),
+            testing::sandboxTask("t4", "other", R"({"n": 1})")})});
+  auto started = rig.start();
+  const auto first = testing::nextElement(started.stream);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(testing::elementSummary(*first), "t1 +[t2 t3 t4]");
+  started.navigator->store(JSON::object({{"x", 1}}), {true}, {});
+  started.navigator->next({});
+  const auto second = testing::nextElement(started.stream);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(testing::elementSummary(*second), "t5 +[t2 t3 t4]");
+
+  const auto& before = std::get<CaptureInstruction::Next>(first->value).prefetch;
+  const auto& after = std::get<CaptureInstruction::Next>(second->value).prefetch;
+  const auto member = [](const Instruction& instruction, const std::string& key) {
+    const auto* members = instruction.configuration.asObject();
+    return members != nullptr && members->contains(key) ? *members->at(key).asString() : "";
+  };
+  EXPECT_EQ(member(before[0], "title"), precomposed);
+  EXPECT_EQ(member(after[0], "title"), decomposed);
+  EXPECT_EQ(member(before[1], "reason"), "expired_document");
+  EXPECT_EQ(member(after[1], "reason"), "custom");
+  EXPECT_EQ(after[2].configuration, before[2].configuration);
+  EXPECT_EQ(after[2].module, before[2].module);
+}
+
 TEST_F(TalvenNavigatorTest, AFinishedRunYieldsTheFinishElementAndEndsTheStream) {
   rig.addRunWithoutWelcome({testing::waitingState(), testing::endState("finished")});
   auto started = rig.start();

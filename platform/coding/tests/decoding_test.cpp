@@ -339,5 +339,65 @@ TEST(Decoding, DateStrategies) {
   EXPECT_EQ(decoder.decode<std::vector<Date>>("[1]").at(0), Date::fromTimeIntervalSince1970(2));
 }
 
+// --- Reading a date without an error -----------------------------------------
+
+struct DateStrategyCase {
+  std::string name;
+  DateDecodingStrategy strategy;
+};
+
+// Each strategy over values of every kind, well and badly formed: the date
+// read without an error is the one decode<Date> gives, and nothing exactly
+// where decode<Date> fails.
+TEST(Decoding, DateIfReadableAgreesWithDecodingADate) {
+  const std::vector<DateStrategyCase> strategies = {
+      {"deferredToDate", DateDecodingStrategy::deferredToDate()},
+      {"secondsSince1970", DateDecodingStrategy::secondsSince1970()},
+      {"millisecondsSince1970", DateDecodingStrategy::millisecondsSince1970()},
+      {"iso8601", DateDecodingStrategy::iso8601()},
+      {"formatted", DateDecodingStrategy::formatted(DateFormatter("yyyy-MM-dd HH:mm:ss Z"))},
+      {"customText", DateDecodingStrategy::custom([](const Decoder& d) {
+         const auto text = d.singleValueContainer().decode<std::string>();
+         if (auto date = ISO8601::date(text, true)) return *date;
+         throw DecodingError::dataCorrupted({d.codingPath(), "no date", nullptr});
+       })},
+      {"customAnything", DateDecodingStrategy::custom(
+                             [](const Decoder&) { return Date::fromTimeIntervalSince1970(7); })},
+  };
+  const std::vector<std::string> values = {"0",
+                                           "10.5",
+                                           "-3",
+                                           "1e300",
+                                           "18446744073709551615",
+                                           "null",
+                                           "true",
+                                           "[]",
+                                           "{}",
+                                           R"("")",
+                                           R"("2001-01-01T02:00:00+02:00")",
+                                           R"("2001-01-01T00:00:00.250Z")",
+                                           R"("2001-02-30T00:00:00Z")",
+                                           R"("2001-01-01 00:00:10 +0000")",
+                                           R"("2001-01-01 00:00:10")",
+                                           R"("01/01/2001")"};
+  for (const auto& [name, strategy] : strategies) {
+    JSONDecoder decoder;
+    decoder.dateDecodingStrategy = strategy;
+    for (const auto& text : values) {
+      SCOPED_TRACE(name + " " + text);
+      std::optional<Date> decoded;
+      try {
+        decoded = decoder.decode<Date>(text);
+      } catch (const DecodingError&) {
+      }
+      std::optional<Date> readable;
+      decoder.withRoot(text, [&](const Decoder& root) {
+        readable = root.singleValueContainer().decodeDateIfReadable();
+      });
+      EXPECT_EQ(readable, decoded);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
