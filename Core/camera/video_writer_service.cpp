@@ -219,9 +219,10 @@ void VideoWriterService::append(const std::shared_ptr<const platform::SampleBuff
     });
     return;
   }
-  assetProcessorQueue().addOperation(
-      std::make_shared<BlockOperation>([self = shared_from_this(), sample, mediaType, writer] {
-        self->appendOnQueue(sample, mediaType, writer);
+  // The queued block's records are append's own.
+  assetProcessorQueue().addOperation(std::make_shared<BlockOperation>(
+      [self = shared_from_this(), sample, mediaType, writer, place = SourceLocation::current()] {
+        self->appendOnQueue(sample, mediaType, writer, place);
       }));
 }
 
@@ -246,7 +247,8 @@ std::optional<std::string> VideoWriterService::badSample(const platform::SampleB
 
 void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::SampleBuffer>& sample,
                                        MediaType mediaType,
-                                       const std::shared_ptr<AssetWritable>& queuedFor) {
+                                       const std::shared_ptr<AssetWritable>& queuedFor,
+                                       SourceLocation place) {
   bool recording;
   std::shared_ptr<AssetWritable> writer;
   {
@@ -258,25 +260,31 @@ void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::Sam
   // cancelled or replaced since: the finish operation queued after it waits
   // for it, so a recording keeps every sample handed over before the finish.
   if (writer != queuedFor || !isWriting(writer)) {
-    logger_->info([&] {
-      return "append: Operation early return - conditions changed. isRecording: " +
-             boolText(recording) + ", writerStatus: " + statusText(writer);
-    });
+    logger_->info(
+        [&] {
+          return "append: Operation early return - conditions changed. isRecording: " +
+                 boolText(recording) + ", writerStatus: " + statusText(writer);
+        },
+        {}, place);
     return;
   }
   const auto& target = input(mediaType);
   if (!target->isReadyForMoreMediaData()) {
-    logger_->info([&] {
-      return "append: " + std::string(platform::rawValue(mediaType)) +
-             " input not ready, dropping sample";
-    });
+    logger_->info(
+        [&] {
+          return "append: " + std::string(platform::rawValue(mediaType)) +
+                 " input not ready, dropping sample";
+        },
+        {}, place);
     return;
   }
   if (const auto problem = badSample(*sample, mediaType)) {
-    logger_->info([&] {
-      return "append: " + std::string(platform::rawValue(mediaType)) +
-             " sample dropped: " + *problem;
-    });
+    logger_->info(
+        [&] {
+          return "append: " + std::string(platform::rawValue(mediaType)) +
+                 " sample dropped: " + *problem;
+        },
+        {}, place);
     return;
   }
   const platform::MediaTime time = sample->presentationTimeStamp();
@@ -290,9 +298,11 @@ void VideoWriterService::appendOnQueue(const std::shared_ptr<const platform::Sam
   }
   if (startsSession) {
     logger_->info(
-        [&] { return "append: Initialising session with sourceTime: " + secondsText(time); });
+        [&] { return "append: Initialising session with sourceTime: " + secondsText(time); }, {},
+        place);
     writer->startSession(time);
-    logger_->info([&] { return "append: Session started with sourceTime: " + secondsText(time); });
+    logger_->info([&] { return "append: Session started with sourceTime: " + secondsText(time); },
+                  {}, place);
   }
   target->append(sample);
 }
@@ -370,15 +380,17 @@ void VideoWriterService::finishRecording() {
     shared_.finishWritingOperation = operation;
   }
   std::weak_ptr<VideoWriterService> weak = weak_from_this();
-  operation->completionBlock = [weak, writer] {
-    if (auto self = weak.lock()) self->finishWritingCompleted(writer);
+  // The completion's records are finishRecording's own.
+  operation->completionBlock = [weak, writer, place = SourceLocation::current()] {
+    if (auto self = weak.lock()) self->finishWritingCompleted(writer, place);
   };
   logger_->info("finishRecording: Queueing finish writing operation");
   assetProcessorQueue().addOperation(std::move(operation));
 }
 
-void VideoWriterService::finishWritingCompleted(const std::shared_ptr<AssetWritable>& writer) {
-  logger_->info("finishRecording: Finish writing operation completed");
+void VideoWriterService::finishWritingCompleted(const std::shared_ptr<AssetWritable>& writer,
+                                                SourceLocation place) {
+  logger_->info("finishRecording: Finish writing operation completed", {}, place);
   bool framesWritten;
   {
     std::lock_guard lock(mutex_);
@@ -390,10 +402,13 @@ void VideoWriterService::finishWritingCompleted(const std::shared_ptr<AssetWrita
     if (listener) listener->didFinishRecording(writer->outputURL());
     return;
   }
-  logger_->error([&] {
-    return "finishRecording: Invalid recording, reporting failure.\nStatus: " +
-           std::to_string(statusNumber(status)) + "\nFrames written: " + boolText(framesWritten);
-  });
+  logger_->error(
+      [&] {
+        return "finishRecording: Invalid recording, reporting failure.\nStatus: " +
+               std::to_string(statusNumber(status)) +
+               "\nFrames written: " + boolText(framesWritten);
+      },
+      {}, place);
   if (listener) listener->didFailToFinishRecording(writer->outputURL());
 }
 

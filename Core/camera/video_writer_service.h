@@ -103,11 +103,14 @@ class VideoWriterService : public VideoWriterServicing,
 
   platform::OperationQueue& assetProcessorQueue();
   void discardUnusableWriter(const std::shared_ptr<AssetWritable>& writer);
+  // `place`: where append was called, which the records name.
   void appendOnQueue(const std::shared_ptr<const platform::SampleBuffer>& sample,
-                     MediaType mediaType, const std::shared_ptr<AssetWritable>& queuedFor);
+                     MediaType mediaType, const std::shared_ptr<AssetWritable>& queuedFor,
+                     SourceLocation place);
   // Why the queue drops the sample before it reaches the writer, if it does.
   std::optional<std::string> badSample(const platform::SampleBuffer& sample, MediaType mediaType);
-  void finishWritingCompleted(const std::shared_ptr<AssetWritable>& writer);
+  // `place`: where finishRecording was called, which the records name.
+  void finishWritingCompleted(const std::shared_ptr<AssetWritable>& writer, SourceLocation place);
   const std::shared_ptr<AssetInputWritable>& input(MediaType mediaType) const;
 
   const std::shared_ptr<const AssetWriterBuilding> assetWriterBuilder_;

@@ -68,7 +68,8 @@ class SharedContainer : public platform::di::Container,
       std::shared_ptr<const portica::SdkParameters> parameters,
       std::shared_ptr<const portica::Callbacks> callbacks);
 
-  // Logs and reports one start-up failure through the run's callbacks.
+  // Logs one start-up failure and reports it through the run's onError on
+  // the main queue, once the caller has returned.
   void handleError(std::exception_ptr error);
   // Ends the current run from outside (its screen could not be shown): its
   // task is asked to stop and the error is reported as a start-up failure,
@@ -89,9 +90,6 @@ class SharedContainer : public platform::di::Container,
   void runStartUp(const std::shared_ptr<const portica::SdkParameters>& parameters,
                   const std::shared_ptr<RootContainerViewController>& rootViewController,
                   const std::shared_ptr<RunLog>& runLog, std::stop_token stopToken);
-  // Token failures are logged without the common container: the run has no
-  // token to report with, and an earlier run's must not be used.
-  void reportFailure(std::exception_ptr error, bool tokenAccepted);
 
   // Shared with the observer of the application's end, which stops the
   // current run when the application terminates (its window closed).

@@ -22,6 +22,7 @@
 #include "Core/runtime/release_on_main.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/sdk_error.h"
+#include "platform/dispatch/main_queue.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/idv_error.h"
 
@@ -174,21 +175,24 @@ void SharedContainer::runStartUp(
 }
 
 void SharedContainer::handleError(std::exception_ptr error) {
-  reportFailure(std::move(error), startUpTask_->tokenAccepted());
+  // Until the run's token is accepted there is nothing to report with, and
+  // an earlier run's token must not be used.
+  std::shared_ptr<const Logging> logger =
+      startUpTask_->tokenAccepted() ? commonContainer()()->logger()(LoggerLabel::core)
+                                    : std::make_shared<DefaultLogger>(LoggerLabel::core, nullptr);
+  logger->fatal(error, "SDK flow ended with an error");
+  auto onError = callbacks()()->onError();
+  if (!onError) return;
+  // Reported on a later turn of the main queue, never inside startSDK: a
+  // host may well release its entry object, or the screen it started from,
+  // in onError.
+  platform::mainQueue()->async(
+      [onError = std::move(onError), reported = publicError(error)] { onError(reported); });
 }
 
 void SharedContainer::endRun(std::exception_ptr error) {
   startUpTask_->stopCurrent();
   handleError(std::move(error));
-}
-
-void SharedContainer::reportFailure(std::exception_ptr error, bool tokenAccepted) {
-  std::shared_ptr<const Logging> logger =
-      tokenAccepted ? commonContainer()()->logger()(LoggerLabel::core)
-                    : std::make_shared<DefaultLogger>(LoggerLabel::core, nullptr);
-  logger->fatal(error, "SDK flow ended with an error");
-  const auto onError = callbacks()()->onError();
-  if (onError) onError(publicError(error));
 }
 
 }  // namespace core

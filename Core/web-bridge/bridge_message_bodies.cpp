@@ -100,36 +100,40 @@ PermissionDeniedFlags permissionDeniedFlags(const std::optional<UntypedValue>& b
 }
 
 std::optional<std::string> biometricTokenRequest(const std::optional<UntypedValue>& body,
-                                                 const Logging& logger) {
+                                                 const Logging& logger, SourceLocation location) {
   const auto* array = arrayOf(body);
   const auto* hash = array && !array->empty() ? array->front().get<std::string>() : nullptr;
   if (!hash) {
-    logger.error([&] {
-      return "Malformed onBiometricTokenRequested payload: " + summarizeBridgeValue(body);
-    });
+    logger.error(
+        [&] {
+          return "Malformed onBiometricTokenRequested payload: " + summarizeBridgeValue(body);
+        },
+        {}, location);
     return std::nullopt;
   }
   return *hash;
 }
 
 std::optional<GeneratedBiometricToken> generatedBiometricToken(
-    const std::optional<UntypedValue>& body, const Logging& logger) {
+    const std::optional<UntypedValue>& body, const Logging& logger, SourceLocation location) {
   const auto* array = arrayOf(body);
   const auto* hash = array && array->size() >= 2 ? (*array)[0].get<std::string>() : nullptr;
   const auto* token = array && array->size() >= 2 ? (*array)[1].get<std::string>() : nullptr;
   if (!hash || !token) {
-    logger.error([&] {
-      return "Malformed onBiometricTokenGenerated payload: " + summarizeBridgeValue(body);
-    });
+    logger.error(
+        [&] {
+          return "Malformed onBiometricTokenGenerated payload: " + summarizeBridgeValue(body);
+        },
+        {}, location);
     return std::nullopt;
   }
   return GeneratedBiometricToken{*hash, *token};
 }
 
 std::optional<ExternalLink> externalLink(const std::optional<UntypedValue>& body,
-                                         const Logging& logger) {
+                                         const Logging& logger, SourceLocation location) {
   const auto fail = [&](const std::string& what) -> std::optional<ExternalLink> {
-    logger.error([&] { return "Failed to build external link url: " + what; });
+    logger.error([&] { return "Failed to build external link url: " + what; }, {}, location);
     return std::nullopt;
   };
   const auto* array = arrayOf(body);
@@ -144,10 +148,12 @@ std::optional<ExternalLink> externalLink(const std::optional<UntypedValue>& body
     return fail(linkOrigin(response->url));
   }
   const auto target = response->target.value_or(portica::LinkTarget::overlay);
-  logger.debug([&] {
-    return "Opening external link: " + linkOrigin(response->url) +
-           " target=" + std::string(platform::rawValue(target));
-  });
+  logger.debug(
+      [&] {
+        return "Opening external link: " + linkOrigin(response->url) +
+               " target=" + std::string(platform::rawValue(target));
+      },
+      {}, location);
   return ExternalLink{*url, target};
 }
 

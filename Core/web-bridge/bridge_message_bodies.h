@@ -46,8 +46,11 @@ PermissionDeniedFlags permissionDeniedFlags(const std::optional<UntypedValue>& b
 // An "onBiometricTokenRequested" body: an array whose first element is the
 // customer user hash. A malformed body logs its type and shape only (error
 // "Malformed onBiometricTokenRequested payload: <summary>").
-std::optional<std::string> biometricTokenRequest(const std::optional<UntypedValue>& body,
-                                                 const Logging& logger);
+// The records of the three readers below name the caller's place: the
+// dispatch of the message, not the reader.
+std::optional<std::string> biometricTokenRequest(
+    const std::optional<UntypedValue>& body, const Logging& logger,
+    SourceLocation location = SourceLocation::current());
 
 struct GeneratedBiometricToken {
   std::string customerUserHash;
@@ -57,7 +60,8 @@ struct GeneratedBiometricToken {
 // text (more are ignored). Malformed: error "Malformed
 // onBiometricTokenGenerated payload: <summary>".
 std::optional<GeneratedBiometricToken> generatedBiometricToken(
-    const std::optional<UntypedValue>& body, const Logging& logger);
+    const std::optional<UntypedValue>& body, const Logging& logger,
+    SourceLocation location = SourceLocation::current());
 
 struct ExternalLink {
   platform::URL url;
@@ -71,7 +75,8 @@ struct ExternalLink {
 // tokens and personal data); success logs debug "Opening external link: "
 // with scheme and host and " target=" with the target.
 std::optional<ExternalLink> externalLink(const std::optional<UntypedValue>& body,
-                                         const Logging& logger);
+                                         const Logging& logger,
+                                         SourceLocation location = SourceLocation::current());
 
 // An "analyticsV2Send" body: an array of at least two objects, the web event
 // and its context.

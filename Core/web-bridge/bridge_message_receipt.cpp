@@ -128,17 +128,17 @@ std::string makeBridgeNonce() {
 
 bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
                           const std::string* postedNonce, std::string_view nonce,
-                          const Logging& logger) {
+                          const Logging& logger, SourceLocation location) {
   if (handlerName != kCallbackHandlerName) {
-    logger.debug("CaptureSDK sent a message that iOS SDK does not support");
+    logger.debug("CaptureSDK sent a message that iOS SDK does not support", {}, location);
     return false;
   }
   if (!isObject) {
-    logger.debug("CaptureSDK sent a message that can not be parsed");
+    logger.debug("CaptureSDK sent a message that can not be parsed", {}, location);
     return false;
   }
   if (!postedNonce || !sameNonce(*postedNonce, nonce)) {
-    logger.debug("CaptureSDK sent a message without this page's nonce");
+    logger.debug("CaptureSDK sent a message without this page's nonce", {}, location);
     return false;
   }
   return true;
@@ -147,12 +147,13 @@ bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
 std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
                                                           UntypedValue posted,
                                                           std::string_view nonce,
-                                                          const Logging& logger) {
+                                                          const Logging& logger,
+                                                          SourceLocation location) {
   auto* envelope = posted.get<UntypedMap>();
   const auto* postedNonce = envelope ? member(*envelope, kBridgeNonceKey) : nullptr;
   if (!admitsBridgeEnvelope(handlerName, envelope != nullptr,
-                            postedNonce ? postedNonce->get<std::string>() : nullptr, nonce,
-                            logger)) {
+                            postedNonce ? postedNonce->get<std::string>() : nullptr, nonce, logger,
+                            location)) {
     return std::nullopt;
   }
   // The type is read from the envelope in place: the body may hold megabytes
@@ -171,19 +172,22 @@ std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handl
   }
   if (failure) {
     logger.error(std::make_exception_ptr(BridgeMessageError(*failure)),
-                 "Could not parse message from the CaptureSDK");
+                 "Could not parse message from the CaptureSDK", {}, location);
     return std::nullopt;
   }
   std::optional<UntypedValue> body;
   if (const auto found = envelope->find("body"); found != envelope->end()) {
     body = std::move(found->second);
   }
-  logger.info([&] {
-    return "🍀🦄🦉 -> WebScriptEngine got message = " +
-           std::string(platform::rawValue(*type));
-  });
   logger.info(
-      [&] { return "🍀🦄🦉 -> WebScriptEngine body = " + summarizeBridgeValue(body); });
+      [&] {
+        return "🍀🦄🦉 -> WebScriptEngine got message = " +
+               std::string(platform::rawValue(*type));
+      },
+      {}, location);
+  logger.info(
+      [&] { return "🍀🦄🦉 -> WebScriptEngine body = " + summarizeBridgeValue(body); }, {},
+      location);
   return ReceivedBridgeMessage{*type, std::move(body)};
 }
 

@@ -53,10 +53,12 @@ std::string makeBridgeNonce();
 // The checks made before anything of a posted value is read, with the
 // records receiveBridgeMessage makes for them: the handler's name, that the
 // value is an object, and this load's nonce (`postedNonce`: the envelope's
-// "nonce" when it is text).
+// "nonce" when it is text). Here and below the records name the caller's
+// place: the engine's receipt of the message, not this helper.
 bool admitsBridgeEnvelope(std::string_view handlerName, bool isObject,
                           const std::string* postedNonce, std::string_view nonce,
-                          const Logging& logger);
+                          const Logging& logger,
+                          SourceLocation location = SourceLocation::current());
 
 struct ReceivedBridgeMessage {
   CaptureSDKCallback type;
@@ -75,10 +77,9 @@ struct ReceivedBridgeMessage {
 // which). A kept message gets two info records: its type, and a bounded
 // summary of its body.
 // The posted value is taken whole so that its body is moved, not copied.
-std::optional<ReceivedBridgeMessage> receiveBridgeMessage(std::string_view handlerName,
-                                                          UntypedValue posted,
-                                                          std::string_view nonce,
-                                                          const Logging& logger);
+std::optional<ReceivedBridgeMessage> receiveBridgeMessage(
+    std::string_view handlerName, UntypedValue posted, std::string_view nonce,
+    const Logging& logger, SourceLocation location = SourceLocation::current());
 
 // The kind and size of a value, never its contents ("array(2)", "object(3)",
 // "string(12 bytes)", "number", "boolean", "null", "none"): what records

@@ -181,10 +181,11 @@ TEST_P(EntryInvalidToken, StillPresentsAndReturnsThenTheErrorArrivesAndTheScreen
   kit->start(*rig.presenter, ModalPresentationStyle::fullScreen, row.animated);
 
   EXPECT_NE(rig.presentedRoot(), nullptr);
-  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidToken"});
-  // The dismissal was queued before the presentation began; the main loop
-  // comes to it long before a slide in has ended.
+  EXPECT_TRUE(rig.outcomes().empty()) << "not before start has returned";
+  // The error was queued before the presentation began; the main loop comes
+  // to it, and to the dismissal, long before a slide in has ended.
   runMainQueueTurn();
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidToken"});
   settle();
   EXPECT_EQ(rig.presenter->presentedViewController(), nullptr);
   EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidToken"});
@@ -199,9 +200,36 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryInvalidToken,
 // dereferences it.
 TEST_F(EntryPresentation, NullParametersAreRefusedThroughOnError) {
   rig.entry(nullptr)->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
-  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidSdkParameter"});
   runMainQueueTurn();
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"error invalidSdkParameter"});
   settle();
+  EXPECT_EQ(rig.presenter->presentedViewController(), nullptr);
+}
+
+// A host may release its entry object in onError: start must be over by
+// then, or it would go on in freed memory.
+TEST_F(EntryPresentation, AHostMayReleaseTheObjectInsideOnError) {
+  std::shared_ptr<Umbrix> kit;
+  int errors = 0;
+  kit = std::make_shared<Umbrix>(
+      std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}),
+      std::make_shared<const portica::Callbacks>(
+          nullptr,
+          [&](const portica::IdvError&) {
+            ++errors;
+            kit.reset();
+          },
+          nullptr));
+  const std::weak_ptr<Umbrix> released = kit;
+  kit->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  EXPECT_EQ(errors, 0) << "onError came inside start";
+  EXPECT_FALSE(released.expired());
+
+  runMainQueueTurn();
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(released.expired());
+  settle();
+  EXPECT_EQ(errors, 1);
   EXPECT_EQ(rig.presenter->presentedViewController(), nullptr);
 }
 

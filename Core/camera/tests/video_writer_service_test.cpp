@@ -263,6 +263,8 @@ TEST_F(VideoWriterServiceTest, AFinishWithoutSamplesIsReportedAsAFailure) {
     if (record.level == Logging::Level::error &&
         record.message.ends_with("\nFrames written: false")) {
       reported = true;
+      // It leaves the device: it names the operation, not the completion.
+      EXPECT_NE(record.function.find("finishRecording()"), std::string::npos) << record.function;
     }
   }
   EXPECT_TRUE(reported);
@@ -322,6 +324,30 @@ TEST_F(VideoWriterServiceTest, APreparationInAStartIsRecordedAsPrepareRecording)
   EXPECT_EQ(preparation, (std::vector<std::string>{"prepareRecording: pre-building AVAssetWriter",
                                                    "prepareRecording: writer ready, status 1"}));
   service->cancelRecording();
+}
+
+// The queue's work belongs to the operation that queued it: its records
+// name append and finishRecording.
+TEST_F(VideoWriterServiceTest, TheQueuedWorksRecordsNameTheOperationThatQueuedIt) {
+  auto service = makeService();
+  service->startRecording();
+  appendWhenReady(*service, kit::testing::videoSample(64, 36, 0, at(600)), MediaType::video);
+  appendWhenReady(*service, kit::testing::videoSample(64, 36, 1, at(600)), MediaType::video);
+  service->finishRecording();
+  ASSERT_EQ(delegate->outcome().first, "finish");
+  std::size_t checked = 0;
+  for (const auto& record : logger->records()) {
+    for (const std::string operation : {"append", "finishRecording"}) {
+      if (!record.message.starts_with(operation + ":")) continue;
+      ++checked;
+      EXPECT_NE(record.function.find("::" + operation + "("), std::string::npos)
+          << record.message << " names " << record.function;
+    }
+  }
+  EXPECT_TRUE(logger->has("append: Session started with sourceTime: 1.000000"));
+  EXPECT_TRUE(logger->has("append: video sample dropped"));
+  EXPECT_TRUE(logger->has("finishRecording: Finish writing operation completed"));
+  EXPECT_GE(checked, 4u);
 }
 
 TEST_F(VideoWriterServiceTest, ANewRecordingAfterACompletedOneKeepsItsFile) {

@@ -1,5 +1,6 @@
 // Start-up failures that end a run before its task starts: reported through
-// onError before startSDK returns, the root container returned all the same.
+// onError on the main queue once startSDK has returned, the root container
+// returned all the same.
 // A token failure leaves nothing of the run behind and never reaches the
 // common container (it would report under no token, or under an earlier
 // run's); a step failure comes after the translation providers.
@@ -48,10 +49,17 @@ class StartUpFailureFixture {
 
   ~StartUpFailureFixture() {
     // The dismissals that the failures queued.
-    bool drained = false;
-    platform::mainQueue()->async([&] { drained = true; });
-    platform::MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(5));
+    drainMainQueue();
     manager->reset();
+  }
+
+  // Runs what the main queue holds now, and what that queues in turn.
+  static void drainMainQueue() {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool drained = false;
+      platform::mainQueue()->async([&] { drained = true; });
+      platform::MainQueue::runUntil([&] { return drained; }, std::chrono::seconds(5));
+    }
   }
 
   std::shared_ptr<platform::ui::controllers::ViewController> start(
@@ -82,7 +90,7 @@ struct FailureRow {
 class StartUpFailures : public StartUpFailureFixture,
                         public ::testing::TestWithParam<FailureRow> {};
 
-TEST_P(StartUpFailures, AreReportedBeforeStartSDKReturns) {
+TEST_P(StartUpFailures, AreReportedOnTheMainQueueOnceStartSDKHasReturned) {
   const auto& row = GetParam();
   std::shared_ptr<const portica::SdkParameters> parameters;
   if (row.kind == Kind::talven) {
@@ -94,10 +102,18 @@ TEST_P(StartUpFailures, AreReportedBeforeStartSDKReturns) {
   const auto root = start(parameters);
 
   ASSERT_NE(std::dynamic_pointer_cast<RootContainerViewController>(root), nullptr);
+  EXPECT_TRUE(outcomes(recorded).empty()) << "not inside startSDK";
+  drainMainQueue();
   EXPECT_EQ(outcomes(recorded),
             std::vector<std::string>{"error " + std::string(portica::caseName(row.reported))});
   // Token failures are logged where the run's reports cannot go.
   EXPECT_EQ(logger->count(kFlowEnded), row.isTokenFailure ? 0u : 1u);
+  const auto records = logger->records();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i] != kFlowEnded) continue;
+    const auto function = logger->functions()[i];
+    EXPECT_NE(function.find("handleError("), std::string::npos) << function;
+  }
   EXPECT_EQ(registeredTranslationFactories(), row.isTokenFailure ? 0u : 3u);
 }
 
@@ -148,6 +164,7 @@ TEST_F(StartUpTokenFailure, NullParametersOrANullStepAreInvalidParameters) {
   EXPECT_NE(std::dynamic_pointer_cast<RootContainerViewController>(start(nullptr)), nullptr);
   start(std::make_shared<portica::ClassicParameters>(rawToken({}, {}), Steps{document(), nullptr},
                                                      portica::Configuration{}));
+  drainMainQueue();
   EXPECT_EQ(outcomes(recorded),
             (std::vector<std::string>{"error invalidSdkParameter", "error invalidSdkParameter"}));
 }
@@ -168,6 +185,7 @@ TEST_F(StartUpTokenFailure, AfterAnEarlierRunIsNotReportedUnderItsToken) {
   ASSERT_EQ(logger->count(kFlowEnded), 1u);
 
   start(std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}));
+  drainMainQueue();
   EXPECT_EQ(outcomes(recorded),
             (std::vector<std::string>{"error missingSteps", "error invalidToken"}));
   EXPECT_EQ(logger->count(kFlowEnded), 1u);
@@ -191,6 +209,7 @@ TEST_F(StartUpTokenFailure, AThrowingOnErrorOfTheIntegratorDoesNotLeaveStartSDK)
   EXPECT_NO_THROW(container->startSDK(
       std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{}),
       callbacks));
+  EXPECT_NO_THROW(drainMainQueue());
 }
 
 TEST_F(StartUpTokenFailure, KeepsTheRunsParametersAndCallbacks) {

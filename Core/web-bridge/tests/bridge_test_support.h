@@ -2,6 +2,8 @@
 // Helpers shared by the web-bridge tests: the recording logger, and short
 // ways to write the values a page posts.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -22,7 +24,7 @@ using BridgeLogRecorder = start_up_testing::RecordingLogger;
 class BridgeErrorRecorder final : public Logging {
  public:
   void log(Level level, std::exception_ptr error, LogMessageProducer message, UntypedMap,
-           SourceLocation) const override {
+           SourceLocation location) const override {
     std::string record = std::string(platform::rawValue(level)) + " " + message().value;
     std::string withError = record;
     if (error) {
@@ -37,6 +39,7 @@ class BridgeErrorRecorder final : public Logging {
     std::lock_guard lock(mutex_);
     records_.push_back(std::move(record));
     recordsWithErrors_.push_back(std::move(withError));
+    functions_.push_back(location.function_name());
   }
   std::vector<std::string> records() const {
     std::lock_guard lock(mutex_);
@@ -51,12 +54,30 @@ class BridgeErrorRecorder final : public Logging {
     std::lock_guard lock(mutex_);
     return recordsWithErrors_;
   }
+  // The function each record names, in the same order.
+  std::vector<std::string> functions() const {
+    std::lock_guard lock(mutex_);
+    return functions_;
+  }
 
  private:
   mutable std::mutex mutex_;
   mutable std::vector<std::string> records_;
   mutable std::vector<std::string> recordsWithErrors_;
+  mutable std::vector<std::string> functions_;
 };
+
+// Whether every record names the function: the operation the records
+// belong to, not a helper it calls.
+template <class Recorder>
+::testing::AssertionResult everyRecordNames(const Recorder& logger, const std::string& function) {
+  for (const auto& named : logger.functions()) {
+    if (named.find(function) == std::string::npos) {
+      return ::testing::AssertionFailure() << "a record names " << named;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // Every record joined, for searching what no record may hold.
 inline std::string allText(const BridgeLogRecorder& logger) {

@@ -239,6 +239,8 @@ TEST_F(CaptureSDKRunnerTest, AMalformedBiometricMessageLogsItsShapeOnly) {
   EXPECT_EQ(logger->records(), (std::vector<std::string>{
                                    "error Malformed onBiometricTokenGenerated payload: array(1)",
                                    "error Malformed onBiometricTokenRequested payload: array(1)"}));
+  // The records belong to the dispatch of the message.
+  EXPECT_TRUE(bridge_testing::everyRecordNames(*logger, "webViewScriptEngineDidReceive("));
   EXPECT_TRUE(delegate->calls.empty());
 }
 
@@ -271,6 +273,7 @@ TEST_P(CaptureSDKRunnerLinks, OpenOnALaterTurnOrAreRejected) {
               (std::vector<std::string>{"didNavigateToExternalLink(" + param.opened + ")"}));
   }
   EXPECT_EQ(logger->records(), (std::vector<std::string>{param.record}));
+  EXPECT_TRUE(bridge_testing::everyRecordNames(*logger, "webViewScriptEngineDidReceive("));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -159,6 +159,8 @@ TEST_F(WebViewScriptEngineTest, OnlyAnObjectWithTheLoadsNonceIsTakenForConversio
               row.record ? std::vector<std::string>{row.record} : std::vector<std::string>{})
         << row.name;
   }
+  // The records belong to the engine's receipt of the message.
+  EXPECT_TRUE(bridge_testing::everyRecordNames(*logger, "WebViewScriptEngine::shouldReceive("));
 }
 
 TEST_F(WebViewScriptEngineTest, BeforeAnyConfigurationNothingIsAccepted) {
@@ -173,6 +175,7 @@ TEST_F(WebViewScriptEngineTest, AMessageAfterTheDelegateWentIsDropped) {
   engine.didReceive(envelope(nonce));
   EXPECT_EQ(logger->count("info 🍀🦄🦉 -> WebScriptEngine got message = captureModuleFinish"),
             1u);
+  EXPECT_TRUE(bridge_testing::everyRecordNames(*logger, "WebViewScriptEngine::didReceive("));
 }
 
 TEST_F(WebViewScriptEngineTest, ARefusedValueIsAParseFailureSayingWhatFailed) {
