@@ -104,8 +104,8 @@ class EntryBusyPresenter : public EntryRun, public ::testing::WithParamInterface
 };
 
 // The presenter already shows a screen of the application's: the kit's is
-// refused, and the run ends with one error at once instead of going on
-// unseen to onComplete.
+// refused, and the run ends with one error instead of going on unseen to
+// onComplete.
 TEST_P(EntryBusyPresenter, ARefusedScreenEndsTheRunWithOneErrorAndNothingRunsUnseen) {
   const auto& row = GetParam();
   rig.face->script = Face::passes;
@@ -117,7 +117,7 @@ TEST_P(EntryBusyPresenter, ARefusedScreenEndsTheRunWithOneErrorAndNothingRunsUns
                                                                          portica::Configuration{}))
       ->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
 
-  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{row.outcome});
+  EXPECT_TRUE(rig.outcomes().empty()) << "heard once start has returned, from the main queue";
   EXPECT_EQ(rig.presenter->presentedViewController(), own) << "the application's screen stays";
   EXPECT_NE(warnings.text().find("which is already presenting"), std::string::npos)
       << warnings.text();
