@@ -11,6 +11,11 @@
 // tested too), then the whole window painted at scale 2 as the desktop
 // window paints a frame. Goal: under one 60 Hz frame (16.7 ms). Beside it
 // the action, the update and the same paint without input.
+//
+// Keys after a huge paste: 8 MB pasted into a focused field leaves it at the
+// length cap; then a BackSpace and a letter, each re-laying out the field's
+// text with Pango (no cache: each text is new), against Pango measuring the
+// capped text twice, the least either key must do.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,8 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/text_editing.h"
+#include "platform/ui/input/tree_input.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
@@ -159,6 +166,59 @@ void BM_ActionUpdateAndRepaint(benchmark::State& state) {
     state.SkipWithError("the action changed nothing");
 }
 BENCHMARK(BM_ActionUpdateAndRepaint)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+struct NameScreen {
+  View body() const {
+    auto name = useState(std::string());
+    return VStack({.spacing = 8},
+                  {Text("Your name"),
+                   TextField("Name", name.binding()).accessibilityIdentifier("name"), Spacer()})
+        .padding(24);
+  }
+};
+
+void BM_KeysAfterHugePaste(benchmark::State& state) {
+  auto& application = Application::shared();
+  application.setClock(std::make_shared<VirtualClock>());
+  application.setTextMeasurer(std::make_shared<PangoTextMeasurer>());
+  auto controller = std::make_shared<HostingController>(View(NameScreen{}));
+  auto window = std::make_shared<Window>();
+  window->setRootViewController(controller);
+  window->layoutIfNeeded();
+  const Point field = controller->view()->convert(
+      Inspector(controller->tree()).find("name")->frame().center(), nullptr);
+  sendPointerEvent(*window, {PointerPhase::down, field, std::chrono::milliseconds(0)});
+  sendPointerEvent(*window, {PointerPhase::up, field, std::chrono::milliseconds(10)});
+  std::string pasted(8 << 20, 'x');
+  for (std::size_t i = 0; i < pasted.size(); i += 7) pasted[i] = ' ';
+  sendTextInputEvent(*window, {TextInputKind::insert, std::move(pasted)});
+  char letter = 'a';
+  for (auto _ : state) {
+    sendTextInputEvent(*window, {TextInputKind::deleteBackward, {}});
+    sendTextInputEvent(*window, {TextInputKind::insert, std::string(1, letter)});
+    letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+  }
+  Node* node = firstTextField(*Inspector(controller->tree()).find("name"));
+  if (dynamic_cast<const TextFieldImpl&>(node->impl()).text().get().size() != kMaximumTextLength)
+    state.SkipWithError("the field is not at the length cap");
+}
+BENCHMARK(BM_KeysAfterHugePaste)->Unit(benchmark::kMillisecond);
+
+void BM_PangoMeasuresTheCappedText(benchmark::State& state) {
+  PangoTextMeasurer measurer;
+  std::string text(kMaximumTextLength, 'x');
+  for (std::size_t i = 0; i < text.size(); i += 7) text[i] = ' ';
+  const TextStyle style = Font::body().textStyle(DynamicTypeSize::large);
+  char letter = 'a';
+  for (auto _ : state) {
+    text.back() = letter;
+    benchmark::DoNotOptimize(measurer.measure(text, style, std::nullopt));
+    benchmark::DoNotOptimize(
+        measurer.measure(std::string_view(text).substr(0, text.size() - 1), style, std::nullopt));
+    letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+  }
+}
+BENCHMARK(BM_PangoMeasuresTheCappedText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

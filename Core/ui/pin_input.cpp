@@ -1,8 +1,10 @@
 #include "Core/ui/pin_input.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/graphics/hex_scan.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/basic_views.h"
+#include "platform/ui/controllers/warning.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/image.h"
@@ -42,6 +45,14 @@ struct Progress {
 };
 
 }  // namespace
+
+PINInput::ViewState::ViewState(std::string pin, long long pinLength)
+    : pin_(std::move(pin)), pinLength_(std::clamp(pinLength, 0LL, kMaximumPINLength)) {
+  if (pinLength_ != pinLength) {
+    ui::controllers::logWarning("A PIN input of " + std::to_string(pinLength) + " cells shows " +
+                                std::to_string(pinLength_) + ".");
+  }
+}
 
 ui::View PINInput::body() const {
   const auto theme = ui::useEnvironment<TokensThemeKey>();

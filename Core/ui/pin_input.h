@@ -11,11 +11,14 @@
 namespace core {
 
 struct PINInput {
+  // The most cells: a PIN is a short code, and each cell is laid out.
+  static constexpr long long kMaximumPINLength = 12;
+
   class ViewState {
    public:
-    // A negative length is taken as 0.
-    ViewState(std::string pin, long long pinLength)
-        : pin_(std::move(pin)), pinLength_(pinLength < 0 ? 0 : pinLength) {}
+    // A length outside 0 ... kMaximumPINLength is a caller error: it is
+    // clamped into that range, with a warning on the log.
+    ViewState(std::string pin, long long pinLength);
 
     // The characters entered so far, shown as they are.
     const std::string& pin() const { return pin_; }

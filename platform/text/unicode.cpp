@@ -41,6 +41,22 @@ bool isValidUtf8(std::string_view text) {
   return valid;
 }
 
+std::string validUtf8(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  forEachPieceBetweenNuls(text, [&](std::string_view piece, bool endsWithNul) {
+    if (g_utf8_validate_len(piece.data(), piece.size(), nullptr)) {
+      result += piece;
+    } else {
+      const std::unique_ptr<gchar, GFree> valid(
+          g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())));
+      result += valid.get();
+    }
+    if (endsWithNul) result.push_back('\0');
+  });
+  return result;
+}
+
 std::optional<std::u32string> unicodeScalars(std::string_view utf8) {
   if (!isValidUtf8(utf8)) return std::nullopt;
   std::u32string result;

@@ -12,6 +12,10 @@ namespace platform {
 // Whether the text is valid UTF-8 (NUL characters included).
 bool isValidUtf8(std::string_view text);
 
+// The text with each byte that starts no valid sequence replaced by U+FFFD;
+// valid text comes back unchanged.
+std::string validUtf8(std::string_view text);
+
 // The code points of the text; none when it is not valid UTF-8.
 std::optional<std::u32string> unicodeScalars(std::string_view utf8);
 

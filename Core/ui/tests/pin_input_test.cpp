@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,57 @@ TEST(PINInput, ANegativeLengthIsTakenAsZero) {
   EXPECT_EQ(PINInput::ViewState("1", 4).pinLength(), 4);
   EXPECT_EQ(PINInput::ViewState("1", 4).pin(), "1");
 }
+
+struct PinLengthRow {
+  std::string name;
+  long long asked;
+  long long cells;
+  // What the log says of it; empty: nothing.
+  std::string warning;
+};
+
+void PrintTo(const PinLengthRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class PinLengthTest : public ::testing::TestWithParam<PinLengthRow> {};
+
+// A length past what a PIN can be, or below zero, is clamped with a warning,
+// and the display is built without failing.
+TEST_P(PinLengthTest, IsClampedIntoWhatAPINCanBe) {
+  const PinLengthRow& row = GetParam();
+  ::testing::internal::CaptureStderr();
+  PINInput::ViewState state("12", row.asked);
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state.pinLength(), row.cells);
+  if (row.warning.empty()) {
+    EXPECT_EQ(logged, "");
+  } else {
+    EXPECT_NE(logged.find(row.warning), std::string::npos) << logged;
+  }
+  std::optional<PinTree> pin;
+  ASSERT_NO_THROW(pin.emplace(state));
+  EXPECT_EQ(pin->cells().size(), static_cast<std::size_t>(row.cells));
+  std::string value;
+  for (long long i = 0; i < row.cells; ++i) value += (i ? " " : "") + (i < 2 ? kPinBullet : "-");
+  EXPECT_EQ(pin->inspector.element("pin-input")->value, value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, PinLengthTest,
+    ::testing::Values(
+        PinLengthRow{"six", 6, 6, ""},
+        PinLengthRow{"the most", PINInput::kMaximumPINLength, PINInput::kMaximumPINLength, ""},
+        PinLengthRow{"one past the most", PINInput::kMaximumPINLength + 1,
+                     PINInput::kMaximumPINLength, "A PIN input of 13 cells shows 12."},
+        PinLengthRow{"two to the fortieth", 1LL << 40, PINInput::kMaximumPINLength,
+                     "A PIN input of 1099511627776 cells shows 12."},
+        PinLengthRow{"the largest integer", std::numeric_limits<long long>::max(),
+                     PINInput::kMaximumPINLength, "cells shows 12."},
+        PinLengthRow{"minus one", -1, 0, "A PIN input of -1 cells shows 0."},
+        PinLengthRow{"the smallest integer", std::numeric_limits<long long>::min(), 0,
+                     "cells shows 0."}),
+    kit::testing::RowName());
 
 TEST(PINInput, TheCursorBlinksEverySixTenthsWhileTheCodeIsIncomplete) {
   PinTree pin({"1", 3});

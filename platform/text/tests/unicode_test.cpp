@@ -40,6 +40,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ScalarsCase{"invalidAfterNul", "a\0\xFF"s, std::nullopt}),
     kit::testing::RowName());
 
+struct RepairCase {
+  std::string name;
+  std::string text;
+  std::string expected;
+};
+
+class ValidUtf8Test : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(ValidUtf8Test, ReplacesEachBrokenByte) {
+  const std::string repaired = validUtf8(GetParam().text);
+  EXPECT_EQ(repaired, GetParam().expected);
+  EXPECT_TRUE(isValidUtf8(repaired));
+}
+
+const std::string kReplacement = "\uFFFD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidUtf8Test,
+    ::testing::Values(
+        RepairCase{"validUnchanged", "a\u00e9\u20ac\U0001F600", "a\u00e9\u20ac\U0001F600"},
+        RepairCase{"nulIsACharacter", "a\0b"s, "a\0b"s},
+        RepairCase{"strayByte",
+                   "a\xFF"
+                   "z",
+                   "a" + kReplacement + "z"},
+        RepairCase{"overlong", "\xC0\xAF", kReplacement + kReplacement},
+        RepairCase{"surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+        RepairCase{"truncatedAtTheEnd", "a\xE2\x82", "a" + kReplacement + kReplacement},
+        RepairCase{"brokenAroundNul", "\xFF\0\xFF"s, kReplacement + "\0"s + kReplacement}),
+    kit::testing::RowName());
+
 struct DecompositionCase {
   std::string name;
   std::string text;

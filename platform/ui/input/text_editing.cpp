@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/hex_scan.h"
+#include "platform/text/unicode.h"
 
 namespace platform::ui {
 namespace {
@@ -32,6 +33,13 @@ std::size_t nextBoundary(const std::string& text, std::size_t offset) {
   return text.size();
 }
 
+// Code points; a byte that is not valid UTF-8 counts as one.
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char byte : text) count += isContinuationByte(byte) ? 0 : 1;
+  return count;
+}
+
 TextEditingState replaceSelection(TextEditingState state, const std::string& with) {
   const std::size_t start = state.selectionStart();
   state.text.replace(start, state.selectionEnd() - start, with);
@@ -57,6 +65,23 @@ std::string TextEditingState::selectedText() const {
   return text.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
+std::string insertableText(std::string_view text, std::size_t room) {
+  std::string result;
+  if (room == 0) return result;
+  const std::string valid = validUtf8(text);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(valid[i]);
+    if (byte < 0x20 || byte == 0x7F) continue;
+    if (!isContinuationByte(valid[i])) {
+      if (characters == room) break;
+      ++characters;
+    }
+    result += valid[i];
+  }
+  return result;
+}
+
 std::size_t characterStartAtOrBefore(const std::string& text, std::size_t offset) {
   offset = offset < text.size() ? offset : text.size();
   while (offset > 0 && offset < text.size() && isContinuationByte(text[offset])) --offset;
@@ -68,8 +93,14 @@ TextEditingState applyTextInput(TextEditingState state, const TextInputEvent& ev
   state.anchor = characterStartAtOrBefore(state.text, state.anchor);
   const bool extends = event.extendsSelection;
   switch (event.kind) {
-    case TextInputKind::insert:
-      return replaceSelection(std::move(state), event.text);
+    case TextInputKind::insert: {
+      // The selection gives its room to what replaces it.
+      const std::size_t kept = characterCount(state.text) - characterCount(state.selectedText());
+      const std::size_t room = kept < kMaximumTextLength ? kMaximumTextLength - kept : 0;
+      std::string inserted = insertableText(event.text, room);
+      if (inserted.empty() && !event.text.empty()) return state;
+      return replaceSelection(std::move(state), inserted);
+    }
     case TextInputKind::deleteBackward:
       if (!state.hasSelection()) {
         // One UTF-8 character, as input methods expect of a backspace.

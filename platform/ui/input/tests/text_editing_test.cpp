@@ -99,8 +99,100 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AnOffsetInsideACharacterCountsFromItsStart",
                  {"\xC3\xA9", 1, 1},
                  {typed("x")},
-                 {"x\xC3\xA9", 1, 1}}),
+                 {"x\xC3\xA9", 1, 1}},
+        EditCase{"ABrokenByteGoesInAsAReplacementCharacter",
+                 {"", 0, 0},
+                 {typed("a\xFF"
+                        "b\xE2\x82")},
+                 {"a\uFFFD"
+                  "b\uFFFD\uFFFD",
+                  11, 11}},
+        EditCase{"ControlCharactersDoNotGoIn",
+                 {"", 0, 0},
+                 {typed(std::string("a\0b\tc\x1B\x7F"
+                                    "d\r\n",
+                                    10))},
+                 {"abcd", 4, 4}},
+        EditCase{"TypingOnlyAControlCharacterLeavesTheSelection",
+                 {"abcd", 1, 3},
+                 {typed(std::string(1, '\0')), typed("\x08")},
+                 {"abcd", 1, 3}}),
     kit::testing::RowName());
+
+// The length cap, in characters (code points): a paste inserts what fits.
+struct CapCase {
+  std::string name;
+  TextEditingState before;
+  std::string pasted;
+  std::string text;
+};
+
+void PrintTo(const CapCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class TextLengthCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(TextLengthCap, InsertsWhatFits) {
+  const auto& row = GetParam();
+  const TextEditingState state = applyTextInput(row.before, typed(row.pasted));
+  // Compared whole but not printed: the texts run to thousands of characters.
+  EXPECT_EQ(state.text.size(), row.text.size());
+  EXPECT_TRUE(state.text == row.text);
+  // The caret follows what went in.
+  EXPECT_EQ(state.caret, row.text.size() - (row.before.text.size() - row.before.selectionEnd()));
+  EXPECT_FALSE(state.hasSelection());
+}
+
+const std::size_t kCap = kMaximumTextLength;
+std::string repeated(std::size_t count, const std::string& character) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += character;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextLengthCap,
+                         ::testing::Values(CapCase{"AHugePasteFillsUpToTheCapAtTheCaret",
+                                                   {"ab", 1, 1},
+                                                   repeated(2 * kCap, "x"),
+                                                   "a" + repeated(kCap - 2, "x") + "b"},
+                                           CapCase{"CharactersCountNotBytes",
+                                                   {"", 0, 0},
+                                                   repeated(kCap + 1, "\xC3\xA9"),
+                                                   repeated(kCap, "\xC3\xA9")},
+                                           CapCase{"AFullTextTakesNoMore",
+                                                   {repeated(kCap, "x"), kCap, kCap},
+                                                   "y",
+                                                   repeated(kCap, "x")},
+                                           CapCase{"TheSelectionMakesRoom",
+                                                   {repeated(kCap, "x"), 0, kCap},
+                                                   repeated(kCap + 5, "y"),
+                                                   repeated(kCap, "y")},
+                                           CapCase{"DroppedControlsTakeNoRoom",
+                                                   {repeated(kCap - 2, "x"), kCap - 2, kCap - 2},
+                                                   std::string(3, '\0') + "abc",
+                                                   repeated(kCap - 2, "x") + "ab"},
+                                           CapCase{"ALongerTextFromTheOwnerTakesNoMore",
+                                                   {repeated(kCap + 3, "x"), 0, 0},
+                                                   "y",
+                                                   repeated(kCap + 3, "x")}),
+                         kit::testing::RowName());
+
+TEST(TextLengthCap, AFullTextTakesTypingAgainOnceShortened) {
+  TextEditingState state = applyTextInput({}, typed(repeated(2 * kCap, "x")));
+  state = applyTextInput(state, key(deleteBackward));
+  state = applyTextInput(state, typed("yz"));
+  EXPECT_TRUE(state.text == repeated(kCap - 1, "x") + "y");
+}
+
+TEST(InsertableText, CutsAfterWholeCharacters) {
+  EXPECT_EQ(insertableText("a\xC3\xA9\U0001F600b", 3), "a\xC3\xA9\U0001F600");
+  EXPECT_EQ(insertableText("\x01\x02"
+                           "ab",
+                           1),
+            "a");
+  EXPECT_EQ(insertableText("ab", 0), "");
+}
 
 TEST(TextEditingState, TheSelectedTextLiesBetweenAnchorAndCaretEitherWay) {
   EXPECT_EQ((TextEditingState{"abcd", 1, 3}.selectedText()), "bc");

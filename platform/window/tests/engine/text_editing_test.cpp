@@ -2,6 +2,7 @@
 // moves, selection, deletion and the desktop's clipboard, and the selection
 // and caret on screen.
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/text_editing.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
@@ -137,6 +139,39 @@ TEST_F(TextEditingThroughX, CutCopyAndPasteGoThroughTheClipboard) {
   keysThroughX({"ctrl+v"});
   ASSERT_TRUE(waitFor([&] { return text == "abcdb"; })) << text;
   EXPECT_EQ(hosted->tree()->keyboardFocus(), field());
+}
+
+// A paste far past the length cap fills the field up to it, as one line
+// without control characters; a full field takes no more keys until one
+// is deleted.
+TEST_F(TextEditingThroughX, APasteInsertsWhatFitsAndAFullFieldTakesNoMoreKeys) {
+  hosted = std::make_shared<ui::controllers::HostingController>(Form{&text});
+  ASSERT_NO_FATAL_FAILURE(openAndClickField(hosted, "text-editing-cap", "field"));
+  // Each line is "abc " in the field: the tab and the escape go, the line
+  // break becomes a space.
+  // A quarter of a megabyte: 32 times what fits.
+  std::string pasted;
+  for (std::size_t i = 0; i < 32 * ui::kMaximumTextLength / 4; ++i) pasted += "ab\tc\x1B\r\n";
+  std::string full;
+  for (std::size_t i = 0; i < ui::kMaximumTextLength / 4; ++i) full += "abc ";
+  gdk_clipboard_set_text(gdk_display_get_clipboard(gdk_display_get_default()), pasted.c_str());
+  keysThroughX({"ctrl+v"});
+  ASSERT_TRUE(waitFor([&] { return !text.empty(); }));
+  // Compared whole but not printed: a failure would print a megabyte.
+  EXPECT_EQ(text.size(), full.size());
+  EXPECT_TRUE(text == full);
+
+  ASSERT_TRUE(typeThroughX("x"));
+  EXPECT_TRUE(text == full);
+  ASSERT_TRUE(editThroughX({"BackSpace", "x"}));
+  EXPECT_TRUE(text == full.substr(0, full.size() - 1) + "x");
+}
+
+// What the window is handed to type goes in as valid UTF-8, without NUL.
+TEST_F(TextEditingThroughX, TypedTextIsValidUtf8WithoutControlCharacters) {
+  ASSERT_NO_FATAL_FAILURE(openAndType("text-editing-repair", "a"));
+  desktop->typeText(std::string("b\0c\xFF\x01", 5));
+  EXPECT_EQ(text, "abc\uFFFD");
 }
 
 // What a person sees: the window shows what the painter paints, the
