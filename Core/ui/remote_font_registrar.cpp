@@ -2,14 +2,14 @@
 
 #include <atomic>
 #include <system_error>
-#include <thread>
 #include <variant>
 
 #include "Core/runtime/main_queue_hop.h"
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/cancellation_error.h"
-#include "platform/dispatch/sleep.h"
+#include "platform/dispatch/async_after.h"
+#include "platform/dispatch/concurrent_queue.h"
 
 namespace core {
 namespace {
@@ -65,17 +65,17 @@ std::string cacheFileName(const std::string& address, portica::FontFormat format
 RemoteFontRegistrar::RemoteFontRegistrar(std::shared_ptr<const FontDownloading> downloader,
                                          std::shared_ptr<const Logging> logger,
                                          std::shared_ptr<const platform::FileManager> fileManager,
-                                         Sleeper sleeper, std::chrono::nanoseconds timeLimit)
+                                         Timer timer, std::chrono::nanoseconds timeLimit)
     : downloader_(std::move(downloader)),
       logger_(std::move(logger)),
       fileManager_(std::move(fileManager)),
       fallbackCacheDirectory_(temporaryDirectory() / "corvane_remote_fonts"),
-      sleeper_(std::move(sleeper)),
+      timer_(std::move(timer)),
       timeLimit_(timeLimit) {}
 
-RemoteFontRegistrar::Sleeper RemoteFontRegistrar::defaultSleeper() {
-  return [](std::chrono::nanoseconds duration, std::stop_token stopToken) {
-    platform::sleepFor(duration, std::move(stopToken));
+RemoteFontRegistrar::Timer RemoteFontRegistrar::defaultTimer() {
+  return [](std::chrono::nanoseconds delay, std::function<void()> work) {
+    platform::asyncAfter(platform::globalQueue(), delay, std::move(work));
   };
 }
 
@@ -103,17 +103,13 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
   if (fonts.empty()) return {};
   const auto& font = fonts.front();
   // One time limit for all the sources together: a source that sends a byte
-  // now and then holds the run no longer than that.
+  // now and then holds the run no longer than that. The timer may fire after
+  // the call: it then stops nothing that is still in use.
   std::stop_source ended;
-  const std::stop_callback endWithCaller(stopToken, [&] { ended.request_stop(); });
-  std::atomic<bool> overtime = false;
-  std::jthread timer([&](std::stop_token finished) {
-    try {
-      sleeper_(timeLimit_, finished);
-    } catch (const platform::CancellationError&) {
-      return;
-    }
-    overtime = true;
+  const std::stop_callback endWithCaller(stopToken, [ended]() mutable { ended.request_stop(); });
+  const auto overtime = std::make_shared<std::atomic<bool>>(false);
+  timer_(timeLimit_, [ended, overtime]() mutable {
+    *overtime = true;
     ended.request_stop();
   });
 
@@ -123,7 +119,7 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
     if (outcome.warning) logger_->warning([&] { return *outcome.warning; });
     if (outcome.font) return {std::move(*outcome.font)};
   }
-  if (overtime && !stopToken.stop_requested()) {
+  if (*overtime && !stopToken.stop_requested()) {
     logger_->warning([&] {
       return "Failed to download remote font '" + font.name + "': no font within " +
              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeLimit_).count()) +

@@ -33,9 +33,9 @@ class FontDownloading {
 
 class RemoteFontRegistrar {
  public:
-  // Sleeps for the duration unless the token stops first (then throws
-  // platform::CancellationError); tests pass a virtual clock's.
-  using Sleeper = std::function<void(std::chrono::nanoseconds, std::stop_token)>;
+  // Runs the work once the delay has passed, on any thread; tests pass a
+  // virtual clock's scheduling.
+  using Timer = std::function<void(std::chrono::nanoseconds, std::function<void()>)>;
 
   // How long one call may take in all, whatever its sources do: the run
   // waits on it.
@@ -46,11 +46,12 @@ class RemoteFontRegistrar {
                       std::shared_ptr<const Logging> logger,
                       std::shared_ptr<const platform::FileManager> fileManager =
                           platform::FileManager::defaultManager(),
-                      Sleeper sleeper = defaultSleeper(),
+                      Timer timer = defaultTimer(),
                       std::chrono::nanoseconds timeLimit = kTimeLimit);
   virtual ~RemoteFontRegistrar() = default;
 
-  static Sleeper defaultSleeper();
+  // The process's timer thread.
+  static Timer defaultTimer();
 
   // At most one font: the first of `fonts`, from the first of its sources
   // that gives a font of the source's declared format which resolves by its
@@ -80,7 +81,7 @@ class RemoteFontRegistrar {
   std::shared_ptr<const Logging> logger_;
   std::shared_ptr<const platform::FileManager> fileManager_;
   std::filesystem::path fallbackCacheDirectory_;
-  Sleeper sleeper_;
+  Timer timer_;
   std::chrono::nanoseconds timeLimit_;
 
  private:

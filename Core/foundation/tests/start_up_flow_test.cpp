@@ -363,8 +363,8 @@ TEST_F(StartUpFonts, SlowFontSourcesHoldTheRunNoLongerThanTheTimeLimit) {
   const auto registrar = std::make_shared<RemoteFontRegistrar>(
       std::make_shared<URLSessionFontDownloader>(), logger,
       std::make_shared<platform::FileManager>(caches.path()),
-      [clock](std::chrono::nanoseconds duration, std::stop_token stopToken) {
-        clock->sleepFor(duration, std::move(stopToken));
+      [clock](std::chrono::nanoseconds delay, std::function<void()> work) {
+        clock->schedule(delay, std::move(work));
       });
   platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>>(manager, "remoteFontRegistrar", {})
       .registerClosure([registrar] { return registrar; });
@@ -379,9 +379,8 @@ TEST_F(StartUpFonts, SlowFontSourcesHoldTheRunNoLongerThanTheTimeLimit) {
       portica::SdkFont{"Brand", {source("/fonts/first.ttf"), source("/fonts/second.ttf")}}};
 
   startAndPresent(classicRun(std::move(configuration)));
-  ASSERT_TRUE(pumpUntil([&] {
-    return service.requests("/fonts/first.ttf").size() == 1 && clock->sleeperCount() == 1;
-  }));
+  // The limit is set before the first source is asked for.
+  ASSERT_TRUE(pumpUntil([&] { return service.requests("/fonts/first.ttf").size() == 1; }));
   clock->advance(RemoteFontRegistrar::kTimeLimit);
   ASSERT_TRUE(runEnded(1));
 
