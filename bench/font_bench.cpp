@@ -11,8 +11,11 @@
 // - Cached: `downloadAndRegister` with the cache file in place against the
 //   file read whole and the last four steps. Goal: at most 1.2 times.
 //
-// Fontconfig's application fonts are cleared between iterations (untimed),
-// so that every iteration registers into the same set.
+// Each benchmark runs the kit and the plain work in turn, iteration after
+// iteration (which goes first alternates), so that the machine's other load
+// weighs on both alike, and reports the medians of both and their ratio.
+// Fontconfig's application fonts are cleared before each of them (untimed),
+// so that every one registers into the same set.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -21,11 +24,15 @@
 #include FT_FREETYPE_H
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Core/analytics/logging.h"
 #include "Core/ui/remote_font_registrar.h"
@@ -174,53 +181,64 @@ class Plain {
   CURL* curl_ = nullptr;
 };
 
-void BM_KitDownloadAndRegister(benchmark::State& state) {
-  Kit kit;
-  for (auto _ : state) {
-    state.PauseTiming();
-    kit.forgetCache();
-    clearApplicationFonts();
-    state.ResumeTiming();
-    if (!kit.run()) state.SkipWithError("not registered");
-  }
+using Clock = std::chrono::steady_clock;
+
+double medianMicroseconds(std::vector<Clock::duration> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return std::chrono::duration<double, std::micro>(values[values.size() / 2]).count();
 }
 
-void BM_PlainDownloadAndRegister(benchmark::State& state) {
+// `kit` and `plain` in turn, each after `prepare` (untimed).
+void kitAgainstPlain(benchmark::State& state, const std::function<void()>& prepare,
+                     const std::function<bool()>& kit, const std::function<bool()>& plain) {
+  std::vector<Clock::duration> ours, theirs;
+  const auto timed = [&](const std::function<bool()>& work, std::vector<Clock::duration>& into) {
+    prepare();
+    const auto start = Clock::now();
+    const bool done = work();
+    into.push_back(Clock::now() - start);
+    if (!done) state.SkipWithError("not registered");
+  };
+  for (auto _ : state) {
+    if (ours.size() % 2 == 0) {
+      timed(kit, ours);
+      timed(plain, theirs);
+    } else {
+      timed(plain, theirs);
+      timed(kit, ours);
+    }
+  }
+  if (ours.empty()) return;
+  const double kitMedian = medianMicroseconds(ours), plainMedian = medianMicroseconds(theirs);
+  state.counters["kit_us"] = kitMedian;
+  state.counters["plain_us"] = plainMedian;
+  state.counters["ratio"] = kitMedian / plainMedian;
+}
+
+void BM_DownloadAndRegisterKitAgainstPlain(benchmark::State& state) {
+  Kit kit;
   Plain plain;
-  for (auto _ : state) {
-    state.PauseTiming();
-    clearApplicationFonts();
-    state.ResumeTiming();
-    if (!plain.download()) state.SkipWithError("not registered");
-  }
+  kitAgainstPlain(
+      state,
+      [&] {
+        kit.forgetCache();
+        clearApplicationFonts();
+      },
+      [&] { return kit.run(); }, [&] { return plain.download(); });
 }
 
-void BM_KitFromCache(benchmark::State& state) {
+void BM_FromCacheKitAgainstPlain(benchmark::State& state) {
   Kit kit;
+  Plain plain;
   kit.run();
-  for (auto _ : state) {
-    state.PauseTiming();
-    clearApplicationFonts();
-    state.ResumeTiming();
-    if (!kit.run()) state.SkipWithError("not registered");
-  }
-}
-
-void BM_PlainRegisterFile(benchmark::State& state) {
-  Plain plain;
   plain.download();
-  for (auto _ : state) {
-    state.PauseTiming();
-    clearApplicationFonts();
-    state.ResumeTiming();
-    if (!plain.registerFile()) state.SkipWithError("not registered");
-  }
+  kitAgainstPlain(
+      state, clearApplicationFonts, [&] { return kit.run(); },
+      [&] { return plain.registerFile(); });
 }
 
-BENCHMARK(BM_KitDownloadAndRegister)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(BM_PlainDownloadAndRegister)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(BM_KitFromCache)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(BM_PlainRegisterFile)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_DownloadAndRegisterKitAgainstPlain)->UseRealTime()->MinTime(4);
+BENCHMARK(BM_FromCacheKitAgainstPlain)->UseRealTime()->MinTime(4);
 
 }  // namespace
 

@@ -1,11 +1,6 @@
 #include "Core/ui/remote_font_registrar.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <atomic>
 #include <system_error>
 #include <variant>
 
@@ -13,7 +8,8 @@
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/cancellation_error.h"
-#include "platform/ui/text/font_registration.h"
+#include "platform/dispatch/async_after.h"
+#include "platform/dispatch/concurrent_queue.h"
 
 namespace core {
 namespace {
@@ -45,64 +41,90 @@ std::string extension(portica::FontFormat format) {
   return last.empty() ? "ttf" : std::string(last);
 }
 
-// Writes a temporary file beside `file` and renames it over it, so that a
-// reader (or a registration) never sees part of a font. Nothing on success,
-// else why it failed; no temporary file stays behind.
-std::optional<std::string> writeAtomically(const std::filesystem::path& file,
-                                           const std::vector<std::uint8_t>& bytes) {
-  std::string temporary =
-      (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return std::strerror(errno);
-  std::optional<std::string> failure;
-  std::size_t written = 0;
-  while (written < bytes.size() && !failure) {
-    const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0)
-      failure = std::strerror(errno);
-    else
-      written += static_cast<std::size_t>(count);
-  }
-  if (::close(descriptor) != 0 && !failure) failure = std::strerror(errno);
-  if (!failure && std::rename(temporary.c_str(), file.c_str()) != 0) failure = std::strerror(errno);
-  if (failure) ::unlink(temporary.c_str());
-  return failure;
+// The cache only ever holds fonts as Pango draws them, and only of the
+// size a font can be.
+constexpr std::size_t kMaximumCachedFontSize = platform::ui::kMaximumUnpackedFontSize;
+
+// A font in a format its source declares: WOFF2 for "woff2", else a plain
+// font. No other packing is unpacked.
+bool isDeclaredFormat(portica::FontFormat format, const platform::Data& data) {
+  const auto packing = platform::ui::fontPacking(data.bytes);
+  return format == portica::FontFormat::woff2 ? packing == platform::ui::FontPacking::woff2
+                                              : packing == platform::ui::FontPacking::plain;
+}
+
+std::string cacheFileName(const std::string& address, portica::FontFormat format) {
+  // Only the digest and a closed set of extensions: the address never
+  // shapes the path.
+  return lowerHex(platform::crypto::sha256(platform::Data::fromString(address))) + "." +
+         extension(format);
 }
 
 }  // namespace
 
 RemoteFontRegistrar::RemoteFontRegistrar(std::shared_ptr<const FontDownloading> downloader,
                                          std::shared_ptr<const Logging> logger,
-                                         std::shared_ptr<const platform::FileManager> fileManager)
+                                         std::shared_ptr<const platform::FileManager> fileManager,
+                                         Timer timer, std::chrono::nanoseconds timeLimit)
     : downloader_(std::move(downloader)),
       logger_(std::move(logger)),
       fileManager_(std::move(fileManager)),
-      fallbackCacheDirectory_(temporaryDirectory() / "corvane_remote_fonts") {}
+      fallbackCacheDirectory_(temporaryDirectory() / "corvane_remote_fonts"),
+      timer_(std::move(timer)),
+      timeLimit_(timeLimit) {}
+
+RemoteFontRegistrar::Timer RemoteFontRegistrar::defaultTimer() {
+  return [](std::chrono::nanoseconds delay, std::function<void()> work) {
+    platform::asyncAfter(platform::globalQueue(), delay, std::move(work));
+  };
+}
+
+std::optional<platform::PrivateDirectory> RemoteFontRegistrar::cacheDirectory() const {
+  if (fileManager_ && fileManager_->cachesDirectory()) {
+    return platform::PrivateDirectory::open(
+        *fileManager_->cachesDirectory() / "corvane_remote_fonts", true);
+  }
+  return platform::PrivateDirectory::open(fallbackCacheDirectory_, false);
+}
 
 std::filesystem::path RemoteFontRegistrar::cacheFile(const std::string& address,
                                                      portica::FontFormat format) const {
-  std::filesystem::path directory = fallbackCacheDirectory_;
+  const auto directory = cacheDirectory();
+  const auto name = cacheFileName(address, format);
+  if (directory) return directory->path() / name;
   if (fileManager_ && fileManager_->cachesDirectory()) {
-    directory = *fileManager_->cachesDirectory() / "corvane_remote_fonts";
-    std::error_code ignored;
-    std::filesystem::create_directories(directory, ignored);
+    return *fileManager_->cachesDirectory() / "corvane_remote_fonts" / name;
   }
-  // Only the digest and a closed set of extensions: the address never
-  // shapes the path.
-  return directory / (lowerHex(platform::crypto::sha256(platform::Data::fromString(address))) +
-                      "." + extension(format));
+  return fallbackCacheDirectory_ / name;
 }
 
 std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
     const std::vector<portica::SdkFont>& fonts, std::stop_token stopToken) {
   if (fonts.empty()) return {};
   const auto& font = fonts.front();
+  // One time limit for all the sources together: a source that sends a byte
+  // now and then holds the run no longer than that. The timer may fire after
+  // the call: it then stops nothing that is still in use.
+  std::stop_source ended;
+  const std::stop_callback endWithCaller(stopToken, [ended]() mutable { ended.request_stop(); });
+  const auto overtime = std::make_shared<std::atomic<bool>>(false);
+  timer_(timeLimit_, [ended, overtime]() mutable {
+    *overtime = true;
+    ended.request_stop();
+  });
+
   for (const auto& source : font.source) {
-    if (stopToken.stop_requested()) return {};
-    auto outcome = fontFromSource(font, source, stopToken);
+    if (ended.stop_requested()) break;
+    auto outcome = fontFromSource(font, source, ended.get_token());
     if (outcome.warning) logger_->warning([&] { return *outcome.warning; });
     if (outcome.font) return {std::move(*outcome.font)};
+  }
+  if (*overtime && !stopToken.stop_requested()) {
+    logger_->warning([&] {
+      return "Failed to download remote font '" + font.name + "': no font within " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeLimit_).count()) +
+             " s";
+    });
   }
   return {};
 }
@@ -114,13 +136,18 @@ RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
   if (remote == nullptr) return {};
   const auto url = platform::URL::fromString(remote->uri);
   if (!url) return {};
-  const auto file = cacheFile(remote->uri, source.fontFormat);
+  const auto directory = cacheDirectory();
+  const auto file = cacheFileName(remote->uri, source.fontFormat);
 
-  if (const auto cached = platform::FileManager::contents(file); cached && !cached->empty()) {
-    // The cache only ever holds fonts as Pango draws them: a wrapped one
-    // was put there by someone else.
-    if (const auto face = platform::ui::readFontFace(cached->bytes); face && !face->unwrapped) {
-      return {registerFont(face->postScriptName, file, font, stopToken)};
+  if (directory) {
+    const auto cached = directory->contents(file, kMaximumCachedFontSize);
+    if (cached && platform::ui::fontPacking(cached->bytes) == platform::ui::FontPacking::plain) {
+      if (const auto face = platform::ui::readFontFace(cached->bytes)) {
+        const auto path = directory->lastingPath(file);
+        return registerFont(
+            face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); },
+            font, stopToken);
+      }
     }
   }
 
@@ -138,23 +165,29 @@ RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
     return {std::nullopt, "Failed to download remote font '" + font.name + "': HTTP " +
                               std::to_string(response.statusCode)};
   }
-  const auto face = platform::ui::readFontFace(data.bytes);
+  const auto face = isDeclaredFormat(source.fontFormat, data)
+                        ? platform::ui::readFontFace(data.bytes)
+                        : std::nullopt;
   if (!face) {
     return {std::nullopt, "Failed to create font from downloaded data for '" + font.name + "'"};
   }
-  // Registration reads the cache file: without it there is nothing to
-  // register.
   const auto& kept = face->unwrapped ? *face->unwrapped : data.bytes;
-  if (const auto failure = writeAtomically(file, kept)) {
-    return {std::nullopt, "Failed to register remote font '" +
-                              face->postScriptName.value_or("unknown") + "': cannot write " +
-                              file.string() + ": " + *failure};
+  // Registered from the cache file; from memory when there is no cache to
+  // keep it in.
+  if (directory && !directory->write(file, kept)) {
+    const auto path = directory->lastingPath(file);
+    return registerFont(
+        face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); }, font,
+        stopToken);
   }
-  return {registerFont(face->postScriptName, file, font, stopToken)};
+  return registerFont(
+      face->postScriptName, [&] { return platform::ui::registerApplicationFont(kept); }, font,
+      stopToken);
 }
 
-std::optional<portica::SdkFont> RemoteFontRegistrar::registerFont(
-    const std::optional<std::string>& postScriptName, const std::filesystem::path& cacheFile,
+RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::registerFont(
+    const std::optional<std::string>& postScriptName,
+    const std::function<platform::ui::FontRegistrationResult()>& registration,
     const portica::SdkFont& font, std::stop_token stopToken) const {
   const std::string name = postScriptName.value_or(font.name);
   std::optional<std::string> failure;
@@ -163,25 +196,24 @@ std::optional<portica::SdkFont> RemoteFontRegistrar::registerFont(
     // Pango's font map and fontconfig's application fonts belong to the
     // main thread.
     onMainQueue(stopToken, [&] {
-      const auto result = platform::ui::registerApplicationFont(cacheFile);
+      const auto result = registration();
       if (const auto* error = std::get_if<platform::ui::FontRegistrationError>(&result)) {
         failure = error->reason;
       }
       resolves = platform::ui::fontNameExists(name);
     });
   } catch (const platform::CancellationError&) {
-    return std::nullopt;
+    return {};
   }
   // A font this process registered before counts: what matters is that the
   // text styles find the name.
+  std::optional<std::string> warning;
   if (failure || !resolves) {
-    logger_->warning([&] {
-      return "Failed to register remote font '" + postScriptName.value_or("unknown") +
-             "': " + failure.value_or("no font of the name '" + name + "' after registration");
-    });
+    warning = "Failed to register remote font '" + postScriptName.value_or("unknown") +
+              "': " + failure.value_or("no font of the name '" + name + "' after registration");
   }
-  if (!resolves) return std::nullopt;
-  return portica::SdkFont{name, font.source};
+  if (!resolves) return {std::nullopt, warning};
+  return {portica::SdkFont{name, font.source}, warning};
 }
 
 }  // namespace core

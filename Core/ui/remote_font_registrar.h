@@ -3,7 +3,9 @@
 // from a remote source (or takes it from the cache of earlier runs), registers
 // it with the process's fonts and reports it under its PostScript name.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -13,8 +15,10 @@
 
 #include "Core/analytics/logging.h"
 #include "platform/files/file_manager.h"
+#include "platform/files/private_directory.h"
 #include "platform/http/url.h"
 #include "platform/http/url_session.h"
+#include "platform/ui/text/font_registration.h"
 #include "public-api/sdk_font.h"
 
 namespace core {
@@ -29,20 +33,35 @@ class FontDownloading {
 
 class RemoteFontRegistrar {
  public:
+  // Runs the work once the delay has passed, on any thread; tests pass a
+  // virtual clock's scheduling.
+  using Timer = std::function<void(std::chrono::nanoseconds, std::function<void()>)>;
+
+  // How long one call may take in all, whatever its sources do: the run
+  // waits on it.
+  static constexpr std::chrono::seconds kTimeLimit{10};
+
   // The cache lives in the file manager's caches directory.
   RemoteFontRegistrar(std::shared_ptr<const FontDownloading> downloader,
                       std::shared_ptr<const Logging> logger,
                       std::shared_ptr<const platform::FileManager> fileManager =
-                          platform::FileManager::defaultManager());
+                          platform::FileManager::defaultManager(),
+                      Timer timer = defaultTimer(),
+                      std::chrono::nanoseconds timeLimit = kTimeLimit);
   virtual ~RemoteFontRegistrar() = default;
 
+  // The process's timer thread.
+  static Timer defaultTimer();
+
   // At most one font: the first of `fonts`, from the first of its sources
-  // that gives a font which resolves by its name once registered; named by
-  // its PostScript name (the declared name when it has none), with the
-  // declared sources. Failures of a source are logged as warnings and move
-  // on to the next; a stop request ends the call with nothing. Never throws.
-  // Registration and the name check run on the main queue: call it off the
-  // main thread while the main loop runs, or on the main thread.
+  // that gives a font of the source's declared format which resolves by its
+  // name once registered; named by its PostScript name (the declared name
+  // when it has none), with the declared sources. Failures of a source are
+  // logged as warnings and move on to the next; the time limit ends the call
+  // with what it has (a warning when nothing), a stop request with nothing.
+  // Never throws. Registration and the name check run on the main queue:
+  // call it off the main thread while the main loop runs, or on the main
+  // thread.
   virtual std::vector<portica::SdkFont> downloadAndRegister(
       const std::vector<portica::SdkFont>& fonts, std::stop_token stopToken);
 
@@ -52,7 +71,9 @@ class RemoteFontRegistrar {
 
   // Where a source's file is kept: the cache directory (created when it is
   // the caches one) + the SHA-256 hex of the address + the format's
-  // extension ("ttf" for WOFF2, which is kept unwrapped).
+  // extension ("ttf" for WOFF2, which is kept unwrapped). The cache is used
+  // only while the directory is private to this user (see
+  // platform::PrivateDirectory); without it fonts are downloaded every time.
   std::filesystem::path cacheFile(const std::string& address, portica::FontFormat format) const;
 
  protected:
@@ -60,6 +81,8 @@ class RemoteFontRegistrar {
   std::shared_ptr<const Logging> logger_;
   std::shared_ptr<const platform::FileManager> fileManager_;
   std::filesystem::path fallbackCacheDirectory_;
+  Timer timer_;
+  std::chrono::nanoseconds timeLimit_;
 
  private:
   // What one remote source gave: its font, or the warning due for it (none
@@ -69,14 +92,15 @@ class RemoteFontRegistrar {
     std::optional<portica::SdkFont> font;
     std::optional<std::string> warning = {};
   };
+  std::optional<platform::PrivateDirectory> cacheDirectory() const;
   SourceOutcome fontFromSource(const portica::SdkFont& font, const portica::FontSource& source,
                                std::stop_token stopToken) const;
-  // Registers the cache file on the main queue; the font when its name
+  // Runs the registration on the main queue; the font when its name
   // resolves afterwards.
-  std::optional<portica::SdkFont> registerFont(const std::optional<std::string>& postScriptName,
-                                               const std::filesystem::path& cacheFile,
-                                               const portica::SdkFont& font,
-                                               std::stop_token stopToken) const;
+  SourceOutcome registerFont(
+      const std::optional<std::string>& postScriptName,
+      const std::function<platform::ui::FontRegistrationResult()>& registration,
+      const portica::SdkFont& font, std::stop_token stopToken) const;
 };
 
 }  // namespace core

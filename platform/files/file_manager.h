@@ -25,7 +25,8 @@ class FileManager {
   const std::optional<std::filesystem::path>& cachesDirectory() const { return cachesDirectory_; }
 
   // The whole of a regular file; nothing when it cannot be opened or read,
-  // or is no regular file.
+  // or is no regular file. Opening never blocks (a FIFO in place of the file
+  // is no file).
   static std::optional<Data> contents(const std::filesystem::path& file);
 
  private:

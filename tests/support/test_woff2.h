@@ -1,6 +1,7 @@
 #pragma once
 // A WOFF2 file made from a TrueType font (link libbrotlienc): its tables untransformed (glyf and
-// loca by the null transform), compressed together with Brotli.
+// loca by the null transform), compressed together with Brotli, optionally with an extra table
+// of zeros that unpacks to many times its packed size.
 
 #include <brotli/encode.h>
 
@@ -28,8 +29,10 @@ inline void putWoffBase128(std::vector<std::uint8_t>& bytes, std::uint32_t value
   bytes.insert(bytes.end(), groups.begin(), groups.end());
 }
 
-// Empty when the font cannot be compressed.
-inline std::vector<std::uint8_t> woff2Of(const std::vector<std::uint8_t>& font) {
+// Empty when the font cannot be compressed. `zeros`: bytes of an extra table of zeros (tag
+// "zpad", after the font's tables).
+inline std::vector<std::uint8_t> woff2Of(const std::vector<std::uint8_t>& font,
+                                         std::uint32_t zeros = 0) {
   using kit::testing::font_bytes::putU16;
   using kit::testing::font_bytes::readU32;
   const std::uint32_t tableCount = (std::uint32_t{font.at(4)} << 8) | font.at(5);
@@ -52,6 +55,14 @@ inline std::vector<std::uint8_t> woff2Of(const std::vector<std::uint8_t>& font) 
     tables.insert(tables.end(), font.begin() + offset, font.begin() + offset + length);
     sfntSize += (length + 3) & ~3u;
   }
+  const std::uint32_t allTables = tableCount + (zeros != 0 ? 1 : 0);
+  if (zeros != 0) {
+    directory.push_back(63);
+    putWoffU32(directory, 0x7A706164);  // "zpad"
+    putWoffBase128(directory, zeros);
+    tables.resize(tables.size() + zeros);
+    sfntSize += 16 + ((zeros + 3) & ~3u);
+  }
   std::vector<std::uint8_t> compressed(BrotliEncoderMaxCompressedSize(tables.size()));
   std::size_t compressedSize = compressed.size();
   if (!BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_FONT, tables.size(),
@@ -65,7 +76,7 @@ inline std::vector<std::uint8_t> woff2Of(const std::vector<std::uint8_t>& font) 
   putWoffU32(woff, readU32(font, 0));
   const std::size_t lengthAt = woff.size();
   putWoffU32(woff, 0);
-  putU16(woff, tableCount);
+  putU16(woff, allTables);
   putU16(woff, 0);
   putWoffU32(woff, sfntSize);
   putWoffU32(woff, static_cast<std::uint32_t>(compressed.size()));

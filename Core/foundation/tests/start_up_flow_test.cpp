@@ -21,6 +21,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/text/font_registration.h"
 #include "platform/ui/text/pango_text_measurer.h"
+#include "platform/ui/virtual_clock.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
 #include "tests/support/temporary_directory.h"
@@ -341,6 +342,56 @@ TEST_F(StartUpFonts, AThemeFontFromTheServiceIsTheRunsFontAndTextIsDrawnWithIt) 
   style.family = "";
   EXPECT_NE(measurer.measure("iiii", style, std::nullopt).width,
             measurer.measure("MMMM", style, std::nullopt).width);
+}
+
+// Font sources that send a byte now and then: the run waits for the theme's
+// font no longer than the registrar's time limit, for all the sources
+// together, and then goes on in the system font. The limit runs on a virtual
+// clock, moved on once the first source is being downloaded.
+TEST_F(StartUpFonts, SlowFontSourcesHoldTheRunNoLongerThanTheTimeLimit) {
+  const auto bytes = kit::testing::renamedFont(
+      kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile), "Kit Slow Mono",
+      "KitSlowMono-Oblique");
+  sandbox::ScriptedResponse dripping(200, std::string(bytes.begin(), bytes.end()));
+  dripping.contentType = "font/ttf";
+  dripping.dripInterval = 1s;
+  dripping.dripSize = 1;
+  service.script("GET", "/fonts/first.ttf", {dripping});
+  service.script("GET", "/fonts/second.ttf", {dripping});
+  const auto clock = std::make_shared<platform::ui::VirtualClock>();
+  kit::testing::TemporaryDirectory caches;
+  const auto logger = std::make_shared<start_up_testing::RecordingLogger>();
+  const auto registrar = std::make_shared<RemoteFontRegistrar>(
+      std::make_shared<URLSessionFontDownloader>(), logger,
+      std::make_shared<platform::FileManager>(caches.path()),
+      [clock](std::chrono::nanoseconds delay, std::function<void()> work) {
+        clock->schedule(delay, std::move(work));
+      });
+  platform::di::Factory<std::shared_ptr<RemoteFontRegistrar>>(manager, "remoteFontRegistrar", {})
+      .registerClosure([registrar] { return registrar; });
+  portica::Configuration configuration;
+  configuration.theme = portica::Theme{};
+  configuration.theme->resources = portica::Resources{};
+  const auto source = [&](const std::string& path) {
+    return portica::FontSource{portica::ResourceLocation::remote(service.baseURL() + path),
+                               portica::FontFormat::ttf};
+  };
+  configuration.theme->resources->fonts = {
+      portica::SdkFont{"Brand", {source("/fonts/first.ttf"), source("/fonts/second.ttf")}}};
+
+  startAndPresent(classicRun(std::move(configuration)));
+  // The limit is set before the first source is asked for.
+  ASSERT_TRUE(pumpUntil([&] { return service.requests("/fonts/first.ttf").size() == 1; }));
+  clock->advance(RemoteFontRegistrar::kTimeLimit);
+  ASSERT_TRUE(runEnded(1));
+
+  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"complete"});
+  EXPECT_EQ(container->resolvedFontName()(), std::nullopt);
+  EXPECT_TRUE(service.requests("/fonts/second.ttf").empty());
+  EXPECT_EQ(logger->records(),
+            std::vector<std::string>{
+                "warning Failed to download remote font 'Brand': no font within 10 s"});
+  EXPECT_FALSE(platform::ui::fontNameExists("KitSlowMono-Oblique"));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include "Core/ui/remote_font_registrar.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "platform/ui/text/font_registration.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_fonts.h"
+#include "tests/support/test_woff.h"
 #include "tests/support/test_woff2.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
@@ -329,24 +333,204 @@ TEST_F(RemoteFontRegistrarTest, TheFontsOwnNameDecidesWhatIsReported) {
       << ::testing::PrintToString(warnings());
 }
 
-TEST_F(RemoteFontRegistrarTest, WithoutACacheFileNothingIsRegisteredOrReported) {
+// A cache folder that another user made or may write to is not used: what
+// it holds is never registered, nothing is written to it, and the font is
+// downloaded and registered without the cache.
+TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) {
+  const auto planted = uniqueFont();
+  const std::string path = "/fonts/brand.ttf";
+  const auto plantedName =
+      registrar().cacheFile(address(path), FontFormat::ttf).filename();  // makes the folder
+  std::filesystem::remove_all(cacheFolder());
+  const auto plantIn = [&](const std::filesystem::path& folder, mode_t mode) {
+    std::filesystem::create_directories(folder);
+    kit::testing::writeFontFile(folder / plantedName, {planted.bytes.begin(), planted.bytes.end()});
+    ::chmod(folder.c_str(), mode);
+  };
+  kit::testing::TemporaryDirectory elsewhere;
+
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false: the case cannot be made here
+  };
+  const Case cases[] = {
+      {"a folder anyone may write to",
+       [&] {
+         plantIn(cacheFolder(), 0777);
+         return true;
+       }},
+      {"a folder others may read",
+       [&] {
+         plantIn(cacheFolder(), 0755);
+         return true;
+       }},
+      {"a link to a private folder",
+       [&] {
+         plantIn(elsewhere.path() / "fonts", 0700);
+         std::filesystem::create_directory_symlink(elsewhere.path() / "fonts", cacheFolder());
+         return true;
+       }},
+      {"a folder of another user",
+       [&] {
+         plantIn(cacheFolder(), 0700);
+         return ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+       }},
+      {"a file in place of the folder",
+       [&] {
+         kit::testing::writeFontFile(cacheFolder(), {1, 2, 3});
+         return true;
+       }},
+  };
+  for (const auto& test : cases) {
+    std::filesystem::remove_all(cacheFolder());
+    std::filesystem::remove_all(elsewhere.path() / "fonts");
+    if (!test.make()) continue;
+    const auto font = uniqueFont();
+    service.script("GET", path, {fontAnswer(font.bytes)});
+    logger = std::make_shared<start_up_testing::RecordingLogger>();
+
+    const auto registered = registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {});
+
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, {remote(path)}}}))
+        << test.what;
+    EXPECT_FALSE(platform::ui::fontNameExists(planted.postScriptName)) << test.what;
+    EXPECT_TRUE(warnings().empty()) << test.what << ": " << ::testing::PrintToString(warnings());
+    if (std::filesystem::is_directory(cacheFolder())) {
+      EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName})
+          << test.what << ": nothing written";
+    }
+  }
+  // A later run with a private folder caches the font again.
+  std::filesystem::remove_all(cacheFolder());
+  EXPECT_EQ(registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {}).size(), 1u);
+  EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName});
+}
+
+// What stands in the cache in place of a font file is passed over without
+// holding the caller: the font is downloaded, registered and cached.
+TEST_F(RemoteFontRegistrarTest, ACacheFileThatIsNoRegularFileIsPassedOverWithoutWaiting) {
+  const auto planted = uniqueFont();
+  const std::string path = "/fonts/brand.ttf";
+  const auto file = registrar().cacheFile(address(path), FontFormat::ttf);
+  kit::testing::TemporaryDirectory elsewhere;
+  kit::testing::writeFontFile(elsewhere.path() / "planted.ttf",
+                              {planted.bytes.begin(), planted.bytes.end()});
+
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a link to a font elsewhere",
+       [&] { std::filesystem::create_symlink(elsewhere.path() / "planted.ttf", file); }},
+      {"a folder", [&] { std::filesystem::create_directories(file / "inside"); }},
+  };
+  for (const auto& [what, make] : cases) {
+    std::filesystem::remove_all(file);
+    make();
+    const auto font = uniqueFont();
+    service.script("GET", path, {fontAnswer(font.bytes)});
+    std::atomic<bool> done = false;
+    std::vector<SdkFont> registered;
+    std::jthread startUp([&] {
+      registered = registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {});
+      done = true;
+    });
+
+    const bool returned = platform::MainQueue::runUntil([&] { return done.load(); }, 20s);
+    EXPECT_TRUE(returned) << what << ": still waiting on the cache file";
+    if (!returned) {
+      // Free a reader that waits for a writer, so that the test ends.
+      const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+      platform::MainQueue::runUntil([&] { return done.load(); }, 20s);
+    }
+    startUp.join();
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, {remote(path)}}}))
+        << what;
+    EXPECT_FALSE(platform::ui::fontNameExists(planted.postScriptName)) << what;
+  }
+}
+
+// Only what the theme declares for a source is taken: a WOFF 1.0 file (no
+// format a theme can declare), a WOFF2 file for a plain font or the other
+// way round, and a WOFF2 file that would unpack to many times its size are
+// refused without being unpacked or cached.
+TEST_F(RemoteFontRegistrarTest, OnlyADeclaredFormatThatUnpacksToWhatAFontCanBeIsTaken) {
+  const auto good = uniqueFont();
+  service.script("GET", "/fonts/good.ttf", {fontAnswer(good.bytes)});
+  const auto refused = uniqueFont();
+  const std::vector<std::uint8_t> bytes(refused.bytes.begin(), refused.bytes.end());
+  const auto serve = [&](const std::string& path, const std::vector<std::uint8_t>& body) {
+    service.script("GET", path, {fontAnswer(std::string(body.begin(), body.end()))});
+    return path;
+  };
+  const std::uint32_t bomb = 64 << 20;
+
+  struct Case {
+    const char* what;
+    FontSource first;
+  };
+  const Case cases[] = {
+      {"a WOFF 1.0 font declared TrueType", remote(serve("/fonts/a.ttf", kit::testing::woffOf(bytes)))},
+      {"a WOFF 1.0 font declared WOFF2",
+       remote(serve("/fonts/b.woff2", kit::testing::woffOf(bytes)), FontFormat::woff2)},
+      {"a WOFF 1.0 packing bomb declared WOFF2",
+       remote(serve("/fonts/c.woff2", kit::testing::woffOf(bytes, bomb)), FontFormat::woff2)},
+      {"a WOFF2 font declared OpenType",
+       remote(serve("/fonts/d.otf", kit::testing::woff2Of(bytes)), FontFormat::otf)},
+      {"a TrueType font declared WOFF2", remote(serve("/fonts/e.woff2", bytes), FontFormat::woff2)},
+      {"a WOFF2 packing bomb declared WOFF2",
+       remote(serve("/fonts/f.woff2", kit::testing::woff2Of(bytes, 8 << 20)), FontFormat::woff2)},
+  };
+  for (const auto& test : cases) {
+    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    std::filesystem::remove_all(cacheFolder());
+    const SdkFont declared{"Brand", {test.first, remote("/fonts/good.ttf")}};
+
+    const auto registered = registrar().downloadAndRegister({declared}, {});
+
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{good.postScriptName, declared.source}}))
+        << test.what;
+    EXPECT_EQ(warnings(), std::vector<std::string>{"warning Failed to create font from downloaded "
+                                                   "data for 'Brand'"})
+        << test.what;
+    EXPECT_EQ(cached().size(), 1u) << test.what << ": " << ::testing::PrintToString(cached());
+  }
+  EXPECT_FALSE(platform::ui::fontNameExists(refused.postScriptName));
+}
+
+// Every record of the registrar names the operation the start-up called and
+// shows no secret of an address.
+TEST_F(RemoteFontRegistrarTest, EveryRecordNamesDownloadAndRegisterAndNoSecretOfTheAddress) {
+  const auto unnamed = uniqueFont(false);
   const auto font = uniqueFont();
-  service.script("GET", "/fonts/brand.ttf", {fontAnswer(font.bytes)});
-  // A file where the cache folder should be: no file can be written in it.
-  kit::testing::writeFontFile(cacheFolder(), {1, 2, 3});
+  const std::vector<std::uint8_t> bytes(font.bytes.begin(), font.bytes.end());
+  service.script("GET", "/fonts/missing.ttf", {{404, "no such font"}});
+  service.script("GET", "/fonts/page.ttf", {{200, "<html></html>"}});
+  const auto wrapped = kit::testing::woffOf(bytes);
+  service.script("GET", "/fonts/wrapped.ttf",
+                 {fontAnswer(std::string(wrapped.begin(), wrapped.end()))});
+  service.script("GET", "/fonts/unnamed.ttf", {fontAnswer(unnamed.bytes)});
+  const auto secretAddress = [&](const std::string& path) {
+    const auto base = service.baseURL();
+    return "http://user:SECRET@" + base.substr(base.find("://") + 3) + path + "?token=SECRET";
+  };
+  const std::string paths[] = {"/fonts/missing.ttf", "/fonts/page.ttf", "/fonts/wrapped.ttf",
+                               "/fonts/unnamed.ttf"};
+  std::vector<FontSource> sources = {
+      {ResourceLocation::remote("http://user:SECRET@127.0.0.1:9/fonts/a.ttf?token=SECRET"),
+       FontFormat::ttf}};
+  for (const auto& path : paths) sources.push_back({ResourceLocation::remote(secretAddress(path)), FontFormat::ttf});
 
-  const auto registered =
-      registrar().downloadAndRegister({SdkFont{"Brand", {remote("/fonts/brand.ttf")}}}, {});
+  EXPECT_TRUE(registrar().downloadAndRegister({SdkFont{"Brand", sources}}, {}).empty());
 
-  EXPECT_TRUE(registered.empty());
-  EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
-  const auto logged = warnings();
-  ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
-  EXPECT_EQ(
-      logged.front().rfind(
-          "warning Failed to register remote font '" + font.postScriptName + "': cannot write ", 0),
-      0u)
-      << logged.front();
+  const auto records = warnings();
+  const auto functions = logger->functions();
+  ASSERT_EQ(records.size(), std::size(paths) + 1) << ::testing::PrintToString(records);
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    EXPECT_EQ(records[index].find("SECRET"), std::string::npos) << records[index];
+    EXPECT_EQ(records[index].find("user"), std::string::npos) << records[index];
+    EXPECT_NE(functions[index].find("downloadAndRegister("), std::string::npos)
+        << records[index] << ": " << functions[index];
+  }
 }
 
 TEST_F(RemoteFontRegistrarTest, TheFirstFontAloneIsLookedAtEvenWhenItFails) {

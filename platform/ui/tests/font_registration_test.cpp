@@ -9,6 +9,7 @@
 #include "platform/ui/text/internal/pango_text.h"
 #include "platform/ui/text/pango_text_measurer.h"
 #include "tests/support/test_fonts.h"
+#include "tests/support/test_woff.h"
 #include "tests/support/test_woff2.h"
 
 namespace platform::ui {
@@ -170,6 +171,91 @@ TEST(ReadFontFaceTest, ReadsThePostScriptNameOfWhatFreeTypeTakesForAFont) {
       EXPECT_EQ(face->postScriptName, *test.postScriptName) << test.what;
     }
   }
+}
+
+TEST(FontPackingTest, TellsPlainFontsFromWrappedOnesAndFromWhatIsNoFont) {
+  const auto dejaVu = readFontFile(kDejaVuFontFile);
+  const std::string page = "<html>";
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::optional<FontPacking> packing;
+  } cases[] = {
+      {"a TrueType font", dejaVu, FontPacking::plain},
+      {"an OpenType font with CFF outlines", {'O', 'T', 'T', 'O', 0, 1}, FontPacking::plain},
+      {"a collection", {'t', 't', 'c', 'f', 0, 1}, FontPacking::plain},
+      {"a WOFF 1.0 font", kit::testing::woffOf(dejaVu), FontPacking::woff},
+      {"a WOFF2 font", kit::testing::woff2Of(dejaVu), FontPacking::woff2},
+      {"an HTML page", {page.begin(), page.end()}, std::nullopt},
+      {"three bytes of a font", {0, 1, 0}, std::nullopt},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(fontPacking(test.bytes), test.packing) << test.what;
+  }
+}
+
+// A wrapped font is read only when what it unpacks to could be a font and
+// is not many times its packed size: a packing bomb is refused before
+// anything is unpacked.
+TEST(ReadFontFaceTest, AWrappedFontIsReadOnlyWhenItUnpacksToWhatAFontCanBe) {
+  const auto font = renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile),
+                                "Kit Packed Mono", "KitPackedMono-Oblique");
+  const std::uint32_t pastTheCap = kMaximumUnpackedFontSize + (1 << 20);
+  const auto honest = kit::testing::woffOf(font);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool read;
+  } cases[] = {
+      {"a WOFF 1.0 font", honest, true},
+      {"a WOFF2 font", kit::testing::woff2Of(font), true},
+      {"a WOFF 1.0 font whose tables unpack past the cap", kit::testing::woffOf(font, pastTheCap),
+       false},
+      {"the same claiming a small unpacked size",
+       kit::testing::woffOf(font, pastTheCap, static_cast<std::uint32_t>(font.size())), false},
+      {"a WOFF 1.0 font unpacking to far more than its size",
+       kit::testing::woffOf(font, 8 << 20), false},
+      {"a WOFF2 font unpacking to far more than its size", kit::testing::woff2Of(font, 8 << 20),
+       false},
+      {"a WOFF2 font whose tables unpack past the cap", kit::testing::woff2Of(font, pastTheCap),
+       false},
+  };
+  for (const auto& test : cases) {
+    ASSERT_FALSE(test.bytes.empty()) << test.what;
+    const auto face = readFontFace(test.bytes);
+    ASSERT_EQ(face.has_value(), test.read) << test.what << ": " << test.bytes.size() << " bytes";
+    if (face) {
+      EXPECT_EQ(face->postScriptName, "KitPackedMono-Oblique") << test.what;
+      ASSERT_TRUE(face->unwrapped) << test.what;
+      EXPECT_EQ(readFontFace(*face->unwrapped)->postScriptName, "KitPackedMono-Oblique");
+    }
+  }
+}
+
+TEST_F(FontRegistrationTest, AFontHeldInMemoryIsRegisteredAndStaysDrawable) {
+  const std::string family = "Kit Memory Mono";
+  const auto font =
+      renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile), family, "KitMemoryMono-Oblique");
+  ASSERT_FALSE(fontNameExists("KitMemoryMono-Oblique"));
+
+  EXPECT_TRUE(std::holds_alternative<FontRegistrationError>(
+      registerApplicationFont(std::vector<std::uint8_t>(4096, 0x5A))));
+  EXPECT_TRUE(std::holds_alternative<FontRegistrationError>(
+      registerApplicationFont(kit::testing::woff2Of(font))));
+  EXPECT_FALSE(fontNameExists("KitMemoryMono-Oblique"));
+
+  const auto result = registerApplicationFont(font);
+
+  const auto* registered = std::get_if<RegisteredFont>(&result);
+  ASSERT_NE(registered, nullptr) << std::get<FontRegistrationError>(result).message();
+  EXPECT_EQ(registered->families, std::vector<std::string>{family});
+  EXPECT_TRUE(fontNameExists("KitMemoryMono-Oblique"));
+  // Drawn with it: the font is monospaced, the system's sans-serif is not.
+  const PangoTextMeasurer measurer;
+  TextStyle style;
+  style.family = "KitMemoryMono-Oblique";
+  EXPECT_EQ(measurer.measure("iiii", style, std::nullopt).width,
+            measurer.measure("MMMM", style, std::nullopt).width);
 }
 
 TEST_F(FontRegistrationTest, AWoff2FontIsRegisteredAsTheFontItWraps) {

@@ -1,12 +1,17 @@
 #include "platform/ui/text/font_registration.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -75,9 +80,24 @@ const std::optional<std::string>& familyOfName(std::string_view name) {
   return known.emplace(std::move(key), std::move(family)).first->second;
 }
 
-bool isWrapped(std::string_view signature) {
-  return signature == "wOF2" || signature == "wOFF";
+std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
+
+bool isWrapped(std::span<const std::uint8_t> bytes) {
+  const auto packing = fontPacking(bytes);
+  return packing == FontPacking::woff || packing == FontPacking::woff2;
+}
+
+// The bound on what a wrapped font of `packedSize` bytes may unpack to.
+std::size_t maximumUnpackedSize(std::size_t packedSize) {
+  return std::min(kMaximumUnpackedFontSize, kMaximumUnpackRatio * packedSize);
+}
+
+// Both headers give the unpacked font's size at the same place, and FreeType
+// holds a WOFF 1.0 file's tables to it before it unpacks any.
+constexpr std::size_t kTotalSfntSizeAt = 16;
 
 struct FreeTypeLibraryDone {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
@@ -95,9 +115,31 @@ FT_Library freeType() {
 
 }  // namespace
 
+std::optional<FontPacking> fontPacking(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  switch (bigEndian32(bytes, 0)) {
+    case 0x00010000:  // TrueType outlines
+    case 0x74727565:  // "true"
+    case 0x4F54544F:  // "OTTO": CFF outlines
+    case 0x74746366:  // "ttcf": a collection
+      return FontPacking::plain;
+    case 0x774F4646:  // "wOFF"
+      return FontPacking::woff;
+    case 0x774F4632:  // "wOF2"
+      return FontPacking::woff2;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<FontFace> readFontFace(std::span<const std::uint8_t> bytes) {
   FT_Library library = freeType();
   if (library == nullptr || bytes.empty()) return std::nullopt;
+  const bool wrapped = isWrapped(bytes);
+  if (wrapped && (bytes.size() < kTotalSfntSizeAt + 4 ||
+                  bigEndian32(bytes, kTotalSfntSizeAt) > maximumUnpackedSize(bytes.size()))) {
+    return std::nullopt;
+  }
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
       0) {
@@ -108,11 +150,14 @@ std::optional<FontFace> readFontFace(std::span<const std::uint8_t> bytes) {
   if (const char* name = FT_Get_Postscript_Name(face); name != nullptr && *name != '\0') {
     read.postScriptName = name;
   }
-  if (isWrapped(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                 std::min<std::size_t>(bytes.size(), 4)))) {
-    // FreeType reads the font it rebuilt from the wrapper; table 0 is all of it.
+  if (wrapped) {
+    // FreeType reads the font it rebuilt from the wrapper; table 0 is all of
+    // it. A WOFF2 header's size is not held against what it rebuilt.
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, 0, 0, nullptr, &length) != 0 || length == 0) return std::nullopt;
+    if (FT_Load_Sfnt_Table(face, 0, 0, nullptr, &length) != 0 || length == 0 ||
+        length > maximumUnpackedSize(bytes.size())) {
+      return std::nullopt;
+    }
     std::vector<std::uint8_t> unwrapped(length);
     if (FT_Load_Sfnt_Table(face, 0, 0, unwrapped.data(), &length) != 0) return std::nullopt;
     read.unwrapped = std::move(unwrapped);
@@ -131,9 +176,9 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
   }
   const std::string path = file.string();
   {
-    char signature[4] = {};
-    std::ifstream(file, std::ios::binary).read(signature, sizeof signature);
-    if (isWrapped(std::string_view(signature, sizeof signature))) {
+    std::uint8_t signature[4] = {};
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(signature), sizeof signature);
+    if (isWrapped(signature)) {
       return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
     }
   }
@@ -167,6 +212,28 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
   // The font map caches what fontconfig had; make it read the fonts again.
   internal::reloadFonts();
   return registered;
+}
+
+FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes) {
+  const int descriptor = ::memfd_create("application-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (descriptor < 0) return FontRegistrationError{"memory", std::strerror(errno)};
+  const std::filesystem::path file = "/proc/self/fd/" + std::to_string(descriptor);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      const std::string reason = std::strerror(errno);
+      ::close(descriptor);
+      return FontRegistrationError{file, reason};
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  // What fontconfig read is what the painter reads later.
+  ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  auto result = registerApplicationFont(file);
+  if (std::holds_alternative<FontRegistrationError>(result)) ::close(descriptor);
+  return result;
 }
 
 bool fontNameExists(std::string_view name) {

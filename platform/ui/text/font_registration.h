@@ -27,6 +27,20 @@ struct FontRegistrationError {
   std::string message() const;
 };
 
+// How a font file is packed: a plain TrueType or OpenType font (or a
+// collection of them), or one wrapped in WOFF 1.0 or WOFF2.
+enum class FontPacking { plain, woff, woff2 };
+
+// From the file's first bytes; nothing when they start no such file.
+std::optional<FontPacking> fontPacking(std::span<const std::uint8_t> bytes);
+
+// The most a font unpacked from a WOFF or WOFF2 file may take: FreeType's own
+// bound for WOFF2, which WOFF 1.0 shares here.
+inline constexpr std::size_t kMaximumUnpackedFontSize = 30 * 1024 * 1024;
+// How many times its packed size a font may unpack to: fonts shrink by a few
+// times when packed, a packing bomb by a thousand.
+inline constexpr std::size_t kMaximumUnpackRatio = 32;
+
 // What a font's bytes say of it.
 struct FontFace {
   // Nothing when the font names none.
@@ -38,7 +52,10 @@ struct FontFace {
 
 // Reads the first face of the bytes with FreeType: TrueType, OpenType, a
 // collection, WOFF and WOFF2 (this FreeType decodes them). Nothing when they
-// hold no font. Any thread: it shares nothing with the font map.
+// hold no font, or a wrapped font that would unpack past
+// kMaximumUnpackedFontSize or kMaximumUnpackRatio times the bytes' size
+// (refused before anything is unpacked). Any thread: it shares nothing with
+// the font map.
 std::optional<FontFace> readFontFace(std::span<const std::uint8_t> bytes);
 
 using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationError>;
@@ -49,6 +66,11 @@ using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationErro
 // a WOFF or WOFF2 file: Pango draws no font from one (register the font
 // `readFontFace` unwraps from it).
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file);
+
+// Registers a font held in memory, as the file above. The painter opens a
+// registered font's file whenever it likes, so the bytes are kept in a
+// memory file for the rest of the process.
+FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes);
 
 // Whether an installed or registered font has `name` as its PostScript name or
 // one of its family names, compared exactly. Text styles may name a font by

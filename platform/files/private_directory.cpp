@@ -1,0 +1,112 @@
+#include "platform/files/private_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "platform/files/internal/regular_file.h"
+
+namespace platform {
+
+class PrivateDirectory::Descriptor {
+ public:
+  explicit Descriptor(int value) : value(value) {}
+  ~Descriptor() { ::close(value); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  const int value;
+};
+
+namespace {
+
+std::string randomSuffix() {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  std::string suffix(12, ' ');
+  for (auto& letter : suffix) letter = letters[pick(generator)];
+  return suffix;
+}
+
+}  // namespace
+
+std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::path& path,
+                                                       bool create) {
+  if (create) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    // An existing folder is checked below like any other.
+    ::mkdir(path.c_str(), 0700);
+  }
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  auto opened = std::make_shared<const Descriptor>(descriptor);
+  // Checked on what was opened, so that nothing swapped in after the check
+  // is used.
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
+    return std::nullopt;
+  }
+  return PrivateDirectory(path, std::move(opened));
+}
+
+std::optional<Data> PrivateDirectory::contents(const std::string& name,
+                                               std::size_t maximumSize) const {
+  return internal::readRegularFile(descriptor_->value, name, O_NOFOLLOW, maximumSize);
+}
+
+std::optional<std::string> PrivateDirectory::write(const std::string& name,
+                                                   std::span<const std::uint8_t> bytes) const {
+  const int folder = descriptor_->value;
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 8 && descriptor < 0; ++attempt) {
+    temporary = "." + name + "." + randomSuffix();
+    descriptor = ::openat(folder, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
+  if (descriptor < 0) return std::strerror(errno);
+  std::optional<std::string> failure;
+  std::size_t written = 0;
+  while (written < bytes.size() && !failure) {
+    const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0)
+      failure = std::strerror(errno);
+    else
+      written += static_cast<std::size_t>(count);
+  }
+  if (::close(descriptor) != 0 && !failure) failure = std::strerror(errno);
+  if (!failure && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    failure = std::strerror(errno);
+  }
+  if (failure) ::unlinkat(folder, temporary.c_str(), 0);
+  return failure;
+}
+
+std::filesystem::path PrivateDirectory::lastingPath(const std::string& name) const {
+  // Kept for the process: a path through /proc names the folder by its
+  // descriptor, which must never be closed or reused while the path may be
+  // opened.
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<const Descriptor>> kept;
+  {
+    std::lock_guard lock(mutex);
+    bool known = false;
+    for (const auto& descriptor : kept) known = known || descriptor == descriptor_;
+    if (!known) kept.push_back(descriptor_);
+  }
+  return std::filesystem::path("/proc/self/fd") / std::to_string(descriptor_->value) / name;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// A folder that only this process's user can reach: owned by the effective
+// user, with no permission for group or others, and no link. Its files are
+// reached through the opened folder, never through its path again, so that
+// whatever becomes of the path later (a parent folder that another user owns
+// lets them rename what is in it) changes nothing that is read or written.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/coding/data.h"
+
+namespace platform {
+
+class PrivateDirectory {
+ public:
+  // The folder at `path`; when `create` and it is missing, it is made first
+  // (mode 0700; missing parents as usual). Nothing when it cannot be opened
+  // or is not private as above: a folder someone else made or may enter is
+  // not used.
+  static std::optional<PrivateDirectory> open(const std::filesystem::path& path, bool create);
+
+  // The whole of the regular file `name` in the folder when it holds at most
+  // `maximumSize` bytes. Nothing for a missing or larger file, a link, a
+  // FIFO, a device or a folder; opening never blocks.
+  std::optional<Data> contents(const std::string& name, std::size_t maximumSize) const;
+
+  // Replaces the file `name` with `bytes` through a temporary file renamed
+  // over it, so that no reader sees part of it. Nothing on success, else why
+  // it failed; no temporary file stays behind.
+  std::optional<std::string> write(const std::string& name,
+                                   std::span<const std::uint8_t> bytes) const;
+
+  // A path to the file `name` through the opened folder, for libraries that
+  // open files by path whenever they like: it stays valid for the rest of the
+  // process (the folder is kept open for it).
+  std::filesystem::path lastingPath(const std::string& name) const;
+
+  // The path the folder was opened at.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  class Descriptor;
+  PrivateDirectory(std::filesystem::path path, std::shared_ptr<const Descriptor> descriptor)
+      : path_(std::move(path)), descriptor_(std::move(descriptor)) {}
+
+  std::filesystem::path path_;
+  std::shared_ptr<const Descriptor> descriptor_;
+};
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/files/private_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/temporary_directory.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string textOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PrivateDirectoryTest : public ::testing::Test {
+ protected:
+  // A folder with the mode, made afresh.
+  fs::path folderWithMode(const std::string& name, mode_t mode) const {
+    const auto folder = parent.path() / name;
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), mode);
+    return folder;
+  }
+
+  kit::testing::TemporaryDirectory parent;
+};
+
+TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayEnterIsOpened) {
+  const auto mine = folderWithMode("mine", 0700);
+  fs::create_symlink(mine, parent.path() / "link");
+  writeText(parent.path() / "file", "x");
+  const auto othersOwn = folderWithMode("others", 0700);
+  // Only root may give a folder away; elsewhere that case is not made.
+  const bool givenAway = ::chown(othersOwn.c_str(), 65534, 65534) == 0;
+
+  const struct {
+    const char* what;
+    fs::path path;
+    bool opened;
+  } cases[] = {
+      {"a folder only its owner may enter", mine, true},
+      {"a folder others may read", folderWithMode("readable", 0755), false},
+      {"a folder anyone may write to", folderWithMode("open", 0777), false},
+      {"a folder its group may write to", folderWithMode("group", 0770), false},
+      {"a link to a private folder", parent.path() / "link", false},
+      {"a file", parent.path() / "file", false},
+      {"nothing", parent.path() / "missing", false},
+      {"a folder of another user", givenAway ? othersOwn : parent.path() / "missing", false},
+  };
+  for (const auto& test : cases) {
+    const auto directory = PrivateDirectory::open(test.path, false);
+    EXPECT_EQ(directory.has_value(), test.opened) << test.what;
+    if (directory) {
+      EXPECT_EQ(directory->path(), test.path) << test.what;
+    }
+  }
+}
+
+TEST_F(PrivateDirectoryTest, AMissingFolderIsMadePrivateWithItsParents) {
+  const auto path = parent.path() / "caches" / "application" / "fonts";
+
+  const auto directory = PrivateDirectory::open(path, true);
+
+  ASSERT_TRUE(directory.has_value());
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  // A folder made earlier by someone else is not taken over.
+  const auto open = folderWithMode("open", 0777);
+  EXPECT_FALSE(PrivateDirectory::open(open, true).has_value());
+}
+
+TEST_F(PrivateDirectoryTest, ReadsOnlyRegularFilesUpToTheGivenSize) {
+  const auto folder = folderWithMode("mine", 0700);
+  const auto directory = PrivateDirectory::open(folder, false);
+  ASSERT_TRUE(directory.has_value());
+  writeText(folder / "font", "font bytes");
+  writeText(parent.path() / "elsewhere", "planted");
+  fs::create_symlink(parent.path() / "elsewhere", folder / "link");
+  fs::create_directory(folder / "folder");
+  // Nothing ever writes to it: a reader that waited for a writer would
+  // wait for ever.
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+
+  const struct {
+    const char* what;
+    std::string name;
+    std::size_t maximumSize;
+    std::optional<std::string> read;
+  } cases[] = {
+      {"a file", "font", 1024, "font bytes"},
+      {"a file of the largest size", "font", 10, "font bytes"},
+      {"a larger file", "font", 9, std::nullopt},
+      {"a link to a file elsewhere", "link", 1024, std::nullopt},
+      {"a FIFO", "fifo", 1024, std::nullopt},
+      {"a folder", "folder", 1024, std::nullopt},
+      {"nothing", "missing", 1024, std::nullopt},
+  };
+  for (const auto& test : cases) {
+    const auto read = directory->contents(test.name, test.maximumSize);
+    ASSERT_EQ(read.has_value(), test.read.has_value()) << test.what;
+    if (read) {
+      EXPECT_EQ(read->toString(), *test.read) << test.what;
+    }
+  }
+}
+
+TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhateverItsPathBecomes) {
+  const auto folder = folderWithMode("fonts", 0700);
+  const auto directory = PrivateDirectory::open(folder, false);
+  ASSERT_TRUE(directory.has_value());
+  const std::string bytes = "new font";
+  writeText(folder / "font", "an old font, longer");
+
+  EXPECT_EQ(directory->write("font", {reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                      bytes.size()}),
+            std::nullopt);
+  EXPECT_EQ(textOf(folder / "font"), bytes);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<fs::path>{"font"}) << "no temporary file stays";
+
+  // Someone moves the folder away and puts another in its place: the
+  // lasting path still reaches the folder that was opened.
+  const auto lasting = directory->lastingPath("font");
+  fs::rename(folder, parent.path() / "moved");
+  fs::create_directory(folder);
+  writeText(folder / "font", "planted");
+  EXPECT_EQ(textOf(lasting), bytes);
+  EXPECT_EQ(directory->contents("font", 1024)->toString(), bytes);
+
+  // A write that cannot land leaves nothing behind and says why.
+  fs::create_directory(parent.path() / "moved" / "taken");
+  fs::create_directory(parent.path() / "moved" / "taken" / "inside");
+  const auto failure = directory->write("taken", {});
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_FALSE(failure->empty());
+  files.clear();
+  for (const auto& entry : fs::directory_iterator(parent.path() / "moved")) {
+    files.push_back(entry.path().filename());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<fs::path>{"font", "taken"}));
+}
+
+}  // namespace
+}  // namespace platform
