@@ -34,8 +34,8 @@ class Umbrix {
   // when it has one. Returns once the screen is presented; every failure of
   // the run arrives through onError while the screen shows, and the kit
   // then dismisses it. A presenter that refuses the screen (it shows another
-  // one) ends the run at once with onError (initialisationInvalid). Called on the main thread; called elsewhere, the same
-  // sequence runs on the main queue, after a warning.
+  // one) ends the run at once with onError (initialisationInvalid). Called on the main thread;
+  // called elsewhere, the same sequence runs on the main queue, after a warning.
   void start(platform::ui::controllers::ViewController& from,
              platform::ui::controllers::ModalPresentationStyle presentationStyle,
              bool animated) const;

@@ -7,8 +7,8 @@
 #include "Core/runtime/main_queue_hop.h"
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/crypto/crypto.h"
-#include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/async_after.h"
+#include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/concurrent_queue.h"
 
 namespace core {
@@ -145,8 +145,8 @@ RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
       if (const auto face = platform::ui::readFontFace(cached->bytes)) {
         const auto path = directory->lastingPath(file);
         return registerFont(
-            face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); },
-            font, stopToken);
+            face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); }, font,
+            stopToken);
       }
     }
   }

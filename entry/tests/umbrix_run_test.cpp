@@ -100,8 +100,8 @@ struct BusyPresenterRow {
   std::string outcome;
 };
 
-class EntryBusyPresenter : public EntryRun, public ::testing::WithParamInterface<BusyPresenterRow> {
-};
+class EntryBusyPresenter : public EntryRun,
+                           public ::testing::WithParamInterface<BusyPresenterRow> {};
 
 // The presenter already shows a screen of the application's: the kit's is
 // refused, and the run ends with one error instead of going on unseen to

@@ -72,8 +72,7 @@ std::filesystem::path snapshotsFolder();
 // snapshot instead (review the images before committing them).
 inline ::testing::AssertionResult matchesSnapshot(const platform::ui::Painter& painter,
                                                   const std::string& name, int tolerance = 8) {
-  const std::filesystem::path snapshot =
-      snapshotsFolder() / (name + ".png");
+  const std::filesystem::path snapshot = snapshotsFolder() / (name + ".png");
   const char* update = std::getenv("KIT_UPDATE_SNAPSHOTS");
   if (update != nullptr && std::string(update) == "1") {
     painter.writePNG(snapshot);

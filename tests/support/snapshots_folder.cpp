@@ -4,6 +4,8 @@
 
 namespace kit::testing {
 
-std::filesystem::path snapshotsFolder() { return KIT_TEST_SNAPSHOTS_PATH; }
+std::filesystem::path snapshotsFolder() {
+  return KIT_TEST_SNAPSHOTS_PATH;
+}
 
 }  // namespace kit::testing

@@ -32,7 +32,8 @@ inline std::vector<std::uint8_t> woffOf(const std::vector<std::uint8_t>& font,
     const std::size_t entry = 12 + 16 * index;
     const std::uint32_t offset = readU32(font, entry + 8);
     const std::uint32_t length = readU32(font, entry + 12);
-    tables.push_back({readU32(font, entry), {font.begin() + offset, font.begin() + offset + length}});
+    tables.push_back(
+        {readU32(font, entry), {font.begin() + offset, font.begin() + offset + length}});
   }
   if (zeros != 0) tables.push_back({0x7A706164, std::vector<std::uint8_t>(zeros)});
 

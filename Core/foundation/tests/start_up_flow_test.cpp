@@ -349,9 +349,9 @@ TEST_F(StartUpFonts, AThemeFontFromTheServiceIsTheRunsFontAndTextIsDrawnWithIt) 
 // together, and then goes on in the system font. The limit runs on a virtual
 // clock, moved on once the first source is being downloaded.
 TEST_F(StartUpFonts, SlowFontSourcesHoldTheRunNoLongerThanTheTimeLimit) {
-  const auto bytes = kit::testing::renamedFont(
-      kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile), "Kit Slow Mono",
-      "KitSlowMono-Oblique");
+  const auto bytes =
+      kit::testing::renamedFont(kit::testing::readFontFile(kit::testing::kSmallDejaVuFontFile),
+                                "Kit Slow Mono", "KitSlowMono-Oblique");
   sandbox::ScriptedResponse dripping(200, std::string(bytes.begin(), bytes.end()));
   dripping.contentType = "font/ttf";
   dripping.dripInterval = 1s;

@@ -469,7 +469,8 @@ TEST_F(RemoteFontRegistrarTest, OnlyADeclaredFormatThatUnpacksToWhatAFontCanBeIs
     FontSource first;
   };
   const Case cases[] = {
-      {"a WOFF 1.0 font declared TrueType", remote(serve("/fonts/a.ttf", kit::testing::woffOf(bytes)))},
+      {"a WOFF 1.0 font declared TrueType",
+       remote(serve("/fonts/a.ttf", kit::testing::woffOf(bytes)))},
       {"a WOFF 1.0 font declared WOFF2",
        remote(serve("/fonts/b.woff2", kit::testing::woffOf(bytes)), FontFormat::woff2)},
       {"a WOFF 1.0 packing bomb declared WOFF2",
@@ -518,7 +519,8 @@ TEST_F(RemoteFontRegistrarTest, EveryRecordNamesDownloadAndRegisterAndNoSecretOf
   std::vector<FontSource> sources = {
       {ResourceLocation::remote("http://user:SECRET@127.0.0.1:9/fonts/a.ttf?token=SECRET"),
        FontFormat::ttf}};
-  for (const auto& path : paths) sources.push_back({ResourceLocation::remote(secretAddress(path)), FontFormat::ttf});
+  for (const auto& path : paths)
+    sources.push_back({ResourceLocation::remote(secretAddress(path)), FontFormat::ttf});
 
   EXPECT_TRUE(registrar().downloadAndRegister({SdkFont{"Brand", sources}}, {}).empty());
 

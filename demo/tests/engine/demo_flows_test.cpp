@@ -194,12 +194,12 @@ TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
                                             kPatience))
       << "the kit's screen is gone";
   const auto reached = service.flows().front().reached;
-  EXPECT_EQ(
-      std::count_if(reached.begin(), reached.end(),
-                    [](const std::string& milestone) {
-                      return milestone.starts_with("media ") || milestone.starts_with("finished ");
-                    }),
-      0)
+  EXPECT_EQ(std::count_if(reached.begin(), reached.end(),
+                          [](const std::string& milestone) {
+                            return milestone.starts_with("media ") ||
+                                   milestone.starts_with("finished ");
+                          }),
+            0)
       << ::testing::PrintToString(reached);
 }
 

@@ -12,7 +12,8 @@ namespace platform::internal {
 
 std::optional<Data> readRegularFile(int directory, const std::filesystem::path& file, int flags,
                                     std::size_t maximumSize) {
-  const int descriptor = ::openat(directory, file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+  const int descriptor =
+      ::openat(directory, file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
   if (descriptor < 0) return std::nullopt;
   std::optional<Data> read;
   struct stat status {};

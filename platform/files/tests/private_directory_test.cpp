@@ -126,9 +126,9 @@ TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhate
   const std::string bytes = "new font";
   writeText(folder / "font", "an old font, longer");
 
-  EXPECT_EQ(directory->write("font", {reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size()}),
-            std::nullopt);
+  EXPECT_EQ(
+      directory->write("font", {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
+      std::nullopt);
   EXPECT_EQ(textOf(folder / "font"), bytes);
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());

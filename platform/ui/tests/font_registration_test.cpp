@@ -198,8 +198,8 @@ TEST(FontPackingTest, TellsPlainFontsFromWrappedOnesAndFromWhatIsNoFont) {
 // is not many times its packed size: a packing bomb is refused before
 // anything is unpacked.
 TEST(ReadFontFaceTest, AWrappedFontIsReadOnlyWhenItUnpacksToWhatAFontCanBe) {
-  const auto font = renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile),
-                                "Kit Packed Mono", "KitPackedMono-Oblique");
+  const auto font = renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile), "Kit Packed Mono",
+                                "KitPackedMono-Oblique");
   const std::uint32_t pastTheCap = kMaximumUnpackedFontSize + (1 << 20);
   const auto honest = kit::testing::woffOf(font);
   const struct {
@@ -213,8 +213,8 @@ TEST(ReadFontFaceTest, AWrappedFontIsReadOnlyWhenItUnpacksToWhatAFontCanBe) {
        false},
       {"the same claiming a small unpacked size",
        kit::testing::woffOf(font, pastTheCap, static_cast<std::uint32_t>(font.size())), false},
-      {"a WOFF 1.0 font unpacking to far more than its size",
-       kit::testing::woffOf(font, 8 << 20), false},
+      {"a WOFF 1.0 font unpacking to far more than its size", kit::testing::woffOf(font, 8 << 20),
+       false},
       {"a WOFF2 font unpacking to far more than its size", kit::testing::woff2Of(font, 8 << 20),
        false},
       {"a WOFF2 font whose tables unpack past the cap", kit::testing::woff2Of(font, pastTheCap),
@@ -234,8 +234,8 @@ TEST(ReadFontFaceTest, AWrappedFontIsReadOnlyWhenItUnpacksToWhatAFontCanBe) {
 
 TEST_F(FontRegistrationTest, AFontHeldInMemoryIsRegisteredAndStaysDrawable) {
   const std::string family = "Kit Memory Mono";
-  const auto font =
-      renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile), family, "KitMemoryMono-Oblique");
+  const auto font = renamedFont(readFontFile(kit::testing::kSmallDejaVuFontFile), family,
+                                "KitMemoryMono-Oblique");
   ASSERT_FALSE(fontNameExists("KitMemoryMono-Oblique"));
 
   EXPECT_TRUE(std::holds_alternative<FontRegistrationError>(

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -177,7 +177,8 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
   const std::string path = file.string();
   {
     std::uint8_t signature[4] = {};
-    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(signature), sizeof signature);
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char*>(signature), sizeof signature);
     if (isWrapped(signature)) {
       return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
     }
