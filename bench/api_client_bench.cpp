@@ -180,7 +180,13 @@ size_t append(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// One easy handle set up once and reused for every call.
+// The plain client's writing of the request's value, with nlohmann/json.
+void to_json(nlohmann::json& json, const Outcome& outcome) {
+  json = {{"result", outcome.result}, {"score", outcome.score}};
+}
+
+// One easy handle set up once and reused for every call; each call encodes
+// the request's value, as the kit's does.
 class PlainCurlClient {
  public:
   explicit PlainCurlClient(const Fixture& f) : handle_(curl_easy_init()) {
@@ -191,9 +197,6 @@ class PlainCurlClient {
     headers_ = curl_slist_append(headers_, "Expect:");
     curl_easy_setopt(handle_, CURLOPT_URL, request.url.absoluteString().c_str());
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request.httpBody->bytes.data());
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.httpBody->size()));
     curl_easy_setopt(handle_, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_CAINFO, f.certificateFile().c_str());
@@ -210,6 +213,10 @@ class PlainCurlClient {
   // False when the call failed.
   bool call() {
     body_.clear();
+    request_ = nlohmann::json(Outcome{"approved", 97}).dump();
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request_.data());
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request_.size()));
     if (curl_easy_perform(handle_) != CURLE_OK) return false;
     const Run run = nlohmann::json::parse(body_).get<Run>();
     benchmark::DoNotOptimize(run.tasks.size());
@@ -219,6 +226,7 @@ class PlainCurlClient {
  private:
   CURL* handle_;
   curl_slist* headers_ = nullptr;
+  std::string request_;
   std::string body_;
 };
 
@@ -230,7 +238,10 @@ void callKit(const Fixture& f) {
 // The kit's session alone: the bytes plain libcurl sends, the same parse.
 void callSession(const Fixture& f) {
   const auto [body, response] = f.session().data(f.request());
-  const Run run = nlohmann::json::parse(body.bytes.begin(), body.bytes.end()).get<Run>();
+  // Over the bytes as characters, as the plain client parses its text:
+  // nlohmann reads byte iterators through a slower adapter.
+  const auto* text = reinterpret_cast<const char*>(body.bytes.data());
+  const Run run = nlohmann::json::parse(text, text + body.bytes.size()).get<Run>();
   benchmark::DoNotOptimize(run.tasks.size());
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -192,11 +193,28 @@ struct ListDeleter {
 
 // A transfer handle and the multi handle that drives it. The multi handle
 // keeps the connections its transfers opened, so the next request through
-// this pair reuses them.
+// this pair reuses them. The session's own options are set once per pair;
+// each request sets only what is its own.
 struct Handles {
   std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
   std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+  bool configured = false;
 };
+
+// Puts back what a request set on the handle, so that nothing of it reaches
+// the next request, and no pointer into the request's memory stays.
+void clearRequestOptions(CURL* handle) {
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, nullptr);
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, nullptr);
+  // Back to a plain GET: no body, not HEAD.
+  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+}
 
 // Host names and TLS sessions, shared by every handle of a session so that a
 // second connection to a host resumes the first one's TLS session. Open
@@ -247,9 +265,8 @@ class HandlePool {
   }
 
   void give(std::unique_ptr<Handles> handles) {
-    // Drops the previous request's options (and its pointers into memory
-    // that is gone); connections and caches stay.
-    curl_easy_reset(handles->easy.get());
+    // Connections, caches and the session's options stay.
+    clearRequestOptions(handles->easy.get());
     std::lock_guard lock(mutex_);
     if (idle_.size() < kMaximumIdle) idle_.push_back(std::move(handles));
   }
@@ -273,6 +290,8 @@ class Lease {
   explicit operator bool() const { return handles_ != nullptr; }
   CURL* easy() const { return handles_->easy.get(); }
   CURLM* multi() const { return handles_->multi.get(); }
+  // True the first time only: the pair still needs the session's options.
+  bool isNew() const { return !std::exchange(handles_->configured, true); }
 
  private:
   HandlePool& pool_;
@@ -329,12 +348,11 @@ struct URLSession::Impl {
     return hosts.empty() || std::find(hosts.begin(), hosts.end(), host) != hosts.end();
   }
 
-  void configure(CURL* handle, const URLRequest& request, Transfer& transfer,
-                 char* errorText) const {
+  // The options every request of the session shares.
+  void configureSession(CURL* handle) const {
     const auto connectTimeout =
         std::min(configuration.timeoutIntervalForRequest, configuration.timeoutIntervalForResource);
     curl_easy_setopt(handle, CURLOPT_SHARE, share.get());
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -344,14 +362,21 @@ struct URLSession::Impl {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     if (const auto& authorities = configuration.trustedCertificateAuthorityFile) {
       curl_easy_setopt(handle, CURLOPT_CAINFO, authorities->c_str());
     }
+  }
+
+  // The request's own options, on a handle whose earlier request's were
+  // cleared.
+  void configure(CURL* handle, const URLRequest& request, Transfer& transfer,
+                 char* errorText) const {
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     if (pinsHost(request.url.host())) {
       curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, pinnedKeys.c_str());
     }
@@ -449,6 +474,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   const Lease lease(impl_->pool);
   if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
   CURL* handle = lease.easy();
+  if (lease.isNew()) impl_->configureSession(handle);
   Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
   char errorText[CURL_ERROR_SIZE] = {};
   impl_->configure(handle, request, transfer, errorText);

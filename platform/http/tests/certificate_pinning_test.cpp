@@ -75,6 +75,26 @@ TEST_F(CertificatePinningTest, PinsApplyOnlyToTheirHosts) {
   EXPECT_EQ(fetch(configuration), (std::variant<int, URLError::Code>(200)));
 }
 
+// One session, requests one after another: a pinned host's pins hold for
+// its requests only, whichever host the request before went to.
+TEST_F(CertificatePinningTest, EachRequestGetsItsOwnHostsPins) {
+  auto configuration = trusting();
+  configuration.pinnedPublicKeyHashes = {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="};
+  configuration.pinnedHosts = {"localhost"};
+  const URLSession session(configuration);
+  auto fetchFrom = [&](const std::string& host) -> std::variant<int, URLError::Code> {
+    try {
+      return session.data(*URL::fromString(server->url("/", "https", host))).second.statusCode;
+    } catch (const URLError& error) {
+      return error.code();
+    }
+  };
+  const std::variant<int, URLError::Code> refused = URLError::Code::publicKeyPinMismatch;
+  EXPECT_EQ(fetchFrom("localhost"), refused);
+  EXPECT_EQ(fetchFrom("127.0.0.1"), (std::variant<int, URLError::Code>(200)));
+  EXPECT_EQ(fetchFrom("localhost"), refused);
+}
+
 TEST_F(CertificatePinningTest, VerificationStaysOnWithoutPins) {
   EXPECT_EQ(fetch(URLSessionConfiguration{}),
             (std::variant<int, URLError::Code>(URLError::Code::serverCertificateUntrusted)));

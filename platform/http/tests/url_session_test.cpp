@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/url_session.h"
@@ -87,6 +89,58 @@ TEST_F(URLSessionTest, AnyStatusIsAResponse) {
   auto [putBody, putResponse] = session.data(put);
   EXPECT_EQ(putResponse.statusCode, 503);
   EXPECT_EQ(putBody.toString(), "PUT");
+}
+
+// Requests one after another reuse the session's connection: each sends its
+// own method, body and headers, never what the request before set.
+TEST_F(URLSessionTest, EachRequestSendsOnlyItsOwn) {
+  struct Seen {
+    std::string method, body, header;
+    bool hasLength = false;
+  };
+  std::vector<Seen> seen;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    seen.push_back(
+        {req.method, req.body, req.get_header_value("X-Once"), req.has_header("Content-Length")});
+    res.set_content("answer", "text/plain");
+  };
+  server.routes().Get("/r", record);
+  server.routes().Post("/r", record);
+  server.routes().Put("/r", record);
+  server.routes().Delete("/r", record);
+  server.start();
+
+  struct Case {
+    std::string method;
+    std::optional<std::string> body;
+    bool withHeader;
+    std::string answer;  // none for HEAD
+  };
+  const std::vector<Case> cases = {
+      {"POST", "first", true, "answer"},      {"GET", std::nullopt, false, "answer"},
+      {"HEAD", std::nullopt, true, ""},       {"GET", std::nullopt, false, "answer"},
+      {"PUT", "second", false, "answer"},     {"DELETE", std::nullopt, false, "answer"},
+      {"GET", std::nullopt, false, "answer"},
+  };
+  for (const auto& c : cases) {
+    URLRequest request(url(server.url("/r")));
+    request.httpMethod = c.method;
+    if (c.body) request.httpBody = Data::fromString(*c.body);
+    if (c.withHeader) request.setValue("yes", "X-Once");
+    EXPECT_EQ(session.data(request).first.toString(), c.answer) << c.method;
+  }
+
+  ASSERT_EQ(seen.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].method, cases[i].method);
+    EXPECT_EQ(seen[i].body, cases[i].body.value_or(""));
+    EXPECT_EQ(seen[i].header, cases[i].withHeader ? "yes" : "");
+    // A request without a body announces none.
+    if (!cases[i].body && cases[i].method != "DELETE") {
+      EXPECT_FALSE(seen[i].hasLength);
+    }
+  }
 }
 
 TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
