@@ -3,6 +3,10 @@
 // requests the stop of the one before without waiting for it, so the
 // caller's (main) thread never blocks on a run that is ending; the stopped
 // tasks are joined once they have finished, or when the kit is torn down.
+//
+// Runs go on threads that stay for the next run: a run whose thread is
+// already there starts at once, where a new thread would first have to be
+// made and then wait for the scheduler.
 
 #include <atomic>
 #include <functional>
@@ -12,20 +16,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dispatch/task.h"
-
 namespace core {
 
 class StartUpTask {
  public:
-  StartUpTask() = default;
+  StartUpTask();
   StartUpTask(const StartUpTask&) = delete;
   StartUpTask& operator=(const StartUpTask&) = delete;
   // Stops every task and waits for them.
   ~StartUpTask();
 
   // Requests the stop of the current run's task (if any) without waiting
-  // for it; joins the replaced tasks that have already finished.
+  // for it; keeps the threads of finished runs for the next ones.
   void stopCurrent();
   // Runs the body as the current run's task.
   void start(std::function<void(std::stop_token)> body);
@@ -49,14 +51,21 @@ class StartUpTask {
   bool tokenAccepted() const { return tokenAccepted_; }
 
  private:
+  class Worker;
   struct Run {
-    std::shared_ptr<std::atomic<bool>> finished;
-    std::unique_ptr<platform::Task<>> task;
+    Run();
+    ~Run();
+    std::stop_source stop;
+    std::unique_ptr<Worker> worker;
   };
+
+  // An idle worker, or a new one. Called under the lock.
+  std::unique_ptr<Worker> takeWorker();
 
   std::mutex mutex_;
   std::unique_ptr<Run> current_;
   std::vector<std::unique_ptr<Run>> stopping_;
+  std::vector<std::unique_ptr<Worker>> idle_;
   std::atomic<bool> tokenAccepted_ = false;
 };
 

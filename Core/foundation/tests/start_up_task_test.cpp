@@ -2,10 +2,14 @@
 // and tearing down stops and waits for every run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <set>
+#include <thread>
 
 #include "Core/foundation/start_up_task.h"
 #include "platform/dispatch/cancellation_error.h"
@@ -83,6 +87,43 @@ TEST(StartUpTask, TearingDownStopsAndWaitsForEveryRun) {
   }
   EXPECT_TRUE(first.ended);
   EXPECT_TRUE(second.ended);
+}
+
+// The kernel's id of the thread a run of `task` goes on (thread ids of the
+// library may be reused by a later thread; these are not).
+pid_t threadOfNextRun(StartUpTask& task) {
+  std::promise<pid_t> ran;
+  auto id = ran.get_future();
+  task.stopCurrent();
+  task.start([&](std::stop_token) { ran.set_value(gettid()); });
+  return id.get();
+}
+
+// A run after one that has ended goes on a thread that is already there;
+// a run started while the one before still runs gets a thread of its own.
+TEST(StartUpTask, ARunAfterAnEndedOneTakesItsThread) {
+  StartUpTask task;
+  std::set<pid_t> threads;
+  bool reused = false;
+  for (int run = 0; run < 1000 && !reused; ++run) {
+    reused = !threads.insert(threadOfNextRun(task)).second;
+  }
+  EXPECT_TRUE(reused);
+
+  HeldRun held;
+  std::atomic<pid_t> heldThread = 0;
+  task.stopCurrent();
+  task.start([&, body = held.body()](std::stop_token stopToken) {
+    heldThread = gettid();
+    body(std::move(stopToken));
+  });
+  ASSERT_TRUE(eventually([&] { return held.started.load(); }));
+  std::promise<pid_t> ran;
+  auto id = ran.get_future();
+  task.start([&](std::stop_token) { ran.set_value(gettid()); });
+  EXPECT_NE(id.get(), heldThread.load());
+  held.release();
+  EXPECT_TRUE(eventually([&] { return held.ended.load(); }));
 }
 
 TEST(StartUpTask, AStoppedRunRegistersNothing) {
