@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/dispatch/main_queue.h"

@@ -1,6 +1,6 @@
 #include "Core/ui/theme_environment.h"
 
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 #include "design-tokens/border_radius_tokens.h"
 
 namespace core {

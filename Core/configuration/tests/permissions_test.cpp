@@ -9,9 +9,9 @@
 #include <future>
 #include <thread>
 
+#include "Core/assembly/permissions_container.h"
 #include "Core/configuration/module_translations.h"
 #include "Core/configuration/permission_primer_content.h"
-#include "Core/configuration/permissions_container.h"
 #include "Core/configuration/permissions_manager.h"
 #include "Core/configuration/tests/configuration_test_support.h"
 #include "platform/dispatch/serial_queue.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/flow_scope.h"
 #include "Core/configuration/cdn_translation_provider.h"
 #include "Core/configuration/tests/configuration_test_support.h"
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/flow_scope.h"
 #include "Core/network/session_configuration.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/workflow/nfc_scoped_config.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/flow_scope.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/flow_scope.h"
 #include "Core/foundation/json_coders.h"
 #include "Core/network/network_operation_executor.h"
 #include "Core/network/sdk_config_request.h"

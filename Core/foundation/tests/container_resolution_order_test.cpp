@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/core_container.h"
-#include "Core/foundation/flow_scope.h"
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/core_container.h"
+#include "Core/assembly/flow_scope.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/tests/scripted_native_module.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/foundation/core_container.h"
-#include "Core/foundation/flow_scope.h"
+#include "Core/assembly/core_container.h"
+#include "Core/assembly/flow_scope.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/classic_navigator.h"
 #include "Core/runtime/tests/capture_run_test_support.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Core/foundation/wrapped_callbacks.h"
+#include "Core/assembly/wrapped_callbacks.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 
 namespace core::start_up_dismissal_test {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/foundation/tests/start_up_test_support.h"
 #include "Core/network/session_configuration.h"
 #include "Core/runtime/tests/classic_flow_test_support.h"

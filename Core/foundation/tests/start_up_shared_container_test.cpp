@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/configuration/permissions_container.h"
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/core_container.h"
-#include "Core/foundation/dummy_parameters.h"
-#include "Core/foundation/flow_scope.h"
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/core_container.h"
+#include "Core/assembly/dummy_parameters.h"
+#include "Core/assembly/flow_scope.h"
+#include "Core/assembly/permissions_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/foundation/tests/start_up_test_support.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/coding_error.h"

@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "Core/foundation/start_up_task.h"
+#include "Core/assembly/start_up_task.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/sleep.h"
 

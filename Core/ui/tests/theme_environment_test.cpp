@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/font_tokens.h"
 #include "design-tokens/light.h"

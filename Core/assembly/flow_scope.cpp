@@ -1,4 +1,4 @@
-#include "Core/foundation/flow_scope.h"
+#include "Core/assembly/flow_scope.h"
 
 namespace core {
 

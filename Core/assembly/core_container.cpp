@@ -1,11 +1,11 @@
-#include "Core/foundation/core_container.h"
+#include "Core/assembly/core_container.h"
 
 #include <chrono>
 
 #include "Core/analytics/app_lifecycle_observer.h"
+#include "Core/assembly/flow_scope.h"
 #include "Core/camera/file_path_helper.h"
 #include "Core/configuration/content_host.h"
-#include "Core/foundation/flow_scope.h"
 #include "Core/foundation/system_url_opener.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/classic_navigator.h"

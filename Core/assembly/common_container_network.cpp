@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/flow_scope.h"
 #include "Core/configuration/application_manifest_reader.h"
 #include "Core/configuration/localization_info_provider.h"
 #include "Core/configuration/nfc_availability_checker.h"
-#include "Core/foundation/common_container.h"
 #include "Core/foundation/device_info.h"
-#include "Core/foundation/flow_scope.h"
 #include "Core/foundation/json_coders.h"
 #include "Core/network/data_signer.h"
 #include "Core/network/default_api_headers.h"

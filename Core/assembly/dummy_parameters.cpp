@@ -1,4 +1,4 @@
-#include "Core/foundation/dummy_parameters.h"
+#include "Core/assembly/dummy_parameters.h"
 
 #include "platform/coding/coding.h"
 

@@ -1,4 +1,4 @@
-#include "Core/foundation/start_up_checks.h"
+#include "Core/assembly/start_up_checks.h"
 
 #include <set>
 #include <string>

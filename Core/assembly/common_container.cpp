@@ -1,15 +1,15 @@
 // The common container's own services: the run's values, the remote
 // configuration, translations and locales, and the workflow stores.
 
-#include "Core/foundation/common_container.h"
+#include "Core/assembly/common_container.h"
 
 #include <utility>
 #include <vector>
 
+#include "Core/assembly/flow_scope.h"
 #include "Core/configuration/cdn_translation_provider.h"
 #include "Core/configuration/content_host.h"
 #include "Core/configuration/translation_data_fetching.h"
-#include "Core/foundation/flow_scope.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/coding/json_encoder.h"
 

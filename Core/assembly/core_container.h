@@ -15,8 +15,8 @@
 #include <string>
 
 #include "Core/analytics/analytics_app_state_observer.h"
-#include "Core/configuration/permissions_container.h"
-#include "Core/foundation/common_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/permissions_container.h"
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/capture_running.h"
 #include "Core/runtime/dynamic_registration_module_factory.h"

@@ -1,13 +1,13 @@
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 
 #include <utility>
 
-#include "Core/configuration/permissions_container.h"
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/core_container.h"
-#include "Core/foundation/dummy_parameters.h"
-#include "Core/foundation/flow_scope.h"
-#include "Core/foundation/start_up_task.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/core_container.h"
+#include "Core/assembly/dummy_parameters.h"
+#include "Core/assembly/flow_scope.h"
+#include "Core/assembly/permissions_container.h"
+#include "Core/assembly/start_up_task.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/notifications/application_notifications.h"

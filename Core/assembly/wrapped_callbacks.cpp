@@ -1,4 +1,4 @@
-#include "Core/foundation/wrapped_callbacks.h"
+#include "Core/assembly/wrapped_callbacks.h"
 
 #include <atomic>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Core/foundation/start_up_task.h"
+#include "Core/assembly/start_up_task.h"
 
 #include <algorithm>
 #include <utility>

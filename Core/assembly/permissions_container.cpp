@@ -1,4 +1,4 @@
-#include "Core/configuration/permissions_container.h"
+#include "Core/assembly/permissions_container.h"
 
 #include "platform/dispatch/concurrent_queue.h"
 
