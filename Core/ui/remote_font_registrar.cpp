@@ -4,7 +4,7 @@
 #include <system_error>
 #include <variant>
 
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/web-bridge/bridge_theme.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/async_after.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "Core/foundation/flex_module_registration.h"
-#include "Core/runtime/classic_navigator.h"
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/media_callback_handler.h"
 #include "Core/runtime/native_module_executor.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "Core/runtime/tests/runtime_test_support.h"
 #include "Core/runtime/tests/scripted_native_module.h"
+#include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/user_consent_processor.h"
 #include "public-api/classic_parameters.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/runtime/classic_navigator.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
+#include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
 #include "module-contracts/nfc_module.h"
 #include "platform/coding/coding.h"

@@ -17,7 +17,7 @@
 #include "Core/analytics/logging.h"
 #include "Core/camera/tests/camera_test_support.h"
 #include "Core/foundation/json.h"
-#include "Core/runtime/classic_navigator.h"
+#include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "platform/coding/json_decoder.h"

@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "Core/runtime/classic_navigator.h"
 #include "Core/runtime/tests/classic_navigator_test_support.h"
+#include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
 #include "platform/coding/coding.h"
 #include "public-api/document_capture_result.h"

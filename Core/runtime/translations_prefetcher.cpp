@@ -1,4 +1,4 @@
-#include "Core/configuration/translations_prefetcher.h"
+#include "Core/runtime/translations_prefetcher.h"
 
 #include "Core/runtime/instruction.h"
 

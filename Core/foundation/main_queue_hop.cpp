@@ -1,4 +1,4 @@
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 
 #include <condition_variable>
 #include <memory>

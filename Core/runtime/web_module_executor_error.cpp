@@ -1,4 +1,4 @@
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
 
 namespace core {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Core/foundation/locked.h"
-#include "Core/workflow/workflow_task_id_providing.h"
+#include "Core/network/workflow_task_id_providing.h"
 
 namespace core {
 

@@ -1,4 +1,4 @@
-#include "Core/ui/ui_configuration_helper.h"
+#include "Core/analytics/ui_configuration_helper.h"
 
 #include "Core/analytics/analytics_theme.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Core/analytics/logging.h"
-#include "Core/runtime/classic_output_store.h"
 #include "Core/runtime/instruction.h"
+#include "Core/workflow/classic_output_store.h"
 #include "module-contracts/proof_of_address_module_configuration.h"
 #include "public-api/document.h"
 #include "public-api/proof_of_address.h"

@@ -1,4 +1,4 @@
-#include "Core/runtime/classic_instruction_builder.h"
+#include "Core/workflow/classic_instruction_builder.h"
 
 #include <exception>
 #include <string>

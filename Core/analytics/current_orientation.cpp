@@ -1,4 +1,4 @@
-#include "Core/ui/current_orientation.h"
+#include "Core/analytics/current_orientation.h"
 
 namespace core {
 

@@ -1,4 +1,4 @@
-#include "Core/foundation/constants.h"
+#include "Core/configuration/constants.h"
 
 #include "Core/configuration/content_host.h"
 #include "platform/coding/fatal_error.h"

@@ -1,6 +1,6 @@
-#include "Core/ui/screen_helper.h"
+#include "Core/analytics/screen_helper.h"
 
-#include "Core/ui/current_orientation.h"
+#include "Core/analytics/current_orientation.h"
 #include "platform/dispatch/main_queue.h"
 
 namespace core {

@@ -1,4 +1,4 @@
-#include "Core/web-bridge/web_event.h"
+#include "Core/analytics/web_event.h"
 
 #include <exception>
 

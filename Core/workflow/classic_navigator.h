@@ -17,9 +17,9 @@
 
 #include "Core/analytics/logging.h"
 #include "Core/foundation/linked_list_node.h"
-#include "Core/runtime/classic_instruction_builder.h"
-#include "Core/runtime/classic_output_store.h"
 #include "Core/runtime/navigating.h"
+#include "Core/workflow/classic_instruction_builder.h"
+#include "Core/workflow/classic_output_store.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "module-contracts/document_module_output.h"
 #include "public-api/step.h"

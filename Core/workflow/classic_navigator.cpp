@@ -1,4 +1,4 @@
-#include "Core/runtime/classic_navigator.h"
+#include "Core/workflow/classic_navigator.h"
 
 #include <algorithm>
 #include <exception>
