@@ -12,7 +12,7 @@
 #include "Core/runtime/module_executor_cache.h"
 #include "Core/runtime/native_module_executor.h"
 #include "Core/runtime/nfc_unavailable_module_executor.h"
-#include "Core/ui/url_session_font_downloader.h"
+#include "Core/ui/fonts/url_session_font_downloader.h"
 #include "Core/web-bridge/capture_sdk_config_provider.h"
 #include "Core/web-bridge/capture_sdk_request_builder.h"
 #include "Core/web-bridge/capture_sdk_script_builder.h"

@@ -11,7 +11,7 @@
 
 #include "Core/analytics/analytics_tracker_protocol.h"
 #include "Core/configuration/permissions_manager.h"
-#include "Core/configuration/with_permissions.h"
+#include "Core/ui/screens/with_permissions.h"
 #include "platform/di/container.h"
 
 namespace core {

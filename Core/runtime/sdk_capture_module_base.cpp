@@ -9,7 +9,7 @@
 #include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/navigation_middleware_protocol.h"
 #include "Core/runtime/translations_prefetcher.h"
-#include "Core/ui/user_exit_alert.h"
+#include "Core/ui/presentation/user_exit_alert.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/continuation.h"
 

@@ -11,9 +11,9 @@
 
 #include "Core/assembly/permissions_container.h"
 #include "Core/configuration/module_translations.h"
-#include "Core/configuration/permission_primer_content.h"
 #include "Core/configuration/permissions_manager.h"
 #include "Core/configuration/tests/configuration_test_support.h"
+#include "Core/ui/screens/permission_primer_content.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/network/tests/scripted_path_monitor.h"
 #include "platform/privacy/tests/authorization_doubles.h"

@@ -24,7 +24,7 @@
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/runtime/tests/scripted_native_module.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/operation/tests/event_log.h"

@@ -3,7 +3,7 @@
 // the primer's button and the manager's answers (from another thread, twice,
 // after the model is gone), and that a gate left anywhere is freed.
 
-#include "Core/ui/permissions_wrapper_view_model.h"
+#include "Core/ui/screens/permissions_wrapper_view_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registrar against the local service: fonts served as files, servers
 // that fail in the ways a theme's host can, and the process's real fonts.
 
-#include "Core/ui/remote_font_registrar.h"
+#include "Core/ui/fonts/remote_font_registrar.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Core/foundation/tests/start_up_test_support.h"
-#include "Core/ui/url_session_font_downloader.h"
+#include "Core/ui/fonts/url_session_font_downloader.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/text/font_registration.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/analytics/screen_helper.h"
-#include "Core/ui/focus_on_appear.h"
+#include "Core/ui/components/focus_on_appear.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"

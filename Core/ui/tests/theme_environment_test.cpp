@@ -1,7 +1,7 @@
 // The theme, font family and button radius every kit view reads from its
 // environment, and pinning a subtree to one mode.
 
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/theme_environment.h"
 
 #include <gtest/gtest.h>
 
