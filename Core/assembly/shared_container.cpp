@@ -8,6 +8,7 @@
 #include "Core/assembly/flow_scope.h"
 #include "Core/assembly/permissions_container.h"
 #include "Core/assembly/start_up_task.h"
+#include "Core/ui/theme/run_theme.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/notifications/application_notifications.h"
@@ -17,8 +18,15 @@ namespace core {
 using platform::di::Factory;
 
 std::shared_ptr<SharedContainer> SharedContainer::shared() {
-  static const auto container =
-      std::make_shared<SharedContainer>(std::make_shared<platform::di::ContainerManager>());
+  static const auto container = [] {
+    auto made =
+        std::make_shared<SharedContainer>(std::make_shared<platform::di::ContainerManager>());
+    // The kit's views read the run's theme and fonts from here.
+    provideRunTheme({[] { return shared()->theme()(); },
+                     [] { return shared()->resolvedFontName()(); },
+                     [] { return shared()->tokenFontFamily()(); }});
+    return made;
+  }();
   return container;
 }
 

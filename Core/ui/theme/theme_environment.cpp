@@ -1,6 +1,6 @@
 #include "Core/ui/theme/theme_environment.h"
 
-#include "Core/assembly/shared_container.h"
+#include "Core/ui/theme/run_theme.h"
 #include "design-tokens/border_radius_tokens.h"
 
 namespace core {
@@ -8,22 +8,22 @@ namespace core {
 namespace ui = platform::ui;
 
 tokenry::TokensTheme TokensThemeKey::defaultValue() {
-  return tokenry::TokensTheme(SharedContainer::shared()->theme()());
+  return tokenry::TokensTheme(currentRunTheme()->theme());
 }
 
 std::optional<std::string> FontFamilyKey::defaultValue() {
-  const auto container = SharedContainer::shared();
-  if (auto resolved = container->resolvedFontName()()) return resolved;
-  if (const auto theme = container->theme()()) {
+  const auto run = currentRunTheme();
+  if (auto resolved = run->resolvedFontName()) return resolved;
+  if (const auto theme = run->theme()) {
     if (theme->resources && !theme->resources->fonts.empty()) {
       return theme->resources->fonts.front().name;
     }
   }
-  return container->tokenFontFamily()();
+  return run->tokenFontFamily();
 }
 
 double ButtonBorderRadiusKey::defaultValue() {
-  const auto theme = SharedContainer::shared()->theme()();
+  const auto theme = currentRunTheme()->theme();
   return tokenry::BorderRadiusTokens(theme ? theme->dimensions : std::nullopt).button();
 }
 

@@ -2,9 +2,9 @@
 // What every kit view reads from its environment: the resolved design-token
 // theme, the font family of the text styles and the buttons' corner radius.
 // Where no ancestor set one, each comes from what start-up registered on the
-// shared container, computed anew on every read, so a view built after a new
-// run started sees that run's theme. Bodies read them with
-// `useEnvironment<TokensThemeKey>()` and subtrees get them with
+// shared container (read through `RunTheme`), computed anew on every read, so
+// a view built after a new run started sees that run's theme. Bodies read
+// them with `useEnvironment<TokensThemeKey>()` and subtrees get them with
 // `.environment<FontFamilyKey>(...)`.
 
 #include <optional>
