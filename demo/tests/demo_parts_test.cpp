@@ -12,7 +12,7 @@
 
 #include "Core/assembly/common_container.h"
 #include "Core/assembly/shared_container.h"
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"

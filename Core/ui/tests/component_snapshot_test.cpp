@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/runtime/tests/runtime_test_support.h"
+#include "Core/analytics/tests/recording_tracker.h"
 #include "Core/ui/components/banner.h"
 #include "Core/ui/components/link_markup_parser.h"
 #include "Core/ui/components/linked_body_text.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Core/runtime/tests/runtime_test_support.h"
+#include "Core/analytics/tests/recording_tracker.h"
 #include "Core/ui/screens/with_permissions.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "platform/ui/basic_views.h"

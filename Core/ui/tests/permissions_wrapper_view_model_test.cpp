@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/runtime/tests/runtime_test_support.h"
+#include "Core/analytics/tests/recording_tracker.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "platform/dispatch/main_queue.h"
 #include "tests/support/main_queue_drain.h"

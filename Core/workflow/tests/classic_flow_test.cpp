@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "Core/runtime/tests/classic_flow_test_support.h"
-#include "Core/runtime/tests/classic_navigator_test_support.h"
+#include "Core/workflow/tests/classic_flow_test_support.h"
+#include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "platform/dispatch/continuation.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_item.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "Core/network/tests/network_test_support.h"
-#include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "Core/workflow/classic_navigator.h"
+#include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "Core/workflow/user_consent_processor.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "tests/support/row_name.h"

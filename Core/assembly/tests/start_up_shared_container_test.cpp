@@ -9,7 +9,7 @@
 #include "Core/assembly/flow_scope.h"
 #include "Core/assembly/permissions_container.h"
 #include "Core/assembly/shared_container.h"
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/coding_error.h"
 #include "platform/coding/json_decoder.h"

@@ -6,9 +6,9 @@
 
 #include <thread>
 
-#include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
+#include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "platform/coding/coding.h"
 #include "public-api/document_capture_result.h"
 #include "public-api/face_capture_results.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/assembly/start_up_checks.h"
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
 

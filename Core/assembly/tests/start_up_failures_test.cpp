@@ -12,7 +12,7 @@
 #include "Core/assembly/common_container.h"
 #include "Core/assembly/flow_scope.h"
 #include "Core/assembly/shared_container.h"
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/runtime/root_container_view_controller.h"
 #include "platform/dispatch/main_queue.h"
 #include "public-api/classic_parameters.h"

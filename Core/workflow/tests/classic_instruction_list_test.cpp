@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/runtime/tests/classic_navigator_test_support.h"
 #include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/internal_consent.h"
+#include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "module-contracts/nfc_module.h"
 #include "platform/coding/coding.h"
 #include "platform/coding/json_encoder.h"

@@ -2,13 +2,12 @@
 // What the start-up tests share: tokens with or without issuer and subject,
 // callbacks that record what reaches the integrator, and the classic steps.
 
-#include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Core/analytics/tests/recording_logger.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "public-api/callbacks.h"
@@ -58,40 +57,7 @@ inline std::shared_ptr<const portica::Step> facePhoto() {
                                                     portica::FacePhoto::FacePhotoOptions{false});
 }
 
-}  // namespace core::start_up_testing
-
-#include "Core/analytics/logging.h"
-
-namespace core::start_up_testing {
-
-// Keeps "<level> <message>" of every record, synchronously.
-class RecordingLogger final : public Logging {
- public:
-  void log(Level level, std::exception_ptr, LogMessageProducer message, UntypedMap,
-           SourceLocation location) const override {
-    std::lock_guard lock(mutex_);
-    records_.push_back(std::string(platform::rawValue(level)) + " " + message().value);
-    functions_.push_back(location.function_name());
-  }
-  std::vector<std::string> records() const {
-    std::lock_guard lock(mutex_);
-    return records_;
-  }
-  // The function each record names, in the same order.
-  std::vector<std::string> functions() const {
-    std::lock_guard lock(mutex_);
-    return functions_;
-  }
-  std::size_t count(const std::string& record) const {
-    const auto all = records();
-    return std::count(all.begin(), all.end(), record);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::vector<std::string> records_;
-  mutable std::vector<std::string> functions_;
-};
+using testing::RecordingLogger;
 
 inline const std::string kFlowEnded = "fatal SDK flow ended with an error";
 
