@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "Core/analytics/logging.h"
-#include "Core/ui/remote_font_registrar.h"
-#include "Core/ui/url_session_font_downloader.h"
+#include "Core/ui/fonts/remote_font_registrar.h"
+#include "Core/ui/fonts/url_session_font_downloader.h"
 #include "platform/ui/text/internal/pango_text.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_fonts.h"

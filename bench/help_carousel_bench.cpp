@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "Core/ui/help_carousel.h"
+#include "Core/ui/components/help_carousel.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/hosting_controller.h"

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Core/ui/link_markup_parser.h"
+#include "Core/ui/components/link_markup_parser.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/search_bar.h"
-#include "Core/ui/selection.h"
+#include "Core/ui/components/search_bar.h"
+#include "Core/ui/screens/selection.h"
 #include "platform/ui/state.h"
 #include "platform/ui/text/caching_text_measurer.h"
 #include "platform/ui/text/pango_text_measurer.h"

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/assembly/shared_container.h"
 #include "Core/foundation/flex_module_registration.h"
-#include "Core/foundation/shared_container.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/tests/inert_capture_module.h"
 #include "platform/dispatch/main_queue.h"

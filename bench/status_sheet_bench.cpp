@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "Core/ui/bottom_sheet_view_controller.h"
-#include "Core/ui/status.h"
+#include "Core/ui/presentation/bottom_sheet_view_controller.h"
+#include "Core/ui/screens/status.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/device/screen.h"
 #include "platform/ui/basic_views.h"

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "Core/ui/player_layer_view.h"
+#include "Core/ui/components/player_layer_view.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
 #include "platform/media/internal/video_pipeline.h"

@@ -45,7 +45,7 @@
 #include "Core/configuration/i18n.h"
 #include "Core/runtime/instruction.h"
 #include "Core/runtime/media_callback_handler.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "Core/web-bridge/biometric_token_script.h"
 #include "Core/web-bridge/capture_sdk_config_provider.h"
 #include "Core/web-bridge/capture_sdk_request_builder.h"

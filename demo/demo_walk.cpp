@@ -1,7 +1,7 @@
 #include "demo/demo_walk.h"
 
 #include "Core/runtime/root_container_view_controller.h"
-#include "Core/ui/bottom_sheet_view_controller.h"
+#include "Core/ui/presentation/bottom_sheet_view_controller.h"
 #include "demo/demo_module.h"
 #include "demo/start_screen.h"
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/shared_container.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/runtime/root_container_view_controller.h"
-#include "Core/web-bridge/bridge_theme.h"
+#include "Core/ui/theme/bridge_theme.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/warning.h"
 #include "public-api/idv_error.h"

@@ -1,7 +1,7 @@
 #include "Core/analytics/analytics_tracker.h"
 
 #include "Core/analytics/iso8601_utc_string.h"
-#include "Core/web-bridge/web_event.h"
+#include "Core/analytics/web_event.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/dispatch/main_queue.h"
 

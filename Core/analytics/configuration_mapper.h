@@ -7,7 +7,7 @@
 #include "Core/analytics/callback_config_helper.h"
 #include "Core/analytics/language_info_helping.h"
 #include "Core/analytics/orchestration_config_helper.h"
-#include "Core/ui/ui_configuration_helper.h"
+#include "Core/analytics/ui_configuration_helper.h"
 #include "analytics-events/configuration.h"
 
 namespace core {

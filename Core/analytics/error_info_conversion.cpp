@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Core/foundation/error_description.h"
-#include "Core/runtime/sdk_error.h"
+#include "Core/foundation/sdk_error.h"
 #include "public-api/idv_error.h"
 
 namespace core {

@@ -1,6 +1,6 @@
 #include "Core/analytics/handled_error_type.h"
 
-#include "Core/runtime/sdk_error.h"
+#include "Core/foundation/sdk_error.h"
 #include "platform/coding/coding.h"
 #include "platform/text/case_mapping.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Core/workflow/workflow_identifier_cache.h"
+#include "Core/foundation/workflow_identifier_cache.h"
 #include "analytics-events/orchestration_configuration.h"
 #include "public-api/step.h"
 

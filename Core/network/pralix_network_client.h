@@ -11,7 +11,7 @@
 #include "Core/network/default_request.h"
 #include "Core/network/networking.h"
 #include "Core/network/pralix_networking.h"
-#include "Core/workflow/workflow_task_id_providing.h"
+#include "Core/network/workflow_task_id_providing.h"
 
 namespace core {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
 #include "Core/runtime/release_on_main.h"
 #include "analytics-events/flow_state_event.h"

@@ -3,15 +3,15 @@
 #include "Core/analytics/error_info_conversion.h"
 #include "Core/analytics/flow_state_events.h"
 #include "Core/analytics/idv_error_conversion.h"
+#include "Core/foundation/main_queue_hop.h"
+#include "Core/foundation/sdk_error.h"
 #include "Core/network/session_configuration.h"
 #include "Core/runtime/capture_run.h"
 #include "Core/runtime/execution_result_description.h"
-#include "Core/runtime/main_queue_hop.h"
 #include "Core/runtime/module_analytics.h"
 #include "Core/runtime/output_outline.h"
 #include "Core/runtime/public_error.h"
-#include "Core/runtime/sdk_error.h"
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
 #include "analytics-events/module_state_event.h"
 
 namespace core {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <any>
 
-#include "Core/ui/corvane_sdk_bundle.h"
+#include "Core/ui/theme/corvane_sdk_bundle.h"
 #include "platform/device/screen.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/keyboard_notifications.h"

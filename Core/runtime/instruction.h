@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Core/foundation/json.h"
-#include "Core/web-bridge/web_bridge_version.h"
+#include "Core/runtime/web_bridge_version.h"
 #include "module-contracts/capture_module.h"
 #include "public-api/module.h"
 

@@ -10,7 +10,7 @@
 
 #include "Core/foundation/locked.h"
 #include "Core/runtime/module_executing.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 
 namespace core {
 

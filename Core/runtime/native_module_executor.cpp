@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Core/configuration/i18n.h"
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/navigation_middleware.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/continuation.h"
 #include "platform/dispatch/main_queue.h"

@@ -1,6 +1,6 @@
 #include "Core/runtime/navigation_decorator.h"
 
-#include "Core/ui/corvane_sdk_bundle.h"
+#include "Core/ui/theme/corvane_sdk_bundle.h"
 #include "platform/ui/controllers/navigation_controller.h"
 
 namespace core {

@@ -2,8 +2,8 @@
 
 #include "Core/runtime/corvane_hosting_controller.h"
 #include "Core/runtime/navigation_decorator.h"
-#include "Core/ui/corvane_navigation_controller.h"
-#include "Core/ui/modal_presentation_queue.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
+#include "Core/ui/presentation/modal_presentation_queue.h"
 
 namespace core {
 

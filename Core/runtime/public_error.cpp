@@ -1,8 +1,8 @@
 #include "Core/runtime/public_error.h"
 
 #include "Core/analytics/idv_error_conversion.h"
+#include "Core/foundation/sdk_error.h"
 #include "Core/network/session_configuration.h"
-#include "Core/runtime/sdk_error.h"
 
 namespace core {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Core/runtime/child_containment.h"
-#include "Core/ui/loading.h"
+#include "Core/ui/presentation/child_containment.h"
+#include "Core/ui/screens/loading.h"
 #include "platform/ui/controllers/view.h"
 
 namespace core {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Core/configuration/i18n.h"
-#include "Core/configuration/translations_prefetcher.h"
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/navigation_middleware_protocol.h"
-#include "Core/ui/user_exit_alert.h"
+#include "Core/runtime/translations_prefetcher.h"
+#include "Core/ui/presentation/user_exit_alert.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/continuation.h"
 

@@ -12,7 +12,7 @@
 #include "Core/analytics/logging.h"
 #include "Core/foundation/execution_result.h"
 #include "Core/foundation/untyped_value.h"
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
 #include "platform/http/url.h"
 #include "public-api/capture_sdk_external_link_response.h"
 

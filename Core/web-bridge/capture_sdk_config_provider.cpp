@@ -1,7 +1,7 @@
 #include "Core/web-bridge/capture_sdk_config_provider.h"
 
 #include "Core/foundation/untyped_bridging.h"
-#include "Core/web-bridge/bridge_theme.h"
+#include "Core/ui/theme/bridge_theme.h"
 #include "platform/coding/key_conversion.h"
 
 namespace core {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/navigation_middleware.h"
-#include "Core/ui/corvane_navigation_controller.h"
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/continuation.h"

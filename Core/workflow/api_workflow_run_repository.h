@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/foundation/workflow_identifier_cache.h"
 #include "Core/network/pralix_networking.h"
-#include "Core/workflow/workflow_identifier_cache.h"
 #include "Core/workflow/workflow_run_repository.h"
 
 namespace core {

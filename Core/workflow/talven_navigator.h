@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "Core/network/pralix_networking.h"
+#include "Core/network/workflow_task_id_store.h"
 #include "Core/runtime/navigating.h"
 #include "Core/workflow/prefetch_instruction_cache.h"
 #include "Core/workflow/talven_task_mappers.h"
 #include "Core/workflow/user_consent_processing.h"
 #include "Core/workflow/workflow_run_repository.h"
-#include "Core/workflow/workflow_task_id_store.h"
 #include "module-contracts/document_module_configuration.h"
 #include "module-contracts/document_module_output.h"
 #include "platform/dispatch/task.h"

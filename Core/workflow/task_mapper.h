@@ -12,7 +12,7 @@
 
 #include "Core/foundation/json.h"
 #include "Core/foundation/json_mapping.h"
-#include "Core/web-bridge/web_bridge_version.h"
+#include "Core/runtime/web_bridge_version.h"
 #include "Core/workflow/applicant_task.h"
 #include "module-contracts/capture_module.h"
 #include "public-api/module.h"

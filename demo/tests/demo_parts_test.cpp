@@ -10,9 +10,9 @@
 
 #include <chrono>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/shared_container.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/runtime/root_container_view_controller.h"
-#include "Core/runtime/tests/classic_flow_test_support.h"
-#include "Core/runtime/tests/classic_navigator_test_support.h"
+#include "Core/workflow/tests/classic_flow_test_support.h"
+#include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "entry/umbrix.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/notifications/application_notifications.h"

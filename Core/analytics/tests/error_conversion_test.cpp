@@ -11,8 +11,8 @@
 #include "Core/analytics/handled_error_type.h"
 #include "Core/analytics/idv_error_conversion.h"
 #include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/foundation/sdk_error.h"
 #include "Core/network/network_error.h"
-#include "Core/runtime/sdk_error.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 

@@ -9,8 +9,8 @@
 #include "Core/analytics/error_payload_mapper.h"
 #include "Core/analytics/errors_payload.h"
 #include "Core/analytics/tests/analytics_test_support.h"
+#include "Core/foundation/sdk_error.h"
 #include "Core/network/network_error.h"
-#include "Core/runtime/sdk_error.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 

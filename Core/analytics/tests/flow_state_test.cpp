@@ -12,7 +12,7 @@
 #include "Core/analytics/flow_state_events.h"
 #include "Core/analytics/flow_state_reason.h"
 #include "Core/analytics/tests/tracking_test_support.h"
-#include "Core/runtime/sdk_error.h"
+#include "Core/foundation/sdk_error.h"
 #include "platform/notifications/application_notifications.h"
 
 namespace core {

@@ -29,7 +29,7 @@
 #include "Core/network/default_api_headers.h"
 #include "Core/network/pralix_network_client.h"
 #include "Core/network/tests/network_test_support.h"
-#include "Core/workflow/workflow_task_id_store.h"
+#include "Core/network/workflow_task_id_store.h"
 #include "analytics-events/analytics_event_base.h"
 #include "platform/coding/encoder.h"
 #include "platform/dispatch/main_queue.h"

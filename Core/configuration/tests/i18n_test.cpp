@@ -1,6 +1,6 @@
 // The displayed locale and the texts of each module: candidate locales, the
-// choice among the sources, the cache of module texts, the prefetcher and
-// the language information reported with analytics.
+// choice among the sources, the cache of module texts and the language
+// information reported with analytics.
 
 #include "Core/configuration/i18n.h"
 
@@ -12,8 +12,6 @@
 #include "Core/configuration/language_info_helper.h"
 #include "Core/configuration/localization_info_provider.h"
 #include "Core/configuration/tests/configuration_test_support.h"
-#include "Core/configuration/translations_prefetcher.h"
-#include "Core/runtime/instruction.h"
 #include "platform/coding/json_encoder.h"
 #include "platform/environment/process_info.h"
 #include "platform/environment/tests/scoped_environment.h"
@@ -139,7 +137,7 @@ TEST(I18NTest, AModulesTextsComeFromTheSourcesServingTheDisplayedLocaleAndAreKep
   EXPECT_TRUE(unrelated->created().empty());
 }
 
-TEST(I18NTest, AFailingInitialisationFailsEachCallAndThePrefetcher) {
+TEST(I18NTest, AFailingInitialisationFailsEachCall) {
   auto failing = std::make_shared<ScriptedTranslationFactory>(Texts{{"fr", {}}}, true);
   auto later = std::make_shared<ScriptedTranslationFactory>(Texts{{"fr", {}}});
   I18N i18n({failing, later}, candidates("fr", {}), defaultSDKLocale());
@@ -147,22 +145,6 @@ TEST(I18NTest, AFailingInitialisationFailsEachCallAndThePrefetcher) {
   EXPECT_THROW(i18n.moduleTranslations("common", {}), std::runtime_error);
   EXPECT_EQ(failing->created().size(), 2u);
   EXPECT_TRUE(later->created().empty());
-  const Instruction documentStep(covenary::CaptureModule::document, JSON::null(), nullptr,
-                                 WebBridgeVersion::manuallyMapped);
-  EXPECT_THROW(TranslationsPrefetcher(i18n, documentStep, std::nullopt), std::runtime_error);
-}
-
-TEST(I18NTest, ThePrefetcherLoadsTheReplacementModuleThenCommon) {
-  auto source = std::make_shared<ScriptedTranslationFactory>(Texts{{"fr", {}}});
-  I18N i18n({source}, candidates("fr", {}), defaultSDKLocale());
-  const Instruction documentStep(covenary::CaptureModule::document, JSON::null(), nullptr,
-                                 WebBridgeVersion::manuallyMapped);
-  const TranslationsPrefetcher replaced(i18n, documentStep, std::string("faceMotion"));
-  const TranslationsPrefetcher plain(i18n, documentStep, std::nullopt);
-  EXPECT_EQ(source->created(),
-            (std::vector<std::string>{"faceMotion/fr", "common/fr", "document/fr"}));
-  EXPECT_EQ(replaced.moduleTranslations(), i18n.moduleTranslations("faceMotion", {}));
-  EXPECT_EQ(plain.commonTranslations(), replaced.commonTranslations());
 }
 
 TEST(I18NTest, OverlappingFirstCallsAgreeOnTheLocaleAndTheModuleTexts) {

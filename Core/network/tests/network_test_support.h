@@ -20,7 +20,7 @@
 #include "Core/network/network_operation_executor.h"
 #include "Core/network/pralix_multipart_request.h"
 #include "Core/network/pralix_network_client.h"
-#include "Core/workflow/workflow_task_id_store.h"
+#include "Core/network/workflow_task_id_store.h"
 #include "platform/coding/data.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/http/url_session.h"

@@ -19,7 +19,7 @@
 #include "Core/network/sdk_config_response.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/network/upload_parameter_builder.h"
-#include "Core/workflow/workflow_task_id_store.h"
+#include "Core/network/workflow_task_id_store.h"
 #include "analytics-events/analytics_json_encoder.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/sandbox_service.h"

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "Core/foundation/sdk_error.h"
 #include "Core/network/max_retry_attempts_reached_error.h"
-#include "Core/runtime/sdk_error.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 

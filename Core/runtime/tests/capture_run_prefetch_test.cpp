@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/dispatch/continuation.h"

@@ -8,7 +8,7 @@
 
 #include <any>
 
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/ui/controllers/keyboard_notifications.h"
 #include "platform/ui/controllers/navigation_item.h"

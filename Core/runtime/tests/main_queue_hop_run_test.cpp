@@ -4,7 +4,7 @@
 #include <future>
 #include <thread>
 
-#include "Core/runtime/main_queue_hop.h"
+#include "Core/foundation/main_queue_hop.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "platform/dispatch/main_queue.h"
 

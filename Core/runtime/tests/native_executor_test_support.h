@@ -11,7 +11,7 @@
 #include "Core/runtime/native_module_executor.h"
 #include "Core/runtime/tests/runtime_test_support.h"
 #include "Core/runtime/tests/scripted_native_module.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"

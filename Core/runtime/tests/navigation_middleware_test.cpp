@@ -8,7 +8,7 @@
 
 #include "Core/runtime/corvane_hosting_controller.h"
 #include "Core/runtime/navigation_decorator.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/runtime/corvane_hosting_controller.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/text.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/runtime/root_container_view_controller.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 

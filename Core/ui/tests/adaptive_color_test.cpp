@@ -1,13 +1,13 @@
 // Light and dark colour pairs: which of the two each resolution picks, the
 // named pairs and the palette they are built from.
 
-#include "Core/ui/adaptive_color.h"
+#include "Core/ui/theme/adaptive_color.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "Core/ui/palette.h"
+#include "Core/ui/theme/palette.h"
 #include "tests/support/row_name.h"
 
 namespace core {

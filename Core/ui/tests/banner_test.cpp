@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/banner.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/banner.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/banner_tokens.h"
 #include "platform/device/screen.h"
 #include "platform/ui/accessibility.h"

@@ -2,7 +2,7 @@
 // phone's and a tablet's width, the background, and the reset on a change of
 // the text size.
 
-#include "Core/ui/base.h"
+#include "Core/ui/screens/base.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/bottom_sheet_animator.h"
-#include "Core/ui/bottom_sheet_presentation_controller.h"
-#include "Core/ui/bottom_sheet_transition_delegate.h"
-#include "Core/ui/bottom_sheet_view_controller.h"
-#include "Core/ui/status.h"
+#include "Core/ui/presentation/bottom_sheet_animator.h"
+#include "Core/ui/presentation/bottom_sheet_presentation_controller.h"
+#include "Core/ui/presentation/bottom_sheet_transition_delegate.h"
+#include "Core/ui/presentation/bottom_sheet_view_controller.h"
+#include "Core/ui/screens/status.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/device/screen.h"
 #include "platform/ui/controllers/gesture_recognizer.h"

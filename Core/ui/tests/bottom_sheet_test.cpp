@@ -2,7 +2,7 @@
 // the sheet tokens, the top corners' radius, and the self-sizing flag its
 // content reads (and nothing outside it does).
 
-#include "Core/ui/bottom_sheet.h"
+#include "Core/ui/components/bottom_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/bottom_sheet_tokens.h"
 #include "platform/graphics/user_interface_style.h"
 #include "platform/ui/basic_views.h"

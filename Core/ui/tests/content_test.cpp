@@ -3,7 +3,7 @@
 // outside the scrolling area, what the body state carries but does not
 // draw, and the first state kept per identity.
 
-#include "Core/ui/content.h"
+#include "Core/ui/screens/content.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // button, a pop, a finished swipe; never a cancelled one), its fixed answers
 // and the constructors it refuses; and the bar hider inside a pushed screen.
 
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Core/ui/navigation_bar_items_hider.h"
+#include "Core/ui/components/navigation_bar_items_hider.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/percent_driven_interactive_transition.h"

@@ -1,6 +1,6 @@
 // The kit's own images, looked up in its resource bundle.
 
-#include "Core/ui/corvane_sdk_bundle.h"
+#include "Core/ui/theme/corvane_sdk_bundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The footer: decoration only, "powered by" only in the co-branded forms,
 // the co-brand's name joined to it, and a co-brand logo at its own size.
 
-#include "Core/ui/footer.h"
+#include "Core/ui/components/footer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // 0.3 s after a page change, the ranges it clamps, and a snapshot of the
 // real renderer's painting, light and dark.
 
-#include "Core/ui/help_carousel.h"
+#include "Core/ui/components/help_carousel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/corvane_sdk_bundle.h"
 #include "Core/ui/tests/snapshot_family.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/corvane_sdk_bundle.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/light.h"
 #include "platform/device/screen.h"

@@ -1,6 +1,6 @@
 // Core's two hex colour parsers.
 
-#include "Core/ui/hex_colors.h"
+#include "Core/ui/theme/hex_colors.h"
 
 #include <gtest/gtest.h>
 

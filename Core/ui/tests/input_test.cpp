@@ -2,7 +2,7 @@
 // under the title with and without a subtitle, the control centred between
 // the margins, and the title taking the screen reader's focus.
 
-#include "Core/ui/input.h"
+#include "Core/ui/screens/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Link markup in translated texts: which tag pairs become links, what stays
 // verbatim, and when a text has no result at all.
 
-#include "Core/ui/link_markup_parser.h"
+#include "Core/ui/components/link_markup_parser.h"
 
 #include <gtest/gtest.h>
 

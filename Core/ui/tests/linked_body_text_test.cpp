@@ -2,7 +2,7 @@
 // fonts, its size for each proposal, and a tap on a link reaching the
 // environment's open-URL action once.
 
-#include "Core/ui/linked_body_text.h"
+#include "Core/ui/components/linked_body_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/link_markup_parser.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/link_markup_parser.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/light.h"
 #include "design-tokens/tokens_theme.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/list.h"
-#include "Core/ui/list_item.h"
+#include "Core/ui/components/list.h"
+#include "Core/ui/components/list_item.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/inspector.h"

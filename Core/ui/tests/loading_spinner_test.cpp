@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/loading_spinner.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/loading_spinner.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/spinner_tokens.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/shape.h"

@@ -3,7 +3,7 @@
 // spoken label's rules, the first state kept, the screen reader's focus, and
 // the painted screen in light and dark.
 
-#include "Core/ui/loading.h"
+#include "Core/ui/screens/loading.h"
 
 #include <gtest/gtest.h>
 

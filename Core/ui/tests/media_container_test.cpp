@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/animation_media_container.h"
-#include "Core/ui/media_container.h"
-#include "Core/ui/play_pause_button.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/animation_media_container.h"
+#include "Core/ui/components/media_container.h"
+#include "Core/ui/components/play_pause_button.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/button_tokens.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/light.h"

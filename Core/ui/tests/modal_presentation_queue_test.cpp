@@ -2,7 +2,7 @@
 // shown, one deferred request (the last wins) resumed after the modal content
 // has gone, closing, and a presenter that is gone.
 
-#include "Core/ui/modal_presentation_queue.h"
+#include "Core/ui/presentation/modal_presentation_queue.h"
 
 #include <gtest/gtest.h>
 

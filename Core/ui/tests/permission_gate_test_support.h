@@ -23,9 +23,9 @@
 #include "Core/configuration/corvane_locale.h"
 #include "Core/configuration/local_translation_provider.h"
 #include "Core/configuration/module_translations.h"
-#include "Core/configuration/permission_primer_content.h"
 #include "Core/configuration/permissions_managing.h"
-#include "Core/ui/permissions_wrapper_view_model.h"
+#include "Core/ui/screens/permission_primer_content.h"
+#include "Core/ui/screens/permissions_wrapper_view_model.h"
 #include "analytics-events/tests/event_json.h"
 
 namespace core::testing {

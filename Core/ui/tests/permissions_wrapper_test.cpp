@@ -4,7 +4,7 @@
 // rendering keeping the granted screen and its session, a new gate starting
 // over, a removed gate freed, and the gate value that native modules call.
 
-#include "Core/ui/permissions_wrapper.h"
+#include "Core/ui/screens/permissions_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "Core/configuration/with_permissions.h"
-#include "Core/runtime/tests/runtime_test_support.h"
+#include "Core/analytics/tests/recording_tracker.h"
+#include "Core/ui/screens/with_permissions.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"

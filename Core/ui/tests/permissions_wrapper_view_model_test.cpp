@@ -3,7 +3,7 @@
 // the primer's button and the manager's answers (from another thread, twice,
 // after the model is gone), and that a gate left anywhere is freed.
 
-#include "Core/ui/permissions_wrapper_view_model.h"
+#include "Core/ui/screens/permissions_wrapper_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/runtime/tests/runtime_test_support.h"
+#include "Core/analytics/tests/recording_tracker.h"
 #include "Core/ui/tests/permission_gate_test_support.h"
 #include "platform/dispatch/main_queue.h"
 #include "tests/support/main_queue_drain.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/pin_input.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/pin_input.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/image.h"

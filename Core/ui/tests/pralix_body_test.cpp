@@ -2,7 +2,7 @@
 // each input, the space above it, the plain text's style, the text-only
 // alignment, the media's height bound and its silence to a screen reader.
 
-#include "Core/ui/pralix_body.h"
+#include "Core/ui/components/pralix_body.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Core/ui/tests/screen_test_support.h"
-#include "Core/ui/text_styles.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/text_styles.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/ui/attributed_text.h"
 #include "platform/ui/basic_views.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/pralix_button_dock.h"
-#include "Core/ui/pralix_button_state.h"
-#include "Core/ui/pralix_primary_button.h"
-#include "Core/ui/pralix_secondary_button.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/pralix_button_dock.h"
+#include "Core/ui/components/pralix_button_state.h"
+#include "Core/ui/components/pralix_primary_button.h"
+#include "Core/ui/components/pralix_secondary_button.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/graphics/color.h"
 #include "platform/ui/basic_views.h"

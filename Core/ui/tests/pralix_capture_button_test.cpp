@@ -1,7 +1,7 @@
 // The shutter: its face and ring at the sizes it is offered, its taps, and
 // what the real renderer paints of it in light and dark.
 
-#include "Core/ui/pralix_capture_button.h"
+#include "Core/ui/components/pralix_capture_button.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/pralix_icon.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/pralix_icon.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/icon_tile_tokens.h"
 #include "platform/bundle/bundle.h"
 #include "platform/ui/accessibility.h"

@@ -1,10 +1,10 @@
 // The logo names and the layout constants the components share.
 
-#include "Core/ui/pralix_images.h"
+#include "Core/ui/theme/pralix_images.h"
 
 #include <gtest/gtest.h>
 
-#include "Core/ui/layout_constants.h"
+#include "Core/ui/theme/layout_constants.h"
 
 namespace core {
 namespace {

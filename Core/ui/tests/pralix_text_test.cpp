@@ -1,12 +1,12 @@
 // The plain text block, the header built on it and their alignment.
 
-#include "Core/ui/pralix_text.h"
+#include "Core/ui/components/pralix_text.h"
 
 #include <gtest/gtest.h>
 
-#include "Core/ui/pralix_header.h"
-#include "Core/ui/text_styles.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/pralix_header.h"
+#include "Core/ui/theme/text_styles.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/dark.h"
 #include "design-tokens/light.h"
 #include "platform/ui/environment_keys.h"

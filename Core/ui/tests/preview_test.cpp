@@ -3,7 +3,7 @@
 // media, scrolling when taller, the header's focus for a screen reader and
 // the first state kept per identity.
 
-#include "Core/ui/preview.h"
+#include "Core/ui/screens/preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registrar against the local service: fonts served as files, servers
 // that fail in the ways a theme's host can, and the process's real fonts.
 
-#include "Core/ui/remote_font_registrar.h"
+#include "Core/ui/fonts/remote_font_registrar.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "Core/foundation/tests/start_up_test_support.h"
-#include "Core/ui/url_session_font_downloader.h"
+#include "Core/analytics/tests/recording_logger.h"
+#include "Core/ui/fonts/url_session_font_downloader.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/text/font_registration.h"
@@ -108,8 +108,7 @@ class RemoteFontRegistrarTest : public ::testing::Test {
   kit::testing::TemporaryDirectory caches;
   std::shared_ptr<const platform::FileManager> fileManager =
       std::make_shared<platform::FileManager>(caches.path());
-  std::shared_ptr<start_up_testing::RecordingLogger> logger =
-      std::make_shared<start_up_testing::RecordingLogger>();
+  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
 };
 
 TEST_F(RemoteFontRegistrarTest, RegistersTheFirstFontFromItsCacheFileUnderItsPostScriptName) {
@@ -232,7 +231,7 @@ TEST_F(RemoteFontRegistrarTest, AFailingSourceLeavesItsWarningAndTheNextSourceIs
       {"a body broken off", remote("/fonts/broken-off.ttf"), downloadFailed},
   };
   for (const auto& test : cases) {
-    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    logger = std::make_shared<testing::RecordingLogger>();
     std::filesystem::remove_all(cacheFolder());
     const SdkFont declared{"Brand", {test.first, remote("/fonts/good.ttf")}};
 
@@ -294,7 +293,7 @@ TEST_F(RemoteFontRegistrarTest, ASilentDrippingOrOversizedServerEndsInAWarning) 
       {"a body over the cap", "/fonts/large.ttf", 30s, 60s, font.bytes.size() + 1024},
   };
   for (const auto& test : cases) {
-    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    logger = std::make_shared<testing::RecordingLogger>();
     auto configuration = URLSessionFontDownloader::defaultConfiguration();
     configuration.timeoutIntervalForRequest = test.idle;
     configuration.timeoutIntervalForResource = test.overall;
@@ -387,7 +386,7 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
     if (!test.make()) continue;
     const auto font = uniqueFont();
     service.script("GET", path, {fontAnswer(font.bytes)});
-    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    logger = std::make_shared<testing::RecordingLogger>();
 
     const auto registered = registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {});
 
@@ -482,7 +481,7 @@ TEST_F(RemoteFontRegistrarTest, OnlyADeclaredFormatThatUnpacksToWhatAFontCanBeIs
        remote(serve("/fonts/f.woff2", kit::testing::woff2Of(bytes, 8 << 20)), FontFormat::woff2)},
   };
   for (const auto& test : cases) {
-    logger = std::make_shared<start_up_testing::RecordingLogger>();
+    logger = std::make_shared<testing::RecordingLogger>();
     std::filesystem::remove_all(cacheFolder());
     const SdkFont declared{"Brand", {test.first, remote("/fonts/good.ttf")}};
 

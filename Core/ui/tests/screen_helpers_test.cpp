@@ -1,12 +1,12 @@
 // The interface orientation for analytics, the screen helper and moving the
 // screen reader's focus to a view when it appears.
 
-#include "Core/ui/current_orientation.h"
+#include "Core/analytics/current_orientation.h"
 
 #include <gtest/gtest.h>
 
-#include "Core/ui/focus_on_appear.h"
-#include "Core/ui/screen_helper.h"
+#include "Core/analytics/screen_helper.h"
+#include "Core/ui/components/focus_on_appear.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"

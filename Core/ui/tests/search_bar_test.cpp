@@ -2,7 +2,7 @@
 // typed, what the clear button does to the owner's string, what a screen
 // reader reads, and the bar's height.
 
-#include "Core/ui/search_bar.h"
+#include "Core/ui/components/search_bar.h"
 
 #include <gtest/gtest.h>
 

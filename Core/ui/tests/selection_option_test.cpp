@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/corvane_sdk_bundle.h"
-#include "Core/ui/selection_list.h"
-#include "Core/ui/selection_option.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/components/selection_list.h"
+#include "Core/ui/components/selection_option.h"
+#include "Core/ui/theme/corvane_sdk_bundle.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/selection_list_tokens.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/render/painter.h"

@@ -2,7 +2,7 @@
 // for an empty result, when it builds its rows lazily, what a tap reports,
 // the focus binding both ways and what a screen reader reaches.
 
-#include "Core/ui/selection.h"
+#include "Core/ui/screens/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/ui/search_bar.h"
+#include "Core/ui/components/search_bar.h"
 #include "Core/ui/tests/screen_test_support.h"
 #include "platform/device/screen.h"
 #include "platform/ui/accessibility.h"

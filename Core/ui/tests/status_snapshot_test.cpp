@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "Core/ui/bottom_sheet_view_controller.h"
-#include "Core/ui/status.h"
+#include "Core/ui/presentation/bottom_sheet_view_controller.h"
+#include "Core/ui/screens/status.h"
 #include "Core/ui/tests/snapshot_family.h"
-#include "Core/ui/theme_environment.h"
+#include "Core/ui/theme/theme_environment.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/user_interface_style.h"

@@ -3,7 +3,7 @@
 // state kept, and its two layouts: only its content's height inside a
 // bottom sheet, centred and scrolling on a full screen.
 
-#include "Core/ui/status.h"
+#include "Core/ui/screens/status.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/bottom_sheet.h"
+#include "Core/ui/components/bottom_sheet.h"
 #include "platform/ui/accessibility_settings.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controls.h"

@@ -1,7 +1,7 @@
 // The kit's text styles: their sizes and weights, and when they use the
 // family they are given.
 
-#include "Core/ui/text_styles.h"
+#include "Core/ui/theme/text_styles.h"
 
 #include <gtest/gtest.h>
 

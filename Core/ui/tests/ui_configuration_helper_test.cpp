@@ -1,6 +1,6 @@
 // The report of how the integrator customised the user interface.
 
-#include "Core/ui/ui_configuration_helper.h"
+#include "Core/analytics/ui_configuration_helper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The exit alert: its texts, its two actions in order, and what each calls.
 
-#include "Core/ui/user_exit_alert.h"
+#include "Core/ui/presentation/user_exit_alert.h"
 
 #include <gtest/gtest.h>
 

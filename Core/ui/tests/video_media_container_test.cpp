@@ -3,7 +3,7 @@
 // playback pipeline into the player's frames. Verdicts wait on the events
 // themselves (a frame, a settled pipeline, an end), never on time.
 
-#include "Core/ui/video_media_container.h"
+#include "Core/ui/components/video_media_container.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

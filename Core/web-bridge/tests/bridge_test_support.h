@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "Core/foundation/tests/start_up_test_support.h"
+#include "Core/analytics/tests/recording_logger.h"
 #include "Core/foundation/untyped_value.h"
 
 namespace core::bridge_testing {
 
 // Keeps "<level> <message>" of every record, synchronously.
-using BridgeLogRecorder = start_up_testing::RecordingLogger;
+using BridgeLogRecorder = testing::RecordingLogger;
 
 // Keeps "<level> <message>" of every record, as BridgeLogRecorder does, and
 // apart each record with the error attached to it.

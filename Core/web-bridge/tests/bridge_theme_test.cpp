@@ -1,4 +1,4 @@
-#include "Core/web-bridge/bridge_theme.h"
+#include "Core/ui/theme/bridge_theme.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "Core/foundation/system_url_opening.h"
 #include "Core/runtime/media_callback_handler.h"
 #include "Core/runtime/tests/runtime_test_support.h"
-#include "Core/ui/corvane_navigation_controller.h"
+#include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "Core/web-bridge/capture_sdk_config_provider.h"
 #include "Core/web-bridge/capture_sdk_request_builder.h"
 #include "Core/web-bridge/capture_sdk_runner.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Core/web-bridge/web_module_executor_error.h"
+#include "Core/runtime/web_module_executor_error.h"
 
 namespace core {
 namespace {

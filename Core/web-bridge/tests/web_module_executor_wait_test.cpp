@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "Core/runtime/web_module_executor_error.h"
 #include "Core/web-bridge/tests/web_executor_test_support.h"
-#include "Core/web-bridge/web_module_executor_error.h"
 #include "platform/dispatch/cancellation_error.h"
 #include "tests/support/row_name.h"
 

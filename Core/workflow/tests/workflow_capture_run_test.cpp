@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/runtime/tests/classic_flow_test_support.h"
+#include "Core/workflow/tests/classic_flow_test_support.h"
 #include "Core/workflow/tests/talven_navigator_test_support.h"
 #include "tests/support/row_name.h"
 

@@ -1,4 +1,4 @@
-#include "Core/workflow/workflow_task_id_store.h"
+#include "Core/network/workflow_task_id_store.h"
 
 #include <gtest/gtest.h>
 

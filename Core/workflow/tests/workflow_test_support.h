@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/foundation/workflow_identifier_cache.h"
 #include "Core/network/tests/network_test_support.h"
+#include "Core/network/workflow_task_id_store.h"
 #include "Core/workflow/api_workflow_run_repository.h"
-#include "Core/workflow/workflow_identifier_cache.h"
-#include "Core/workflow/workflow_task_id_store.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace core::testing {

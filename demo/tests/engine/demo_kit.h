@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "Core/foundation/common_container.h"
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/common_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"
 #include "tools/sandbox-service/demo_service.h"

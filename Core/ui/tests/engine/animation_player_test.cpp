@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/animation_media_container.h"
+#include "Core/ui/components/animation_media_container.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/platform_view.h"
 #include "platform/ui/state.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/foundation/shared_container.h"
+#include "Core/assembly/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/window/tests/x_window_fixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/ui/input.h"
-#include "Core/ui/search_bar.h"
-#include "Core/ui/selection.h"
+#include "Core/ui/components/search_bar.h"
+#include "Core/ui/screens/input.h"
+#include "Core/ui/screens/selection.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/state.h"

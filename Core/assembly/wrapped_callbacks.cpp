@@ -1,0 +1,101 @@
+#include "Core/assembly/wrapped_callbacks.h"
+
+#include <atomic>
+#include <utility>
+
+#include "Core/analytics/default_logger.h"
+#include "Core/foundation/error_description.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/transition_coordinator.h"
+
+namespace core {
+
+using platform::ui::controllers::TransitionCoordinator;
+using platform::ui::controllers::ViewController;
+
+RunLog::RunLog() : logger_(std::make_shared<DefaultLogger>(LoggerLabel::core, nullptr)) {}
+
+std::shared_ptr<const Logging> RunLog::logger() const {
+  return logger_.withLock([](const auto& logger) { return logger; });
+}
+
+void RunLog::setLogger(std::shared_ptr<const Logging> logger) {
+  logger_.withLock([&](auto& stored) { stored = std::move(logger); });
+}
+
+namespace {
+
+template <class Closure, class Argument>
+void callIntegrator(const Closure& closure, const Argument& argument, const RunLog& runLog,
+                    const char* name) {
+  if (!closure) return;
+  try {
+    closure(argument);
+  } catch (...) {
+    const auto type = qualifiedTypeName(std::current_exception());
+    runLog.logger()->error(
+        [&] { return std::string("The integrator's ") + name + " threw " + type; });
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const portica::Callbacks> wrapCallbacks(
+    std::shared_ptr<const portica::Callbacks> callbacks,
+    std::shared_ptr<ViewController> rootViewController, std::shared_ptr<const RunLog> runLog) {
+  // A run ends once: an outcome that follows the first one (a run stopped
+  // as it ended of its own) reaches nobody.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto onComplete = [callbacks, rootViewController, runLog,
+                     ended](const portica::Callbacks::CaptureResults& results) {
+    if (ended->exchange(true)) return;
+    dismissSDK(rootViewController);
+    callIntegrator(callbacks->onComplete(), results, *runLog, "onComplete");
+  };
+  auto onError = [callbacks, rootViewController, runLog, ended](const portica::IdvError& error) {
+    if (ended->exchange(true)) return;
+    dismissSDK(rootViewController);
+    callIntegrator(callbacks->onError(), error, *runLog, "onError");
+  };
+  auto onUserExit = [callbacks, rootViewController, runLog, ended](portica::UserAction action) {
+    if (ended->exchange(true)) return;
+    dismissSDK(rootViewController);
+    callIntegrator(callbacks->onUserExit(), action, *runLog, "onUserExit");
+  };
+  return std::make_shared<const portica::Callbacks>(
+      std::move(onComplete), std::move(onError), std::move(onUserExit), callbacks->onMedia(),
+      callbacks->onAnalytics(), callbacks->biometricsTokenHandler());
+}
+
+void dismissSDK(std::shared_ptr<ViewController> rootViewController) {
+  platform::mainQueue()->async(
+      [rootViewController] { dismissRootContainer(rootViewController, true); });
+}
+
+void dismissRootContainer(const std::shared_ptr<ViewController>& rootViewController,
+                          bool animated) {
+  // A run that failed at once ends while its root container still slides
+  // in, and a dismissal then would be refused: it waits for the end of the
+  // presentation.
+  if (rootViewController->isBeingPresented()) {
+    const auto coordinator = rootViewController->transitionCoordinator();
+    if (coordinator && coordinator->animateAlongsideTransition(
+                           nullptr, [rootViewController, animated](const TransitionCoordinator&) {
+                             platform::mainQueue()->async([rootViewController, animated] {
+                               dismissRootContainer(rootViewController, animated);
+                             });
+                           })) {
+      return;
+    }
+  }
+  if (rootViewController->hasPresentedViewController()) {
+    std::weak_ptr<ViewController> weakRoot = rootViewController;
+    rootViewController->dismissPresented([weakRoot, animated] {
+      if (auto root = weakRoot.lock()) root->dismissFromPresenter(animated);
+    });
+  } else {
+    rootViewController->dismissFromPresenter(animated);
+  }
+}
+
+}  // namespace core
