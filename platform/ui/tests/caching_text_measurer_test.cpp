@@ -9,8 +9,8 @@
 
 #include "platform/ui/basic_views.h"
 #include "platform/ui/shape.h"
-#include "platform/ui/tests/ui_test_support.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/tests/ui_test_support.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text/fixed_advance_measurer.h"
 #include "platform/ui/text/font_registration.h"

@@ -105,8 +105,7 @@ void CachingTextMeasurer::forgetAll() const {
 }
 
 void CachingTextMeasurer::evictBeyondLimits() const {
-  while (!entries_.empty() &&
-         (sizes_ > limits_.entries || textBytes_ > limits_.textBytes)) {
+  while (!entries_.empty() && (sizes_ > limits_.entries || textBytes_ > limits_.textBytes)) {
     const Entry& last = entries_.back();
     index_.erase(Key{last.text, &last.style});
     sizes_ -= last.sizes.size();
