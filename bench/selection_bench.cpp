@@ -1,5 +1,6 @@
-// A selection screen with a pinned search bar at 390 x 844 points, evaluated
-// and laid out anew (Pango measuring, sizes kept between frames, as the
+// A selection screen with a pinned search bar at 390 x 844 points, its value
+// made from the screen's state, evaluated and laid out anew each frame, as a
+// body running again does (Pango measuring, sizes kept between frames, as the
 // application measures): 2,000 rows against 20. Both estimate taller than the
 // screen, so both build their rows lazily; goal: 2,000 rows at most 1.5 times
 // the cost of 20, that is, the rows out of view cost next to nothing.
@@ -55,13 +56,11 @@ void pinnedSelection(benchmark::State& benchState) {
   options.measurer =
       std::make_shared<ui::CachingTextMeasurer>(std::make_shared<ui::PangoTextMeasurer>());
   options.clock = std::make_shared<ui::VirtualClock>();
-  // The caller's screen value is made once; what is timed is the tree's work.
-  const ui::View view = screen(state);
-  auto tree = ui::ViewTree::make(view, std::move(options));
+  auto tree = ui::ViewTree::make(screen(state), std::move(options));
   for (auto _ : benchState) {
     tree->setRoot(ui::EmptyView());
     tree->update();
-    tree->setRoot(view);
+    tree->setRoot(screen(state));
     tree->update();
     benchmark::DoNotOptimize(tree->root());
   }

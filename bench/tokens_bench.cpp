@@ -3,16 +3,18 @@
 //   - a colour function on the default path (no override for its name),
 //     against one lookup in a std::unordered_map<std::string, Color>.
 //     Goal: at most twice the lookup;
-//   - the same function with an override, against that lookup plus reading
-//     the six hex digits with std::from_chars (the raw library's parse; the
-//     theme parses its overrides once, when it is made). Goal: at most 1.5
-//     times their sum;
+//   - the same function with an override, against one lookup of the
+//     override's colour, parsed beforehand, in a std::unordered_map keyed by
+//     the token (the theme parses its overrides once, when it is made, and
+//     its colour functions know their token). Goal: at most 1.5 times the
+//     lookup;
 //   - reading a set from a TokensTheme, with and without overrides.
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -28,14 +30,17 @@ namespace {
 using portica::ColorTokens;
 using portica::ThemeMode;
 
-// A theme as an integrator writes one: a few overrides per mode.
+// A few overrides, as an integrator's theme lists them per mode.
+std::map<ColorTokens, std::string> overrideColors() {
+  return {{ColorTokens::backgroundColorBrandDefault, "#1A2B3C"},
+          {ColorTokens::contentColorBase, "#0A0D11"},
+          {ColorTokens::borderColorSeparator, "#E9EBEF"},
+          {ColorTokens::backgroundColorMain, "#F3F5F9"}};
+}
+
 tokenry::TokensTheme themeWithOverrides() {
   portica::Theme theme;
-  theme.lightColors =
-      std::map<ColorTokens, std::string>{{ColorTokens::backgroundColorBrandDefault, "#1A2B3C"},
-                                         {ColorTokens::contentColorBase, "#0A0D11"},
-                                         {ColorTokens::borderColorSeparator, "#E9EBEF"},
-                                         {ColorTokens::backgroundColorMain, "#F3F5F9"}};
+  theme.lightColors = overrideColors();
   theme.darkColors = theme.lightColors;
   return tokenry::TokensTheme(theme).withMode(ThemeMode::light);
 }
@@ -53,7 +58,22 @@ void BM_PlainMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMapLookup);
 
-// The baseline's parse: six hex digits read with std::from_chars.
+// The override baseline: the integrator's colours parsed once, when the
+// theme is made, and one of them looked up by its token.
+void BM_PreParsedOverrideLookup(benchmark::State& state) {
+  std::unordered_map<ColorTokens, platform::Color> overrides;
+  for (const auto& [token, text] : overrideColors()) {
+    overrides.emplace(token, tokenry::colorFromHex(text));
+  }
+  const ColorTokens token = ColorTokens::backgroundColorBrandDefault;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(overrides.find(token)->second);
+  }
+}
+BENCHMARK(BM_PreParsedOverrideLookup);
+
+// Six hex digits read with std::from_chars: what a theme parsing its
+// overrides pays per colour, once.
 void BM_HexParse(benchmark::State& state) {
   const std::string text = "#1A2B3C";
   for (auto _ : state) {

@@ -6,42 +6,33 @@
 
 namespace tokenry {
 
-CustomerTokens::Overrides CustomerTokens::parsed(
-    std::map<portica::ColorTokens, std::string> texts) {
-  Overrides overrides;
+void CustomerTokens::parse(std::map<portica::ColorTokens, std::string> texts, Overrides& into) {
   for (auto& [token, text] : texts) {
+    const auto index = static_cast<std::size_t>(token);
+    if (index >= into.size()) continue;
     const platform::Color color = colorFromHex(text);
-    overrides.emplace_hint(overrides.end(), token, Override{std::move(text), color});
+    into[index] = Override{std::move(text), color};
   }
-  return overrides;
 }
 
 CustomerTokens::CustomerTokens(std::map<portica::ColorTokens, std::string> lightColors,
-                               std::map<portica::ColorTokens, std::string> darkColors)
-    : lightColors_(parsed(std::move(lightColors))), darkColors_(parsed(std::move(darkColors))) {}
+                               std::map<portica::ColorTokens, std::string> darkColors) {
+  if (lightColors.empty() && darkColors.empty()) return;
+  auto tables = std::make_shared<Tables>();
+  parse(std::move(lightColors), tables->light);
+  parse(std::move(darkColors), tables->dark);
+  tables_ = std::move(tables);
+}
 
 const std::string* CustomerTokens::getToken(std::string_view name, portica::ThemeMode mode) const {
   const auto token = platform::fromRawValue<portica::ColorTokens>(name);
   return token ? getToken(*token, mode) : nullptr;
 }
 
-const CustomerTokens::Override* CustomerTokens::find(portica::ColorTokens token,
-                                                     portica::ThemeMode mode) const {
-  const auto& colors = mode == portica::ThemeMode::dark ? darkColors_ : lightColors_;
-  const auto entry = colors.find(token);
-  return entry != colors.end() ? &entry->second : nullptr;
-}
-
 const std::string* CustomerTokens::getToken(portica::ColorTokens token,
                                             portica::ThemeMode mode) const {
   const Override* found = find(token, mode);
   return found ? &found->text : nullptr;
-}
-
-const platform::Color* CustomerTokens::getColor(portica::ColorTokens token,
-                                                portica::ThemeMode mode) const {
-  const Override* found = find(token, mode);
-  return found ? &found->color : nullptr;
 }
 
 }  // namespace tokenry

@@ -46,9 +46,7 @@ const NamedCopies& loadNamed(const std::optional<Bundle>& bundle, const std::str
 }  // namespace
 
 Image Image::named(std::string name, std::optional<Bundle> bundle) {
-  Image image(Kind::named, std::move(name));
-  image.bundle_ = std::move(bundle);
-  return image;
+  return Image(Kind::named, std::move(name), std::move(bundle));
 }
 
 Image Image::system(std::string name) {
@@ -88,7 +86,7 @@ Image::operator View() const {
 std::shared_ptr<const Bitmap> Image::pixels() const {
   switch (kind_) {
     case Kind::named:
-      return loadNamed(bundle_, name_)[0];
+      return loadNamed(bundle(), name())[0];
     case Kind::bitmap:
       return bitmap_;
     case Kind::system:
@@ -99,7 +97,7 @@ std::shared_ptr<const Bitmap> Image::pixels() const {
 
 std::shared_ptr<const Bitmap> Image::pixels(double displayScale) const {
   if (kind_ != Kind::named) return pixels();
-  const auto& copies = loadNamed(bundle_, name_);
+  const auto& copies = loadNamed(bundle(), name());
   const double wanted = std::isfinite(displayScale) ? std::ceil(displayScale) : 1;
   const auto first = static_cast<std::size_t>(std::clamp(wanted, 1.0, 3.0)) - 1;
   for (std::size_t index = first; index < copies.size(); ++index) {
@@ -114,11 +112,11 @@ std::shared_ptr<const Bitmap> Image::pixels(double displayScale) const {
 bool Image::operator==(const Image& other) const {
   // Two named images are one when read from the same folder, whichever way
   // its bundle was given.
-  if (kind_ == Kind::named && other.kind_ == Kind::named && (bundle_ || other.bundle_) &&
-      resourceFolder(bundle_) != resourceFolder(other.bundle_)) {
+  if (kind_ == Kind::named && other.kind_ == Kind::named && (bundle() || other.bundle()) &&
+      resourceFolder(bundle()) != resourceFolder(other.bundle())) {
     return false;
   }
-  return kind_ == other.kind_ && name_ == other.name_ && bitmap_ == other.bitmap_ &&
+  return kind_ == other.kind_ && name() == other.name() && bitmap_ == other.bitmap_ &&
          scale_ == other.scale_ && mode_ == other.mode_ && resizable_ == other.resizable_;
 }
 

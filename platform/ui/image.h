@@ -48,7 +48,7 @@ class Image {
   operator View() const;  // NOLINT: implicit on purpose
 
   Kind kind() const { return kind_; }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return source().name; }
   TemplateRenderingMode mode() const { return mode_; }
   bool isResizable() const { return resizable_; }
   // The decoded pixels: named images are read on first use; nullptr for a
@@ -60,7 +60,7 @@ class Image {
   // when none is), else pixels(). Same size in points whichever it is.
   std::shared_ptr<const Bitmap> pixels(double displayScale) const;
   // The bundle a named image is read from; none for the main bundle.
-  const std::optional<Bundle>& bundle() const { return bundle_; }
+  const std::optional<Bundle>& bundle() const { return source().bundle; }
   double scale() const { return scale_; }
 
   // Images are equal when they show the same: kind, name and the resource
@@ -69,11 +69,24 @@ class Image {
   bool operator==(const Image& other) const;
 
  private:
-  Image(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+  // Where a named image or a symbol comes from, shared by the copies: a list
+  // of thousands of rows copies images without allocating.
+  struct Source {
+    std::string name;
+    std::optional<Bundle> bundle;
+  };
+
+  Image(Kind kind, std::string name, std::optional<Bundle> bundle = std::nullopt)
+      : kind_(kind),
+        source_(std::make_shared<const Source>(Source{std::move(name), std::move(bundle)})) {}
+  // A moved-from image reads as no name from no bundle.
+  const Source& source() const {
+    static const Source none;
+    return source_ ? *source_ : none;
+  }
 
   Kind kind_;
-  std::string name_;
-  std::optional<Bundle> bundle_;
+  std::shared_ptr<const Source> source_;
   std::shared_ptr<const Bitmap> bitmap_;
   double scale_ = 1;
   TemplateRenderingMode mode_ = TemplateRenderingMode::original;

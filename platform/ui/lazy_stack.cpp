@@ -56,8 +56,8 @@ class LazyVStackImpl final : public ViewImpl {
     std::vector<KeyedView> made;
     std::string key;
     for (auto& row : lazy.rows) {
-      keyOf(lazy, row, key);
-      row.made = existing.contains(key);
+      // A stack with no rows made yet (a new screen) keys none of them.
+      row.made = !existing.empty() && existing.contains(keyOf(lazy, row, key));
       if (row.made) made.push_back(make(lazy, row));
     }
     evaluation.setKeyedChildren(node, std::move(made));

@@ -10,9 +10,11 @@
 #include "platform/ui/basic_views.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/tests/ui_test_support.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text/fixed_advance_measurer.h"
 #include "platform/ui/text/font_registration.h"
+#include "platform/ui/text/pango_text_measurer.h"
 #include "platform/ui/view_tree.h"
 #include "platform/ui/virtual_clock.h"
 
@@ -60,7 +62,8 @@ TEST(CachingTextMeasurer, MeasuresEachTextStyleAndWidthOnce) {
       {.what = "the same again"},
       {.what = "no width", .maxWidth = std::nullopt, .measured = true},
       {.what = "an infinite width is no width", .maxWidth = kInfinity},
-      {.what = "another width", .maxWidth = 120, .measured = true},
+      {.what = "a width the whole text fits in sets it as no width does", .maxWidth = 120},
+      {.what = "another width", .maxWidth = 60, .measured = true},
       {.what = "a negative width", .maxWidth = -5, .measured = true},
       {.what = "zero width is the negative one", .maxWidth = 0},
       {.what = "another text", .text = "Hello", .measured = true},
@@ -92,6 +95,75 @@ TEST(CachingTextMeasurer, MeasuresEachTextStyleAndWidthOnce) {
     if (request.measured) ++expectedCalls;
     EXPECT_EQ(counting->calls.size(), expectedCalls);
     EXPECT_EQ(metrics, counting->inner.measure(request.text, request.style, request.maxWidth));
+  }
+}
+
+// At 20 points: "Hello there" is 110 wide on one line and 50 wide when it
+// wraps at 100.
+TEST(CachingTextMeasurer, AWidthThatCannotSetTheLinesDifferentlyReusesASize) {
+  TextStyle style;
+  style.size = 20;
+  TextStyle limited = style;
+  limited.lineLimit = 2;
+  struct Case {
+    const char* what;
+    TextStyle style;
+    std::vector<std::optional<double>> widths;
+    std::size_t measured;
+  };
+  const Case cases[] = {
+      {"a stack's offers to a text that fits", style, {std::nullopt, 326, 294, 110}, 1},
+      {"narrower than it is on one line", style, {std::nullopt, 109}, 2},
+      {"between the widest line and the wrapping width", style, {100, 80, 50}, 1},
+      {"wider than the wrapping width", style, {100, 105}, 2},
+      {"narrower than the widest line", style, {100, 49}, 2},
+      {"a width on one line says nothing about no width", style, {200, std::nullopt}, 2},
+      {"a line limit measures every width", limited, {std::nullopt, 326, 294}, 3},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    auto counting = std::make_shared<CacheCountingMeasurer>();
+    const CachingTextMeasurer cache(counting);
+    for (const auto width : test.widths) {
+      EXPECT_EQ(cache.measure("Hello there", test.style, width),
+                counting->inner.measure("Hello there", test.style, width));
+    }
+    EXPECT_EQ(counting->calls.size(), test.measured);
+  }
+}
+
+// The reuse rests on how Pango breaks lines: every answer must be the one
+// Pango gives for that width alone.
+TEST(CachingTextMeasurer, ReusedSizesAreWhatPangoMeasures) {
+  const auto pango = std::make_shared<PangoTextMeasurer>();
+  const char* const texts[] = {
+      "Document 12: passport, identity card or residence permit",
+      "Trailing spaces   ",
+      "  leading and   inner   spaces",
+      "Averyveryverylongwordwithoutanyspaces and more",
+      "Two\nparagraphs of text that wrap",
+      "Tab\tseparated\tcells in a row",
+      "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 text",
+      "soft\u00adhy\u00adphen\u00adated words",
+      "fi ffi AV To Wa kerning and ligatures",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const CachingTextMeasurer cache(pango);
+    const TextStyle style = testing::dejaVuStyle(17);
+    const double natural = pango->measure(text, style, std::nullopt).width;
+    std::vector<std::optional<double>> widths{std::nullopt, natural, natural + 0.5};
+    // Narrower and narrower, then within each wrapped size's range.
+    for (double width = natural - 0.5; width > 10; width *= 0.8) {
+      widths.push_back(width);
+      const double widest = pango->measure(text, style, width).width;
+      widths.push_back(widest);
+      widths.push_back((widest + width) / 2);
+    }
+    for (const auto width : widths) {
+      SCOPED_TRACE(width ? *width : -1);
+      EXPECT_EQ(cache.measure(text, style, width), pango->measure(text, style, width));
+    }
   }
 }
 

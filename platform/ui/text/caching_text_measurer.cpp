@@ -29,12 +29,11 @@ std::size_t CachingTextMeasurer::KeyHash::operator()(const Key& key) const {
   combine(seed, static_cast<std::size_t>(style.italic));
   combine(seed, style.lineLimit ? static_cast<std::size_t>(*style.lineLimit) : ~std::size_t{0});
   combine(seed, static_cast<std::size_t>(style.alignment));
-  combine(seed, key.width ? hashNumber(*key.width) : ~std::size_t{0});
   return seed;
 }
 
 bool CachingTextMeasurer::KeyEqual::operator()(const Key& a, const Key& b) const {
-  return a.text == b.text && a.width == b.width && *a.style == *b.style;
+  return a.text == b.text && *a.style == *b.style;
 }
 
 CachingTextMeasurer::CachingTextMeasurer(std::shared_ptr<const TextMeasurer> measurer)
@@ -56,32 +55,60 @@ TextMetrics CachingTextMeasurer::measure(std::string_view text, const TextStyle&
     forgetAll();
     fontGeneration_ = generation;
   }
-  // Widths that measure alike share an entry (no maximum, or at least 0).
+  // Widths that measure alike share a size (no maximum, or at least 0).
   const auto width = internal::wrapWidth(maxWidth);
-  if (const auto found = index_.find(Key{text, &style, width}); found != index_.end()) {
+  auto found = index_.find(Key{text, &style});
+  if (found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
-    return found->second->metrics;
+    if (const Measured* known = sizeAt(*found->second, width)) return known->metrics;
   }
   const TextMetrics metrics = measurer_->measure(text, style, width);
-  entries_.push_front(Entry{std::string(text), style, width, metrics});
-  const Entry& entry = entries_.front();
-  index_.emplace(Key{entry.text, &entry.style, entry.width}, entries_.begin());
-  textBytes_ += entry.text.size();
+  if (found == index_.end()) {
+    entries_.push_front(Entry{std::string(text), style, {}});
+    const Entry& entry = entries_.front();
+    found = index_.emplace(Key{entry.text, &entry.style}, entries_.begin()).first;
+    textBytes_ += entry.text.size();
+  }
+  auto& sizes = found->second->sizes;
+  // A text whose frame keeps changing must not collect widths without end.
+  if (sizes.size() == kSizesPerText) {
+    sizes.erase(sizes.begin());
+    --sizes_;
+  }
+  sizes.push_back({width, metrics});
+  ++sizes_;
   evictBeyondLimits();
   return metrics;
+}
+
+const CachingTextMeasurer::Measured* CachingTextMeasurer::sizeAt(const Entry& entry,
+                                                                 std::optional<double> width) {
+  for (const auto& measured : entry.sizes) {
+    if (measured.width == width) return &measured;
+  }
+  // Lines wrap greedily, so a width from the widest line to the width that
+  // set it breaks them alike; a line limit may end them in an ellipsis,
+  // which depends on the width.
+  if (!width || entry.style.lineLimit) return nullptr;
+  for (const auto& measured : entry.sizes) {
+    if (measured.metrics.width <= *width && (!measured.width || *width <= *measured.width))
+      return &measured;
+  }
+  return nullptr;
 }
 
 void CachingTextMeasurer::forgetAll() const {
   index_.clear();
   entries_.clear();
+  sizes_ = 0;
   textBytes_ = 0;
 }
 
 void CachingTextMeasurer::evictBeyondLimits() const {
-  while (!entries_.empty() &&
-         (entries_.size() > limits_.entries || textBytes_ > limits_.textBytes)) {
+  while (!entries_.empty() && (sizes_ > limits_.entries || textBytes_ > limits_.textBytes)) {
     const Entry& last = entries_.back();
-    index_.erase(Key{last.text, &last.style, last.width});
+    index_.erase(Key{last.text, &last.style});
+    sizes_ -= last.sizes.size();
     textBytes_ -= last.text.size();
     entries_.pop_back();
   }

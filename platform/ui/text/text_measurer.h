@@ -31,7 +31,9 @@ class TextMeasurer {
   // than a line breaks between characters; without one, lines break only
   // where the text does. Only the first `style.lineLimit` lines count.
   // Empty text measures zero. A maximum width that is not finite is no
-  // maximum; a negative one counts as 0.
+  // maximum; a negative one counts as 0. Lines wrap greedily: without a line
+  // limit, a text that measures w wide at a maximum width W (or with none)
+  // measures the same at every maximum width from w to W (from w on).
   virtual TextMetrics measure(std::string_view text, const TextStyle& style,
                               std::optional<double> maxWidth) const = 0;
 
