@@ -16,13 +16,13 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/placed_views.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/frame_source.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
-#include "platform/web/internal/hosted_web_views.h"
 #include "platform/window/internal/desktop_style.h"
 #include "platform/window/internal/frame_textures.h"
 #include "platform/window/internal/life_cycle.h"
@@ -71,7 +71,14 @@ std::optional<UserInterfaceStyle> toolkitStyle() {
 
 void openDisplay() {
   if (!MainQueue::isMainThread()) fatalError("desktop windows are made on the main thread");
-  if (!platform::detail::openDefaultDisplay()) throw NoDisplayError();
+  // Not once only: a display that appears later (a test's own) is still
+  // found.
+  gtk_init_check();
+  if (gdk_display_get_default() == nullptr) {
+    if (GdkDisplay* display = gdk_display_open(nullptr))
+      gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
+  }
+  if (gdk_display_get_default() == nullptr) throw NoDisplayError();
 }
 
 }  // namespace
@@ -103,7 +110,7 @@ struct Host {
       // No name on the bus: several instances (tests, demos) run side by side.
       application = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
       g_application_register(G_APPLICATION(application), nullptr, nullptr);
-      platform::detail::setWindowHostsWebViews();
+      ui::controllers::hostPlacedViews();
       ui::setScreenMarkObserver([this] { wakeAll(); });
       style = std::make_unique<detail::DesktopStyle>(toolkitStyle,
                                                      [this](UserInterfaceStyle) { applyStyle(); });

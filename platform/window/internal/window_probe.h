@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 #include "platform/window/desktop_window.h"
 
 namespace platform::window::detail {
