@@ -32,27 +32,24 @@ struct Seen {
   std::string identifier;
   AccessibilityTraits traits;
   bool takesFocus = false;
-  bool operator==(const Seen &) const = default;
+  bool operator==(const Seen&) const = default;
 };
 
-void PrintTo(const Seen &seen, std::ostream *os) {
-  *os << "{\"" << seen.label << "\", \"" << seen.identifier << "\", "
-      << seen.traits.bits << ", " << seen.takesFocus << "}";
+void PrintTo(const Seen& seen, std::ostream* os) {
+  *os << "{\"" << seen.label << "\", \"" << seen.identifier << "\", " << seen.traits.bits << ", "
+      << seen.takesFocus << "}";
 }
 
-std::vector<Seen> seen(const std::vector<WindowElement> &elements) {
+std::vector<Seen> seen(const std::vector<WindowElement>& elements) {
   std::vector<Seen> out;
-  for (const auto &element : elements)
-    out.push_back({element.label, element.identifier, element.traits,
-                   element.takesFocus()});
+  for (const auto& element : elements)
+    out.push_back({element.label, element.identifier, element.traits, element.takesFocus()});
   return out;
 }
 
-const WindowElement *named(const std::vector<WindowElement> &elements,
-                           const std::string &label) {
-  for (const auto &element : elements) {
-    if (element.label == label && element.takesFocus())
-      return &element;
+const WindowElement* named(const std::vector<WindowElement>& elements, const std::string& label) {
+  for (const auto& element : elements) {
+    if (element.label == label && element.takesFocus()) return &element;
   }
   return nullptr;
 }
@@ -60,37 +57,34 @@ const WindowElement *named(const std::vector<WindowElement> &elements,
 const auto button = AccessibilityTraits::isButton();
 const auto text = AccessibilityTraits::isStaticText();
 
-class WindowElementsTest : public ControllerTest {};
+using WindowElementsTest = ui::testing::WindowSceneTest;
 
 TEST_F(WindowElementsTest, BarButtonsComeBeforeTheTreeInItsReadingOrder) {
   WindowScene scene;
   const auto elements = windowElements(*scene.window);
-  EXPECT_EQ(seen(elements),
-            (std::vector<Seen>{
-                {"Back", "", button, true},
-                {"Close", "close", button, true},
-                {"First", "first", button, true},
-                {"Details", "", text | AccessibilityTraits::isHeader(), false},
-                {"Go", "go", button, true},
-                {"Name", "name", {}, true},
-                {"See the terms", "", text, false},
-                {"the terms", "", AccessibilityTraits::isLink(), true},
-                {"Row", "row", text, true},
-                {"Off", "off", button, false},
-            }));
+  EXPECT_EQ(seen(elements), (std::vector<Seen>{
+                                {"Back", "", button, true},
+                                {"Close", "close", button, true},
+                                {"First", "first", button, true},
+                                {"Details", "", text | AccessibilityTraits::isHeader(), false},
+                                {"Go", "go", button, true},
+                                {"Name", "name", {}, true},
+                                {"See the terms", "", text, false},
+                                {"the terms", "", AccessibilityTraits::isLink(), true},
+                                {"Row", "row", text, true},
+                                {"Off", "off", button, false},
+                            }));
 
   // Frames in window points: the bar's where its layout puts the button,
   // the tree's where its node lies.
-  const auto layout = layoutNavigationBar(
-      *scene.navigation, *Application::shared().textMeasurer());
+  const auto layout = layoutNavigationBar(*scene.navigation, *Application::shared().textMeasurer());
   ASSERT_TRUE(layout);
   ASSERT_EQ(layout->buttons.size(), 2u);
-  EXPECT_EQ(elements[1].frame, scene.navigation->view()->convert(
-                                   layout->buttons[1].frame, nullptr));
-  const Node *go = Inspector(scene.screen->tree()).find("go");
+  EXPECT_EQ(elements[1].frame,
+            scene.navigation->view()->convert(layout->buttons[1].frame, nullptr));
+  const Node* go = Inspector(scene.screen->tree()).find("go");
   ASSERT_NE(go, nullptr);
-  EXPECT_EQ(elements[4].frame,
-            scene.screen->view()->convert(go->frame(), nullptr));
+  EXPECT_EQ(elements[4].frame, scene.screen->view()->convert(go->frame(), nullptr));
   EXPECT_FALSE(elements[4].cancels);
   EXPECT_TRUE(elements[1].cancels);
 }
@@ -100,28 +94,21 @@ TEST_F(WindowElementsTest, BarButtonsComeBeforeTheTreeInItsReadingOrder) {
 struct ActivationCase {
   std::string name;
   std::string label;
-  std::function<bool(const WindowScene &)> done;
+  std::function<bool(const WindowScene&)> done;
 };
 
-void PrintTo(const ActivationCase &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const ActivationCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class Activation : public WindowElementsTest,
-                   public ::testing::WithParamInterface<ActivationCase> {
-protected:
-  // What the scene did once the pops and dismissals ran to their end.
-  SceneOutcome settle(WindowScene &scene) {
-    advance(1);
-    runMainQueueTurn();
-    scene.window->layoutIfNeeded();
-    return *scene.seen;
-  }
-};
+                   public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(Activation, DoesWhatATapDoes) {
-  const auto &param = GetParam();
+  const auto& param = GetParam();
   WindowScene activated;
   const auto elements = windowElements(*activated.window);
-  const auto *element = named(elements, param.label);
+  const auto* element = named(elements, param.label);
   ASSERT_NE(element, nullptr);
   element->activate();
   const SceneOutcome throughTheList = settle(activated);
@@ -129,48 +116,38 @@ TEST_P(Activation, DoesWhatATapDoes) {
 
   WindowScene tapped;
   const auto frame = named(windowElements(*tapped.window), param.label)->frame;
-  sendPointerEvent(*tapped.window,
-                   {PointerPhase::down, frame.center(), milliseconds(0)});
-  sendPointerEvent(*tapped.window,
-                   {PointerPhase::up, frame.center(), milliseconds(40)});
+  sendPointerEvent(*tapped.window, {PointerPhase::down, frame.center(), milliseconds(0)});
+  sendPointerEvent(*tapped.window, {PointerPhase::up, frame.center(), milliseconds(40)});
   EXPECT_EQ(throughTheList, settle(tapped));
   EXPECT_TRUE(param.done(tapped));
-  EXPECT_EQ(hasKeyboardFocus(*activated.window),
-            hasKeyboardFocus(*tapped.window));
+  EXPECT_EQ(hasKeyboardFocus(*activated.window), hasKeyboardFocus(*tapped.window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Activation,
     ::testing::Values(
-        ActivationCase{"TheBackButtonPops", "Back",
-                       [](const auto &s) { return s.depth() == 1; }},
+        ActivationCase{"TheBackButtonPops", "Back", [](const auto& s) { return s.depth() == 1; }},
         ActivationCase{"TheCloseItemRuns", "Close",
-                       [](const auto &s) { return s.seen->closes == 1; }},
-        ActivationCase{"AButtonActs", "Go",
-                       [](const auto &s) { return s.seen->go == 1; }},
-        ActivationCase{
-            "ATextFieldTakesTheCaret", "Name",
-            [](const auto &s) { return hasKeyboardFocus(*s.window); }},
+                       [](const auto& s) { return s.seen->closes == 1; }},
+        ActivationCase{"AButtonActs", "Go", [](const auto& s) { return s.seen->go == 1; }},
+        ActivationCase{"ATextFieldTakesTheCaret", "Name",
+                       [](const auto& s) { return hasKeyboardFocus(*s.window); }},
         ActivationCase{"ALinkOpens", "the terms",
-                       [](const auto &s) {
+                       [](const auto& s) {
                          return s.seen->opened ==
-                                std::vector<std::string>{
-                                    "https://example.com/terms"};
+                                std::vector<std::string>{"https://example.com/terms"};
                        }},
-        ActivationCase{"ATappableRowActs", "Row",
-                       [](const auto &s) { return s.seen->rows == 1; }}),
+        ActivationCase{"ATappableRowActs", "Row", [](const auto& s) { return s.seen->rows == 1; }}),
     kit::testing::RowName());
 
 TEST_F(WindowElementsTest, AnAlertLeavesOnlyItsTextAndActionsInReach) {
   WindowScene scene;
   std::vector<std::string> handled;
-  auto alert = std::make_shared<AlertController>("Leave?",
-                                                 "Your progress will be lost.");
-  for (const auto *title : {"Leave", "Stay"}) {
+  auto alert = std::make_shared<AlertController>("Leave?", "Your progress will be lost.");
+  for (const auto* title : {"Leave", "Stay"}) {
     auto action = std::make_shared<AlertAction>(
         title,
-        std::string(title) == "Stay" ? AlertAction::Style::cancel
-                                     : AlertAction::Style::destructive,
+        std::string(title) == "Stay" ? AlertAction::Style::cancel : AlertAction::Style::destructive,
         [&handled, title] { handled.emplace_back(title); });
     action->setAccessibilityIdentifier(title);
     alert->addAction(action);
@@ -179,11 +156,10 @@ TEST_F(WindowElementsTest, AnAlertLeavesOnlyItsTextAndActionsInReach) {
   runMainQueueTurn();
   const auto elements = windowElements(*scene.window);
   // Side by side, the cancel action first.
-  EXPECT_EQ(seen(elements),
-            (std::vector<Seen>{{"Leave?", "", text, false},
-                               {"Your progress will be lost.", "", text, false},
-                               {"Stay", "Stay", button, true},
-                               {"Leave", "Leave", button, true}}));
+  EXPECT_EQ(seen(elements), (std::vector<Seen>{{"Leave?", "", text, false},
+                                               {"Your progress will be lost.", "", text, false},
+                                               {"Stay", "Stay", button, true},
+                                               {"Leave", "Leave", button, true}}));
   EXPECT_TRUE(elements[2].cancels);
   EXPECT_FALSE(elements[3].cancels);
 
@@ -195,8 +171,7 @@ TEST_F(WindowElementsTest, AnAlertLeavesOnlyItsTextAndActionsInReach) {
   EXPECT_EQ(windowElements(*scene.window).size(), 10u);
 }
 
-TEST_F(WindowElementsTest,
-       AFullScreenPresentationPutsWhatLiesUnderItOutOfReach) {
+TEST_F(WindowElementsTest, AFullScreenPresentationPutsWhatLiesUnderItOutOfReach) {
   WindowScene scene;
   auto cover = std::make_shared<HostingController>(
       Button("Continue", [] {}).accessibilityIdentifier("continue"));
@@ -210,24 +185,20 @@ TEST_F(WindowElementsTest,
 // A view that takes no input takes its tree out of reach; the bar over it
 // stays.
 TEST_F(WindowElementsTest, WhatTakesNoInputIsLeftOut) {
-  const std::vector<std::pair<std::string, std::function<void(View &)>>>
-      changes = {
-          {"hidden", [](View &view) { view.setHidden(true); }},
-          {"transparent", [](View &view) { view.setAlpha(0); }},
-          {"no interaction",
-           [](View &view) { view.setUserInteractionEnabled(false); }},
-          {"hidden from readers",
-           [](View &view) { view.setAccessibilityElementsHidden(true); }},
-      };
-  for (const auto &[name, change] : changes) {
+  const std::vector<std::pair<std::string, std::function<void(View&)>>> changes = {
+      {"hidden", [](View& view) { view.setHidden(true); }},
+      {"transparent", [](View& view) { view.setAlpha(0); }},
+      {"no interaction", [](View& view) { view.setUserInteractionEnabled(false); }},
+      {"hidden from readers", [](View& view) { view.setAccessibilityElementsHidden(true); }},
+  };
+  for (const auto& [name, change] : changes) {
     SCOPED_TRACE(name);
     WindowScene scene;
     change(*scene.screen->view());
     EXPECT_EQ(seen(windowElements(*scene.window)),
-              (std::vector<Seen>{{"Back", "", button, true},
-                                 {"Close", "close", button, true}}));
+              (std::vector<Seen>{{"Back", "", button, true}, {"Close", "close", button, true}}));
   }
 }
 
-} // namespace
-} // namespace platform::ui::controllers::testing
+}  // namespace
+}  // namespace platform::ui::controllers::testing
