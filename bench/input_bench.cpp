@@ -33,8 +33,6 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/input/text_editing.h"
-#include "platform/ui/input/tree_input.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
@@ -42,6 +40,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text/caching_text_measurer.h"
 #include "platform/ui/text/pango_text_measurer.h"
+#include "platform/ui/text/text_editing.h"
+#include "platform/ui/tree_input.h"
 #include "platform/ui/virtual_clock.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/window_inspector.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/text.h"
@@ -104,17 +105,11 @@ std::string Located::text() const {
 }
 
 std::optional<Located> locate(const controllers::View& view, std::string_view identifier) {
-  std::optional<Located> found;
-  forEachTree(view, [&](const controllers::HostingView& hosting) {
-    auto* node = ui::Inspector(hosting.tree()).find(identifier);
-    if (!node) return false;
-    const auto frame = node->frame();
-    found = Located{
-        hosting.convert(Point{frame.x + frame.width / 2, frame.y + frame.height / 2}, nullptr),
-        hosting.tree(), node};
-    return true;
-  });
-  return found;
+  const auto window = view.window();
+  if (!window) return std::nullopt;
+  const auto element = ui::WindowInspector(*window).find(identifier, &view);
+  if (!element || !element->tree || !element->node || !element->node->node) return std::nullopt;
+  return Located{element->frame.center(), element->tree, element->node->node};
 }
 
 std::optional<Located> ShownScreen::locate(std::string_view identifier) const {
@@ -240,11 +235,13 @@ void Hand::pressOnPage(core::WebViewController& page, std::string_view elementId
 }
 
 void InspectorHand::press(const Located& control) {
-  ui::Inspector(control.tree).tap(*control.node);
+  ui::WindowInspector(window_).tapAt(control.windowPoint);
 }
 
 void InspectorHand::type(const Located& field, std::string_view text) {
-  ui::Inspector(field.tree).typeText(*field.node, text);
+  ui::WindowInspector inspector(window_);
+  inspector.tapAt(field.windowPoint);
+  inspector.typeText(text);
 }
 
 ScreenWalker::ScreenWalker(controllers::Window& window, Hand& hand, std::vector<Screen> screens,

@@ -42,8 +42,9 @@ struct Located {
   std::string text() const;
 };
 
-// The visible element with the accessibility identifier in the frontmost
-// hosting view below `view` that has one (the window: everything shown).
+// The topmost element of a hosted tree with the accessibility identifier
+// that a person can reach in `view`'s window and `view` shows (the window:
+// everything in reach).
 std::optional<Located> locate(const platform::ui::controllers::View& view,
                               std::string_view identifier);
 
@@ -92,12 +93,16 @@ class Hand {
   virtual void pressOnPage(core::WebViewController& page, std::string_view elementId);
 };
 
-// Taps and types on the trees through the inspector: for windows without a
-// desktop.
+// Taps and types through the window's own input with the window inspector
+// (platform/ui/input/window_inspector.h): for windows without a desktop.
 class InspectorHand final : public Hand {
  public:
+  explicit InspectorHand(platform::ui::controllers::Window& window) : window_(window) {}
   void press(const Located& control) override;
   void type(const Located& field, std::string_view text) override;
+
+ private:
+  platform::ui::controllers::Window& window_;
 };
 
 class WalkFailure : public std::runtime_error {

@@ -81,7 +81,7 @@ TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
       recorded.callbacks());
   presenter->present(root, false);
 
-  InspectorHand hand;
+  InspectorHand hand(*window);
   ScreenWalker walker(
       *window, hand, demoScreens(),
       {kPatience,
@@ -142,7 +142,7 @@ TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {
     return laidOutAndLocated(*window, kCameraPreviewIdentifier).has_value();
   };
   // The walk stops once the camera screen shows: its Continue is the test's.
-  InspectorHand hand;
+  InspectorHand hand(*window);
   ScreenWalker walker(
       *window, hand, demoScreens(),
       {kPatience, {}, [&] { return onCameraScreen() ? "on the camera screen" : ""; }, {}});
@@ -225,9 +225,9 @@ TEST(ScreenWalker, SeesTheScreenOnTopAndFindsItsElements) {
   EXPECT_EQ(shown.locate("go")->tree, above->tree());
 
   above->view()->setHidden(true);
-  const auto whenHidden = laidOutAndLocated(*window, "go");
-  ASSERT_TRUE(whenHidden.has_value());
-  EXPECT_EQ(whenHidden->tree, below->tree()) << "a hidden screen has nothing to find";
+  EXPECT_FALSE(laidOutAndLocated(*window, "go").has_value())
+      << "a hidden screen has nothing to find, and what the full-screen presentation covers "
+         "takes no tap";
   EXPECT_EQ(shownScreen(*window).page, nullptr);
 }
 
@@ -265,7 +265,7 @@ class WalkerTest : public ::testing::Test {
 
   StartScreen start{[](Flow) {}};
   std::shared_ptr<controllers::Window> window = windowShowing(start.controller());
-  InspectorHand hand;
+  InspectorHand hand{*window};
   int paints = 0;
   std::function<int()> paintedFrames;
   std::function<std::string()> interruption;

@@ -5,11 +5,11 @@
 
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/evaluation.h"
-#include "platform/ui/input/text_editing.h"
 #include "platform/ui/interaction_modifiers.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/node.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text/text_editing.h"
 
 namespace platform::ui {
 

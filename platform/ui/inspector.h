@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/ui/accessibility.h"
-#include "platform/ui/input/events.h"
-#include "platform/ui/input/tree_input.h"
+#include "platform/ui/input_events.h"
+#include "platform/ui/tree_input.h"
 #include "platform/ui/view_tree.h"
 
 namespace platform::ui {

@@ -29,12 +29,15 @@
 #include <optional>
 #include <type_traits>
 
-#include "platform/ui/controllers/view.h"
 #include "platform/ui/layout_context.h"
 #include "platform/ui/node.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_impl.h"
+
+namespace platform::ui::controllers {
+class View;
+}
 
 namespace platform::ui {
 

@@ -13,6 +13,7 @@
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/placed_views.h"
 #include "platform/web/internal/hosted_web_views.h"
 #include "platform/web/internal/page_value_conversion.h"
 
@@ -34,7 +35,6 @@ constexpr int standbyHeight = 844;
 // Where pages wait while no desktop window hosts web views (a process that
 // drives the engine alone, as its tests do): one window for all of them,
 // where the engine counts them as shown. Main thread only.
-bool windowHostsViews = false;
 GtkWidget* standbyWindow = nullptr;
 GtkWidget* standbyPlace = nullptr;
 
@@ -57,9 +57,8 @@ void waitInStandby(GtkWidget* page) {
   gtk_fixed_put(GTK_FIXED(standbyPlace), page, 0, 0);
 }
 
-// Views alive, in the order they were made; main thread only.
-std::vector<detail::HostedWebView> liveViews;
-std::uint64_t lastViewSerial = 0;
+// Views alive; main thread only.
+std::size_t liveViews = 0;
 
 bool engineProcessesRunning() {
   std::error_code error;
@@ -81,7 +80,7 @@ bool engineProcessesRunning() {
 // (the leak checker stops every thread to scan memory), so they are given
 // the loop until they have ended, within a bound.
 void settleEngineAtExit() {
-  if (!MainQueue::isMainThread() || !liveViews.empty()) return;
+  if (!MainQueue::isMainThread() || liveViews != 0) return;
   MainQueue::runUntil([] { return !engineProcessesRunning(); }, engineSettleLimit);
 }
 
@@ -177,9 +176,10 @@ WebView::EvaluationResult evaluationResult(JSCValue* value) {
 
 }  // namespace
 
-struct WebView::Impl {
+// A desktop window lays the page over its placement.
+struct WebView::Impl final : ui::controllers::PlacedView {
   WebView* owner = nullptr;
-  std::weak_ptr<ui::controllers::View> placement;
+  std::weak_ptr<ui::controllers::View> placedOn;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* manager = nullptr;
   WebKitUserStyleSheet* noScrolling = nullptr;
@@ -227,6 +227,10 @@ struct WebView::Impl {
   }
 
   std::shared_ptr<WebViewDelegate> currentDelegate() const { return delegate.lock(); }
+
+  std::shared_ptr<ui::controllers::View> placement() const override { return placedOn.lock(); }
+  void* toolkitWidget() const override { return GTK_WIDGET(view); }
+  void leaveContainer() override { detail::removeFromWindow(GTK_WIDGET(view)); }
 
   void cancelTimeout() {
     if (timeoutSource != 0) g_source_remove(std::exchange(timeoutSource, 0));
@@ -503,7 +507,7 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
 
   // No window of its own: a window that hosts web views takes it up on its
   // placement.
-  if (!windowHostsViews) waitInStandby(GTK_WIDGET(impl->view));
+  if (!ui::controllers::placedViewsHosted()) waitInStandby(GTK_WIDGET(impl->view));
   auto* raw = impl.get();
   std::unique_ptr<WebView> webView(new WebView(std::move(impl)));
   raw->owner = webView.get();
@@ -511,27 +515,25 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
 }
 
 WebView::WebView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-  liveViews.push_back({++lastViewSerial, this, GTK_WIDGET(impl_->view)});
+  ++liveViews;
+  ui::controllers::addPlacedView(*impl_);
 }
 
 WebView::~WebView() {
-  std::erase_if(liveViews, [this](const auto& live) { return live.view == this; });
+  ui::controllers::removePlacedView(*impl_);
+  --liveViews;
   impl_.reset();
 }
 
 void WebView::setPlacement(std::weak_ptr<ui::controllers::View> view) {
-  impl_->placement = std::move(view);
+  impl_->placedOn = std::move(view);
 }
 
 std::shared_ptr<ui::controllers::View> WebView::placement() const {
-  return impl_->placement.lock();
+  return impl_->placement();
 }
 
 namespace detail {
-
-const std::vector<HostedWebView>& liveWebViews() {
-  return liveViews;
-}
 
 bool openDefaultDisplay() {
   // Not once only: a display that appears later (a test's own) is still
@@ -555,13 +557,6 @@ void removeFromWindow(GtkWidget* page) {
     gtk_widget_unparent(page);
   }
   if (parent == standbyPlace) closeEmptyStandby();
-}
-
-void setWindowHostsWebViews() {
-  if (std::exchange(windowHostsViews, true)) return;
-  for (const auto& live : liveViews) {
-    if (gtk_widget_get_parent(live.widget) == standbyPlace) removeFromWindow(live.widget);
-  }
 }
 
 }  // namespace detail

@@ -25,6 +25,14 @@
 
 namespace platform::window {
 
+class DesktopWindow;
+
+namespace detail {
+// The content's origin in the toplevel window, in points, for tests
+// (window_probe.h).
+ui::Point contentOrigin(const DesktopWindow& window);
+}  // namespace detail
+
 struct WindowOptions {
   std::string title = "Verification";
   // The initial size in points.
@@ -77,7 +85,7 @@ class DesktopWindow {
   struct Impl;
 
  private:
-  friend struct Host;
+  friend ui::Point detail::contentOrigin(const DesktopWindow& window);
   explicit DesktopWindow(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -4,12 +4,16 @@
 // tests/support/snapshots_folder.cpp, which names their folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/graphics/user_interface_style.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/render/painter.h"
 #include "platform/ui/render/pixel.h"
@@ -67,6 +71,46 @@ template <class Actual, class Expected>
 // The folder of the test executable's committed snapshots.
 std::filesystem::path snapshotsFolder();
 
+// Where a failed comparison leaves its images: the expected one, this run's
+// and their difference, side by side; a folder of the process's own, so
+// that test processes running side by side keep theirs.
+inline std::filesystem::path snapshotFailuresFolder() {
+  return std::filesystem::temp_directory_path() / "kit-snapshot-failures" /
+         std::to_string(::getpid());
+}
+
+// The expected image faded, with each pixel more than `tolerance` apart in
+// red; how many those are.
+template <class Actual>
+int writeDifference(const Actual& actual, const platform::ui::Bitmap& expected, int tolerance,
+                    const std::filesystem::path& file) {
+  const int width = expected.pixelWidth();
+  const int height = expected.pixelHeight();
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto e = expected.pixel(x, y);
+      const bool apart = channelDifference(actual.pixel(x, y), e) > tolerance;
+      differing += apart ? 1 : 0;
+      const auto faded = [](int channel) {
+        return static_cast<std::uint8_t>(255 - (255 - channel) / 4);
+      };
+      auto* pixel = &bgra[(static_cast<std::size_t>(y) * width + x) * 4];
+      pixel[0] = apart ? 0 : faded(e.blue);
+      pixel[1] = apart ? 0 : faded(e.green);
+      pixel[2] = apart ? 255 : faded(e.red);
+      pixel[3] = 255;
+    }
+  }
+  const auto image =
+      platform::ui::Bitmap::fromPixels(width, height, static_cast<std::size_t>(width) * 4, bgra);
+  platform::ui::Painter painter(width, height);
+  if (image) painter.drawBitmap(*image, {0, 0, double(width), double(height)});
+  painter.writePNG(file);
+  return differing;
+}
+
 // Compares a painting with the committed snapshot `name`.png. With
 // KIT_UPDATE_SNAPSHOTS=1 in the environment, writes the painting as the new
 // snapshot instead (review the images before committing them).
@@ -85,11 +129,41 @@ inline ::testing::AssertionResult matchesSnapshot(const platform::ui::Painter& p
   }
   auto result = imagesNear(painter, *expected, tolerance);
   if (!result) {
-    const auto actual = std::filesystem::temp_directory_path() / (name + ".actual.png");
+    const auto folder = snapshotFailuresFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(snapshot, folder / (name + ".expected.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto actual = folder / (name + ".actual.png");
     painter.writePNG(actual);
     result << "; this run's image: " << actual;
+    if (painter.pixelWidth() == expected->pixelWidth() &&
+        painter.pixelHeight() == expected->pixelHeight()) {
+      const auto difference = folder / (name + ".diff.png");
+      const int differing = writeDifference(painter, *expected, tolerance, difference);
+      result << "; the " << differing << " differing pixels in red: " << difference;
+    }
   }
   return result;
+}
+
+// Each row twice, in light and in dark: the style's name follows the row's
+// name ("Light", "Dark") and its snapshot's ("_light", "_dark"). For rows
+// with a name, a style and a snapshot.
+template <class Row>
+std::vector<Row> inLightAndDark(const std::vector<Row>& rows) {
+  std::vector<Row> styled;
+  for (const auto& row : rows) {
+    for (const auto style :
+         {platform::UserInterfaceStyle::light, platform::UserInterfaceStyle::dark}) {
+      const bool dark = style == platform::UserInterfaceStyle::dark;
+      Row copy = row;
+      copy.name += dark ? "Dark" : "Light";
+      copy.snapshot += dark ? "_dark" : "_light";
+      copy.style = style;
+      styled.push_back(std::move(copy));
+    }
+  }
+  return styled;
 }
 
 }  // namespace kit::testing

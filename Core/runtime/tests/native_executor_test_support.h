@@ -14,12 +14,12 @@
 #include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tests/window_test_support.h"
 
 namespace core::testing {
 
-class NativeStepTest : public platform::ui::controllers::testing::ControllerTest {
+class NativeStepTest : public platform::ui::controllers::testing::WindowTest {
  protected:
   using AlertController = platform::ui::controllers::AlertController;
 
@@ -64,7 +64,7 @@ class NativeStepTest : public platform::ui::controllers::testing::ControllerTest
   std::shared_ptr<AlertController> tapExit() {
     const auto top = navigation->topViewController();
     if (!top || !top->navigationItem().rightBarButtonItem()) return nullptr;
-    top->navigationItem().rightBarButtonItem()->tap();
+    tapInWindow(*window, "exit");
     std::shared_ptr<AlertController> alert;
     pumpUntil([&] {
       alert = std::dynamic_pointer_cast<AlertController>(navigation->presentedViewController());

@@ -102,7 +102,7 @@ TEST_F(NativeModuleExitTest, TheExitButtonDoesNothingOnceTheExecutorIsGone) {
   // The module and its screen are still there; the button is not wired to it.
   const auto top = navigation->topViewController();
   ASSERT_NE(top, nullptr);
-  top->navigationItem().rightBarButtonItem()->tap();
+  tapInWindow(*window, "exit");
   runMainQueueTurn();
   runMainQueueTurn();
   EXPECT_EQ(navigation->presentedViewController(), nullptr);

@@ -10,8 +10,8 @@
 #include "Core/runtime/navigation_decorator.h"
 #include "Core/ui/presentation/corvane_navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tests/window_test_support.h"
 #include "platform/ui/text.h"
 #include "tests/support/row_name.h"
 
@@ -23,7 +23,7 @@ using platform::ui::controllers::BarButtonItem;
 using platform::ui::controllers::ViewController;
 using platform::ui::controllers::Window;
 
-class NavigationMiddlewareTest : public platform::ui::controllers::testing::ControllerTest {
+class NavigationMiddlewareTest : public platform::ui::controllers::testing::WindowTest {
  protected:
   std::shared_ptr<CorvaneNavigationController> navigation =
       std::make_shared<CorvaneNavigationController>(false);
@@ -108,7 +108,8 @@ TEST_F(NavigationMiddlewareTest, TheExitButtonRunsOnUserExitAndIsLabelledExitByD
   const auto& exit = first->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(isExitButton(exit));
   EXPECT_EQ(exit->accessibilityLabel(), "Exit");
-  exit->tap();
+  settle();
+  tapInWindow(*window, "exit");
   EXPECT_EQ(exits, 1);
 }
 
@@ -236,7 +237,7 @@ TEST_F(NavigationMiddlewareTest, AnEmbeddedPresentationGetsItsNavigationControll
             NavigationBarPresentationStyle::exitButtonOnly);
 
   settle();
-  done->tap();
+  tapInWindow(*window, "done");
   settle();
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
@@ -297,6 +298,8 @@ TEST_F(NavigationMiddlewareTest, TheDoneButtonDoesNothingOnceTheMiddlewareIsGone
   auto screen = std::make_shared<ViewController>();
   middleware->present(screen, false, false, {});
   settle();
+  // Shown without a bar: no person reaches the item, its closure is what
+  // is checked.
   auto done = screen->navigationItem().rightBarButtonItem();
   middleware.reset();
   done->tap();

@@ -206,54 +206,33 @@ TEST_P(ComponentSnapshot, MatchesTheCommittedImage) {
 const ui::Size kPhone{390, 844};
 const ui::Size kTablet{768, 1024};
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ComponentSnapshot,
-    ::testing::Values(
-        ComponentSnapshotRow{"ScaffoldColumnLight", fullScreen, kPhone,
-                             platform::UserInterfaceStyle::light, "scaffold_column_light"},
-        ComponentSnapshotRow{"ScaffoldColumnDark", fullScreen, kPhone,
-                             platform::UserInterfaceStyle::dark, "scaffold_column_dark"},
-        ComponentSnapshotRow{"ScaffoldRowLight", fullScreen, kTablet,
-                             platform::UserInterfaceStyle::light, "scaffold_row_light"},
-        ComponentSnapshotRow{"ScaffoldRowDark", fullScreen, kTablet,
-                             platform::UserInterfaceStyle::dark, "scaffold_row_dark"},
-        ComponentSnapshotRow{"SelectionAndPINLight", selectionRowsAndPIN, kPhone,
-                             platform::UserInterfaceStyle::light, "selection_pin_light"},
-        ComponentSnapshotRow{"SelectionAndPINDark", selectionRowsAndPIN, kPhone,
-                             platform::UserInterfaceStyle::dark, "selection_pin_dark"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Screens, ComponentSnapshot,
+                         ::testing::ValuesIn(kit::testing::inLightAndDark<ComponentSnapshotRow>({
+                             {"ScaffoldColumn", fullScreen, kPhone, {}, "scaffold_column"},
+                             {"ScaffoldRow", fullScreen, kTablet, {}, "scaffold_row"},
+                             {"SelectionAndPIN", selectionRowsAndPIN, kPhone, {}, "selection_pin"},
+                         })),
+                         kit::testing::RowName());
 
-INSTANTIATE_TEST_SUITE_P(
-    PermissionGate, ComponentSnapshot,
-    ::testing::Values(ComponentSnapshotRow{"PrimerLight", permissionPrimer, kPhone,
-                                           platform::UserInterfaceStyle::light,
-                                           "permission_primer_light"},
-                      ComponentSnapshotRow{"PrimerDark", permissionPrimer, kPhone,
-                                           platform::UserInterfaceStyle::dark,
-                                           "permission_primer_dark"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(PermissionGate, ComponentSnapshot,
+                         ::testing::ValuesIn(kit::testing::inLightAndDark<ComponentSnapshotRow>({
+                             {"Primer", permissionPrimer, kPhone, {}, "permission_primer"},
+                         })),
+                         kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Selection, ComponentSnapshot,
-    ::testing::Values(ComponentSnapshotRow{"PinnedSearchLight", selectionWithPinnedSearch, kPhone,
-                                           platform::UserInterfaceStyle::light,
-                                           "selection_pinned_search_light"},
-                      ComponentSnapshotRow{"PinnedSearchDark", selectionWithPinnedSearch, kPhone,
-                                           platform::UserInterfaceStyle::dark,
-                                           "selection_pinned_search_dark"}),
+    ::testing::ValuesIn(kit::testing::inLightAndDark<ComponentSnapshotRow>({
+        {"PinnedSearch", selectionWithPinnedSearch, kPhone, {}, "selection_pinned_search"},
+    })),
     kit::testing::RowName());
 
-INSTANTIATE_TEST_SUITE_P(
-    InformationScreens, ComponentSnapshot,
-    ::testing::Values(ComponentSnapshotRow{"ContentLight", contentWithIconAndBanner, kPhone,
-                                           platform::UserInterfaceStyle::light, "content_light"},
-                      ComponentSnapshotRow{"ContentDark", contentWithIconAndBanner, kPhone,
-                                           platform::UserInterfaceStyle::dark, "content_dark"},
-                      ComponentSnapshotRow{"PreviewLight", previewWithBodyImage, kPhone,
-                                           platform::UserInterfaceStyle::light, "preview_light"},
-                      ComponentSnapshotRow{"PreviewDark", previewWithBodyImage, kPhone,
-                                           platform::UserInterfaceStyle::dark, "preview_dark"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(InformationScreens, ComponentSnapshot,
+                         ::testing::ValuesIn(kit::testing::inLightAndDark<ComponentSnapshotRow>({
+                             {"Content", contentWithIconAndBanner, kPhone, {}, "content"},
+                             {"Preview", previewWithBodyImage, kPhone, {}, "preview"},
+                         })),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

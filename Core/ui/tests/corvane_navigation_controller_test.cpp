@@ -20,8 +20,7 @@
 #include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/view.h"
-#include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/screen/navigation_bar.h"
+#include "platform/ui/input/window_inspector.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
@@ -188,19 +187,6 @@ TEST_P(CorvaneNavigationBackSteps, CallTheCallbackOncePerCompletedStep) {
   EXPECT_EQ(navigation->viewControllers().size(), GetParam().depthAfter);
 }
 
-// The back button's centre in the window, as the screen layer lays the bar out.
-ui::Point backButton(CorvaneNavigationTest& t) {
-  const auto layout =
-      ui::layoutNavigationBar(*t.navigation, *controllers::Application::shared().textMeasurer());
-  EXPECT_TRUE(layout);
-  for (const auto& button : layout ? layout->buttons : std::vector<ui::NavigationBarButton>{}) {
-    if (button.kind == ui::NavigationBarButton::Kind::back)
-      return t.navigation->view()->convert(button.frame.center(), nullptr);
-  }
-  ADD_FAILURE() << "no back button";
-  return {};
-}
-
 // A swipe from the edge, reported only once it completes.
 std::function<void(CorvaneNavigationTest&, int&)> swipe(bool finishes) {
   return [finishes](CorvaneNavigationTest& t, int& calls) {
@@ -218,27 +204,26 @@ std::function<void(CorvaneNavigationTest&, int&)> swipe(bool finishes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, CorvaneNavigationBackSteps,
-    ::testing::Values(
-        BackStepRow{"TheBackButton", 2,
-                    [](CorvaneNavigationTest& t, int&) {
-                      const auto point = backButton(t);
-                      using namespace std::chrono_literals;
-                      ui::sendPointerEvent(*t.window, {ui::PointerPhase::down, point, 0ms});
-                      ui::sendPointerEvent(*t.window, {ui::PointerPhase::up, point, 50ms});
-                    },
-                    1, 1},
-        BackStepRow{"APopInCode", 3,
-                    [](CorvaneNavigationTest& t, int&) {
-                      EXPECT_NE(t.navigation->popViewController(true), nullptr);
-                    },
-                    1, 2},
-        BackStepRow{"APopOfTheRootAlone", 1,
-                    [](CorvaneNavigationTest& t, int&) {
-                      EXPECT_EQ(t.navigation->popViewController(true), nullptr);
-                    },
-                    0, 1},
-        BackStepRow{"ACompletedSwipe", 2, swipe(true), 1, 1},
-        BackStepRow{"ACancelledSwipe", 2, swipe(false), 0, 2}),
+    ::testing::Values(BackStepRow{"TheBackButton", 2,
+                                  [](CorvaneNavigationTest& t, int&) {
+                                    ui::WindowInspector inspector(*t.window);
+                                    const auto back = inspector.findLabel("Back");
+                                    ASSERT_TRUE(back.has_value());
+                                    EXPECT_TRUE(inspector.tap(*back));
+                                  },
+                                  1, 1},
+                      BackStepRow{"APopInCode", 3,
+                                  [](CorvaneNavigationTest& t, int&) {
+                                    EXPECT_NE(t.navigation->popViewController(true), nullptr);
+                                  },
+                                  1, 2},
+                      BackStepRow{"APopOfTheRootAlone", 1,
+                                  [](CorvaneNavigationTest& t, int&) {
+                                    EXPECT_EQ(t.navigation->popViewController(true), nullptr);
+                                  },
+                                  0, 1},
+                      BackStepRow{"ACompletedSwipe", 2, swipe(true), 1, 1},
+                      BackStepRow{"ACancelledSwipe", 2, swipe(false), 0, 2}),
     kit::testing::RowName());
 
 TEST_F(CorvaneNavigationTest, KeepsToPortraitAndLetsTheVisibleScreenChooseTheStatusBar) {

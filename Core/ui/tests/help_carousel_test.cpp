@@ -439,12 +439,10 @@ TEST_P(CarouselSnapshot, MatchesTheCommittedImage) {
   EXPECT_TRUE(kit::testing::matchesSnapshot(painter, row.snapshot));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, CarouselSnapshot,
-    ::testing::Values(
-        CarouselSnapshotRow{"Light", platform::UserInterfaceStyle::light, "help_carousel_light"},
-        CarouselSnapshotRow{"Dark", platform::UserInterfaceStyle::dark, "help_carousel_dark"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Styles, CarouselSnapshot,
+                         ::testing::ValuesIn(kit::testing::inLightAndDark<CarouselSnapshotRow>(
+                             {{"", {}, "help_carousel"}})),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

@@ -216,9 +216,7 @@ TEST_P(LoadingSnapshot, MatchesTheCommittedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, LoadingSnapshot,
-    ::testing::Values(
-        LoadingSnapshotRow{"Light", platform::UserInterfaceStyle::light, "loading_light"},
-        LoadingSnapshotRow{"Dark", platform::UserInterfaceStyle::dark, "loading_dark"}),
+    ::testing::ValuesIn(kit::testing::inLightAndDark<LoadingSnapshotRow>({{"", {}, "loading"}})),
     kit::testing::RowName());
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controllers/alert_controller.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tests/window_test_support.h"
 
 namespace core {
 namespace {
@@ -18,7 +18,7 @@ using platform::ui::controllers::AlertController;
 using platform::ui::controllers::ViewController;
 using platform::ui::controllers::Window;
 
-class ModalPresentationQueueTest : public platform::ui::controllers::testing::ControllerTest {
+class ModalPresentationQueueTest : public platform::ui::controllers::testing::WindowTest {
  protected:
   std::shared_ptr<ViewController> presenter = std::make_shared<ViewController>();
   std::shared_ptr<Window> window = show(presenter);
@@ -70,8 +70,7 @@ TEST_F(ModalPresentationQueueTest, TwoRequestsBehindAnAlertOnlyTheSecondIsPresen
   queue->present(first, false, noting("first"));
   queue->present(second, false, noting("second"));
 
-  ASSERT_TRUE(alert->triggerAction(0));
-  advance(1);
+  chooseAlertAction(*alert, "");
   ASSERT_TRUE(runMainQueueUntil([&] { return !completions.empty(); }));
   settle();
   EXPECT_EQ(presenter->presentedViewController(), second);

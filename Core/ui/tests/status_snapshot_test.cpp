@@ -99,17 +99,12 @@ TEST_P(StatusSnapshot, MatchesTheCommittedImage) {
   EXPECT_TRUE(kit::testing::matchesSnapshot(painter, row.snapshot));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Status, StatusSnapshot,
-    ::testing::Values(StatusSnapshotRow{"FullScreenLight", false,
-                                        platform::UserInterfaceStyle::light, "status_light"},
-                      StatusSnapshotRow{"FullScreenDark", false, platform::UserInterfaceStyle::dark,
-                                        "status_dark"},
-                      StatusSnapshotRow{"SheetLight", true, platform::UserInterfaceStyle::light,
-                                        "status_sheet_light"},
-                      StatusSnapshotRow{"SheetDark", true, platform::UserInterfaceStyle::dark,
-                                        "status_sheet_dark"}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Status, StatusSnapshot,
+                         ::testing::ValuesIn(kit::testing::inLightAndDark<StatusSnapshotRow>({
+                             {"FullScreen", false, {}, "status"},
+                             {"Sheet", true, {}, "status_sheet"},
+                         })),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace core

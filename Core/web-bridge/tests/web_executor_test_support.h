@@ -32,8 +32,8 @@
 #include "Core/web-bridge/web_view_controller.h"
 #include "Core/web-bridge/web_view_script_engine.h"
 #include "platform/operation/tests/event_log.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tests/window_test_support.h"
 #include "public-api/idv_error.h"
 
 namespace core::web_executor_testing {
@@ -148,7 +148,7 @@ inline std::string withFixedMessage(portica::IdvErrorType type) {
          portica::IdvError(type, std::nullopt, platform::UUID()).message();
 }
 
-class WebExecutorStage : public platform::ui::controllers::testing::ControllerTest {
+class WebExecutorStage : public platform::ui::controllers::testing::WindowTest {
  protected:
   using Executor = std::shared_ptr<WebModuleExecutor>;
 

@@ -12,7 +12,7 @@
 #include "platform/dispatch/continuation.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/input/tests/window_test_support.h"
 #include "public-api/document_capture_result.h"
 #include "public-api/face_capture_results.h"
 #include "tests/support/row_name.h"
@@ -27,7 +27,7 @@ using testing::kFaceId;
 using testing::kFrontId;
 using testing::nativeOutput;
 
-class ClassicFlowTest : public platform::ui::controllers::testing::ControllerTest {
+class ClassicFlowTest : public platform::ui::controllers::testing::WindowTest {
  protected:
   // Welcome, a Document step under a key of its own with NFC optional, and
   // FacePhoto; the service adds the consent step.
@@ -168,22 +168,16 @@ class ClassicFlowEndingTest : public ClassicFlowTest,
         std::dynamic_pointer_cast<CorvaneNavigationController>(flow.rig.root->children().back());
     ASSERT_NE(step, nullptr);
     ASSERT_NE(step->topViewController(), nullptr);
-    const auto exit = step->topViewController()->navigationItem().rightBarButtonItem();
-    ASSERT_NE(exit, nullptr);
-    exit->tap();
+    const auto window = step->view()->window();
+    ASSERT_NE(window, nullptr);
+    tapInWindow(*window, "exit");
     std::shared_ptr<AlertController> alert;
     ASSERT_TRUE(runMainQueueUntil([&] {
       alert = std::dynamic_pointer_cast<AlertController>(step->presentedViewController());
       return alert != nullptr;
     }));
     advance(1);
-    const auto& actions = alert->actions();
-    const auto confirm = std::find_if(actions.begin(), actions.end(), [](const auto& action) {
-      return action->accessibilityIdentifier() == "exit-confirm";
-    });
-    ASSERT_NE(confirm, actions.end());
-    ASSERT_TRUE(alert->triggerAction(static_cast<std::size_t>(confirm - actions.begin())));
-    advance(1);
+    chooseAlertAction(*alert, "exit-confirm");
   }
 };
 

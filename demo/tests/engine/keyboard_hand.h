@@ -15,8 +15,8 @@
 #include "demo/screen_walker.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/node.h"
-#include "platform/ui/screen/window_elements.h"
 
 namespace demo::testing {
 

@@ -18,7 +18,7 @@
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "demo/tests/engine/keyboard_hand.h"
 #include "platform/ui/controllers/alert_controller.h"
-#include "platform/ui/screen/window_elements.h"
+#include "platform/ui/input/window_elements.h"
 
 namespace demo {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/platform_view.h"
-#include "platform/ui/screen/window_painter.h"
 #include "platform/ui/tree_painter.h"
 
 namespace platform::ui::controllers {
@@ -15,15 +14,19 @@ Size HostingView::fittingSize(double width) const {
   return {width, size.height};
 }
 
+void HostingView::draw(Painter& painter) const {
+  drawWithSubviews(painter, {});
+}
+
 // Mounted platform views paint at their node, so what the tree lays over
 // them stays on top and its clips reach them.
-void HostingView::draw(Painter& painter) const {
+void HostingView::drawWithSubviews(Painter& painter, const SubviewPainter& paintSubview) const {
   const Node* root = tree_->root();
   if (!root) return;
-  paintTree(*root, painter, [](const Node& node, Painter& nodePainter) {
+  paintTree(*root, painter, [&](const Node& node, Painter& nodePainter) {
     const auto view = mountedPlatformView(node);
     if (!view) return false;
-    paintView(*view, nodePainter);
+    if (paintSubview) paintSubview(*view, nodePainter);
     return true;
   });
 }

@@ -38,9 +38,10 @@ class HostingView final : public View {
   const std::shared_ptr<ViewTree>& tree() const { return tree_; }
   // The declarative layout's height at exactly this width.
   Size fittingSize(double width) const override;
-  // The tree as it was last laid out.
+  // The tree as it was last laid out, without the platform views it mounted.
   void draw(Painter& painter) const override;
-  // The platform views its tree mounted: draw() paints them at their nodes.
+  // The tree with the platform views it mounted, painted at their nodes.
+  void drawWithSubviews(Painter& painter, const SubviewPainter& paintSubview) const override;
   bool drawsSubview(const View& subview) const override;
 
  protected:

@@ -7,6 +7,7 @@
 // only.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "platform/ui/controllers/autoresizing_mask.h"
 #include "platform/ui/controllers/responder.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 
 namespace platform::ui {
 class Painter;
@@ -136,8 +137,16 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // painter calls it on the main thread; a view whose content changed calls
   // setNeedsDisplay() (screen_updates.h) so that the window paints again.
   virtual void draw(Painter& /*painter*/) const {}
-  // Whether draw() paints this subview itself, where it belongs among the
-  // view's own content (paintView in window_painter.h); the painter then
+  // Paints a view and its subviews as the window's painter does, in its
+  // superview's coordinates.
+  using SubviewPainter = std::function<void(const View& subview, Painter& painter)>;
+  // draw() for a view that paints some of its subviews itself, where they
+  // belong among its own content (drawsSubview): the window's painter hands
+  // in how it paints a view. By default draw().
+  virtual void drawWithSubviews(Painter& painter, const SubviewPainter& /*paintSubview*/) const {
+    draw(painter);
+  }
+  // Whether drawWithSubviews() paints this subview itself; the painter then
   // leaves it out of the subviews it paints on top. None by default.
   virtual bool drawsSubview(const View& /*subview*/) const { return false; }
 

@@ -46,7 +46,7 @@ class Window : public View {
 
   // What the input dispatch keeps between events (the touch in progress).
   std::shared_ptr<WindowInputState>& inputState() { return inputState_; }
-  // The element the keyboard focused (screen/window_elements.h); none
+  // The element the keyboard focused (input/window_elements.h); none
   // until the keyboard moves it.
   std::shared_ptr<const WindowElementKey>& keyboardFocus() { return keyboardFocus_; }
 

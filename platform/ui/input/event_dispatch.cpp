@@ -7,21 +7,21 @@
 #include <utility>
 
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/alert_panel_layout.h"
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_bar_layout.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/presentation_controller.h"
+#include "platform/ui/controllers/screen_controllers.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/keyboard_focus.h"
-#include "platform/ui/input/tree_input.h"
-#include "platform/ui/input/velocity.h"
-#include "platform/ui/screen/alert_panel.h"
-#include "platform/ui/screen/navigation_bar.h"
-#include "platform/ui/screen/screen_controllers.h"
+#include "platform/ui/tree_input.h"
+#include "platform/ui/velocity.h"
 
 namespace platform::ui {
 

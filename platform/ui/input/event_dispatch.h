@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 
 namespace platform::ui::controllers {
 class Window;

@@ -8,8 +8,8 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/node.h"
-#include "platform/ui/screen/window_elements.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/view_tree.h"
 

@@ -9,12 +9,12 @@
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/presentation_controller.h"
+#include "platform/ui/controllers/screen_colors.h"
+#include "platform/ui/controllers/screen_controllers.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
-#include "platform/ui/screen/screen_colors.h"
-#include "platform/ui/screen/screen_controllers.h"
-#include "platform/ui/screen/window_elements.h"
 
 namespace platform::ui {
 namespace {
@@ -69,7 +69,7 @@ class HierarchyPainter {
     }
     if (auto it = controllers_.containers.find(&view); it != controllers_.containers.end())
       dimBehindSheet(*it->second);
-    view.draw(painter_);
+    view.drawWithSubviews(painter_, paintView);
     if (auto it = controllers_.alerts.find(&view); it != controllers_.alerts.end()) {
       if (auto layout = layoutAlertPanel(*it->second, measurer_))
         paintAlertPanel(*layout, painter_);

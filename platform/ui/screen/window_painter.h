@@ -28,7 +28,7 @@ Painter paintWindow(controllers::Window& window, double scale = 1);
 
 // Paints a view and its subviews as the window's painter does, in its
 // superview's coordinates: for a view's draw() that paints a subview itself
-// among its own content (View::drawsSubview). Within a window's paint it
+// among its own content (View::drawWithSubviews). Within a window's paint it
 // knows the window's controllers (bars, alerts, sheets).
 void paintView(const controllers::View& view, Painter& painter);
 

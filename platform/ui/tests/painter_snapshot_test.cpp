@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <string>
 
+#include "platform/ui/render/bitmap.h"
 #include "platform/ui/render/painter.h"
 #include "platform/ui/tests/ui_test_support.h"
 
@@ -42,10 +46,52 @@ Painter paintCard(const SnapshotPalette& palette) {
   return painter;
 }
 
+const SnapshotPalette kLightCard{
+    Color::white, {0.95, 0.95, 0.97, 1}, {0.1, 0.1, 0.1, 1}, {0.1, 0.6, 0.3, 1}};
+
 TEST(PainterSnapshot, LightCard) {
-  EXPECT_TRUE(testing::matchesSnapshot(
-      paintCard({Color::white, {0.95, 0.95, 0.97, 1}, {0.1, 0.1, 0.1, 1}, {0.1, 0.6, 0.3, 1}}),
-      "card_light"));
+  EXPECT_TRUE(testing::matchesSnapshot(paintCard(kLightCard), "card_light"));
+}
+
+// A painting that differs leaves the expected image, its own and their
+// difference side by side, and says how many pixels differ and where the
+// images are.
+TEST(PainterSnapshot, AFailedComparisonLeavesItsImagesAndCountsThePixelsApart) {
+  if (std::getenv("KIT_UPDATE_SNAPSHOTS") != nullptr) GTEST_SKIP() << "snapshots being rewritten";
+  Painter painter = paintCard(kLightCard);
+  // 10 by 5 points at scale 2 in a colour the card has nowhere.
+  painter.fill(Path::rect({0, 0, 10, 5}), {1, 0, 1, 1});
+  const auto folder = testing::snapshotFailuresFolder();
+  std::filesystem::remove_all(folder);
+
+  const auto result = testing::matchesSnapshot(painter, "card_light");
+  ASSERT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_NE(message.find("200 pixels differ"), std::string::npos) << message;
+  for (const auto* written : {"the 200 differing pixels in red: ", "card_light.diff.png",
+                              "card_light.actual.png", folder.c_str()}) {
+    EXPECT_NE(message.find(written), std::string::npos) << written << " in " << message;
+  }
+
+  const auto expected = Bitmap::readPNG(folder / "card_light.expected.png");
+  const auto actual = Bitmap::readPNG(folder / "card_light.actual.png");
+  const auto difference = Bitmap::readPNG(folder / "card_light.diff.png");
+  ASSERT_TRUE(expected && actual && difference);
+  EXPECT_TRUE(testing::imagesNear(
+      *expected, *Bitmap::readPNG(testing::snapshotsFolder() / "card_light.png"), 0));
+  EXPECT_TRUE(testing::imagesNear(*actual, painter, 0));
+  ASSERT_EQ(difference->pixelWidth(), painter.pixelWidth());
+  ASSERT_EQ(difference->pixelHeight(), painter.pixelHeight());
+  int red = 0;
+  for (int y = 0; y < difference->pixelHeight(); ++y) {
+    for (int x = 0; x < difference->pixelWidth(); ++x) {
+      if (testing::pixelNear(difference->pixel(x, y), {255, 0, 0, 255}, 0)) ++red;
+    }
+  }
+  EXPECT_EQ(red, 200);
+  EXPECT_TRUE(testing::pixelNear(difference->pixel(19, 9), {255, 0, 0, 255}, 0));
+  EXPECT_FALSE(testing::pixelNear(difference->pixel(20, 10), {255, 0, 0, 255}, 0));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PainterSnapshot, DarkCard) {

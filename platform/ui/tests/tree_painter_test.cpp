@@ -10,12 +10,12 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
-#include "platform/ui/input/tree_input.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
+#include "platform/ui/tree_input.h"
 #include "platform/ui/tree_painter.h"
 #include "tests/support/row_name.h"
 

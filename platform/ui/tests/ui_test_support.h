@@ -15,6 +15,8 @@ using kit::testing::describe;
 using kit::testing::imagesNear;
 using kit::testing::matchesSnapshot;
 using kit::testing::pixelNear;
+using kit::testing::snapshotFailuresFolder;
+using kit::testing::snapshotsFolder;
 
 // A style in the family the tests draw with (fonts-dejavu-core).
 inline TextStyle dejaVuStyle(double size, FontWeight weight = FontWeight::regular) {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
-#include "platform/web/internal/hosted_web_views.h"
+#include "platform/ui/controllers/placed_views.h"
+#include "platform/ui/controllers/view.h"
 #include "platform/web/tests/web_view_fixture.h"
 
 namespace platform::testing {
@@ -14,9 +15,12 @@ class WebViewBackground : public WebViewFixture {
  protected:
   GdkRGBA engineBackground() const {
     GdkRGBA color{};
-    for (const auto& live : detail::liveWebViews()) {
-      if (live.view == view.get()) {
-        webkit_web_view_get_background_color(WEBKIT_WEB_VIEW(live.widget), &color);
+    // The page is known by where it is placed.
+    const auto placement = std::make_shared<ui::controllers::View>();
+    view->setPlacement(placement);
+    for (const auto& listed : ui::controllers::placedViews()) {
+      if (listed.view->placement() == placement) {
+        webkit_web_view_get_background_color(WEBKIT_WEB_VIEW(listed.view->toolkitWidget()), &color);
       }
     }
     return color;

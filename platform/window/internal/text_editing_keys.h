@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 
 namespace platform::window::detail {
 

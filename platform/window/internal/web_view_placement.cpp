@@ -5,9 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/ui/controllers/placed_views.h"
 #include "platform/ui/controllers/view_controller.h"
-#include "platform/web/internal/hosted_web_views.h"
-#include "platform/web/web_view.h"
 
 namespace platform::window::detail {
 namespace {
@@ -68,8 +67,9 @@ WebViewPlacements::~WebViewPlacements() = default;
 void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
   std::set<std::uint64_t> ours;
   std::set<std::uint64_t> alive;
-  for (const auto& live : platform::detail::liveWebViews()) {
+  for (const auto& live : ui::controllers::placedViews()) {
     alive.insert(live.serial);
+    auto* widget = static_cast<GtkWidget*>(live.view->toolkitWidget());
     const auto view = live.view->placement();
     const auto placedIn = view ? view->window() : nullptr;
     // A page whose view left every window (a push, a pop) stays, hidden,
@@ -85,9 +85,9 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
       gtk_widget_set_visible(hosted.clip, FALSE);
       gtk_overlay_add_overlay(overlay, hosted.clip);
       // From another window it was placed in before.
-      platform::detail::removeFromWindow(live.widget);
-      gtk_fixed_put(GTK_FIXED(hosted.clip), live.widget, 0, 0);
-      hosted.page = live.widget;
+      live.view->leaveContainer();
+      gtk_fixed_put(GTK_FIXED(hosted.clip), widget, 0, 0);
+      hosted.page = widget;
     }
     const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 #include "platform/window/desktop_window.h"
 
 namespace platform::window::detail {
@@ -21,7 +21,7 @@ void setInputObserver(std::function<void(const DeliveredInput&)> observer);
 // `busAddress` (a test's private bus).
 void watchDesktopStyle(const std::string& busAddress);
 
-// The content's origin in the toplevel window, in points.
-ui::Point contentOrigin(const DesktopWindow& window);
+// contentOrigin(window), the content's origin in the toplevel window in
+// points, is declared beside the window (desktop_window.h).
 
 }  // namespace platform::window::detail

@@ -56,19 +56,6 @@ class ControllerTest : public ::testing::Test {
   static bool runMainQueueUntil(const std::function<bool()>& predicate) {
     return MainQueue::runUntil(predicate, kPatience);
   }
-  // Triggers the alert's action with the identifier ("" for the one without,
-  // the cancel action) and lets the alert go away.
-  void chooseAlertAction(AlertController& alert, const std::string& identifier) {
-    for (std::size_t i = 0; i < alert.actions().size(); ++i) {
-      if (alert.actions()[i]->accessibilityIdentifier() == identifier) {
-        ASSERT_TRUE(alert.triggerAction(i));
-        advance(1);
-        runMainQueueTurn();
-        return;
-      }
-    }
-    FAIL() << "no action identified as \"" << identifier << "\"";
-  }
   // A window of the main screen's size showing the controller.
   static std::shared_ptr<Window> show(const std::shared_ptr<ViewController>& controller) {
     auto window = std::make_shared<Window>();

@@ -2,7 +2,7 @@
 // order and wrap, a text field takes the caret with the focus, Return and
 // Space act, Escape ends editing or takes an alert's cancel action or the
 // bar's close item, a touch takes the focus away, the focus scrolls into
-// sight and the painter rings it.
+// sight.
 
 #include "platform/ui/input/keyboard_focus.h"
 
@@ -17,9 +17,8 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/screen/tests/window_scene.h"
-#include "platform/ui/screen/window_elements.h"
-#include "platform/ui/screen/window_painter.h"
+#include "platform/ui/input/tests/window_scene.h"
+#include "platform/ui/input/window_elements.h"
 #include "tests/support/row_name.h"
 
 namespace platform::ui::controllers::testing {
@@ -196,33 +195,6 @@ TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
   ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
   EXPECT_EQ(focusedLabel(*window), "Row 0");
   EXPECT_GE(keyboardFocusedElement(*window)->frame.y, bounds.y);
-}
-
-TEST_F(KeyboardFocusTest, ThePainterRingsTheFocusInTheBarsTint) {
-  WindowScene scene;
-  Window& window = *scene.window;
-  const Color tint{0.8, 0.1, 0.5, 1};
-  scene.navigation->navigationBar().setTintColor(tint.uiColor());
-  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
-  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
-  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
-  const auto focused = keyboardFocusedElement(window);
-  ASSERT_TRUE(focused);
-  ASSERT_EQ(focused->label, "First");
-  // On the ring: 3 points left of the frame, half way down; and clear of it.
-  const int x = static_cast<int>(focused->frame.x - 3);
-  const int y = static_cast<int>(focused->frame.midY());
-  const Pixel expected{204, 26, 128, 255};
-  const auto near = [](const Pixel& a, const Pixel& b) {
-    return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 8 &&
-           std::abs(a.blue - b.blue) <= 8;
-  };
-  const auto ringed = paintWindow(window, 2);
-  EXPECT_TRUE(near(ringed.pixel(2 * x, 2 * y), expected));
-  EXPECT_FALSE(near(ringed.pixel(2 * x - 8, 2 * y), expected));
-
-  clearKeyboardFocus(window);
-  EXPECT_FALSE(near(paintWindow(window, 2).pixel(2 * x, 2 * y), expected));
 }
 
 }  // namespace

@@ -411,22 +411,12 @@ TEST_P(HierarchySnapshot, MatchesTheCommittedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hierarchies, HierarchySnapshot,
-    ::testing::Values(HierarchyCase{"PushedScreenLight", showPushedScreen,
-                                    UserInterfaceStyle::light, "window_pushed_light"},
-                      HierarchyCase{"PushedScreenDark", showPushedScreen, UserInterfaceStyle::dark,
-                                    "window_pushed_dark"},
-                      HierarchyCase{"StandardBarLight", showPushedScreenUnderAStandardBar,
-                                    UserInterfaceStyle::light, "window_standard_bar_light"},
-                      HierarchyCase{"StandardBarDark", showPushedScreenUnderAStandardBar,
-                                    UserInterfaceStyle::dark, "window_standard_bar_dark"},
-                      HierarchyCase{"AlertLight", showAlertOverPushedScreen,
-                                    UserInterfaceStyle::light, "window_alert_light"},
-                      HierarchyCase{"AlertDark", showAlertOverPushedScreen,
-                                    UserInterfaceStyle::dark, "window_alert_dark"},
-                      HierarchyCase{"SheetLight", showSheetOverDimmedPresenter,
-                                    UserInterfaceStyle::light, "window_sheet_light"},
-                      HierarchyCase{"SheetDark", showSheetOverDimmedPresenter,
-                                    UserInterfaceStyle::dark, "window_sheet_dark"}),
+    ::testing::ValuesIn(kit::testing::inLightAndDark<HierarchyCase>({
+        {"PushedScreen", showPushedScreen, {}, "window_pushed"},
+        {"StandardBar", showPushedScreenUnderAStandardBar, {}, "window_standard_bar"},
+        {"Alert", showAlertOverPushedScreen, {}, "window_alert"},
+        {"Sheet", showSheetOverDimmedPresenter, {}, "window_sheet"},
+    })),
     kit::testing::RowName());
 
 // Whether a change of a view marks the screen for a new paint.

@@ -14,8 +14,8 @@
 
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/screen/tests/window_scene.h"
-#include "platform/ui/screen/window_elements.h"
+#include "platform/ui/input/tests/window_scene.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/window/tests/x_window_fixture.h"
 
 namespace platform::window::testing {

@@ -16,10 +16,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
-#include "platform/ui/input/text_editing.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
+#include "platform/ui/text/text_editing.h"
 #include "platform/window/tests/x_window_fixture.h"
 #include "tests/support/row_name.h"
 

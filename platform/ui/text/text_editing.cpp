@@ -1,4 +1,4 @@
-#include "platform/ui/input/text_editing.h"
+#include "platform/ui/text/text_editing.h"
 
 #include <string_view>
 #include <vector>

@@ -17,6 +17,7 @@
 #include "platform/ui/platform_view.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/state.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
 #include "tests/support/row_name.h"

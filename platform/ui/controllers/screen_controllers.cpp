@@ -1,4 +1,4 @@
-#include "platform/ui/screen/screen_controllers.h"
+#include "platform/ui/controllers/screen_controllers.h"
 
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"

@@ -2,7 +2,8 @@
 // A pushed screen under a bar with a back button and a close item, whose
 // hosted tree holds one control of each kind a person reaches (a button, a
 // text field, a link, a tappable row) beside a header, a disabled button and
-// a button read first by its sort priority; and what each of them did.
+// a button read first by its sort priority; and what each of them did. Its
+// fixture lets what a tap started run to its end.
 
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
@@ -80,6 +82,17 @@ struct WindowScene {
   }
 
   std::size_t depth() const { return navigation->viewControllers().size(); }
+};
+
+class WindowSceneTest : public controllers::testing::ControllerTest {
+ protected:
+  // What the scene did once the pops and dismissals ran to their end.
+  SceneOutcome settle(WindowScene& scene) {
+    advance(1);
+    runMainQueueTurn();
+    scene.window->layoutIfNeeded();
+    return *scene.seen;
+  }
 };
 
 }  // namespace platform::ui::testing

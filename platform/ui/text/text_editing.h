@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/input/events.h"
+#include "platform/ui/input_events.h"
 
 namespace platform::ui {
 

@@ -1,7 +1,7 @@
 // Editing one line of text by text events: the text, caret and selection
 // each event leaves, by user-perceived character where a person sees one.
 
-#include "platform/ui/input/text_editing.h"
+#include "platform/ui/text/text_editing.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/input/events.h"
-#include "platform/ui/input/velocity.h"
+#include "platform/ui/input_events.h"
 #include "platform/ui/node.h"
+#include "platform/ui/velocity.h"
 #include "platform/ui/view_tree.h"
 
 namespace platform::ui {
@@ -56,7 +56,7 @@ class TreeInput {
 
   // To the text field with keyboard focus; false when there is none or it is
   // disabled. The field's text, caret and selection change as the event
-  // asks (text_editing.h); commit ends editing (the field keeps its text).
+  // asks (text/text_editing.h); commit ends editing (the field keeps its text).
   static bool text(ViewTree& tree, const TextInputEvent& event);
   // What a tap on an enabled control does, without a touch: a button acts, a
   // text field takes keyboard focus, a tap gesture runs; `link` (a run of

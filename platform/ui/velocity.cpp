@@ -1,4 +1,4 @@
-#include "platform/ui/input/velocity.h"
+#include "platform/ui/velocity.h"
 
 namespace platform::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/screen/window_elements.h"
+#include "platform/ui/input/window_elements.h"
 
 #include <unordered_map>
 #include <utility>
@@ -6,19 +6,19 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/attributed_text.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/alert_panel_layout.h"
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/navigation_bar_layout.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/screen_colors.h"
+#include "platform/ui/controllers/screen_controllers.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
-#include "platform/ui/input/tree_input.h"
-#include "platform/ui/screen/alert_panel.h"
-#include "platform/ui/screen/navigation_bar.h"
-#include "platform/ui/screen/screen_colors.h"
-#include "platform/ui/screen/screen_controllers.h"
 #include "platform/ui/screen_updates.h"
+#include "platform/ui/tree_input.h"
 
 namespace platform::ui {
 namespace {
@@ -95,6 +95,7 @@ class ElementCollector {
       element.activate = barButtonAction(navigation, button);
       element.cancels = button.item && button.item->closesScreen();
       element.tint = button.tint;
+      element.view = view.shared_from_this();
       element.key = {navigation.shared_from_this(), {}, static_cast<std::size_t>(button.kind)};
       elements.push_back(std::move(element));
     }
@@ -119,6 +120,7 @@ class ElementCollector {
       element.key = {tree, node.link(), part};
       element.tree = tree;
       element.node = node.link();
+      element.view = hosting.shared_from_this();
       const bool link = part > 0 && attributedText(node);
       Node* control = link ? &node : controlOf(node);
       if (control && control->environment().get<IsEnabledKey>()) {
@@ -147,6 +149,7 @@ class ElementCollector {
       element.traits = AccessibilityTraits::isStaticText();
       element.frame = view.convert((*text)->frame, nullptr);
       element.key = {owner, {}, alert.actions().size() + (text == &layout->title ? 0 : 1)};
+      element.view = view.shared_from_this();
       elements.push_back(std::move(element));
     }
     const Color tint = accentColor(schemeOf(alert.traitCollection().userInterfaceStyle));
@@ -161,6 +164,7 @@ class ElementCollector {
       element.cancels = action.style() == AlertAction::Style::cancel;
       element.tint = tint;
       element.key = {owner, {}, button.action};
+      element.view = view.shared_from_this();
       elements.push_back(std::move(element));
     }
   }

@@ -21,8 +21,9 @@
 #include "platform/ui/geometry.h"
 
 namespace platform::ui::controllers {
+class View;
 class Window;
-}
+}  // namespace platform::ui::controllers
 
 namespace platform::ui {
 
@@ -60,6 +61,9 @@ struct WindowElement {
   // A tree element's tree and node.
   std::shared_ptr<ViewTree> tree;
   std::shared_ptr<NodeLink> node;
+  // The view that shows it: the hosting view, the navigation controller's
+  // view under the bar, the alert's view.
+  std::shared_ptr<const controllers::View> view;
 
   bool takesFocus() const { return static_cast<bool>(activate); }
 };

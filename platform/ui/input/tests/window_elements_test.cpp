@@ -3,7 +3,7 @@
 // a view that takes no input puts out of reach, and activations that do
 // what a tap does.
 
-#include "platform/ui/screen/window_elements.h"
+#include "platform/ui/input/window_elements.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/navigation_bar_layout.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/inspector.h"
-#include "platform/ui/screen/navigation_bar.h"
-#include "platform/ui/screen/tests/window_scene.h"
 #include "tests/support/row_name.h"
 
 namespace platform::ui::controllers::testing {
@@ -57,7 +57,7 @@ const WindowElement* named(const std::vector<WindowElement>& elements, const std
 const auto button = AccessibilityTraits::isButton();
 const auto text = AccessibilityTraits::isStaticText();
 
-class WindowElementsTest : public ControllerTest {};
+using WindowElementsTest = ui::testing::WindowSceneTest;
 
 TEST_F(WindowElementsTest, BarButtonsComeBeforeTheTreeInItsReadingOrder) {
   WindowScene scene;
@@ -101,16 +101,8 @@ void PrintTo(const ActivationCase& row, std::ostream* os) {
   *os << row.name;
 }
 
-class Activation : public WindowElementsTest, public ::testing::WithParamInterface<ActivationCase> {
- protected:
-  // What the scene did once the pops and dismissals ran to their end.
-  SceneOutcome settle(WindowScene& scene) {
-    advance(1);
-    runMainQueueTurn();
-    scene.window->layoutIfNeeded();
-    return *scene.seen;
-  }
-};
+class Activation : public WindowElementsTest,
+                   public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(Activation, DoesWhatATapDoes) {
   const auto& param = GetParam();

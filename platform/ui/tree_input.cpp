@@ -1,4 +1,4 @@
-#include "platform/ui/input/tree_input.h"
+#include "platform/ui/tree_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/image.h"
-#include "platform/ui/input/text_editing.h"
 #include "platform/ui/interaction_modifiers.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text/text_editing.h"
 
 namespace platform::ui {
 namespace {

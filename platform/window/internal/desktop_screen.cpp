@@ -1,0 +1,328 @@
+#include "platform/window/internal/desktop_screen.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/keyboard_focus.h"
+#include "platform/window/internal/application_host.h"
+#include "platform/window/internal/window_probe.h"
+
+namespace platform::window::detail {
+namespace {
+
+using ui::controllers::Application;
+
+// A wheel's notch in points.
+constexpr double wheelStep = 40;
+
+std::function<void(const DeliveredInput&)>& inputObserver() {
+  static std::function<void(const DeliveredInput&)> observer;
+  return observer;
+}
+
+void delivered(const DeliveredInput& input) {
+  if (auto& observer = inputObserver()) observer(input);
+}
+
+std::chrono::nanoseconds eventTime() {
+  return Application::shared().clock()->now();
+}
+
+void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
+  auto* self = static_cast<DesktopScreen*>(data);
+  // Keys come back to the screen from a page clicked before.
+  gtk_widget_grab_focus(self->area());
+  self->pointerEvent(ui::PointerPhase::down, {x, y});
+}
+
+void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+  double x = 0;
+  double y = 0;
+  gtk_gesture_drag_get_start_point(gesture, &x, &y);
+  static_cast<DesktopScreen*>(data)->pointerEvent(ui::PointerPhase::move, {x + dx, y + dy});
+}
+
+void onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+  double x = 0;
+  double y = 0;
+  gtk_gesture_drag_get_start_point(gesture, &x, &y);
+  static_cast<DesktopScreen*>(data)->pointerEvent(ui::PointerPhase::up, {x + dx, y + dy});
+}
+
+gboolean onScroll(GtkEventControllerScroll* controller, double dx, double dy, gpointer data) {
+  const double step =
+      gtk_event_controller_scroll_get_unit(controller) == GDK_SCROLL_UNIT_WHEEL ? wheelStep : 1;
+  static_cast<DesktopScreen*>(data)->scrollEvent(dx * step, dy * step);
+  return TRUE;
+}
+
+void onCommit(GtkIMContext*, const char* text, gpointer data) {
+  static_cast<DesktopScreen*>(data)->textEvent({ui::TextInputKind::insert, text});
+}
+
+// Keys the input method did not take that edit the focused text.
+gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers,
+                      gpointer data) {
+  auto* self = static_cast<DesktopScreen*>(data);
+  if (auto edit = textEditingKey(key, modifiers)) return self->textEvent(*edit) ? TRUE : FALSE;
+  switch (key) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return self->textEvent({ui::TextInputKind::commit, {}}) ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean onFocusKey(GtkWidget*, GVariant* key, gpointer data) {
+  return static_cast<DesktopScreen*>(data)->focusKey(
+             static_cast<FocusKey>(g_variant_get_int32(key)))
+             ? TRUE
+             : FALSE;
+}
+
+void onResize(GtkDrawingArea*, int width, int height, gpointer data) {
+  static_cast<DesktopScreen*>(data)->resized(width, height);
+}
+
+void onScaleChanged(GObject* area, GParamSpec*, gpointer data) {
+  static_cast<DesktopScreen*>(data)->resized(gtk_widget_get_width(GTK_WIDGET(area)),
+                                             gtk_widget_get_height(GTK_WIDGET(area)));
+}
+
+}  // namespace
+
+void setInputObserver(std::function<void(const DeliveredInput&)> observer) {
+  inputObserver() = std::move(observer);
+}
+
+DesktopScreen::DesktopScreen(std::shared_ptr<ui::controllers::Window> window)
+    : window_(std::move(window)),
+      scene_(std::make_shared<ui::controllers::WindowScene>(window_->screen())),
+      area_(
+          window_, [](ui::ScreenMark mark) { Host::shared().redrawAll(mark); },
+          [this] { placePages(); }) {
+  overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
+  gtk_overlay_set_child(GTK_OVERLAY(overlay_), area());
+  g_signal_connect(area(), "resize", G_CALLBACK(onResize), this);
+  g_signal_connect(area(), "notify::scale-factor", G_CALLBACK(onScaleChanged), this);
+  g_signal_connect(overlay_, "get-child-position", G_CALLBACK(WebViewPlacements::childPosition),
+                   &placements_);
+  connectInput();
+  Host::shared().add(*this);
+  area_.wake();
+
+  // A desktop window has no notch or home indicator to keep clear of.
+  window_->setSafeAreaInsets({});
+  auto& model = Application::shared();
+  model.addWindow(window_);
+  model.connect(scene_);
+}
+
+DesktopScreen::~DesktopScreen() {
+  close();
+  g_signal_handlers_disconnect_by_data(area(), this);
+  g_signal_handlers_disconnect_by_data(overlay_, &placements_);
+  if (inputMethod_ != nullptr) g_object_unref(inputMethod_);
+  if (ownsWidget_) g_object_unref(overlay_);
+}
+
+GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
+  GtkWidget* widget = screen->overlay_;
+  // Keys while the screen has the toolkit's focus; the key window with it.
+  screen->connectKeys(widget);
+  GtkEventController* focus = gtk_event_controller_focus_new();
+  void (*entered)(GtkEventControllerFocus*, gpointer) = [](GtkEventControllerFocus*,
+                                                           gpointer data) {
+    static_cast<DesktopScreen*>(data)->focusChanged(true);
+  };
+  void (*left)(GtkEventControllerFocus*, gpointer) = [](GtkEventControllerFocus*, gpointer data) {
+    static_cast<DesktopScreen*>(data)->focusChanged(false);
+  };
+  g_signal_connect(focus, "enter", G_CALLBACK(entered), screen.get());
+  g_signal_connect(focus, "leave", G_CALLBACK(left), screen.get());
+  gtk_widget_add_controller(widget, focus);
+  void (*destroyed)(GtkWidget*, gpointer) = [](GtkWidget*, gpointer data) {
+    delete static_cast<DesktopScreen*>(data);
+  };
+  g_signal_connect(widget, "destroy", G_CALLBACK(destroyed), screen.get());
+  screen->ownsWidget_ = false;
+  screen.release();
+  g_object_force_floating(G_OBJECT(widget));
+  return widget;
+}
+
+void DesktopScreen::close() {
+  if (!std::exchange(open_, false)) return;
+  if (window_->isKeyWindow()) window_->resignKey();
+  area_.stop();
+  placements_.clear();
+  Host::shared().remove(*this);
+  auto& model = Application::shared();
+  model.removeWindow(window_);
+  model.disconnect(scene_);
+}
+
+void DesktopScreen::resized(int width, int height) {
+  if (!open_) return;
+  const double scale = gtk_widget_get_scale_factor(area());
+  const ui::Size size{static_cast<double>(std::max(width, 0)),
+                      static_cast<double>(std::max(height, 0))};
+  if (const auto& screen = window_->screen()) screen->setBounds({size.width, size.height}, scale);
+  window_->setFrame({0, 0, size.width, size.height});
+  window_->setNeedsLayout();
+  scene_->setInterfaceOrientation(size.width > size.height
+                                      ? ui::controllers::InterfaceOrientation::landscapeRight
+                                      : ui::controllers::InterfaceOrientation::portrait);
+  ui::setNeedsDisplay();
+  redraw(ui::ScreenMark::whole);
+}
+
+void DesktopScreen::placePages() {
+  if (open_) placements_.update(*window_, GTK_OVERLAY(overlay_));
+}
+
+void DesktopScreen::styleChanged(UserInterfaceStyle style) {
+  if (!open_) return;
+  if (const auto& screen = window_->screen()) screen->setUserInterfaceStyle(style);
+  window_->updateTraits();
+  redraw(ui::ScreenMark::whole);
+}
+
+void DesktopScreen::focusChanged(bool focused) {
+  if (!open_) return;
+  if (focused) {
+    window_->makeKey();
+    gtk_im_context_focus_in(inputMethod_);
+  } else {
+    window_->resignKey();
+    gtk_im_context_focus_out(inputMethod_);
+  }
+}
+
+void DesktopScreen::pointerEvent(ui::PointerPhase phase, ui::Point location) {
+  if (!open_) return;
+  window_->layoutIfNeeded();
+  pointer_ = location;
+  const ui::PointerEvent event{phase, location, eventTime()};
+  ui::sendPointerEvent(*window_, event);
+  delivered(event);
+}
+
+void DesktopScreen::click(ui::Point location) {
+  pointerEvent(ui::PointerPhase::down, location);
+  pointerEvent(ui::PointerPhase::up, location);
+}
+
+void DesktopScreen::scrollEvent(double dx, double dy) {
+  if (!open_) return;
+  window_->layoutIfNeeded();
+  const ui::ScrollEvent event{pointer_, dx, dy, eventTime()};
+  ui::sendScrollEvent(*window_, event);
+  delivered(event);
+}
+
+bool DesktopScreen::textEvent(const ui::TextInputEvent& event) {
+  if (!open_) return false;
+  window_->layoutIfNeeded();
+  const bool taken = ui::sendTextInputEvent(*window_, event);
+  delivered(event);
+  return taken;
+}
+
+// Only while the screen has the desktop's focus: a page keeps its own keys.
+bool DesktopScreen::focusKey(FocusKey key) {
+  if (!open_) return false;
+  GtkRoot* root = gtk_widget_get_root(area());
+  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  if (focus != nullptr && focus != area()) return false;
+  window_->layoutIfNeeded();
+  switch (key) {
+    case FocusKey::next:
+      return ui::moveKeyboardFocus(*window_, ui::FocusMove::next);
+    case FocusKey::previous:
+      return ui::moveKeyboardFocus(*window_, ui::FocusMove::previous);
+    case FocusKey::activate:
+      // In a text field Space types and Return ends editing.
+      return !ui::hasKeyboardFocus(*window_) && ui::activateKeyboardFocus(*window_);
+    case FocusKey::escape:
+      return ui::escapeWithKeyboard(*window_);
+  }
+  return false;
+}
+
+void DesktopScreen::writeScreenshot(const std::filesystem::path& file) {
+  if (!open_) throw std::runtime_error("the window is closed: no screenshot");
+  window_->layoutIfNeeded();
+  placements_.update(*window_, GTK_OVERLAY(overlay_));
+  writeWidgetPNG(overlay_, file);
+}
+
+void DesktopScreen::connectInput() {
+  // Presses, drags and releases of the primary button or a touch.
+  GtkGesture* drag = gtk_gesture_drag_new();
+  g_signal_connect(drag, "drag-begin", G_CALLBACK(onDragBegin), this);
+  g_signal_connect(drag, "drag-update", G_CALLBACK(onDragUpdate), this);
+  g_signal_connect(drag, "drag-end", G_CALLBACK(onDragEnd), this);
+  void (*cancel)(GtkGesture*, GdkEventSequence*, gpointer) = [](GtkGesture*, GdkEventSequence*,
+                                                                gpointer data) {
+    auto* self = static_cast<DesktopScreen*>(data);
+    self->pointerEvent(ui::PointerPhase::cancel, self->pointer_);
+  };
+  g_signal_connect(drag, "cancel", G_CALLBACK(cancel), this);
+  gtk_widget_add_controller(area(), GTK_EVENT_CONTROLLER(drag));
+
+  // Where the pointer is, for scrolling.
+  GtkEventController* motion = gtk_event_controller_motion_new();
+  void (*moved)(GtkEventControllerMotion*, double, double,
+                gpointer) = [](GtkEventControllerMotion*, double x, double y, gpointer data) {
+    static_cast<DesktopScreen*>(data)->pointer_ = {x, y};
+  };
+  g_signal_connect(motion, "enter", G_CALLBACK(moved), this);
+  g_signal_connect(motion, "motion", G_CALLBACK(moved), this);
+  gtk_widget_add_controller(area(), motion);
+
+  GtkEventController* scroll =
+      gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+  g_signal_connect(scroll, "scroll", G_CALLBACK(onScroll), this);
+  gtk_widget_add_controller(area(), scroll);
+
+  // Keys go through the input method first; its text goes to the focused view.
+  inputMethod_ = gtk_im_multicontext_new();
+  gtk_im_context_set_client_widget(inputMethod_, area());
+  g_signal_connect(inputMethod_, "commit", G_CALLBACK(onCommit), this);
+}
+
+void DesktopScreen::connectKeys(GtkWidget* target) {
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), inputMethod_);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), this);
+  gtk_widget_add_controller(target, keys);
+
+  // Focus keys, before the input method (Space would type) and before the
+  // toolkit's own Tab, which moves between its widgets.
+  GtkEventController* shortcuts = gtk_shortcut_controller_new();
+  gtk_event_controller_set_propagation_phase(shortcuts, GTK_PHASE_CAPTURE);
+  const std::pair<const char*, FocusKey> bindings[] = {
+      {"Tab|KP_Tab", FocusKey::next},
+      {"<Shift>Tab|<Shift>ISO_Left_Tab|<Shift>KP_Tab", FocusKey::previous},
+      {"space|Return|KP_Enter", FocusKey::activate},
+      {"Escape", FocusKey::escape},
+  };
+  for (const auto& [trigger, key] : bindings) {
+    GtkShortcut* shortcut = gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger),
+                                             gtk_callback_action_new(onFocusKey, this, nullptr));
+    gtk_shortcut_set_arguments(shortcut, g_variant_new_int32(static_cast<gint32>(key)));
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts), shortcut);
+  }
+  gtk_widget_add_controller(target, shortcuts);
+  textEditing_ = std::make_shared<TextEditingTarget>(
+      TextEditingTarget{[this](const ui::TextInputEvent& event) { return textEvent(event); },
+                        [this] { return open_ && ui::hasKeyboardFocus(*window_); },
+                        [this] { return ui::selectedText(*window_); }});
+  gtk_widget_add_controller(target, textEditingShortcuts(textEditing_));
+}
+
+}  // namespace platform::window::detail

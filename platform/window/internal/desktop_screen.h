@@ -1,0 +1,89 @@
+#pragma once
+// The kit's screen in a GTK widget tree: an overlay over the drawing area
+// (screen_area.h) with the pages of web views over their views' rectangles.
+// The area's size and scale are the screen's bounds; the desktop's pointer,
+// scrolling and keys go into the screen layer's event model. It joins the
+// application model (the window and its scene) until it closes. Main thread
+// only.
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/window.h"
+#include "platform/ui/input_events.h"
+#include "platform/window/internal/screen_area.h"
+#include "platform/window/internal/text_editing_keys.h"
+#include "platform/window/internal/web_view_placement.h"
+
+namespace platform::window::detail {
+
+// What the keys that work the keyboard focus ask for.
+enum class FocusKey { next, previous, activate, escape };
+
+class DesktopScreen {
+ public:
+  explicit DesktopScreen(std::shared_ptr<ui::controllers::Window> window);
+  ~DesktopScreen();
+  DesktopScreen(const DesktopScreen&) = delete;
+  DesktopScreen& operator=(const DesktopScreen&) = delete;
+
+  // The overlay that holds the area and the pages, referenced while this
+  // lives.
+  GtkWidget* widget() const { return overlay_; }
+  // Gives the widget to a host's widget tree, which this then goes with:
+  // the widget comes floating and deletes this when it is destroyed.
+  static GtkWidget* handOver(std::unique_ptr<DesktopScreen> screen);
+  GtkWidget* area() const { return area_.widget(); }
+  ui::controllers::Window& window() const { return *window_; }
+  ui::controllers::WindowScene& scene() const { return *scene_; }
+  bool isOpen() const { return open_; }
+
+  // The keys go through controllers on `target`: a toplevel takes them
+  // before the toolkit moves its own focus with Tab.
+  void connectKeys(GtkWidget* target);
+
+  // The desktop's size (in points) and scale become the screen's.
+  void resized(int width, int height);
+  void redraw(ui::ScreenMark mark) { area_.redraw(mark); }
+  void wake() { area_.wake(); }
+  int paintedFrames() const { return area_.paintedFrames(); }
+  bool asleep() const { return area_.asleep(); }
+  // The pages placed as the window shows them now.
+  void placePages();
+  // The desktop's interface style became `style`.
+  void styleChanged(UserInterfaceStyle style);
+  // The toolkit's focus came or went.
+  void focusChanged(bool focused);
+  // Leaves the application model and shows nothing more.
+  void close();
+
+  // Input as the desktop's events give it, in window points.
+  void pointerEvent(ui::PointerPhase phase, ui::Point location);
+  void click(ui::Point location);
+  void scrollEvent(double dx, double dy);
+  bool textEvent(const ui::TextInputEvent& event);
+  bool focusKey(FocusKey key);
+
+  void writeScreenshot(const std::filesystem::path& file);
+
+ private:
+  void connectInput();
+
+  std::shared_ptr<ui::controllers::Window> window_;
+  std::shared_ptr<ui::controllers::WindowScene> scene_;
+  ScreenArea area_;
+  GtkWidget* overlay_ = nullptr;
+  GtkIMContext* inputMethod_ = nullptr;
+  std::shared_ptr<TextEditingTarget> textEditing_;
+  WebViewPlacements placements_;
+  bool open_ = true;
+  ui::Point pointer_;
+  bool ownsWidget_ = true;
+};
+
+}  // namespace platform::window::detail

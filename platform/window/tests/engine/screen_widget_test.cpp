@@ -1,0 +1,105 @@
+// The kit's screen as a widget in a GTK host's own window, beside the host's
+// own widgets: it takes the widget's size, shows what the headless painter
+// paints, passes a click through X on to the tree and goes with the host's
+// window.
+
+#include "platform/window/screen_widget.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/layout_modifiers.h"
+#include "platform/ui/stacks.h"
+#include "platform/window/internal/web_view_placement.h"
+#include "platform/window/tests/x_window_fixture.h"
+
+namespace platform::window::testing {
+namespace {
+
+using ui::controllers::Application;
+
+class ScreenWidgetTest : public XWindowFixture {
+ protected:
+  void TearDown() override {
+    if (host != nullptr) gtk_window_destroy(GTK_WINDOW(host));
+    XWindowFixture::TearDown();
+  }
+
+  // What the widget draws, as the display shows it.
+  std::optional<ui::Bitmap> drawn(GtkWidget* widget) {
+    const auto file = folder / ("widget" + std::to_string(++shots) + ".png");
+    detail::writeWidgetPNG(widget, file);
+    return ui::Bitmap::readPNG(file);
+  }
+
+  // A real click of the X server's pointer at a point of the widget.
+  void clickThroughX(GtkWidget* widget, ui::Point point) {
+    graphene_point_t inWidget =
+        GRAPHENE_POINT_INIT(static_cast<float>(point.x), static_cast<float>(point.y));
+    graphene_point_t inWindow;
+    ASSERT_TRUE(gtk_widget_compute_point(widget, host, &inWidget, &inWindow));
+    double surfaceX = 0;
+    double surfaceY = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(host), &surfaceX, &surfaceY);
+    run({"xdotool", "mousemove", "--window", xid,
+         std::to_string(static_cast<int>(inWindow.x + surfaceX)),
+         std::to_string(static_cast<int>(inWindow.y + surfaceY)), "click", "1"});
+  }
+
+  GtkWidget* host = nullptr;
+};
+
+TEST_F(ScreenWidgetTest, AHostsOwnWindowShowsTheScreenAndPassesItsClicksOn) {
+  int taps = 0;
+  auto hosted = std::make_shared<ui::controllers::HostingController>(ui::VStack(
+      {ui::Spacer(), ui::Button("Tap", [&taps] { ++taps; }).frame(200, 60), ui::Spacer()}));
+  window->setRootViewController(hosted);
+
+  // The host's own toolkit, ready before the kit's widget.
+  ASSERT_TRUE(gtk_init_check());
+  host = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(host), "screen-widget-host");
+  gtk_window_set_default_size(GTK_WINDOW(host), windowWidth, windowHeight);
+  // The host's own layout: a label of its own above the kit's screen.
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_append(GTK_BOX(box), gtk_label_new("The host's own label"));
+  GtkWidget* screen = screenWidget(window);
+  gtk_widget_set_vexpand(screen, TRUE);
+  gtk_box_append(GTK_BOX(box), screen);
+  gtk_window_set_child(GTK_WINDOW(host), box);
+  gtk_window_present(GTK_WINDOW(host));
+
+  ASSERT_TRUE(waitFor([&] {
+    const int height = gtk_widget_get_height(screen);
+    return height > 0 && window->bounds().width == gtk_widget_get_width(screen) &&
+           window->bounds().height == height;
+  })) << "the screen takes the widget's size";
+  EXPECT_LT(window->bounds().height, windowHeight) << "the host's label keeps its room";
+  const auto shown = drawn(screen);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(*shown), 0);
+
+  xid = run({"xdotool", "search", "--sync", "--name", "^screen-widget-host$"});
+  xid = xid.substr(0, xid.find('\n'));
+  ASSERT_FALSE(xid.empty());
+  // The button stands in the middle of the screen.
+  clickThroughX(screen, {window->bounds().width / 2, window->bounds().height / 2});
+  EXPECT_TRUE(waitFor([&] { return taps == 1; })) << "the click reached the button";
+
+  // The screen goes with the host's window.
+  gtk_window_destroy(GTK_WINDOW(std::exchange(host, nullptr)));
+  EXPECT_TRUE(waitFor([&] {
+    const auto& windows = Application::shared().windows();
+    return std::find(windows.begin(), windows.end(), window) == windows.end();
+  })) << "the window left the application model";
+}
+
+}  // namespace
+}  // namespace platform::window::testing
