@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -58,7 +59,11 @@ TEST_F(FontRegistrationTest, RefusesWhatIsNoFont) {
   writeFontFile(garbage, std::vector<std::uint8_t>(4096, 0x5A));
   const auto empty = folder.path() / "empty.ttf";
   writeFontFile(empty, {});
-  for (const auto& file : {garbage, empty, folder.path() / "missing.ttf", folder.path()}) {
+  // Nothing ever writes to it: a check that waited for a writer would wait
+  // for ever.
+  const auto fifo = folder.path() / "fifo.ttf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& file : {garbage, empty, fifo, folder.path() / "missing.ttf", folder.path()}) {
     const auto result = registerApplicationFont(file);
     const auto* error = std::get_if<FontRegistrationError>(&result);
     ASSERT_NE(error, nullptr) << file;

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -12,11 +13,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 
@@ -170,16 +169,20 @@ std::string FontRegistrationError::message() const {
 }
 
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
-    return FontRegistrationError{file, error ? error.message() : "not a regular file"};
-  }
   const std::string path = file.string();
   {
+    // One open that never waits (on a FIFO, say) tells what the path holds.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return FontRegistrationError{file, std::strerror(errno)};
+    struct stat status {};
     std::uint8_t signature[4] = {};
-    std::ifstream(file, std::ios::binary)
-        .read(reinterpret_cast<char*>(signature), sizeof signature);
-    if (isWrapped(signature)) {
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const bool wrapped = regular &&
+                         ::pread(descriptor, signature, sizeof signature, 0) == sizeof signature &&
+                         isWrapped(signature);
+    ::close(descriptor);
+    if (!regular) return FontRegistrationError{file, "not a regular file"};
+    if (wrapped) {
       return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
     }
   }
