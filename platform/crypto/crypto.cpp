@@ -7,11 +7,21 @@
 #include <stdexcept>
 
 namespace platform::crypto {
+namespace {
+
+// Looked up once: given the built-in table's digest, OpenSSL looks the
+// algorithm up again for every digest it makes.
+const EVP_MD* sha256Algorithm() {
+  static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return fetched != nullptr ? fetched : EVP_sha256();
+}
+
+}  // namespace
 
 Data sha256(const Data& data) {
   std::vector<std::uint8_t> digest(32);
   unsigned int length = 0;
-  if (EVP_Digest(data.bytes.data(), data.bytes.size(), digest.data(), &length, EVP_sha256(),
+  if (EVP_Digest(data.bytes.data(), data.bytes.size(), digest.data(), &length, sha256Algorithm(),
                  nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }

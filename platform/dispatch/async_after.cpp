@@ -20,9 +20,12 @@ class Timer {
                 std::function<void()> work) {
     std::lock_guard lock(mutex_);
     // Equal times keep their order of scheduling.
-    pending_.emplace(Key{due, ++sequence_}, Entry{std::move(queue), std::move(work)});
+    const auto added =
+        pending_.emplace(Key{due, ++sequence_}, Entry{std::move(queue), std::move(work)}).first;
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    changed_.notify_one();
+    // The thread sleeps until the earliest work is due: only new earliest
+    // work changes that.
+    if (added == pending_.begin()) changed_.notify_one();
   }
 
  private:

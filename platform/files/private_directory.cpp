@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/files/internal/regular_file.h"
@@ -36,6 +38,10 @@ std::string randomSuffix() {
   return suffix;
 }
 
+bool isPrivate(const struct stat& status) {
+  return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::path& path,
@@ -52,11 +58,30 @@ std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::pa
   // Checked on what was opened, so that nothing swapped in after the check
   // is used.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode) ||
-      status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
-    return std::nullopt;
-  }
+  if (::fstat(descriptor, &status) != 0 || !isPrivate(status)) return std::nullopt;
   return PrivateDirectory(path, std::move(opened));
+}
+
+std::optional<PrivateDirectory> PrivateDirectory::openKept(const std::filesystem::path& path,
+                                                           bool create) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::filesystem::path, bool>, std::shared_ptr<const Descriptor>> kept;
+  std::lock_guard lock(mutex);
+  auto& descriptor = kept[{path, create}];
+  if (descriptor) {
+    // Still the folder at the path (not moved away, nor removed and made
+    // again), and still as private as when it was opened.
+    struct stat opened {
+    }, named{};
+    if (::fstat(descriptor->value, &opened) == 0 && isPrivate(opened) &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      return PrivateDirectory(path, descriptor);
+    }
+  }
+  auto directory = open(path, create);
+  descriptor = directory ? directory->descriptor_ : nullptr;
+  return directory;
 }
 
 std::optional<Data> PrivateDirectory::contents(const std::string& name,

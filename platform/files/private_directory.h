@@ -25,6 +25,12 @@ class PrivateDirectory {
   // not used.
   static std::optional<PrivateDirectory> open(const std::filesystem::path& path, bool create);
 
+  // As `open`, but the folder stays open for the process: later calls for
+  // the same path take it again while the path still leads to it and it is
+  // still private (one status of each), and open it anew otherwise. Saves
+  // the checks and a descriptor per call for a folder used again and again.
+  static std::optional<PrivateDirectory> openKept(const std::filesystem::path& path, bool create);
+
   // The whole of the regular file `name` in the folder when it holds at most
   // `maximumSize` bytes. Nothing for a missing or larger file, a link, a
   // FIFO, a device or a folder; opening never blocks.

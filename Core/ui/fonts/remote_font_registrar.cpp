@@ -80,11 +80,13 @@ RemoteFontRegistrar::Timer RemoteFontRegistrar::defaultTimer() {
 }
 
 std::optional<platform::PrivateDirectory> RemoteFontRegistrar::cacheDirectory() const {
+  // Kept open: a registered font's path names the folder by its descriptor,
+  // so a folder opened anew for every run would hold one more for good.
   if (fileManager_ && fileManager_->cachesDirectory()) {
-    return platform::PrivateDirectory::open(
+    return platform::PrivateDirectory::openKept(
         *fileManager_->cachesDirectory() / "corvane_remote_fonts", true);
   }
-  return platform::PrivateDirectory::open(fallbackCacheDirectory_, false);
+  return platform::PrivateDirectory::openKept(fallbackCacheDirectory_, false);
 }
 
 std::filesystem::path RemoteFontRegistrar::cacheFile(const std::string& address,

@@ -147,6 +147,28 @@ TEST_F(RemoteFontRegistrarTest, ALaterRunTakesTheFontFromTheCacheAndCountsItsEar
   EXPECT_EQ(service.requests("/fonts/brand.ttf").size(), 1u);
 }
 
+// Every run of the start-up makes a registrar of its own; the cache folder
+// a registered font's path names stays the one descriptor all the same.
+TEST_F(RemoteFontRegistrarTest, RunsFromTheCacheHoldNoFurtherDescriptors) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/brand.ttf", {fontAnswer(font.bytes)});
+  const SdkFont declared{"Brand", {remote("/fonts/brand.ttf")}};
+  ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
+  ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openDescriptors();
+
+  for (int run = 0; run < 5; ++run) {
+    ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
+  }
+
+  EXPECT_LE(openDescriptors(), before);
+  EXPECT_EQ(service.requests("/fonts/brand.ttf").size(), 1u);
+}
+
 TEST_F(RemoteFontRegistrarTest, AWoff2FontIsCachedAndRegisteredAsTheFontItWraps) {
   const auto font = uniqueFont();
   const auto woff2 = kit::testing::woff2Of({font.bytes.begin(), font.bytes.end()});

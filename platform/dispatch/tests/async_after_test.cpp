@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +42,26 @@ TEST(AsyncAfterTest, RunsOnTheQueueOnceTheDelayHasPassedInTheOrderOfTheirTimes) 
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(onQueue, (std::vector<bool>{true, true, true}));
   EXPECT_GE(firstRanAfter, 20ms) << "never before its time";
+}
+
+// The timer sleeps until the earliest work is due: work due sooner than all
+// that waits must wake it.
+TEST(AsyncAfterTest, WorkDueSoonerIsNotHeldBehindLaterWork) {
+  // Shared with the work, which may run after a failed test has ended.
+  struct Ran {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ran = false;
+  };
+  const auto state = std::make_shared<Ran>();
+  asyncAfter(globalQueue(), std::chrono::hours(1), [] {});
+  asyncAfter(globalQueue(), 0ms, [state] {
+    std::lock_guard lock(state->mutex);
+    state->ran = true;
+    state->changed.notify_all();
+  });
+  std::unique_lock lock(state->mutex);
+  EXPECT_TRUE(state->changed.wait_for(lock, 10s, [&] { return state->ran; }));
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ std::optional<Data> readRegularFile(int directory, const std::filesystem::path& 
         break;
       }
       filled += static_cast<std::size_t>(count);
+      // A regular file gives less than asked only at its end: read whole at
+      // its known size, it needs no further read to find that end.
+      if (filled == static_cast<std::size_t>(status.st_size) && filled < bytes.size()) {
+        bytes.resize(filled);
+        read.emplace(std::move(bytes));
+        break;
+      }
     }
   }
   ::close(descriptor);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -155,6 +156,61 @@ TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhate
   }
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<fs::path>{"font", "taken"}));
+}
+
+// A kept folder is opened once, and at every later call checked again: a
+// folder made open to others, or another one put at its path, is not taken.
+TEST_F(PrivateDirectoryTest, AKeptFolderIsTakenAgainOnlyWhileItIsStillPrivateAtItsPath) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    bool sameFolder;
+    bool opened;
+  } cases[] = {
+      {"nothing changed", [](const fs::path&) {}, true, true},
+      {"made readable by others", [](const fs::path& folder) { ::chmod(folder.c_str(), 0755); },
+       false, false},
+      {"moved away",
+       [](const fs::path& folder) { fs::rename(folder, folder.parent_path() / "moved"); }, false,
+       true},
+      {"removed",
+       [](const fs::path& folder) {
+         fs::rename(folder, folder.parent_path() / "moved");
+         fs::remove_all(folder.parent_path() / "moved");
+       },
+       false, true},
+      {"replaced by a folder others may write to",
+       [](const fs::path& folder) {
+         fs::rename(folder, folder.parent_path() / "moved");
+         fs::create_directory(folder);
+         ::chmod(folder.c_str(), 0777);
+       },
+       false, false},
+  };
+  for (const auto& test : cases) {
+    const auto folder = parent.path() / test.what / "fonts";
+    const auto first = PrivateDirectory::openKept(folder, true);
+    ASSERT_TRUE(first.has_value()) << test.what;
+    ASSERT_EQ(first->write("font", {}), std::nullopt) << test.what;
+    EXPECT_EQ(PrivateDirectory::openKept(folder, true)->lastingPath("font"),
+              first->lastingPath("font"))
+        << test.what << ": opened once";
+
+    test.change(folder);
+    const auto again = PrivateDirectory::openKept(folder, true);
+
+    ASSERT_EQ(again.has_value(), test.opened) << test.what;
+    if (!again) continue;
+    EXPECT_EQ(again->lastingPath("font") == first->lastingPath("font"), test.sameFolder)
+        << test.what;
+    // What is read through it is what the folder at the path holds.
+    const std::string bytes = test.what;
+    ASSERT_EQ(
+        again->write("font", {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}),
+        std::nullopt)
+        << test.what;
+    EXPECT_EQ(textOf(folder / "font"), bytes) << test.what;
+  }
 }
 
 }  // namespace

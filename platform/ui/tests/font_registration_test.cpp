@@ -1,5 +1,8 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +61,11 @@ TEST_F(FontRegistrationTest, RefusesWhatIsNoFont) {
   writeFontFile(garbage, std::vector<std::uint8_t>(4096, 0x5A));
   const auto empty = folder.path() / "empty.ttf";
   writeFontFile(empty, {});
-  for (const auto& file : {garbage, empty, folder.path() / "missing.ttf", folder.path()}) {
+  // Nothing ever writes to it: a check that waited for a writer would wait
+  // for ever.
+  const auto fifo = folder.path() / "fifo.ttf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& file : {garbage, empty, fifo, folder.path() / "missing.ttf", folder.path()}) {
     const auto result = registerApplicationFont(file);
     const auto* error = std::get_if<FontRegistrationError>(&result);
     ASSERT_NE(error, nullptr) << file;
@@ -116,6 +123,46 @@ TEST_F(FontRegistrationTest, ARegisteredFontsNamesExistFromItsRegistrationOn) {
   EXPECT_EQ(internal::drawingFamily(postScriptName), family);
   EXPECT_EQ(internal::drawingFamily(family), family);
   EXPECT_EQ(internal::drawingFamily("No Such Font"), "No Such Font");
+}
+
+// Registering the same file again adds nothing and reloads nothing; a file
+// put in its place, or fonts cleared meanwhile, are registered anew.
+TEST_F(FontRegistrationTest, AFileRegisteredAgainUnchangedIsNotAddedTwice) {
+  const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
+  const auto file = folder.path() / "kit-again.ttf";
+  writeFontFile(file, renamedFont(small, "Kit Again Mono", "KitAgainMono-First"));
+  const auto faces = [&] {
+    int count = 0;
+    FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int index = 0; application != nullptr && index < application->nfont; ++index) {
+      FcChar8* from = nullptr;
+      count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
+               file.string() == reinterpret_cast<const char*>(from);
+    }
+    return count;
+  };
+  const auto familiesOf = [](const FontRegistrationResult& result) {
+    const auto* registered = std::get_if<RegisteredFont>(&result);
+    return registered ? registered->families : std::vector<std::string>{};
+  };
+  ASSERT_EQ(familiesOf(registerApplicationFont(file)), std::vector<std::string>{"Kit Again Mono"});
+  const auto generation = internal::fontGeneration();
+
+  EXPECT_EQ(familiesOf(registerApplicationFont(file)), std::vector<std::string>{"Kit Again Mono"});
+  EXPECT_EQ(faces(), 1);
+  EXPECT_EQ(internal::fontGeneration(), generation) << "nothing to reload";
+
+  const auto replacement = folder.path() / "replacement.ttf";
+  writeFontFile(replacement, renamedFont(small, "Kit Again Other", "KitAgainOther-Second"));
+  std::filesystem::rename(replacement, file);
+  EXPECT_FALSE(familiesOf(registerApplicationFont(file)).empty());
+  EXPECT_TRUE(fontNameExists("KitAgainOther-Second")) << "a file put in its place";
+
+  FcConfigAppFontClear(nullptr);
+  internal::reloadFonts();
+  ASSERT_FALSE(fontNameExists("KitAgainOther-Second"));
+  EXPECT_FALSE(familiesOf(registerApplicationFont(file)).empty());
+  EXPECT_TRUE(fontNameExists("KitAgainOther-Second")) << "registered again after a clear";
 }
 
 // Drawn with the font a PostScript name names: a monospaced one here, where

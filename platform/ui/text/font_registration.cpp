@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -12,13 +13,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/text/internal/pango_text.h"
 
@@ -113,6 +114,43 @@ FT_Library freeType() {
   return library.get();
 }
 
+// The families of fontconfig's application fonts read from `path`.
+std::vector<std::string> applicationFamiliesOf(const std::string& path) {
+  std::vector<std::string> families;
+  FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+  for (int index = 0; application != nullptr && index < application->nfont; ++index) {
+    FcPattern* face = application->fonts[index];
+    FcChar8* from = nullptr;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(face, FC_FILE, 0, &from) != FcResultMatch ||
+        std::string_view(reinterpret_cast<const char*>(from)) != path ||
+        FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch) {
+      continue;
+    }
+    std::string name(reinterpret_cast<const char*>(family));
+    if (std::find(families.begin(), families.end(), name) == families.end()) {
+      families.push_back(std::move(name));
+    }
+  }
+  return families;
+}
+
+// What each path held when it was registered. Main thread only.
+std::unordered_map<std::string, std::optional<struct stat>>& registeredFiles() {
+  static std::unordered_map<std::string, std::optional<struct stat>> files;
+  return files;
+}
+
+bool sameTime(const timespec& one, const timespec& other) {
+  return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+// The same file, unchanged: a file put in its place, or written to, differs.
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+         sameTime(one.st_mtim, other.st_mtim) && sameTime(one.st_ctim, other.st_ctim);
+}
+
 }  // namespace
 
 std::optional<FontPacking> fontPacking(std::span<const std::uint8_t> bytes) {
@@ -170,49 +208,44 @@ std::string FontRegistrationError::message() const {
 }
 
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
-    return FontRegistrationError{file, error ? error.message() : "not a regular file"};
-  }
   const std::string path = file.string();
+  struct stat status {};
   {
+    // One open that never waits (on a FIFO, say) tells what the path holds.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return FontRegistrationError{file, std::strerror(errno)};
     std::uint8_t signature[4] = {};
-    std::ifstream(file, std::ios::binary)
-        .read(reinterpret_cast<char*>(signature), sizeof signature);
-    if (isWrapped(signature)) {
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const bool wrapped = regular &&
+                         ::pread(descriptor, signature, sizeof signature, 0) == sizeof signature &&
+                         isWrapped(signature);
+    ::close(descriptor);
+    if (!regular) return FontRegistrationError{file, "not a regular file"};
+    if (wrapped) {
       return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
     }
   }
 
+  // The same file registered again: fontconfig holds it already, and
+  // reloading would only make every font and text size be looked up anew.
+  auto& registered = registeredFiles()[path];
+  if (registered && sameFile(*registered, status)) {
+    if (auto families = applicationFamiliesOf(path); !families.empty()) {
+      return RegisteredFont{std::move(families)};
+    }
+  }
+  registered.reset();
   if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
     return FontRegistrationError{file, "holds no font fontconfig can read"};
   }
   // The families the file added, read back from what fontconfig keeps of it
   // rather than by reading the file a second time.
-  RegisteredFont registered;
-  if (FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication)) {
-    for (int index = 0; index < application->nfont; ++index) {
-      FcPattern* face = application->fonts[index];
-      FcChar8* from = nullptr;
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(face, FC_FILE, 0, &from) != FcResultMatch ||
-          std::string_view(reinterpret_cast<const char*>(from)) != path ||
-          FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch) {
-        continue;
-      }
-      std::string name(reinterpret_cast<const char*>(family));
-      if (std::find(registered.families.begin(), registered.families.end(), name) ==
-          registered.families.end()) {
-        registered.families.push_back(std::move(name));
-      }
-    }
-  }
-  if (registered.families.empty()) {
-    return FontRegistrationError{file, "holds no font fontconfig can read"};
-  }
+  auto families = applicationFamiliesOf(path);
+  if (families.empty()) return FontRegistrationError{file, "holds no font fontconfig can read"};
+  registered = status;
   // The font map caches what fontconfig had; make it read the fonts again.
   internal::reloadFonts();
-  return registered;
+  return RegisteredFont{std::move(families)};
 }
 
 FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes) {

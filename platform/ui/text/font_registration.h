@@ -64,7 +64,9 @@ using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationErro
 // application fonts and makes them known to the measurer and the painter. A
 // missing file, a folder or a file that holds no font is refused, and so is
 // a WOFF or WOFF2 file: Pango draws no font from one (register the font
-// `readFontFace` unwraps from it).
+// `readFontFace` unwraps from it). A file registered before at the same path
+// and unchanged since is not added again: its families are those fontconfig
+// holds.
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file);
 
 // Registers a font held in memory, as the file above. The painter opens a
