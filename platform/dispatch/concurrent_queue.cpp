@@ -30,6 +30,9 @@ struct ConcurrentQueue::State {
   std::condition_variable barrierEnded;
   std::deque<Item> items;
   std::size_t running = 0;  // queued closures and inline readers in progress
+  // Workers that will look for a closure before running one: those waiting
+  // and those still starting.
+  std::size_t idle = 0;
   bool barrierRunning = false;
   std::uint64_t barriersSubmitted = 0;
   std::uint64_t barriersFinished = 0;
@@ -55,6 +58,7 @@ void ConcurrentQueue::State::work() {
   std::unique_lock lock(mutex);
   while (true) {
     workReady.wait(lock, [this] { return (closing && items.empty()) || canStartFront(); });
+    --idle;
     if (items.empty()) return;
     Item item = std::move(items.front());
     items.pop_front();
@@ -71,6 +75,7 @@ void ConcurrentQueue::State::work() {
     currentIsBarrier = false;
     lock.lock();
     --running;
+    ++idle;
     if (item.barrier) {
       barrierRunning = false;
       ++barriersFinished;
@@ -88,12 +93,12 @@ void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item ite
   std::lock_guard lock(mutex);
   if (item.barrier) ++barriersSubmitted;
   items.push_back(std::move(item));
-  // Workers start with the first closure, so a queue used only for inline
-  // reads never starts threads.
-  if (workers.empty()) {
-    for (std::size_t i = 0; i < workerCount; ++i) {
-      workers.emplace_back([self] { self->work(); });
-    }
+  // A worker starts only when the waiting ones cannot take every queued
+  // closure: a queue used only for inline reads never starts threads, and
+  // the first closure waits for one new thread, not the whole pool.
+  if (items.size() > idle && workers.size() < workerCount) {
+    workers.emplace_back([self] { self->work(); });
+    ++idle;
   }
   workReady.notify_one();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A concurrent queue: a pool of worker threads runs closures side by side,
 // except barrier closures, which run alone once everything submitted before
-// them has finished and hold back everything submitted after them.
+// them has finished and hold back everything submitted after them. Workers
+// start as queued closures need them, up to the pool's size.
 
 #include <cstddef>
 #include <functional>

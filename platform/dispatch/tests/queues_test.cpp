@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -250,6 +252,29 @@ TEST(ConcurrentQueueTest, SyncRethrowsAndInlineReadsNeedNoWorkers) {
   ConcurrentQueue queue("test.concurrent.sync");
   EXPECT_EQ(queue.sync([] { return 3; }), 3);
   EXPECT_THROW(queue.sync([] { throw std::out_of_range("x"); }), std::out_of_range);
+}
+
+std::size_t threadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Starting a whole pool delays the first closure by a thread start per
+// worker; the pool grows as closures wait for a free worker instead.
+TEST(ConcurrentQueueTest, WorkersStartAsClosuresNeedThem) {
+  ConcurrentQueue queue("test.concurrent.growth", 4);
+  const std::size_t before = threadCount();
+  Continuation<void> inside[2];
+  Continuation<void> release[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    queue.async([&, i] {
+      inside[i].resume();
+      release[i].wait();
+    });
+    inside[i].wait();
+    EXPECT_EQ(threadCount(), before + i + 1) << "with " << i + 1 << " closures running";
+  }
+  for (auto& each : release) each.resume();
 }
 
 TEST(ConcurrentQueueTest, GlobalQueueRunsWork) {
