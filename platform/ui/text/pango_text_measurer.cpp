@@ -15,18 +15,27 @@ struct PangoTextMeasurer::Impl {
   internal::GObjectPtr<PangoLayout> layout{pango_layout_new(context.get())};
 };
 
-PangoTextMeasurer::PangoTextMeasurer() : impl_(std::make_unique<Impl>()) {}
+PangoTextMeasurer::PangoTextMeasurer() = default;
 
 PangoTextMeasurer::~PangoTextMeasurer() = default;
+
+PangoTextMeasurer::Impl& PangoTextMeasurer::impl() const {
+  // Pango's first font map has fontconfig load every font's description on a
+  // thread of its own: a screen nothing measures (never painted) leaves the
+  // processor to the work that is waited for.
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  return *impl_;
+}
 
 TextMetrics PangoTextMeasurer::measure(std::string_view text, const TextStyle& style,
                                        std::optional<double> maxWidth) const {
   if (text.empty() || internal::fontSize(style) == 0) return {};
-  internal::setUpLayout(impl_->layout.get(), text, style, internal::wrapWidth(maxWidth));
+  PangoLayout* layout = impl().layout.get();
+  internal::setUpLayout(layout, text, style, internal::wrapWidth(maxWidth));
   // Alignment moves lines within the width but never changes the size; left
   // alignment keeps the lines' offsets out of the extents.
-  pango_layout_set_alignment(impl_->layout.get(), PANGO_ALIGN_LEFT);
-  return internal::layoutMetrics(impl_->layout.get(), internal::lineLimit(style));
+  pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  return internal::layoutMetrics(layout, internal::lineLimit(style));
 }
 
 std::optional<std::size_t> PangoTextMeasurer::characterAt(std::string_view text,
@@ -37,7 +46,7 @@ std::optional<std::size_t> PangoTextMeasurer::characterAt(std::string_view text,
     return std::nullopt;
   }
   // Set up as the painter sets it: wrapped and aligned within the frame.
-  PangoLayout* layout = impl_->layout.get();
+  PangoLayout* layout = impl().layout.get();
   internal::setUpLayout(layout, text, style, std::max(width, 0.0));
   const auto limit = internal::lineLimit(style);
   if (limit && point.y >= internal::layoutMetrics(layout, limit).height) return std::nullopt;

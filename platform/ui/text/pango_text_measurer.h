@@ -25,7 +25,9 @@ class PangoTextMeasurer final : public TextMeasurer {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // Made at the first measure.
+  Impl& impl() const;
+  mutable std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform::ui
