@@ -50,6 +50,7 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
     std::shared_ptr<const portica::Callbacks> callbacks) {
   // The run before stops first: nothing of it may run on into this one.
   startUpTask_->stopCurrent();
+  startUpTask_->prepareThread();
   startUpTask_->setTokenAccepted(false);
   forgetEarlierRun();
   manager()->reset(flow());

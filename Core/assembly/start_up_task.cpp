@@ -128,6 +128,16 @@ void StartUpTask::stopCurrent() {
   surplus.clear();
 }
 
+void StartUpTask::prepareThread() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) return;
+  }
+  auto worker = std::make_unique<Worker>();
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(worker));
+}
+
 void StartUpTask::start(std::function<void(std::stop_token)> body) {
   std::lock_guard lock(mutex_);
   if (current_) {

@@ -29,6 +29,11 @@ class StartUpTask {
   // Requests the stop of the current run's task (if any) without waiting
   // for it; keeps the threads of finished runs for the next ones.
   void stopCurrent();
+  // Has a thread waiting for the next run, starting one now if none is.
+  // Called before the run's checks and wiring: a new thread may wait
+  // milliseconds for the scheduler on a busy machine, and then waits while
+  // they are done instead of after.
+  void prepareThread();
   // Runs the body as the current run's task.
   void start(std::function<void(std::stop_token)> body);
   // Requests every task's stop and waits for all of them.

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "Core/assembly/start_up_task.h"
@@ -124,6 +128,31 @@ TEST(StartUpTask, ARunAfterAnEndedOneTakesItsThread) {
   EXPECT_NE(id.get(), heldThread.load());
   held.release();
   EXPECT_TRUE(eventually([&] { return held.ended.load(); }));
+}
+
+// The kernel's ids of the process's threads.
+std::set<pid_t> threadIds() {
+  std::set<pid_t> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
+  return ids;
+}
+
+// The first run's thread is started ahead, while the run is still being
+// wired, and the run goes on it.
+TEST(StartUpTask, ARunGoesOnTheThreadPreparedForIt) {
+  StartUpTask task;
+  const auto before = threadIds();
+  task.prepareThread();
+  task.prepareThread();  // one is enough
+  std::set<pid_t> prepared;
+  std::ranges::set_difference(threadIds(), before, std::inserter(prepared, prepared.end()));
+  ASSERT_EQ(prepared.size(), 1u);
+
+  std::promise<pid_t> ran;
+  auto id = ran.get_future();
+  task.start([&](std::stop_token) { ran.set_value(gettid()); });
+  EXPECT_EQ(id.get(), *prepared.begin());
 }
 
 TEST(StartUpTask, AStoppedRunRegistersNothing) {
