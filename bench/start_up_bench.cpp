@@ -13,7 +13,9 @@
 // medians, "added_ms" their difference: a warm start. The first iteration is
 // the process's first startSDK (libraries, resources and connections all
 // cold) beside plain libcurl's first requests on a new handle: "first_us",
-// "first_curl_us" and "first_added_ms".
+// "first_curl_us" and "first_added_ms". The service has answered a request
+// on a connection of its own before either is measured, so that its own
+// first answer is counted against neither.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -146,6 +148,16 @@ void StartUpAgainstPlainCurl(benchmark::State& state) {
   auto window = std::make_shared<platform::ui::controllers::Window>();
   window->setRootViewController(presenter);
   const std::string token = core::testing::makeToken(service.baseURL()).rawToken;
+  {
+    sandbox::RecordedRequest request;
+    request.method = "GET";
+    request.path = "/";
+    PlainCurl warmUp(service.baseURL());
+    if (!warmUp.send(request)) {
+      state.SkipWithError("the local service did not answer");
+      return;
+    }
+  }
   PlainCurl plain(service.baseURL());
 
   std::vector<std::chrono::nanoseconds> ours, curl;

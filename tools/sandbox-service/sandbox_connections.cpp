@@ -15,9 +15,13 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -31,39 +35,113 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every connection on a thread of its own; each ends at its deadline or
-// when the service closes it, so the threads do not pile up. The library
-// calls it from its listening thread only.
-class ThreadPerConnection final : public httplib::TaskQueue {
+// Requests served on one connection before it is closed. With the
+// library's five, a client that makes a few requests at a time opens a new
+// connection nearly every time, and figures taken against this service
+// would count those openings.
+constexpr std::size_t kRequestsPerConnection = 100;
+
+// Every connection on a thread of its own, so that a slow client holds back
+// no one; each ends at its deadline or when the service closes it. One
+// thread more than the connections waits for the next: a thread already
+// running takes a connection at once, where a new one would first wait for
+// the scheduler (milliseconds on a busy machine), so the first client, and
+// every new connection, costs what later requests cost. Threads that have
+// served their connection wait for the next one, a few at most. The
+// library calls `enqueue` from its listening thread only.
+class ConnectionThreads final : public httplib::TaskQueue {
  public:
+  ConnectionThreads() {
+    std::lock_guard lock(state_->mutex);
+    try {
+      startThread();
+    } catch (const std::system_error&) {
+      // The first connection starts one.
+    }
+  }
+
   void enqueue(std::function<void()> task) override {
-    joinFinished();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    auto run = [task, finished] {
+    {
+      std::lock_guard lock(state_->mutex);
+      joinFinished();
+      state_->tasks.push_back(std::move(task));
+      try {
+        // The spare thread for the next connection starts here, while
+        // this one is served by a waiting thread.
+        if (state_->tasks.size() >= state_->waiting) startThread();
+        state_->changed.notify_one();
+        return;
+      } catch (const std::system_error&) {
+        if (!threads_.empty()) {
+          // Served once a thread is free.
+          state_->changed.notify_one();
+          return;
+        }
+        task = std::move(state_->tasks.back());
+        state_->tasks.pop_back();
+      }
+    }
+    // Out of threads: serve the connection here, which holds back the next
+    // ones until it ends.
+    task();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->stopping = true;
+    }
+    state_->changed.notify_all();
+    for (auto& [thread, finished] : threads_) thread.join();
+    threads_.clear();
+  }
+
+ private:
+  // Threads that have served a connection and stay for later ones.
+  static constexpr std::size_t kWaitingThreads = 4;
+
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> tasks;
+    // Threads that will look for a task before serving one: those waiting
+    // and those still starting.
+    std::size_t waiting = 0;
+    bool stopping = false;
+
+    void serve(std::atomic<bool>& finished) {
       // A client that goes away must fail a write, not end the process; TLS
       // writes cannot ask for that.
       sigset_t pipe;
       sigemptyset(&pipe);
       sigaddset(&pipe, SIGPIPE);
       pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-      task();
-      *finished = true;
-    };
-    try {
-      threads_.emplace_back(std::thread(run), finished);
-    } catch (const std::system_error&) {
-      // Out of threads: serve the connection here, which holds back the
-      // next ones until it ends.
-      run();
+      std::unique_lock lock(mutex);
+      for (;;) {
+        changed.wait(lock, [this] { return !tasks.empty() || stopping; });
+        --waiting;
+        if (tasks.empty()) break;
+        auto task = std::move(tasks.front());
+        tasks.pop_front();
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+        if (waiting >= kWaitingThreads) break;
+        ++waiting;
+      }
+      finished = true;
     }
+  };
+
+  // Called under the state's lock.
+  void startThread() {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    threads_.emplace_back(std::thread([state = state_, finished] { state->serve(*finished); }),
+                          finished);
+    ++state_->waiting;
   }
 
-  void shutdown() override {
-    for (auto& [thread, finished] : threads_) thread.join();
-    threads_.clear();
-  }
-
- private:
   void joinFinished() {
     std::erase_if(threads_, [](auto& entry) {
       if (!*entry.second) return false;
@@ -72,6 +150,7 @@ class ThreadPerConnection final : public httplib::TaskQueue {
     });
   }
 
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   std::list<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads_;
 };
 
@@ -227,7 +306,7 @@ class Connection final : public httplib::Stream {
 class PlainServer final : public httplib::Server {
  public:
   explicit PlainServer(SandboxConnections& connections) : connections_(connections) {
-    new_task_queue = [] { return new ThreadPerConnection; };
+    new_task_queue = [] { return new ConnectionThreads; };
   }
 
  private:
@@ -246,7 +325,7 @@ class TLSServer final : public httplib::SSLServer {
   TLSServer(SandboxConnections& connections, const SandboxCertificate& certificate)
       : httplib::SSLServer(certificate.certificateFile.c_str(), certificate.privateKeyFile.c_str()),
         connections_(connections) {
-    new_task_queue = [] { return new ThreadPerConnection; };
+    new_task_queue = [] { return new ConnectionThreads; };
   }
 
  private:
@@ -325,7 +404,7 @@ void SandboxConnections::serve(int socket, SSL_CTX* tls, const ProcessRequest& p
     Connection connection(socket);
     connection.setDeadline(Clock::now() + readTimeout());
     bool inOrder = !tls || connection.acceptTLS(tls);
-    for (std::size_t left = CPPHTTPLIB_KEEPALIVE_MAX_COUNT; inOrder && left > 0; --left) {
+    for (std::size_t left = kRequestsPerConnection; inOrder && left > 0; --left) {
       connection.setDeadline(Clock::now() + readTimeout());
       bool closedByClient = false;
       inOrder = process(connection, left == 1, closedByClient) && !connection.missedDeadline();
