@@ -1,6 +1,9 @@
 #include "Core/network/default_request.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "Core/network/network_error.h"
 
@@ -47,19 +50,26 @@ platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& enc
   platform::URLRequest request(*url);
   request.httpMethod = std::string(platform::rawValue(method));
 
-  RequestHeaders merged{{RequestHeader::accept(), "application/json"},
-                        {RequestHeader::contentType(), "application/json"}};
+  // The base fields unless `headers` replace them, then `headers`; by
+  // reference, as every call makes a request.
+  static const std::string json = "application/json";
+  const RequestHeader baseFields[] = {RequestHeader::accept(), RequestHeader::contentType()};
+  std::vector<std::pair<const RequestHeader*, const std::string*>> ordered;
+  ordered.reserve(std::size(baseFields) + (headers ? headers->size() : 0));
+  for (const auto& key : baseFields) {
+    if (!headers || !headers->contains(key)) ordered.emplace_back(&key, &json);
+  }
   if (headers) {
-    for (const auto& [key, value] : *headers) merged.insert_or_assign(key, value);
+    for (const auto& [key, value] : *headers) ordered.emplace_back(&key, &value);
   }
   // The base fields first, then the custom ones by name, so the wire order
   // does not depend on hashing.
-  std::vector<std::pair<RequestHeader, std::string>> ordered(merged.begin(), merged.end());
   std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-    if (a.first.isCustom() != b.first.isCustom()) return !a.first.isCustom();
-    return a.first.fieldName() < b.first.fieldName();
+    if (a.first->isCustom() != b.first->isCustom()) return !a.first->isCustom();
+    return a.first->fieldName() < b.first->fieldName();
   });
-  for (const auto& [key, value] : ordered) addValue(request, value, key.fieldName());
+  request.allHTTPHeaderFields.reserve(ordered.size());
+  for (const auto& [key, value] : ordered) addValue(request, *value, key->fieldName());
 
   if (body) {
     if (const auto* raw = body->rawData()) {

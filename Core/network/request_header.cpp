@@ -2,10 +2,11 @@
 
 namespace core {
 
-std::string RequestHeader::fieldName() const {
+const std::string& RequestHeader::fieldName() const {
+  static const std::string contentType = "Content-Type", accept = "Accept";
   if (const auto* custom = std::get_if<Custom>(&value)) return custom->value;
-  if (std::holds_alternative<ContentType>(value)) return "Content-Type";
-  return "Accept";
+  if (std::holds_alternative<ContentType>(value)) return contentType;
+  return accept;
 }
 
 }  // namespace core

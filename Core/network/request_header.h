@@ -33,8 +33,8 @@ struct RequestHeader {
   static RequestHeader workflowTaskId() { return custom("X-PRALIX-WORKFLOW-TASK-ID"); }
 
   bool isCustom() const { return std::holds_alternative<Custom>(value); }
-  // The HTTP field name.
-  std::string fieldName() const;
+  // The HTTP field name; lives as long as the header.
+  const std::string& fieldName() const;
 
   bool operator==(const RequestHeader&) const = default;
 };

@@ -76,7 +76,11 @@ bool isToken(std::string_view text) {
 // A line break would start a header (or the body) of the caller's choosing;
 // NUL would cut the value short.
 bool isFieldValue(std::string_view value) {
-  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  // One scan per character (memchr) beats one pass testing all three on a
+  // token-sized value.
+  return value.find('\r') == std::string_view::npos &&
+         value.find('\n') == std::string_view::npos &&
+         value.find('\0') == std::string_view::npos;
 }
 
 void checkSendable(const URLRequest& request) {
@@ -480,8 +484,15 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   impl_->configure(handle, request, transfer, errorText);
 
   curl_slist* rawHeaders = nullptr;
+  std::string line;  // one buffer for every field: curl copies each line
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line += ": ";
+      line += value;
+    }
     rawHeaders = curl_slist_append(rawHeaders, line.c_str());
   }
   // Send exactly the caller's headers: no "Expect: 100-continue", no form
