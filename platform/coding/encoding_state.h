@@ -3,6 +3,7 @@
 // refer to their children by index, so containers, which hold indices too,
 // stay valid while the document grows.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,25 +47,43 @@ struct Node {
   std::vector<NodeId> elements;
 };
 
-// Nodes in blocks that never move: growing costs one allocation a block, and
+// Nodes in blocks that never move, each twice the size of the one before:
+// a small document costs one small allocation (a large one has the allocator
+// sort its free lists on every encoding), a large one a few, and growing
 // neither copies nodes nor touches fresh pages for a copy.
 class NodeArena {
  public:
-  static constexpr std::size_t kBlockNodes = 256;
+  static constexpr std::size_t kFirstBlockNodes = 8;
 
-  Node& operator[](NodeId id) { return blocks_[id / kBlockNodes][id % kBlockNodes]; }
-  const Node& operator[](NodeId id) const { return blocks_[id / kBlockNodes][id % kBlockNodes]; }
+  Node& operator[](NodeId id) {
+    const auto [block, index] = locate(id);
+    return blocks_[block][index];
+  }
+  const Node& operator[](NodeId id) const {
+    const auto [block, index] = locate(id);
+    return blocks_[block][index];
+  }
   std::size_t size() const { return size_; }
 
   NodeId add() {
-    if (size_ == blocks_.size() * kBlockNodes) {
-      blocks_.emplace_back().reserve(kBlockNodes);
+    if (size_ == nodesBefore(blocks_.size())) {
+      const std::size_t capacity = kFirstBlockNodes << blocks_.size();
+      blocks_.emplace_back().reserve(capacity);
     }
     blocks_.back().emplace_back();
     return static_cast<NodeId>(size_++);
   }
 
  private:
+  // The nodes of the blocks before block `block`.
+  static std::size_t nodesBefore(std::size_t block) {
+    return kFirstBlockNodes * ((std::size_t{1} << block) - 1);
+  }
+  static std::pair<std::size_t, std::size_t> locate(NodeId id) {
+    const std::size_t block = std::bit_width(std::size_t{id} / kFirstBlockNodes + 1) - 1;
+    return {block, id - nodesBefore(block)};
+  }
+
   // Each block is reserved in full, so adding to it moves no node.
   std::vector<std::vector<Node>> blocks_;
   std::size_t size_ = 0;
