@@ -78,8 +78,7 @@ bool isToken(std::string_view text) {
 bool isFieldValue(std::string_view value) {
   // One scan per character (memchr) beats one pass testing all three on a
   // token-sized value.
-  return value.find('\r') == std::string_view::npos &&
-         value.find('\n') == std::string_view::npos &&
+  return value.find('\r') == std::string_view::npos && value.find('\n') == std::string_view::npos &&
          value.find('\0') == std::string_view::npos;
 }
 
@@ -203,7 +202,42 @@ struct Handles {
   std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
   std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
   bool configured = false;
+  // The header fields of the last request on the pair and curl's lines for
+  // them: calls one after another mostly send the same fields.
+  HTTPHeaderFields sentFields;
+  bool sentBlankContentType = false;
+  std::unique_ptr<curl_slist, ListDeleter> headerLines;
+
+  curl_slist* headerLinesFor(const URLRequest& request);
 };
+
+// Send exactly the caller's headers: no "Expect: 100-continue", no form
+// content type of curl's own.
+curl_slist* Handles::headerLinesFor(const URLRequest& request) {
+  const bool blankContentType = request.httpBody && !request.value("Content-Type");
+  if (headerLines && sentFields == request.allHTTPHeaderFields &&
+      sentBlankContentType == blankContentType) {
+    return headerLines.get();
+  }
+  curl_slist* lines = nullptr;
+  std::string line;  // one buffer for every field: curl copies each line
+  for (const auto& [name, value] : request.allHTTPHeaderFields) {
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line += ": ";
+      line += value;
+    }
+    lines = curl_slist_append(lines, line.c_str());
+  }
+  lines = curl_slist_append(lines, "Expect:");
+  if (blankContentType) lines = curl_slist_append(lines, "Content-Type:");
+  headerLines.reset(lines);
+  sentFields = request.allHTTPHeaderFields;
+  sentBlankContentType = blankContentType;
+  return lines;
+}
 
 // Puts back what a request set on the handle, so that nothing of it reaches
 // the next request, and no pointer into the request's memory stays.
@@ -294,6 +328,9 @@ class Lease {
   explicit operator bool() const { return handles_ != nullptr; }
   CURL* easy() const { return handles_->easy.get(); }
   CURLM* multi() const { return handles_->multi.get(); }
+  curl_slist* headerLinesFor(const URLRequest& request) const {
+    return handles_->headerLinesFor(request);
+  }
   // True the first time only: the pair still needs the session's options.
   bool isNew() const { return !std::exchange(handles_->configured, true); }
 
@@ -483,26 +520,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   char errorText[CURL_ERROR_SIZE] = {};
   impl_->configure(handle, request, transfer, errorText);
 
-  curl_slist* rawHeaders = nullptr;
-  std::string line;  // one buffer for every field: curl copies each line
-  for (const auto& [name, value] : request.allHTTPHeaderFields) {
-    line.assign(name);
-    if (value.empty()) {
-      line += ';';
-    } else {
-      line += ": ";
-      line += value;
-    }
-    rawHeaders = curl_slist_append(rawHeaders, line.c_str());
-  }
-  // Send exactly the caller's headers: no "Expect: 100-continue", no form
-  // content type of curl's own.
-  rawHeaders = curl_slist_append(rawHeaders, "Expect:");
-  if (request.httpBody && !request.value("Content-Type")) {
-    rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
-  }
-  const std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lease.headerLinesFor(request));
 
   CURLcode result = CURLE_FAILED_INIT;
   {

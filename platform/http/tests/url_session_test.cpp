@@ -143,6 +143,42 @@ TEST_F(URLSessionTest, EachRequestSendsOnlyItsOwn) {
   }
 }
 
+// Requests one after another reuse the connection and what was set up for
+// it: a field whose value changes, or a body gaining its own content type,
+// still goes out as the request has it.
+TEST_F(URLSessionTest, RepeatedFieldsCarryEachRequestsValues) {
+  std::vector<std::pair<std::string, std::string>> seen;  // token, content type
+  server.routes().Post("/r", [&](const httplib::Request& req, httplib::Response& res) {
+    seen.emplace_back(req.get_header_value("X-Token"), req.get_header_value("Content-Type"));
+    res.set_content("answer", "text/plain");
+  });
+  server.start();
+
+  struct Case {
+    std::string token;
+    std::optional<std::string> contentType;
+  };
+  const std::vector<Case> cases = {
+      {"one", std::nullopt}, {"one", std::nullopt}, {"two", std::nullopt},
+      {"two", "text/plain"}, {"two", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    URLRequest request(url(server.url("/r")));
+    request.httpMethod = "POST";
+    request.httpBody = Data::fromString("body");
+    request.setValue(c.token, "X-Token");
+    if (c.contentType) request.setValue(*c.contentType, "Content-Type");
+    EXPECT_EQ(session.data(request).first.toString(), "answer");
+  }
+
+  ASSERT_EQ(seen.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].first, cases[i].token);
+    EXPECT_EQ(seen[i].second, cases[i].contentType.value_or(""));
+  }
+}
+
 TEST_F(URLSessionTest, CancellationStopsARequestInFlight) {
   std::atomic<bool> release = false;
   server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
