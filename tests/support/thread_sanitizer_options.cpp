@@ -38,4 +38,6 @@ extern "C" const char* __tsan_default_suppressions() {
 // them; their locks still order what the kit's own code does around them
 // (silencing them as GLib is, locks too, hides that ordering and makes the
 // kit's callbacks look racy).
-extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+extern "C" const char* __tsan_default_options() {
+  return "ignore_noninstrumented_modules=1";
+}
