@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "Core/foundation/current_module_info_provider.h"
 #include "Core/network/network_error.h"
 #include "platform/dispatch/concurrent_queue.h"
+#include "platform/dispatch/serial_queue.h"
 #include "platform/http/url_error.h"
 #include "tests/support/row_name.h"
 
@@ -258,6 +260,41 @@ TEST(DefaultLoggerTest, ManyThreadsLogAtOnceAndEveryRecordArrives) {
     EXPECT_EQ(std::stoi(record.log.substr(slash + 1)), next[thread]++) << record.log;
   }
   EXPECT_EQ(messages.size(), static_cast<std::size_t>(kThreads * kCalls));
+}
+
+// Counts prints with relaxed stores: whoever waits on it learns that a print
+// happened and nothing of what the log queue did before it.
+class CountingPrinter : public LogPrinting {
+ public:
+  void print(const PrintableLog&) override { printed_.fetch_add(1, std::memory_order_relaxed); }
+
+  bool waitFor(int count) const {
+    const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+    while (printed_.load(std::memory_order_relaxed) < count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+ private:
+  std::atomic<int> printed_ = 0;
+};
+
+TEST(DefaultLoggerTest, AnErrorLoggedFromACatchBlockMayBeDestroyedWhenTheBlockEnds) {
+  auto printer = std::make_shared<CountingPrinter>();
+  const DefaultLogger logger(LoggerLabel::core, printer,
+                             std::make_shared<platform::SerialQueue>("test.logger"));
+  try {
+    throw platform::URLError(platform::URLError::Code::cannotConnectToHost,
+                             "https://cdn.example/capture/i18n/index.json", "offline");
+  } catch (...) {
+    logger.error(std::current_exception(), [] { return "Could not load the index"; });
+    // Printed in order: once the second is printed, the queue has read the
+    // error and dropped its record, and the last reference is this block's.
+    logger.info([] { return "after"; });
+    ASSERT_TRUE(printer->waitFor(2));
+  }
 }
 
 TEST(DefaultLoggerTest, RecordsArePrintedInTheOrderOfTheCallsOnAConcurrentQueue) {

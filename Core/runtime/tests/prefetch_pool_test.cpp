@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 // Its eventually() polls for what another thread makes so.
 #include "Core/camera/tests/camera_test_support.h"
@@ -49,6 +50,9 @@ struct Held {
 };
 
 TEST(PrefetchPoolTest, RunsAFewAtOnceInOrderAndItsThreadsEndWithTheWork) {
+  // The first thread a process starts can bring a helper of the runtime's
+  // along (the thread sanitizer's), which stays: it belongs in the baseline.
+  std::thread([] {}).join();
   const auto before = threadCount();
   Held held;
   PrefetchPool pool(2);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "Core/analytics/screen_helper.h"
 #include "Core/ui/components/focus_on_appear.h"
 #include "platform/dispatch/main_queue.h"
@@ -94,9 +96,12 @@ TEST(ScreenHelper, ProvidesTheScreenAndTheOrientation) {
 
   // From another thread the orientation is read on the main queue.
   std::optional<Screen::Orientation> read;
-  std::jthread reader([&] { read = provider.orientation(); });
-  EXPECT_TRUE(
-      platform::MainQueue::runUntil([&] { return read.has_value(); }, std::chrono::seconds(30)));
+  std::atomic<bool> done = false;
+  std::jthread reader([&] {
+    read = provider.orientation();
+    done = true;
+  });
+  EXPECT_TRUE(platform::MainQueue::runUntil([&] { return done.load(); }, std::chrono::seconds(30)));
   reader.join();
   EXPECT_EQ(read, Screen::Orientation::landscape);
 }
