@@ -262,10 +262,15 @@ std::size_t threadCount() {
 // Starting a whole pool delays the first closure by a thread start per
 // worker; the pool grows as closures wait for a free worker instead.
 TEST(ConcurrentQueueTest, WorkersStartAsClosuresNeedThem) {
-  ConcurrentQueue queue("test.concurrent.growth", 4);
-  const std::size_t before = threadCount();
+  // Declared before the queue, so its workers are joined before the
+  // continuations they wait on go away.
   Continuation<void> inside[2];
   Continuation<void> release[2];
+  // The first thread a process starts may bring a helper of the runtime's
+  // along (the thread sanitizer's), which stays: it belongs in the baseline.
+  std::thread([] {}).join();
+  ConcurrentQueue queue("test.concurrent.growth", 4);
+  const std::size_t before = threadCount();
   for (std::size_t i = 0; i < 2; ++i) {
     queue.async([&, i] {
       inside[i].resume();
