@@ -142,6 +142,9 @@ std::set<pid_t> threadIds() {
 // wired, and the run goes on it.
 TEST(StartUpTask, ARunGoesOnTheThreadPreparedForIt) {
   StartUpTask task;
+  // The first thread a process starts may bring a helper of the runtime's
+  // along (the thread sanitizer's), which stays: it belongs in the baseline.
+  std::thread([] {}).join();
   const auto before = threadIds();
   task.prepareThread();
   task.prepareThread();  // one is enough
