@@ -130,8 +130,10 @@ struct Transfer {
       return fail(URLError::Code::unsupportedURL, "Only http and https are allowed");
     }
     if (!target->hasSameOrigin(request.url)) {
+      // The target may carry user information or a token in its query.
       return fail(URLError::Code::redirectRefused,
-                  "Redirect to another origin refused: " + target->absoluteString());
+                  "Redirect to another origin refused: " +
+                      addressForRecords(target->absoluteString()));
     }
     return length;
   }

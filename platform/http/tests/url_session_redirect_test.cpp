@@ -114,5 +114,31 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"sameOriginHttps", true, "https://LOCALHOST:{first}/target", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A refused target is named in the error without what it may hide: user
+// information and query.
+TEST(RedirectRefusal, NamesTheTargetWithoutItsSecrets) {
+  LoopbackServer first, second;
+  first.routes().Post("/start", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", withPorts("http://user:SECRET@localhost:{second}/landing?token=SECRET",
+                                         first.port(), second.port()));
+  });
+  first.start();
+  second.start();
+  URLRequest request(*URL::fromString(first.url("/start")));
+  request.httpMethod = "POST";
+  try {
+    URLSession(URLSessionConfiguration{}).data(request);
+    ADD_FAILURE() << "the redirect was followed";
+  } catch (const URLError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(error.code(), URLError::Code::redirectRefused);
+    EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
+    EXPECT_NE(message.find("localhost:" + std::to_string(second.port()) + "/landing"),
+              std::string::npos)
+        << message;
+  }
+}
+
 }  // namespace
 }  // namespace platform
