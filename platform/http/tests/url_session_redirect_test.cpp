@@ -127,9 +127,10 @@ TEST(RedirectRefusal, NamesTheTargetWithoutItsSecrets) {
   second.start();
   URLRequest request(*URL::fromString(first.url("/start")));
   request.httpMethod = "POST";
+  request.httpBody = Data::fromString("{}");
   try {
-    URLSession(URLSessionConfiguration{}).data(request);
-    ADD_FAILURE() << "the redirect was followed";
+    const auto [body, response] = URLSession(URLSessionConfiguration{}).data(request);
+    ADD_FAILURE() << "answered " << response.statusCode;
   } catch (const URLError& error) {
     const std::string message = error.what();
     EXPECT_EQ(error.code(), URLError::Code::redirectRefused);
