@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include <glib.h>
 
@@ -12,6 +13,16 @@ namespace platform {
 
 std::shared_ptr<PlayerItem> PlayerItem::make(std::string url) {
   return std::shared_ptr<PlayerItem>(new PlayerItem(std::move(url)));
+}
+
+void PlayerItem::fail(ErrorCode code, std::string description, std::string reason) {
+  // The first cause stays.
+  if (status_ == Status::failed) return;
+  status_ = Status::failed;
+  MediaError::Details details;
+  details.failureReason = std::move(reason);
+  error_ = std::make_shared<const MediaError>(errorDomain, code, std::move(description),
+                                              std::move(details));
 }
 
 bool PlayerItem::isPlayable(const std::string& url) {

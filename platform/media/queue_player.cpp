@@ -14,8 +14,10 @@ class QueuePlayer::Impl {
 
   std::weak_ptr<QueuePlayer> self;
   const std::shared_ptr<ui::Clock> clock;
-  // Fails the pipeline's item unless it loads in time.
+  // Fails the item unless it loads in time. It runs from the item's first
+  // try for a pipeline, so that waiting for one counts against the bound.
   std::shared_ptr<ui::ScheduledWork> deadline;
+  std::shared_ptr<PlayerItem> deadlineItem;
   std::vector<std::shared_ptr<PlayerItem>> items;
   const std::shared_ptr<ui::FrameSource> frames = ui::FrameSource::make();
   const std::shared_ptr<detail::FrameTap> tap = std::make_shared<detail::FrameTap>();
@@ -34,6 +36,7 @@ class QueuePlayer::Impl {
   void dropPipeline() {
     if (deadline) deadline->cancel();
     deadline = nullptr;
+    deadlineItem = nullptr;
     pipeline.reset();
     pipelineItem = nullptr;
   }
@@ -48,15 +51,36 @@ class QueuePlayer::Impl {
     });
   }
 
+  void startDeadline(const std::shared_ptr<PlayerItem>& item) {
+    if (deadlineItem == item) return;
+    if (deadline) deadline->cancel();
+    deadlineItem = item;
+    std::weak_ptr<PlayerItem> weakItem = item;
+    deadline = clock->schedule(firstFrameDeadline, [weak = self, weakItem] {
+      auto player = weak.lock();
+      auto item = weakItem.lock();
+      if (!player || !item || player->impl_->deadlineItem != item ||
+          item->status_ != PlayerItem::Status::unknown)
+        return;
+      const bool loading = player->impl_->pipelineItem == item;
+      item->fail(PlayerItem::timedOut, "The video did not load its first frame in time",
+                 loading ? "Its stream did not deliver a first frame"
+                         : "Every video pipeline stayed in use by other players");
+      player->impl_->dropPipeline();
+    });
+  }
+
   void update() {
     auto current = items.empty() ? nullptr : items.front();
     if (pipeline && (pipelineItem != current || current->status_ == PlayerItem::Status::failed))
       dropPipeline();
     if (!current || pipeline || current->status_ == PlayerItem::Status::failed) return;
     if (!PlayerItem::isPlayable(current->url())) {
-      current->status_ = PlayerItem::Status::failed;
+      current->fail(PlayerItem::cannotOpen, "The video could not be opened",
+                    "Only http, https and file URLs of regular files are opened");
       return;
     }
+    startDeadline(current);
     pipelineItem = current;
     std::weak_ptr<PlayerItem> weakItem = current;
     detail::VideoPipeline::Events events;
@@ -64,7 +88,7 @@ class QueuePlayer::Impl {
       if (auto item = weakItem.lock()) item->status_ = PlayerItem::Status::readyToPlay;
     };
     events.failed = [weak = self, weakItem] {
-      if (auto item = weakItem.lock()) item->status_ = PlayerItem::Status::failed;
+      if (auto item = weakItem.lock()) failToPlay(*item);
       // The pipeline goes at the next turn, not inside its own bus handler.
       if (auto player = weak.lock()) player->impl_->scheduleUpdate();
     };
@@ -83,24 +107,20 @@ class QueuePlayer::Impl {
           if (auto player = weak.lock()) player->impl_->scheduleUpdate();
         });
     if (!pipeline) {
-      // Too many pipelines exist: this one is made once another has gone.
+      // Too many pipelines exist: this one is made once another has gone,
+      // unless the deadline comes first.
       pipelineItem = nullptr;
       return;
     }
     if (pipeline->hasFailed()) {
-      current->status_ = PlayerItem::Status::failed;
+      failToPlay(*current);
       dropPipeline();
-      return;
     }
-    deadline = clock->schedule(firstFrameDeadline, [weak = self, weakItem] {
-      auto player = weak.lock();
-      auto item = weakItem.lock();
-      if (!player || !item || player->impl_->pipelineItem != item ||
-          item->status_ != PlayerItem::Status::unknown)
-        return;
-      item->status_ = PlayerItem::Status::failed;
-      player->impl_->dropPipeline();
-    });
+  }
+
+  static void failToPlay(PlayerItem& item) {
+    item.fail(PlayerItem::cannotPlay, "The video could not be played",
+              "Its stream could not be read or decoded");
   }
 
   void itemEnded(const std::shared_ptr<PlayerItem>& item) {

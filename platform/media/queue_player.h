@@ -8,14 +8,16 @@
 // at its next turn, so a queue, a mute and a play set one after the other
 // load the video once, already muted and playing. Only a few videos load or
 // play at once in the process: a player beyond them waits, showing nothing,
-// until another player's video has been stopped and freed.
+// until another player's video has been stopped and freed (a player that is
+// dropped or emptied frees its own at once).
 //
 // Loading, decoding and network reads run on threads of their own; errors
 // and ends arrive on the main queue. A URL that cannot be read or played
-// leaves its item failed and the picture empty; so does one that has not
-// loaded as far as its first frame within `firstFrameDeadline` (a source
-// that drips). Nothing is reported and the main queue never waits for the
-// network. Main thread only, except where said.
+// leaves its item failed (with its error) and the picture empty; so does
+// one that has not loaded as far as its first frame within
+// `firstFrameDeadline` (a source that drips, or a wait behind other players
+// that never ends). Nothing is reported and the main queue never waits for
+// the network. Main thread only, except where said.
 
 #include <chrono>
 #include <cstdint>
@@ -32,7 +34,8 @@ namespace platform {
 
 class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
  public:
-  // From the start of an item's loading to its first frame.
+  // From the player's first try to load an item, a wait for a pipeline
+  // included, to its first frame.
   static constexpr std::chrono::seconds firstFrameDeadline{15};
 
   // The deadline runs on the main loop's wall time, or on `clock`.

@@ -314,6 +314,8 @@ struct UnplayableVideoRow {
   std::string name;
   // The URL for the service's base URL and the clip's folder.
   std::function<platform::URL(const std::string& base, const std::filesystem::path& folder)> url;
+  // What the item's error says: not opened at all, or opened and not played.
+  platform::PlayerItem::ErrorCode error;
 };
 
 class UnplayableVideoTest : public VideoMediaContainerTest,
@@ -334,6 +336,10 @@ TEST_P(UnplayableVideoTest, ShowsTheBackgroundAndReportsNothing) {
            player->currentItem()->status() == platform::PlayerItem::Status::failed;
   }));
   ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto error = player->currentItem()->error();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->domain(), platform::PlayerItem::errorDomain);
+  EXPECT_EQ(error->code(), GetParam().error);
   EXPECT_EQ(log.size(), 0u);
   EXPECT_FALSE(player->frameSource()->latestFrame());
   EXPECT_EQ(paintedCentre(), kBackgroundPixel);
@@ -341,52 +347,53 @@ TEST_P(UnplayableVideoTest, ShowsTheBackgroundAndReportsNothing) {
   EXPECT_TRUE(player->items().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Videos, UnplayableVideoTest,
-                         ::testing::Values(
-                             UnplayableVideoRow{"AWebPage",
-                                                [](const std::string& base, const auto&) {
-                                                  return *platform::URL::fromString(base +
-                                                                                    "/page.mp4");
-                                                }},
-                             UnplayableVideoRow{"NotFound",
-                                                [](const std::string& base, const auto&) {
-                                                  return *platform::URL::fromString(base +
-                                                                                    "/missing.mp4");
-                                                }},
-                             UnplayableVideoRow{
-                                 "AFileOfText",
-                                 [](const std::string&, const std::filesystem::path& folder) {
-                                   return clipFileURL(folder / "text.mp4");
-                                 }},
-                             UnplayableVideoRow{
-                                 "AMissingFile",
-                                 [](const std::string&, const std::filesystem::path& folder) {
-                                   return clipFileURL(folder / "nowhere.mp4");
-                                 }},
-                             UnplayableVideoRow{
-                                 "APipe",
-                                 [](const std::string&, const std::filesystem::path& folder) {
-                                   // Opening it would wait for a writer for ever.
-                                   return clipFileURL(folder / "pipe.mp4");
-                                 }},
-                             UnplayableVideoRow{
-                                 "AFolder",
-                                 [](const std::string&, const std::filesystem::path& folder) {
-                                   return clipFileURL(folder);
-                                 }},
-                             UnplayableVideoRow{"AnUnreachableHost",
-                                                [](const std::string&, const auto&) {
-                                                  // The discard port: nothing listens there.
-                                                  return *platform::URL::fromString(
-                                                      "http://127.0.0.1:9/clip.mp4");
-                                                }},
-                             UnplayableVideoRow{"AnFtpURL",
-                                                [](const std::string& base, const auto&) {
-                                                  return *platform::URL::fromString(
-                                                      "ftp" + base.substr(base.find(':')) +
-                                                      "/clip.mp4");
-                                                }}),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Videos, UnplayableVideoTest,
+    ::testing::Values(
+        UnplayableVideoRow{"AWebPage",
+                           [](const std::string& base, const auto&) {
+                             return *platform::URL::fromString(base + "/page.mp4");
+                           },
+                           platform::PlayerItem::cannotPlay},
+        UnplayableVideoRow{"NotFound",
+                           [](const std::string& base, const auto&) {
+                             return *platform::URL::fromString(base + "/missing.mp4");
+                           },
+                           platform::PlayerItem::cannotPlay},
+        UnplayableVideoRow{"AFileOfText",
+                           [](const std::string&, const std::filesystem::path& folder) {
+                             return clipFileURL(folder / "text.mp4");
+                           },
+                           platform::PlayerItem::cannotPlay},
+        UnplayableVideoRow{"AMissingFile",
+                           [](const std::string&, const std::filesystem::path& folder) {
+                             return clipFileURL(folder / "nowhere.mp4");
+                           },
+                           platform::PlayerItem::cannotOpen},
+        UnplayableVideoRow{"APipe",
+                           [](const std::string&, const std::filesystem::path& folder) {
+                             // Opening it would wait for a writer for ever.
+                             return clipFileURL(folder / "pipe.mp4");
+                           },
+                           platform::PlayerItem::cannotOpen},
+        UnplayableVideoRow{"AFolder",
+                           [](const std::string&, const std::filesystem::path& folder) {
+                             return clipFileURL(folder);
+                           },
+                           platform::PlayerItem::cannotOpen},
+        UnplayableVideoRow{"AnUnreachableHost",
+                           [](const std::string&, const auto&) {
+                             // The discard port: nothing listens there.
+                             return *platform::URL::fromString("http://127.0.0.1:9/clip.mp4");
+                           },
+                           platform::PlayerItem::cannotPlay},
+        UnplayableVideoRow{"AnFtpURL",
+                           [](const std::string& base, const auto&) {
+                             return *platform::URL::fromString("ftp" + base.substr(base.find(':')) +
+                                                               "/clip.mp4");
+                           },
+                           platform::PlayerItem::cannotOpen}),
+    kit::testing::RowName());
 
 TEST_F(VideoMediaContainerTest, PlaysAClipServedOverLoopback) {
   sandbox::SandboxService service;

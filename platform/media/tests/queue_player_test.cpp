@@ -1,7 +1,9 @@
 // The queue player's share of the process: only a few video pipelines exist
 // at once, however quickly players come and go, and what they held goes
-// with them. Clips are written by the recorder and decoded for real;
-// verdicts wait on the pipeline count itself, never on time.
+// with them; a player waiting for one is bound by its first-frame deadline.
+// Clips are written by the recorder and decoded for real, slow streams come
+// from a loopback server; verdicts wait on the pipeline count and the
+// items' status themselves, and deadlines run on virtual clocks.
 
 #include "platform/media/queue_player.h"
 
@@ -11,6 +13,8 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +24,13 @@
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
+#include "platform/media/player_looper.h"
+#include "platform/ui/virtual_clock.h"
 #include "tests/support/main_queue_drain.h"
 #include "tests/support/media_samples.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temporary_directory.h"
+#include "tools/sandbox-service/sandbox_service.h"
 
 namespace platform {
 namespace {
@@ -59,14 +67,23 @@ class QueuePlayerPipelines : public ::testing::Test {
     directory = nullptr;
   }
 
+  // Each test starts with every pipeline free, the last test's included.
+  void SetUp() override {
+    ASSERT_TRUE(waitFor([] { return livePipelineCount() == 0; }));
+  }
+
   static std::string clipURL() {
     return URL::fileURLWithPath((directory->path() / "clip.mp4").string())->absoluteString();
   }
 
   // A player asked to play the clip; its pipeline is made at the next turn.
   static std::shared_ptr<QueuePlayer> playingPlayer() {
-    auto player = QueuePlayer::make();
-    player->insert(PlayerItem::make(clipURL()), nullptr);
+    return playingPlayer(clipURL(), ui::mainLoopClock());
+  }
+  static std::shared_ptr<QueuePlayer> playingPlayer(const std::string& url,
+                                                    std::shared_ptr<ui::Clock> clock) {
+    auto player = QueuePlayer::make(std::move(clock));
+    player->insert(PlayerItem::make(url), nullptr);
     player->setMuted(true);
     player->play();
     return player;
@@ -132,6 +149,153 @@ TEST_F(QueuePlayerPipelines, APlayerBeyondTheCapWaitsAndLoadsOnceAnotherHasGone)
   EXPECT_EQ(waiting->currentItem()->status(), PlayerItem::Status::readyToPlay);
   EXPECT_LE(livePipelineCount(), maximumLivePipelines);
 }
+
+// Players that hold every pipeline: the clip looping, or a stream that
+// drips (still loading when dropped). Their deadlines never pass.
+struct Holders {
+  struct Holder {
+    std::shared_ptr<QueuePlayer> player;
+    std::unique_ptr<PlayerLooper> looper;
+  };
+  std::shared_ptr<ui::VirtualClock> clock = std::make_shared<ui::VirtualClock>();
+  std::vector<Holder> holders;
+
+  // Drops the first holder, its looper with it.
+  void dropOne() { holders.erase(holders.begin()); }
+};
+
+class QueuePlayerWaiting : public QueuePlayerPipelines {
+ protected:
+  void SetUp() override {
+    QueuePlayerPipelines::SetUp();
+    std::ifstream in(directory->path() / "clip.mp4", std::ios::binary);
+    // 20 bytes a second: the clip's index never arrives.
+    sandbox::ScriptedResponse dripping(200, std::string(std::istreambuf_iterator<char>(in), {}));
+    dripping.contentType = "video/mp4";
+    dripping.dripInterval = 1s;
+    dripping.dripSize = 20;
+    service.script("GET", "/clips/slow.mp4", {dripping});
+    service.start();
+  }
+
+  std::string slowURL() const { return service.baseURL() + "/clips/slow.mp4"; }
+
+  // Four looping players, settled on their pipelines.
+  void holdWithLoops() {
+    for (std::size_t i = 0; i < maximumLivePipelines; ++i) {
+      auto player = QueuePlayer::make(hold.clock);
+      auto looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(clipURL()));
+      player->setMuted(true);
+      player->play();
+      hold.holders.push_back({player, std::move(looper)});
+    }
+    ASSERT_TRUE(waitFor([&] {
+      for (const auto& holder : hold.holders) {
+        if (!holder.player->isSettled()) return false;
+      }
+      return true;
+    }));
+  }
+
+  // Four players loading the dripping stream, each of them reading it.
+  void holdWithDrips() {
+    for (std::size_t i = 0; i < maximumLivePipelines; ++i)
+      hold.holders.push_back({playingPlayer(slowURL(), hold.clock), nullptr});
+    ASSERT_TRUE(waitFor([&] { return service.requests("/clips/slow.mp4").size() >= 4; }));
+  }
+
+  // The service outlives the players reading it.
+  sandbox::SandboxService service;
+  Holders hold;
+  std::shared_ptr<ui::VirtualClock> clock = std::make_shared<ui::VirtualClock>();
+};
+
+TEST_F(QueuePlayerWaiting, AnItemWaitingBehindFourLoopingPlayersFailsAtItsDeadline) {
+  ASSERT_NO_FATAL_FAILURE(holdWithLoops());
+  auto waiting = playingPlayer(clipURL(), clock);
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto item = waiting->currentItem();
+  ASSERT_EQ(livePipelineCount(), maximumLivePipelines);
+
+  clock->advance(QueuePlayer::firstFrameDeadline - 1ms);
+  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
+  EXPECT_EQ(item->error(), nullptr);
+  clock->advance(1ms);
+  ASSERT_EQ(item->status(), PlayerItem::Status::failed);
+  ASSERT_NE(item->error(), nullptr);
+  EXPECT_EQ(item->error()->domain(), PlayerItem::errorDomain);
+  EXPECT_EQ(item->error()->code(), PlayerItem::timedOut);
+  EXPECT_EQ(item->error()->localizedFailureReason(),
+            "Every video pipeline stayed in use by other players");
+
+  // A pipeline freed later goes unused: the failed item stays failed.
+  hold.dropOne();
+  ASSERT_TRUE(waitFor([] { return livePipelineCount() == maximumLivePipelines - 1; }));
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  EXPECT_EQ(livePipelineCount(), maximumLivePipelines - 1);
+  EXPECT_EQ(item->status(), PlayerItem::Status::failed);
+  EXPECT_FALSE(waiting->isSettled());
+}
+
+TEST_F(QueuePlayerWaiting, TheWaitForAPipelineCountsAgainstTheSameDeadline) {
+  ASSERT_NO_FATAL_FAILURE(holdWithLoops());
+  auto waiting = playingPlayer(slowURL(), clock);
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto item = waiting->currentItem();
+  constexpr auto waited = 10s;
+  clock->advance(waited);
+  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
+
+  // A pipeline frees: the item starts loading the stream that drips, with
+  // only what is left of its deadline.
+  hold.dropOne();
+  ASSERT_TRUE(waitFor([&] { return !service.requests("/clips/slow.mp4").empty(); }));
+  clock->advance(QueuePlayer::firstFrameDeadline - waited - 1ms);
+  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
+  clock->advance(1ms);
+  ASSERT_EQ(item->status(), PlayerItem::Status::failed);
+  ASSERT_NE(item->error(), nullptr);
+  EXPECT_EQ(item->error()->code(), PlayerItem::timedOut);
+  EXPECT_EQ(item->error()->localizedFailureReason(), "Its stream did not deliver a first frame");
+  // Its pipeline goes with it.
+  EXPECT_TRUE(waitFor([] { return livePipelineCount() == maximumLivePipelines - 1; }));
+}
+
+struct DroppedHolderRow {
+  std::string name;
+  // The holders load the dripping stream rather than loop the clip.
+  bool dripping;
+};
+
+class DroppedHolderTest : public QueuePlayerWaiting,
+                          public ::testing::WithParamInterface<DroppedHolderRow> {};
+
+// No clock moves: the waiting player loads because the dropped player's
+// pipeline went, not because some timer ran out.
+TEST_P(DroppedHolderTest, TheWaitingPlayerLoadsAsSoonAsAHolderIsDropped) {
+  if (GetParam().dripping) {
+    ASSERT_NO_FATAL_FAILURE(holdWithDrips());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(holdWithLoops());
+  }
+  ASSERT_EQ(livePipelineCount(), maximumLivePipelines);
+  auto waiting = playingPlayer(clipURL(), clock);
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto item = waiting->currentItem();
+  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
+
+  hold.dropOne();
+  ASSERT_TRUE(waitFor([&] { return waiting->isSettled(); }));
+  EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay);
+  EXPECT_EQ(item->error(), nullptr);
+  EXPECT_EQ(livePipelineCount(), maximumLivePipelines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, DroppedHolderTest,
+                         ::testing::Values(DroppedHolderRow{"LoopingClips", false},
+                                           DroppedHolderRow{"DrippingStreams", true}),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform
