@@ -65,13 +65,6 @@ bool holdsIgnoringCase(std::string_view text, std::string_view query) {
   return std::ranges::search(text, query, {}, lower, lower).begin() != text.end() || query.empty();
 }
 
-// Where the gate's events go when there is no run's tracker to hand.
-class NoTracker final : public core::AnalyticsTrackerProtocol {
- public:
-  void track(const eventline::AnalyticsEvent&) const override {}
-  void track(const core::UntypedMap&, const core::UntypedMap&) const override {}
-};
-
 // The document's country: a searchable list; Continue once one is chosen.
 struct CountrySelection {
   std::function<void(std::string code)> onChosen;
@@ -194,9 +187,9 @@ std::string allSetBody(std::uint64_t framesSeen) {
          "on.";
 }
 
-DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker,
+DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera,
                        PermissionAnswer cameraAnswer)
-    : camera_(std::move(camera)), tracker_(std::move(tracker)), cameraAnswer_(cameraAnswer) {}
+    : camera_(std::move(camera)), cameraAnswer_(cameraAnswer) {}
 
 std::optional<std::string> DemoModule::chosenCountry() const {
   return chosenCountry_;
@@ -219,9 +212,7 @@ core::RootView DemoModule::rootView() {
   previewFrames_.reset();
   sheetPresented_ = false;
   sheetClosing_ = false;
-  std::shared_ptr<const core::AnalyticsTrackerProtocol> tracker = tracker_ ? tracker_() : nullptr;
-  if (!tracker) tracker = std::make_shared<NoTracker>();
-  const core::WithPermissions gate{permissions_, std::move(tracker),
+  const core::WithPermissions gate{permissions_, analyticsTracker(),
                                    commonTranslations()->permissions()->primer()};
   const auto camera = camera_;
   auto cameraScreen = [weak, title, body](std::shared_ptr<core::CameraSessionProtocol> session) {
@@ -353,9 +344,8 @@ core::ExecutionResult DemoModule::start(const core::JSON& input, ContinuationSet
 }
 
 std::shared_ptr<DemoModule> registerDemoModule(std::shared_ptr<SyntheticCamera> camera,
-                                               DemoModule::TrackerLink tracker,
                                                PermissionAnswer cameraAnswer) {
-  auto module = std::make_shared<DemoModule>(std::move(camera), std::move(tracker), cameraAnswer);
+  auto module = std::make_shared<DemoModule>(std::move(camera), cameraAnswer);
   core::PXFlexModuleRegistration::registerModule(std::make_shared<DemoModuleRegistration>(module));
   return module;
 }

@@ -72,15 +72,12 @@ struct DemoModuleInput {
 
 class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, DemoModuleInput> {
  public:
-  // The run's analytics tracker, read when the screen is built: the gate
-  // reports its permission events through it.
-  using TrackerLink = std::function<std::shared_ptr<const core::AnalyticsTrackerProtocol>()>;
-
   // Without a camera the gate cannot open one: the step ends with
   // cameraNotDetected. `cameraAnswer` is what the person answers on the
   // camera's primer.
-  DemoModule(std::shared_ptr<SyntheticCamera> camera, TrackerLink tracker,
-             PermissionAnswer cameraAnswer = PermissionAnswer::grant);
+  // The gate reports its permission events through the run's tracker.
+  explicit DemoModule(std::shared_ptr<SyntheticCamera> camera,
+                      PermissionAnswer cameraAnswer = PermissionAnswer::grant);
 
   void bootstrap(const core::Instruction& instruction,
                  std::shared_ptr<core::NavigationMiddlewareProtocol> navigationMiddleware,
@@ -112,7 +109,6 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   void closeAllSet();
 
   std::shared_ptr<SyntheticCamera> camera_;
-  TrackerLink tracker_;
   const PermissionAnswer cameraAnswer_;
   mutable std::mutex stepMutex_;
   bool started_ = false;
@@ -142,7 +138,6 @@ class DemoModuleRegistration final : public core::PXFlexModuleFactory {
 
 // Registers a demo module over the camera; returns it for the caller to keep.
 std::shared_ptr<DemoModule> registerDemoModule(
-    std::shared_ptr<SyntheticCamera> camera, DemoModule::TrackerLink tracker,
-    PermissionAnswer cameraAnswer = PermissionAnswer::grant);
+    std::shared_ptr<SyntheticCamera> camera, PermissionAnswer cameraAnswer = PermissionAnswer::grant);
 
 }  // namespace demo

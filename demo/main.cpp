@@ -27,7 +27,6 @@
 #include <string_view>
 
 #include "Core/assembly/common_container.h"
-#include "Core/assembly/shared_container.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"
@@ -94,9 +93,7 @@ class DemoApplication {
     startScreen_ = std::make_unique<demo::StartScreen>([this](demo::Flow flow) { start(flow); });
     window_->setRootViewController(startScreen_->controller());
     camera_ = std::make_shared<demo::SyntheticCamera>();
-    module_ = demo::registerDemoModule(camera_, [] {
-      return core::SharedContainer::shared()->commonContainer()()->analyticsTracker()();
-    });
+    module_ = demo::registerDemoModule(camera_);
     desktop_ = platform::window::DesktopWindow::open(
         window_, platform::window::WindowOptions{"Identity verification demo"});
     if (!options_.walk) return;

@@ -205,7 +205,8 @@ CoreContainer::nativeModuleExecutorFactory() const {
       auto theme = common.themeFromPublicAPI();
       return std::make_shared<NativeModuleExecutor>(
           std::move(logger), navigationController, std::move(i18n), captureModule, std::move(theme),
-          self->showsExitButton(), self->mediaCallbackHandler(moduleName));
+          self->showsExitButton(), self->mediaCallbackHandler(moduleName),
+          common.analyticsTracker()());
     };
   });
 }

@@ -18,14 +18,16 @@ NativeModuleExecutor::NativeModuleExecutor(
     std::shared_ptr<CorvaneNavigationController> moduleNavigationController,
     std::shared_ptr<I18NProtocol> i18n, std::shared_ptr<SDKCaptureModuleProtocol> captureModule,
     std::optional<portica::Theme> theme, bool showExitButton,
-    std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler)
+    std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler,
+    std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker)
     : logger_(std::move(logger)),
       captureModule_(std::move(captureModule)),
       moduleNavigationController_(std::move(moduleNavigationController)),
       i18n_(std::move(i18n)),
       theme_(std::move(theme)),
       showExitButton_(showExitButton),
-      mediaCallbackHandler_(std::move(mediaCallbackHandler)) {}
+      mediaCallbackHandler_(std::move(mediaCallbackHandler)),
+      analyticsTracker_(std::move(analyticsTracker)) {}
 
 NativeModuleExecutor::~NativeModuleExecutor() {
   // The module and the middleware hold controllers, which belong to the
@@ -76,6 +78,7 @@ void NativeModuleExecutor::bootstrapModule(const Instruction& instruction,
       std::lock_guard lock(mutex_);
       navigationMiddleware_ = middleware;
     }
+    captureModule_->setAnalyticsTracker(analyticsTracker_);
     captureModule_->bootstrap(instruction, std::move(middleware), i18n_,
                               [handler = mediaCallbackHandler_](const portica::MediaResult& media) {
                                 handler->handleMedia(media);

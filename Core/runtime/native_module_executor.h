@@ -1,7 +1,7 @@
 #pragma once
 // Runs one native capture module for one instruction: gives it a navigation
-// middleware on the step's navigation controller, the translation source and
-// a media callback, lets it prefetch (once), asks whether it wants to run,
+// middleware on the step's navigation controller, the translation source, a
+// media callback and the run's analytics tracker, lets it prefetch (once), asks whether it wants to run,
 // lets it set its root view on the main queue and waits for its result.
 // Made with std::make_shared (the exit action refers to it weakly). Its
 // operations are called off the main thread and end on a stop request.
@@ -25,6 +25,7 @@ class Continuation;
 
 namespace core {
 
+class AnalyticsTrackerProtocol;
 class CorvaneNavigationController;
 class I18NProtocol;
 class NavigationMiddleware;
@@ -37,7 +38,8 @@ class NativeModuleExecutor final : public ModuleExecuting,
                        std::shared_ptr<I18NProtocol> i18n,
                        std::shared_ptr<SDKCaptureModuleProtocol> captureModule,
                        std::optional<portica::Theme> theme, bool showExitButton,
-                       std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler);
+                       std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler,
+                       std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker = nullptr);
   ~NativeModuleExecutor() override;
 
   ModuleVariant variant() const override { return ModuleVariant::native; }
@@ -60,6 +62,7 @@ class NativeModuleExecutor final : public ModuleExecuting,
   const std::optional<portica::Theme> theme_;
   const bool showExitButton_;
   const std::shared_ptr<MediaCallbackHandling> mediaCallbackHandler_;
+  const std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker_;
 
   std::mutex mutex_;
   // The outcome of the one prefetch; its first caller does the work.

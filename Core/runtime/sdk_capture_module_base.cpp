@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "Core/analytics/analytics_tracker_protocol.h"
 #include "Core/configuration/i18n.h"
 #include "Core/foundation/main_queue_hop.h"
 #include "Core/runtime/navigation_middleware_protocol.h"
@@ -26,6 +27,31 @@ void SDKCaptureModuleBase::bootstrap(
   onMedia_ = std::move(onMedia);
   // An exit of an earlier step of this object is not one of this step.
   exitPending_ = false;
+}
+
+namespace {
+
+class DroppingTracker final : public AnalyticsTrackerProtocol {
+ public:
+  void track(const eventline::AnalyticsEvent&) const override {}
+  void track(const UntypedMap&, const UntypedMap&) const override {}
+};
+
+}  // namespace
+
+void SDKCaptureModuleBase::setAnalyticsTracker(
+    std::shared_ptr<const AnalyticsTrackerProtocol> tracker) {
+  std::lock_guard lock(mutex_);
+  analyticsTracker_ = std::move(tracker);
+}
+
+std::shared_ptr<const AnalyticsTrackerProtocol> SDKCaptureModuleBase::analyticsTracker() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (analyticsTracker_) return analyticsTracker_;
+  }
+  static const auto dropping = std::make_shared<const DroppingTracker>();
+  return dropping;
 }
 
 void SDKCaptureModuleBase::prefetch(

@@ -50,6 +50,7 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
                 const std::optional<std::string>& overriddenTranslationsModuleName,
                 std::stop_token stopToken) override;
   using SDKCaptureModuleProtocol::prefetch;
+  void setAnalyticsTracker(std::shared_ptr<const AnalyticsTrackerProtocol> tracker) override;
   bool shouldRun(std::stop_token stopToken) override;
   RootView rootView() override;
   // Sets the middleware's exit label and shows rootView() (the derived one).
@@ -75,6 +76,9 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
   // its own key, so that screens and the exit alert still work.
   std::shared_ptr<lingoset::CommonTranslations> commonTranslations() const;
   std::shared_ptr<ModuleTranslations> moduleTranslations() const;
+  // The run's analytics tracker; before the executor hands one over, one
+  // that drops every event.
+  std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker() const;
   CorvaneLocale displayedLocale(std::stop_token stopToken) const;
 
   // The instruction's configuration and input as JSON ({} for an input that
@@ -110,6 +114,7 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
   std::shared_ptr<I18NProtocol> i18n_;
   std::shared_ptr<TranslationsPrefetcher> translationsPrefetcher_;
   OnMedia onMedia_;
+  std::shared_ptr<const AnalyticsTrackerProtocol> analyticsTracker_;
   // An exit confirmed while no start was waiting.
   bool exitPending_ = false;
 };

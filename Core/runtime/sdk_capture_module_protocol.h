@@ -19,6 +19,7 @@
 
 namespace core {
 
+class AnalyticsTrackerProtocol;
 class I18NProtocol;
 class NavigationMiddlewareProtocol;
 
@@ -38,6 +39,9 @@ class SDKCaptureModuleProtocol {
   virtual void bootstrap(const Instruction& instruction,
                          std::shared_ptr<NavigationMiddlewareProtocol> navigationMiddleware,
                          std::shared_ptr<I18NProtocol> i18n, OnMedia onMedia) = 0;
+  // On the main thread, before bootstrap: the run's analytics tracker, for
+  // a module that reports events of its own. Ignored by default.
+  virtual void setAnalyticsTracker(std::shared_ptr<const AnalyticsTrackerProtocol> /*tracker*/) {}
   virtual void prefetch(const Instruction& instruction,
                         const std::optional<std::string>& overriddenTranslationsModuleName,
                         std::stop_token stopToken) = 0;

@@ -65,12 +65,7 @@ TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
   auto camera = std::make_shared<SyntheticCamera>();
   auto manager = std::make_shared<platform::di::ContainerManager>();
   auto container = std::make_shared<core::SharedContainer>(manager);
-  const auto module = registerDemoModule(
-      camera,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      });
+  const auto module = registerDemoModule(camera);
 
   core::testing::CallbackRecorder recorded;
   auto presenter = std::make_shared<controllers::ViewController>();
@@ -127,7 +122,7 @@ TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {
   auto camera = std::make_shared<SyntheticCamera>(std::chrono::hours(1));
   auto manager = std::make_shared<platform::di::ContainerManager>();
   auto container = std::make_shared<core::SharedContainer>(manager);
-  const auto module = registerDemoModule(camera, nullptr);
+  const auto module = registerDemoModule(camera);
   core::testing::CallbackRecorder recorded;
   auto presenter = std::make_shared<controllers::ViewController>();
   const auto window = windowShowing(presenter);

@@ -20,6 +20,7 @@
 #include "Core/workflow/classic_navigator.h"
 #include "Core/workflow/talven_navigator.h"
 #include "Core/workflow/tests/classic_flow_test_support.h"
+#include "analytics-events/permissions_screen_events.h"
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/environment/tests/scoped_environment.h"
 #include "platform/notifications/application_notifications.h"
@@ -376,6 +377,24 @@ TEST_P(CoreContainerMediaTest, MediaReachTheIntegratorOnlyThroughItsCallback) {
   EXPECT_EQ(tracker->events().size(), expectedEvents);
   EXPECT_EQ(received, GetParam().integratorTakesMedia ? std::vector<std::string>{"photo"}
                                                       : std::vector<std::string>{});
+}
+
+// A native module reports its own events through the run's tracker, which
+// the executor hands over; it needs nothing of the containers.
+TEST_F(CoreContainerNativeExecutorTest, AModuleTracksThroughTheRunsTracker) {
+  EXPECT_NE(module->analyticsTracker(), nullptr) << "before a step, events are dropped";
+  const auto executor = executorFrom(classicParameters(), callbacksWith(nullptr));
+  module->whenStarted = [this](SDKCaptureModuleBase::Continuation& box) {
+    module->analyticsTracker()->track(eventline::PermissionsIntroScreenEvent(
+        "PermissionsIntroScreen", std::nullopt, true, eventline::EventType::behavioural,
+        eventline::AnalyticsScreenName::intro, eventline::AnalyticsModule::permissions, {}));
+    box.resume(ExecutionResult::skip());
+  };
+  execute(executor, testing::instructionFor("facePhoto"))->get();
+
+  const auto events = tracker->waitFor(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].dump().find("PermissionsIntroScreen"), std::string::npos) << events[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, CoreContainerMediaTest,

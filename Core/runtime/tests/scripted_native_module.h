@@ -38,6 +38,7 @@ struct ProbeInput {
 class ScriptedNativeModule : public SDKCaptureModule<ProbeConfiguration, ProbeInput> {
  public:
   using Base = SDKCaptureModule<ProbeConfiguration, ProbeInput>;
+  using Base::analyticsTracker;
   using Base::commonTranslations;
   using Base::configuration;
   using Base::continuation;

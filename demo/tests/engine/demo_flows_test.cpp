@@ -159,12 +159,7 @@ TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
   const auto& row = GetParam();
   // The last registration of the module's name is the one a run makes.
   const auto refusing = registerDemoModule(
-      row.hasCamera ? camera : nullptr,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      },
-      row.answer);
+row.hasCamera ? camera : nullptr, row.answer);
   startFlow(row.flow);
 
   DesktopHand hand(desktop);

@@ -36,12 +36,7 @@ struct DemoKit {
       std::make_shared<platform::di::ContainerManager>();
   std::shared_ptr<core::SharedContainer> container =
       std::make_shared<core::SharedContainer>(manager);
-  std::shared_ptr<DemoModule> module = registerDemoModule(
-      camera,
-      [weak = std::weak_ptr(container)]() -> std::shared_ptr<const core::AnalyticsTrackerProtocol> {
-        const auto shared = weak.lock();
-        return shared ? shared->commonContainer()()->analyticsTracker()() : nullptr;
-      });
+  std::shared_ptr<DemoModule> module = registerDemoModule(camera);
   core::testing::CallbackRecorder recorded;
 };
 
