@@ -28,10 +28,13 @@ void DesktopHand::type(const Located& field, std::string_view text) {
 void DesktopHand::resizeWindow(int width, int height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const auto before = desktop_->window().bounds().size();
-  // The window of the title, then its size.
+  if (before == platform::ui::Size{static_cast<double>(width), static_cast<double>(height)}) return;
+  // The window of the title, then its size; no --sync, which would wait for
+  // ever on a window that never comes or a size never taken: the wait below
+  // has a bound.
   if (!kit::testing::runProgram(
-          "xdotool", {"search", "--sync", "--name", "^" + desktop_->title() + "$", "windowsize",
-                      "--sync", "%1", std::to_string(width), std::to_string(height)})) {
+          "xdotool", {"search", "--name", "^" + desktop_->title() + "$", "windowsize", "%1",
+                      std::to_string(width), std::to_string(height)})) {
     throw WalkFailure("xdotool could not resize the X window named \"" + desktop_->title() +
                       "\" to " + size);
   }
