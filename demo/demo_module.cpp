@@ -1,7 +1,6 @@
 #include "demo/demo_module.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "Core/camera/camera_ui_view.h"
@@ -21,6 +20,7 @@
 #include "Core/ui/theme/text_styles.h"
 #include "Core/ui/theme/theme_environment.h"
 #include "demo/demo_permissions.h"
+#include "platform/text/case_mapping.h"
 #include "platform/ui/platform_view.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/state.h"
@@ -61,18 +61,18 @@ struct BodyText {
 };
 
 bool holdsIgnoringCase(std::string_view text, std::string_view query) {
-  const auto lower = [](unsigned char c) { return std::tolower(c); };
-  return std::ranges::search(text, query, {}, lower, lower).begin() != text.end() || query.empty();
+  return platform::lowercased(text).find(platform::lowercased(query)) != std::string::npos;
 }
 
 // The document's country: a searchable list; Continue once one is chosen.
 struct CountrySelection {
+  DemoTexts texts;
   std::function<void(std::string code)> onChosen;
 
   ui::View body() const {
     const auto query = ui::useState<std::string>("");
     const auto chosen = ui::useState<std::optional<std::string>>(std::nullopt);
-    const auto shown = countriesMatching(query.get());
+    const auto shown = countriesMatching(query.get(), texts);
     using Image = core::SelectionOption::ViewState::SelectionOptionImage;
     std::vector<core::SelectionOption::ViewState> rows;
     for (const auto& country : shown) {
@@ -82,14 +82,12 @@ struct CountrySelection {
                         false, std::nullopt, countryIdentifier(country.code));
     }
     std::vector<core::SelectionListState> sections;
-    if (!rows.empty()) sections.emplace_back("Countries", std::move(rows));
+    if (!rows.empty()) sections.emplace_back(texts("country.section"), std::move(rows));
     const auto pick = chosen.get();
     core::SelectionViewState state(
-        "Where was your document issued?", "Choose the country shown on your document.",
-        std::move(sections),
-        shown.empty() ? std::optional<std::string>("No country matches your search.")
-                      : std::nullopt,
-        core::PralixButtonState(true, "Continue", false, std::nullopt, pick.has_value(),
+        texts("country.title"), texts("country.subtitle"), std::move(sections),
+        shown.empty() ? std::optional<std::string>(texts("country.no_match")) : std::nullopt,
+        core::PralixButtonState(true, texts("continue"), false, std::nullopt, pick.has_value(),
                                 [onChosen = onChosen, pick] {
                                   if (pick) onChosen(*pick);
                                 }),
@@ -97,7 +95,8 @@ struct CountrySelection {
     return core::Selection(
         std::move(state), std::nullopt, false, false,
         [&] {
-          return ui::View(core::SearchBar("Search countries", query.binding(), "Clear search"))
+          return ui::View(core::SearchBar(texts("country.search"), query.binding(),
+                                          texts("country.clear")))
               .accessibilityIdentifier(kCountrySearchIdentifier);
         },
         [chosen, shown](int, int item) {
@@ -113,6 +112,7 @@ struct CountrySelection {
 struct CameraScreen {
   std::string title;
   std::string text;
+  std::string continueLabel;
   std::shared_ptr<core::CameraSessionProtocol> session;
   std::function<void(const std::shared_ptr<ui::FrameSource>&)> onFrames;
   std::function<void()> onContinue;
@@ -120,7 +120,7 @@ struct CameraScreen {
   ui::View body() const {
     const auto framesCame = ui::useState(false);
     std::vector<core::PralixButtonState> buttons = {core::PralixButtonState(
-        true, "Continue", false, std::nullopt, framesCame.get(), onContinue)};
+        true, continueLabel, false, std::nullopt, framesCame.get(), onContinue)};
     const auto watch = [framesCame,
                         onFrames = onFrames](const std::shared_ptr<ui::FrameSource>& frames) {
       if (onFrames) onFrames(frames);
@@ -143,16 +143,17 @@ struct CameraScreen {
 
 // The step's screens in turn: the country, then the camera behind its gate.
 struct DemoScreens {
+  DemoTexts texts;
   std::function<void(std::string code)> onCountryChosen;
   std::function<ui::View()> gatedCamera;
 
   ui::View body() const {
     const auto country = ui::useState(false);
     if (!country.get()) {
-      return CountrySelection{[country, onChosen = onCountryChosen](std::string code) {
-        onChosen(std::move(code));
-        country.set(true);
-      }};
+      return CountrySelection{texts, [country, onChosen = onCountryChosen](std::string code) {
+                                onChosen(std::move(code));
+                                country.set(true);
+                              }};
     }
     return gatedCamera();
   }
@@ -164,27 +165,24 @@ std::string countryIdentifier(std::string_view code) {
   return "country-" + std::string(code);
 }
 
-const std::vector<Country>& documentCountries() {
-  static const std::vector<Country> countries{
-      {"at", "Austria"}, {"be", "Belgium"},     {"fr", "France"}, {"de", "Germany"},
-      {"it", "Italy"},   {"nl", "Netherlands"}, {"es", "Spain"},  {"ch", "Switzerland"}};
+std::vector<Country> documentCountries(const DemoTexts& texts) {
+  std::vector<Country> countries;
+  for (const char* code : {"at", "be", "fr", "de", "it", "nl", "es", "ch"}) {
+    countries.push_back({code, texts(std::string("country.names.") + code)});
+  }
   return countries;
 }
 
-std::vector<Country> countriesMatching(std::string_view query) {
+std::vector<Country> countriesMatching(std::string_view query, const DemoTexts& texts) {
   std::vector<Country> found;
   std::ranges::copy_if(
-      documentCountries(), std::back_inserter(found),
+      documentCountries(texts), std::back_inserter(found),
       [query](const Country& country) { return holdsIgnoringCase(country.name, query); });
   return found;
 }
 
-std::string allSetBody(std::uint64_t framesSeen) {
-  if (framesSeen == 0) {
-    return "Your document's country is chosen, but no picture came from the camera. You can go on.";
-  }
-  return "Your document's country is chosen and your camera's picture came through. You can go "
-         "on.";
+std::string allSetBody(std::uint64_t framesSeen, const DemoTexts& texts) {
+  return texts(framesSeen == 0 ? "sheet.body_no_picture" : "sheet.body_picture");
 }
 
 DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera,
@@ -195,10 +193,17 @@ std::optional<std::string> DemoModule::chosenCountry() const {
   return chosenCountry_;
 }
 
+DemoTexts DemoModule::texts() const {
+  return DemoTexts([translations = moduleTranslations()](const std::string& key) {
+    return translations->getTranslation(key);
+  });
+}
+
 core::RootView DemoModule::rootView() {
   // Falls back to its own texts when the step names none.
-  std::string title = "Check your camera";
-  std::string body = "The picture below comes from your camera. Once it shows, you can continue.";
+  const DemoTexts texts = this->texts();
+  std::string title = texts("camera.title");
+  std::string body = texts("camera.body");
   try {
     if (auto given = configuration().title) title = *given;
     if (auto given = input().body) body = *given;
@@ -215,8 +220,12 @@ core::RootView DemoModule::rootView() {
   const core::WithPermissions gate{permissions_, analyticsTracker(),
                                    commonTranslations()->permissions()->primer()};
   const auto camera = camera_;
-  auto cameraScreen = [weak, title, body](std::shared_ptr<core::CameraSessionProtocol> session) {
-    return CameraScreen{title, body, std::move(session),
+  auto cameraScreen = [weak, title, body, continueLabel = texts("continue")](
+                          std::shared_ptr<core::CameraSessionProtocol> session) {
+    return CameraScreen{title,
+                        body,
+                        continueLabel,
+                        std::move(session),
                         [weak](const std::shared_ptr<ui::FrameSource>& frames) {
                           if (auto module = weak.lock()) module->previewFrames_ = frames;
                         },
@@ -226,7 +235,8 @@ core::RootView DemoModule::rootView() {
   };
   // The scaffold's background is opaque: the kit's loading screen stays
   // under a module's screen.
-  ui::View screen(DemoScreens{[weak](std::string code) {
+  ui::View screen(DemoScreens{texts,
+                              [weak](std::string code) {
                                 if (auto module = weak.lock())
                                   module->chosenCountry_ = std::move(code);
                               },
@@ -263,12 +273,13 @@ void DemoModule::presentAllSet() {
   sheetPresented_ = true;
   std::weak_ptr<DemoModule> weak = std::static_pointer_cast<DemoModule>(shared_from_this());
   const auto frames = previewFrames_.lock();
+  const DemoTexts texts = this->texts();
   const core::Status::ViewState state(
-      kAllSetTitle, allSetBody(frames ? frames->frameCount() : 0),
+      texts("sheet.title"), allSetBody(frames ? frames->frameCount() : 0, texts),
       core::PralixIcon::ViewState(core::PralixIcon::Style::neutral,
                                   core::PralixIcon::AnimatedCheckmark{}, std::nullopt),
       std::nullopt, std::nullopt,
-      core::PralixButtonState(true, "Done", false, std::nullopt, true,
+      core::PralixButtonState(true, texts("sheet.done"), false, std::nullopt, true,
                               [weak] {
                                 if (auto module = weak.lock()) module->closeAllSet();
                               }),

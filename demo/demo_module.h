@@ -27,6 +27,7 @@
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/sdk_capture_module.h"
 #include "demo/demo_permissions.h"
+#include "demo/demo_texts.h"
 #include "demo/synthetic_camera.h"
 #include "platform/coding/coding_fields.h"
 #include "platform/ui/frame_source.h"
@@ -39,22 +40,21 @@ inline constexpr const char* kDemoModuleName = "welcome";
 // The selection screen's search field; its rows are countryIdentifier(code).
 inline constexpr const char* kCountrySearchIdentifier = "country-search";
 inline constexpr const char* kCameraPreviewIdentifier = "camera-preview";
-// The title of the status screen in the bottom sheet.
-inline constexpr const char* kAllSetTitle = "All set";
-
 // What the status screen says of the camera, by the preview's frames so far.
-std::string allSetBody(std::uint64_t framesSeen);
+std::string allSetBody(std::uint64_t framesSeen, const DemoTexts& texts = DemoTexts());
 
 std::string countryIdentifier(std::string_view code);
 
 struct Country {
-  const char* code;
-  const char* name;
+  std::string code;
+  // In the displayed language.
+  std::string name;
 };
 // What the selection screen offers, in its order.
-const std::vector<Country>& documentCountries();
+std::vector<Country> documentCountries(const DemoTexts& texts = DemoTexts());
 // The countries whose name holds the query, ignoring case; all for an empty one.
-std::vector<Country> countriesMatching(std::string_view query);
+std::vector<Country> countriesMatching(std::string_view query,
+                                       const DemoTexts& texts = DemoTexts());
 
 struct DemoModuleConfiguration {
   std::optional<std::string> title;
@@ -91,6 +91,9 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   void finish();
   // The country chosen on the selection screen of the current step.
   std::optional<std::string> chosenCountry() const;
+  // The module's texts in the run's displayed language (English before the
+  // step's texts are loaded).
+  DemoTexts texts() const;
 
  private:
   // How the step ends: with its output or with an error.

@@ -1,9 +1,12 @@
 #include "demo/demo_walk.h"
 
+#include <algorithm>
+
 #include "Core/runtime/root_container_view_controller.h"
 #include "Core/ui/presentation/bottom_sheet_view_controller.h"
 #include "demo/demo_module.h"
 #include "demo/start_screen.h"
+#include "platform/graphics/hex_scan.h"
 
 namespace demo {
 
@@ -52,7 +55,14 @@ void walkDemoModule(ScreenWalker& walker, const ScreenShown& shown) {
   auto& hand = walker.hand();
   auto screen = walker.waitFor(kSelectionScreen);
   shown("selection");
-  hand.type(*screen.locate(kCountrySearchIdentifier), "ger");
+  // As a person searches: the start of the name shown, in any language.
+  const auto germany = screen.locate(countryIdentifier("de"));
+  if (!germany) throw WalkFailure("the country's selection offers no Germany");
+  const std::string name = germany->label();
+  const auto letters = platform::userPerceivedCharacters(name);
+  std::string query;
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, letters.size()); ++i) query += letters[i];
+  hand.type(*screen.locate(kCountrySearchIdentifier), query);
 
   screen = walker.waitFor(
       kSelectionScreen,
@@ -86,12 +96,25 @@ void walkDemoModule(ScreenWalker& walker, const ScreenShown& shown) {
   hand.press(*screen.locate(kContinueIdentifier));
 }
 
-void walkPages(ScreenWalker& walker, int count, const ScreenShown& shown) {
+const std::vector<WindowSize>& pageWindowSizes() {
+  static const std::vector<WindowSize> sizes{{360, 640}, {1280, 700}, {1200, 800}, {1920, 1080}};
+  return sizes;
+}
+
+void walkPages(ScreenWalker& walker, int count, const ScreenShown& shown,
+               const std::vector<WindowSize>& sizes) {
   std::weak_ptr<platform::ui::controllers::ViewController> previous;
   for (int number = 1; number <= count; ++number) {
     const std::string name = "page-" + std::to_string(number);
-    const auto screen = walker.waitForPage("hosted page " + std::to_string(number), previous);
+    const std::string page = "hosted page " + std::to_string(number);
+    auto screen = walker.waitForPage(page, previous);
     shown(name);
+    for (const auto& size : number == 1 ? sizes : std::vector<WindowSize>{}) {
+      const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+      walker.hand().resizeWindow(size.width, size.height);
+      screen = walker.waitForPage(page + " at " + at, {});
+      shown(name + "-" + at);
+    }
     walker.hand().pressOnPage(*screen.page, kPageContinueId);
     previous = screen.controller;
   }

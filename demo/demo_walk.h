@@ -27,11 +27,23 @@ std::vector<ScreenWalker::Screen> demoScreens();
 // and painted, before the walk acts on it.
 using ScreenShown = std::function<void(const std::string& name)>;
 
-// The module's screens, one after the other: "selection", "search",
-// "primer", "camera", "sheet". Ends once the sheet's button is pressed.
+// The module's screens, one after the other: "selection", "search" (the
+// first letters of Germany's name as shown), "primer", "camera", "sheet".
+// Ends once the sheet's button is pressed.
 void walkDemoModule(ScreenWalker& walker, const ScreenShown& shown);
 
+struct WindowSize {
+  int width;
+  int height;
+};
+// From a phone's to a desktop's, with wide and low ones between: a hosted
+// page keeps its Continue inside the window at each.
+const std::vector<WindowSize>& pageWindowSizes();
+
 // `count` hosted pages, each pressed on once it rendered: "page-1", ...
-void walkPages(ScreenWalker& walker, int count, const ScreenShown& shown);
+// The first is looked at in each of `sizes` before (the hand resizes the
+// window): "page-1-1280x700", ...
+void walkPages(ScreenWalker& walker, int count, const ScreenShown& shown,
+               const std::vector<WindowSize>& sizes = {});
 
 }  // namespace demo

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dispatch/main_queue.h"
 #include "platform/graphics/hex_scan.h"
 #include "platform/ui/render/bitmap.h"
+#include "tests/support/run_program.h"
 
 namespace demo {
 
@@ -20,6 +22,25 @@ void DesktopHand::type(const Located& field, std::string_view text) {
   // after the one before, so a field that loses it shows.
   for (std::string_view character : platform::userPerceivedCharacters(text)) {
     desktop_->typeText(character);
+  }
+}
+
+void DesktopHand::resizeWindow(int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const auto before = desktop_->window().bounds().size();
+  if (before == platform::ui::Size{static_cast<double>(width), static_cast<double>(height)}) return;
+  // The window of the title, then its size; no --sync, which would wait for
+  // ever on a window that never comes or a size never taken: the wait below
+  // has a bound.
+  if (!kit::testing::runProgram(
+          "xdotool", {"search", "--name", "^" + desktop_->title() + "$", "windowsize", "%1",
+                      std::to_string(width), std::to_string(height)})) {
+    throw WalkFailure("xdotool could not resize the X window named \"" + desktop_->title() +
+                      "\" to " + size);
+  }
+  if (!platform::MainQueue::runUntil([&] { return desktop_->window().bounds().size() != before; },
+                                     patience_)) {
+    throw WalkFailure("the window did not take the size " + size);
   }
 }
 

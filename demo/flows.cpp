@@ -11,9 +11,10 @@ const char* flowName(Flow flow) {
   return flow == Flow::classic ? "classic" : "workflow";
 }
 
-std::shared_ptr<const portica::SdkParameters> flowParameters(Flow flow, const std::string& token) {
+std::shared_ptr<const portica::SdkParameters> flowParameters(
+    Flow flow, const std::string& token, const portica::Configuration& configuration) {
   if (flow == Flow::workflow) {
-    return std::make_shared<portica::TalvenParameters>(token, portica::Configuration{});
+    return std::make_shared<portica::TalvenParameters>(token, configuration);
   }
   return std::make_shared<portica::ClassicParameters>(
       token,
@@ -22,7 +23,7 @@ std::shared_ptr<const portica::SdkParameters> flowParameters(Flow flow, const st
           std::make_shared<const portica::Document>(
               std::nullopt,
               portica::Document::DocumentOptions{portica::NFCPolicy::disabled, std::nullopt})},
-      portica::Configuration{});
+      configuration);
 }
 
 }  // namespace demo

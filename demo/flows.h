@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "public-api/configuration.h"
 #include "public-api/sdk_parameters.h"
 
 namespace demo {
@@ -16,6 +17,8 @@ enum class Flow { classic, workflow };
 // "classic" or "workflow".
 const char* flowName(Flow flow);
 
-std::shared_ptr<const portica::SdkParameters> flowParameters(Flow flow, const std::string& token);
+// `configuration` as an integrator gives it (a test's language).
+std::shared_ptr<const portica::SdkParameters> flowParameters(
+    Flow flow, const std::string& token, const portica::Configuration& configuration = {});
 
 }  // namespace demo

@@ -11,11 +11,14 @@
 // into DIR and acts on it through the window's input path (the start
 // screen; the country's selection, after a search; the camera's permission
 // primer; the camera screen; the status sheet; each hosted page's
-// Continue), and checks that no screen shows a translation key instead of
-// its text. It exits 0 once both flows reached onComplete with every text
-// in place; otherwise 1, naming the screen it expected and the one it found
-// (or the text). --close-mid-run closes the window on the first native
-// screen (the selection) instead: the run stops and the program ends.
+// Continue; the classic flow's page also at each of the window sizes the
+// walk knows), and checks that no screen shows a translation key instead of
+// its text or a text of the demo in English where the language has its
+// own, and that each page's Continue lies inside the window. It exits 0
+// once both flows reached onComplete with every text in place; otherwise 1,
+// naming the screen it expected and the one it found (or the text).
+// --close-mid-run closes the window on the first native screen (the
+// selection) instead: the run stops and the program ends.
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +47,9 @@ namespace {
 
 namespace controllers = platform::ui::controllers;
 using namespace std::chrono_literals;
+
+constexpr int kWindowWidth = 430;
+constexpr int kWindowHeight = 860;
 
 struct Options {
   std::string service;
@@ -95,7 +101,8 @@ class DemoApplication {
     camera_ = std::make_shared<demo::SyntheticCamera>();
     module_ = demo::registerDemoModule(camera_);
     desktop_ = platform::window::DesktopWindow::open(
-        window_, platform::window::WindowOptions{"Identity verification demo"});
+        window_,
+        platform::window::WindowOptions{"Identity verification demo", kWindowWidth, kWindowHeight});
     if (!options_.walk) return;
     std::filesystem::create_directories(options_.screenshots);
     try {
@@ -145,8 +152,11 @@ class DemoApplication {
   // The headless walk: both flows, one after the other, each screen waited
   // for until it shows at rest and painted before its screenshot.
   void walk() {
-    demo::DesktopHand hand(desktop_);
+    demo::DesktopHand hand(desktop_, options_.stepLimit);
     auto walkOptions = demo::desktopWalkOptions(desktop_, options_.stepLimit);
+    walkOptions.leftInEnglish = [module = module_](std::string_view text) {
+      return module->texts().leftInEnglish(text);
+    };
     walkOptions.interruption = [this, windowGone = walkOptions.interruption] {
       if (auto gone = windowGone(); !gone.empty()) return gone;
       if (!outcome_ || outcome_->complete) return std::string();
@@ -177,7 +187,12 @@ class DemoApplication {
         return;
       }
       demo::walkDemoModule(walker, shown);
-      demo::walkPages(walker, flow == demo::Flow::classic ? 1 : 2, shown);
+      // The sample document's page at each size a person may give the window.
+      if (flow == demo::Flow::classic) {
+        demo::walkPages(walker, 1, shown, demo::pageWindowSizes());
+      } else {
+        demo::walkPages(walker, 2, shown);
+      }
       walker.waitFor(
           demo::kStartScreen,
           [this, flow](const demo::ShownScreen& screen) {
@@ -188,6 +203,8 @@ class DemoApplication {
           "the run's outcome");
       shown("outcome");
       walker.forgetPassing();
+      // The next flow in the window's first size.
+      if (flow == demo::Flow::classic) hand.resizeWindow(kWindowWidth, kWindowHeight);
     }
     if (!walker.problems().empty()) {
       std::string list;

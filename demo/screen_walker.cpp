@@ -1,7 +1,9 @@
 #include "demo/screen_walker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <ranges>
 #include <sstream>
 
@@ -26,8 +28,9 @@ using ui::Point;
 namespace {
 
 // What the page's script answers once the page shows its Continue enabled
-// and has rendered two frames since it last became visible: where a point
-// inside its Continue is and the button's colour, then the page's text.
+// and has rendered two frames since it last became visible: "shown", then
+// as JSON the button's rectangle and colour, the viewport's size and the
+// page's text.
 constexpr const char* kPageRendered = R"((function () {
   if (window.walkerFrames === undefined) {
     window.walkerFrames = 0;
@@ -45,10 +48,38 @@ constexpr const char* kPageRendered = R"((function () {
   if (window.walkerShownAt === undefined) window.walkerShownAt = window.walkerFrames;
   if (window.walkerFrames - window.walkerShownAt < 2) return "waiting";
   const box = button.getBoundingClientRect();
-  const colour = getComputedStyle(button).backgroundColor.match(/\d+/g).slice(0, 3);
-  return ["shown", box.left + 12, box.top + box.height / 2].concat(colour).join(" ") + "\n" +
-         document.body.innerText;
+  return "shown " + JSON.stringify({
+    button: [box.left, box.top, box.width, box.height],
+    colour: getComputedStyle(button).backgroundColor.match(/\d+/g).slice(0, 3).map(Number),
+    viewport: [window.innerWidth, window.innerHeight],
+    text: document.body.innerText,
+  });
 })())";
+
+// What a page answered once it showed.
+struct PageAnswer {
+  ui::Rect button;
+  int colour[3] = {0, 0, 0};
+  ui::Size viewport;
+  std::string text;
+};
+
+std::optional<PageAnswer> pageAnswer(std::string_view json) {
+  const auto value = nlohmann::json::parse(json, nullptr, false);
+  try {
+    PageAnswer answer;
+    const auto& button = value.at("button");
+    answer.button = {button.at(0).get<double>(), button.at(1).get<double>(),
+                     button.at(2).get<double>(), button.at(3).get<double>()};
+    for (int i = 0; i < 3; ++i) answer.colour[i] = value.at("colour").at(i).get<int>();
+    answer.viewport = {value.at("viewport").at(0).get<double>(),
+                       value.at("viewport").at(1).get<double>()};
+    answer.text = value.at("text").get<std::string>();
+    return answer;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
 
 bool shown(const controllers::View& view) {
   for (const controllers::View* at = &view; at; at = at->superview().get()) {
@@ -98,6 +129,13 @@ bool Located::isSelected() const {
     if (element.node == node) return element.traits.contains(ui::AccessibilityTraits::isSelected());
   }
   return false;
+}
+
+std::string Located::label() const {
+  for (const auto& element : ui::Inspector(tree).readingOrder()) {
+    if (element.node == node) return element.label;
+  }
+  return {};
 }
 
 std::string Located::text() const {
@@ -234,6 +272,11 @@ void Hand::pressOnPage(core::WebViewController& page, std::string_view elementId
                           [](std::optional<core::UntypedValue>, std::exception_ptr) {});
 }
 
+void Hand::resizeWindow(int width, int height) {
+  throw WalkFailure("this walk cannot resize the window to " + std::to_string(width) + "x" +
+                    std::to_string(height));
+}
+
 void InspectorHand::press(const Located& control) {
   ui::WindowInspector(window_).tapAt(control.windowPoint);
 }
@@ -357,7 +400,7 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
     std::weak_ptr<controllers::ViewController> page;
     bool inFlight = false;
     int restSpell = 0;
-    std::optional<std::string> rendered;
+    std::optional<PageAnswer> rendered;
   };
   const auto asking = std::make_shared<Asking>();
   const auto wanted = [&](const ShownScreen& shown, bool atRest) {
@@ -370,7 +413,16 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
       ++asking->restSpell;
       asking->rendered.reset();
     }
-    if (asking->rendered) return true;
+    // An answer counts once the page lays out to its view's size: after a
+    // resize the engine takes the new size later than the window.
+    if (asking->rendered) {
+      const auto size = shown.page->pageView()->bounds().size();
+      if (std::abs(asking->rendered->viewport.width - size.width) <= 1 &&
+          std::abs(asking->rendered->viewport.height - size.height) <= 1) {
+        return true;
+      }
+      asking->rendered.reset();
+    }
     if (!asking->inFlight) {
       asking->inFlight = true;
       std::weak_ptr<controllers::ViewController> page = shown.controller;
@@ -384,46 +436,65 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
                 asking->page.lock() != page.lock()) {
               return;
             }
-            asking->rendered = answer->substr(6);
+            asking->rendered = pageAnswer(std::string_view(*answer).substr(6));
           });
     }
     return false;
   };
+  // Continue in the window, or where no person reaches it.
+  std::optional<ui::Rect> outside;
   // The engine hands its frames to the window later than the page renders
-  // them: the page counts as shown once the window shows its Continue.
+  // them: the page counts as shown once the window shows its Continue (at
+  // once when Continue lies outside the window: no frame would show it).
   const auto confirm = [&](const ShownScreen& shown) {
+    const auto& answer = *asking->rendered;
+    const auto button = shown.page->pageView()->convert(answer.button, nullptr);
+    const auto bounds = window_.bounds();
+    outside.reset();
+    if (button.minX() < 0 || button.minY() < 0 || button.maxX() > bounds.width ||
+        button.maxY() > bounds.height) {
+      outside = button;
+      return true;
+    }
     if (!options_.shownPixel) return true;
-    std::istringstream probe(*asking->rendered);
-    double x = 0;
-    double y = 0;
-    int colour[3] = {0, 0, 0};
-    probe >> x >> y >> colour[0] >> colour[1] >> colour[2];
-    const auto point = shown.page->pageView()->convert(Point{x, y}, nullptr);
+    const auto point =
+        shown.page->pageView()->convert(Point{answer.button.x + 12, answer.button.midY()}, nullptr);
     const auto pixel = options_.shownPixel(point);
     if (!pixel) return false;
     const int shownColour[3] = {pixel->red, pixel->green, pixel->blue};
     for (int i = 0; i < 3; ++i) {
-      if (std::abs(shownColour[i] - colour[i]) > 24) return false;
+      if (std::abs(shownColour[i] - answer.colour[i]) > 24) return false;
     }
     return true;
   };
   const auto screen = waitUntil(name + " shown in the window", wanted, confirm);
-  std::istringstream lines(asking->rendered->substr(asking->rendered->find('\n') + 1));
-  for (std::string line; std::getline(lines, line);) {
-    if (looksLikeTranslationKey(line)) noteText(name, trimmed(line));
+  if (outside) {
+    const auto bounds = window_.bounds();
+    std::ostringstream problem;
+    problem << name << context_ << " shows its Continue outside the window (at " << outside->x
+            << "," << outside->y << ", " << outside->width << "x" << outside->height << " in a "
+            << bounds.width << "x" << bounds.height << " window)";
+    note(problem.str());
   }
+  std::istringstream lines(asking->rendered->text);
+  for (std::string line; std::getline(lines, line);) checkText(name, line);
   return screen;
 }
 
 void ScreenWalker::checkTexts(const ShownScreen& screen, const std::string& name) {
-  for (const auto& text : screen.texts()) {
-    if (looksLikeTranslationKey(text)) noteText(name, trimmed(text));
+  for (const auto& text : screen.texts()) checkText(name, text);
+}
+
+void ScreenWalker::checkText(const std::string& name, std::string_view shown) {
+  const std::string text = trimmed(shown);
+  if (looksLikeTranslationKey(text)) {
+    note(name + context_ + " shows the translation key \"" + text + "\" instead of its text");
+  } else if (options_.leftInEnglish && options_.leftInEnglish(text)) {
+    note(name + context_ + " shows \"" + text + "\" in English");
   }
 }
 
-void ScreenWalker::noteText(const std::string& name, const std::string& text) {
-  const std::string problem =
-      name + context_ + " shows the translation key \"" + text + "\" instead of its text";
+void ScreenWalker::note(const std::string& problem) {
   if (std::ranges::find(problems_, problem) == problems_.end()) problems_.push_back(problem);
 }
 

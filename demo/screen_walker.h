@@ -40,6 +40,8 @@ struct Located {
   bool isEnabled() const;
   bool isSelected() const;
   std::string text() const;
+  // What a screen reader reads for it (a row's name).
+  std::string label() const;
 };
 
 // The topmost element of a hosted tree with the accessibility identifier
@@ -91,6 +93,9 @@ class Hand {
   // Presses the element of a hosted page with this id: by the page's script,
   // as the page's own automatic mode does.
   virtual void pressOnPage(core::WebViewController& page, std::string_view elementId);
+  // Resizes the window as a person does; returns once the window took its
+  // new size. Throws WalkFailure where it cannot (this hand cannot).
+  virtual void resizeWindow(int width, int height);
 };
 
 // Taps and types through the window's own input with the window inspector
@@ -129,6 +134,9 @@ class ScreenWalker {
     // What the window shows at a point, as its screenshot would; none where
     // it cannot be read (a page then counts as shown on its own word).
     std::function<std::optional<platform::ui::Pixel>(platform::ui::Point)> shownPixel;
+    // Whether a text shown is one of the walk's own left in English where
+    // the displayed language has its own; none: no such check.
+    std::function<bool(std::string_view text)> leftInEnglish = {};
   };
 
   // `screens` names what the walk may find, the most particular first.
@@ -147,8 +155,9 @@ class ScreenWalker {
   ShownScreen waitFor(const std::string& name) { return waitFor(name, {}, {}); }
 
   // Waits until a hosted page other than `previous` shows at rest, its
-  // Continue enabled, its own script saw it rendered while visible, and the
-  // window shows its Continue. Its texts are checked as well.
+  // Continue enabled, its own script saw it rendered at its view's size
+  // while visible, and the window shows its Continue. Its texts are checked
+  // as well, and a Continue outside the window is noted.
   ShownScreen waitForPage(const std::string& name,
                           const std::weak_ptr<platform::ui::controllers::ViewController>& previous);
 
@@ -159,8 +168,9 @@ class ScreenWalker {
   // Drops the actions of screens that did not show.
   void forgetPassing();
 
-  // Notes each text of the screen that is a translation key; the walk goes
-  // on. Each screen waited for or passed is checked.
+  // Notes each text of the screen that is a translation key, or left in
+  // English (Options::leftInEnglish); the walk goes on. Each screen waited
+  // for or passed is checked.
   void checkTexts(const ShownScreen& screen, const std::string& name);
   // "the primer of the classic flow shows the translation key \"...\"", ...
   const std::vector<std::string>& problems() const { return problems_; }
@@ -175,7 +185,8 @@ class ScreenWalker {
                         const std::function<bool(const ShownScreen&, bool atRest)>& wanted,
                         const std::function<bool(const ShownScreen&)>& confirm = {});
   bool named(const ShownScreen& screen, const std::string& name) const;
-  void noteText(const std::string& name, const std::string& text);
+  void checkText(const std::string& name, std::string_view text);
+  void note(const std::string& problem);
 
   platform::ui::controllers::Window& window_;
   Hand& hand_;

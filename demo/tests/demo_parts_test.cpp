@@ -1,23 +1,31 @@
 // The demo's own parts, headless: its native module opens a real classic run
-// against the demo service and the walker takes it to onComplete; the walker
-// sees the screen on top, waits for it to rest and be painted, names what it
-// expected and what it found, and notes translation keys on screen; Continue
-// on the camera screen waits for the preview's first frame; the start screen
-// starts the flows, shows the last outcome and starts its texts at one
-// margin.
+// against the demo service and the walker takes it to onComplete, in English
+// and in each language the service lists, with no text of the demo left in
+// English; the walker sees the screen on top, waits for it to rest and be
+// painted, names what it expected and what it found, and notes translation
+// keys and English texts on screen; Continue on the camera screen waits for
+// the preview's first frame; the start screen starts the flows, shows the
+// last outcome and starts its texts at one margin.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "Core/assembly/common_container.h"
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
+#include "Core/configuration/cdn_translation_provider.h"
+#include "Core/configuration/translation_data_fetching.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
+#include "demo/tests/engine/demo_kit.h"
+#include "platform/coding/json_decoder.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/http/url_session.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
@@ -28,6 +36,7 @@
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
 #include "public-api/classic_parameters.h"
+#include "tests/support/row_name.h"
 #include "tools/sandbox-service/demo_service.h"
 
 namespace demo {
@@ -112,6 +121,136 @@ bool showsText(controllers::Window& window, const std::string& text) {
     if (ui::textContent(*node) == text) return true;
   }
   return false;
+}
+
+struct LanguageRow {
+  std::string name;
+  // The integrator's choice; empty: the kit's default.
+  std::string language;
+  // What the selection's title and the sheet's button say.
+  std::string title;
+  std::string done;
+};
+
+// A classic run against the demo service as content host, in a language.
+class DemoModuleInALanguage : public ::testing::TestWithParam<LanguageRow>,
+                              protected testing::DemoKit {
+ protected:
+  void TearDown() override { stopKit(); }
+};
+
+TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
+  const auto& row = GetParam();
+  startService();
+  const auto flow = service.makeFlow("classic");
+  portica::Configuration configuration;
+  if (!row.language.empty())
+    configuration.localisation = portica::Localisation{row.language, {}, {}};
+  auto presenter = std::make_shared<controllers::ViewController>();
+  const auto window = windowShowing(presenter);
+  presenter->present(
+      container->startSDK(
+          std::make_shared<portica::ClassicParameters>(
+              flow->token, std::vector{core::start_up_testing::welcome()}, configuration),
+          recorded.callbacks()),
+      false);
+
+  InspectorHand hand(*window);
+  ScreenWalker::Options options{
+      kPatience,
+      {},
+      [&] { return recorded.received().empty() ? std::string() : "the run ended early"; },
+      {}};
+  options.leftInEnglish = [this](std::string_view text) {
+    return module->texts().leftInEnglish(text);
+  };
+  ScreenWalker walker(*window, hand, demoScreens(), options);
+  walker.setContext(" in " + row.name);
+  std::map<std::string, std::vector<std::string>> texts;
+  walkDemoModule(walker,
+                 [&](const std::string& name) { texts[name] = shownScreen(*window).texts(); });
+  EXPECT_EQ(walker.problems(), std::vector<std::string>{});
+  EXPECT_THAT(texts["selection"], ::testing::Contains(row.title));
+  EXPECT_THAT(texts["sheet"], ::testing::Contains(row.done));
+  EXPECT_EQ(module->chosenCountry(), "de") << "the search found Germany by its name shown";
+  ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
+  EXPECT_EQ(recorded.received(), std::vector<std::string>{"complete []"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DemoModuleInALanguage,
+    ::testing::Values(
+        LanguageRow{"English", "", "Where was your document issued?", "Done"},
+        LanguageRow{"German", "de", "Wo wurde Ihr Dokument ausgestellt?", "Fertig"},
+        LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?", "Terminé"},
+        LanguageRow{"CanadianFrench", "fr-CA", "Où votre document a-t-il été délivré?", "Terminé"}),
+    kit::testing::RowName());
+
+// The service's files against the demo's English table, read as the kit
+// reads them: a text the file lacks would show in English.
+TEST(DemoTexts, EachLanguageTheServiceListsHasATextForEachOfThem) {
+  sandbox::DemoService service;
+  service.start();
+  const auto session = std::make_shared<const platform::URLSession>();
+  const auto [index, response] =
+      session->data(*platform::URL::fromString(service.baseURL() + "/capture/i18n/index.json"));
+  ASSERT_EQ(response.statusCode, 200);
+  const auto languages = platform::JSONDecoder().decode<std::vector<std::string>>(index);
+  ASSERT_FALSE(languages.empty());
+  const core::CDNProviderFactory content(
+      nullptr, std::make_shared<core::URLSessionTranslationDataFetcher>(session),
+      service.baseURL());
+  for (const auto& language : languages) {
+    const auto file = content.create("welcome", core::CorvaneLocale(language));
+    file->initialise({});
+    for (const auto& text : demoTexts()) {
+      const auto found = file->getTranslation(std::string("welcome.demo.") + text.key);
+      EXPECT_TRUE(found && !found->empty()) << language << ": " << text.key;
+    }
+  }
+}
+
+TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
+  const std::map<std::string, std::string> german{
+      {"welcome.demo.country.title", "Wo wurde Ihr Dokument ausgestellt?"},
+      {"welcome.demo.country.names.at", "Österreich"},
+      {"welcome.demo.country.names.de", "Deutschland"},
+      {"welcome.demo.country.names.fr", "France"}};
+  const DemoTexts texts([&](const std::string& key) {
+    const auto found = german.find(key);
+    if (found != german.end()) return found->second;
+    // As the bundle's table answers a key it lacks.
+    std::string underscored = key;
+    std::ranges::replace(underscored, '.', '_');
+    return key.ends_with("done") ? underscored : key;
+  });
+  EXPECT_EQ(texts("country.title"), "Wo wurde Ihr Dokument ausgestellt?");
+  EXPECT_EQ(texts("sheet.done"), "Done") << "English where the language has no text";
+  EXPECT_EQ(texts("no.such.text"), "welcome.demo.no.such.text") << "a key unknown shows itself";
+  EXPECT_EQ(DemoTexts()("country.title"), "Where was your document issued?");
+
+  struct Row {
+    std::string text;
+    bool left;
+  };
+  for (const auto& row : std::vector<Row>{{"Where was your document issued?", true},
+                                          {"Germany", true},
+                                          {"Wo wurde Ihr Dokument ausgestellt?", false},
+                                          // The same in both.
+                                          {"France", false},
+                                          // No text of the language: English is right.
+                                          {"Done", false},
+                                          {"Checkout", false}}) {
+    EXPECT_EQ(texts.leftInEnglish(row.text), row.left) << row.text;
+  }
+  EXPECT_FALSE(DemoTexts().leftInEnglish("Where was your document issued?"));
+
+  std::vector<std::string> codes;
+  for (const auto& country : countriesMatching("ÖST", texts)) codes.push_back(country.code);
+  EXPECT_EQ(codes, std::vector<std::string>{"at"}) << "case ignored beyond ASCII";
+  codes.clear();
+  for (const auto& country : countriesMatching("deu", texts)) codes.push_back(country.code);
+  EXPECT_EQ(codes, std::vector<std::string>{"de"}) << "found by the name shown";
 }
 
 TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a system tool a test needs to make its fixtures (its arguments as
-// given, no shell) and tells whether it ran and exited with status 0.
+// Runs a system tool a test needs to make its fixtures, or the demo's walk
+// to act as a person does (its arguments as given, no shell), and tells
+// whether it ran and exited with status 0.
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -2,8 +2,11 @@
 // window, walked as scripts/demo walks them: the kit started as the demo
 // starts it, the native demo screens (country, primer, camera, sheet) and
 // the hosted pages each waited for at rest and painted, then pressed on
-// through the window; no screen shows a translation key, each flow reaches
-// onComplete and the service's record shows what it reached. With the
+// through the window; no screen shows a translation key or, in another
+// language, a text of the demo in English; the document page keeps its
+// Continue inside the window at each size the window is given through X;
+// each flow reaches onComplete and the service's record shows what it
+// reached. With the
 // camera refused, or none to open, each flow ends on the primer's answer
 // with the camera's error.
 
@@ -38,6 +41,10 @@ struct FlowRow {
   Flow flow;
   std::vector<std::string> reached;
   int pages;
+  // The integrator's language; empty: the kit's default.
+  std::string language = {};
+  // The window's sizes at which the first page is looked at.
+  std::vector<WindowSize> sizes = {};
 };
 
 // The service, the kit and the demo's module, with a desktop window.
@@ -62,11 +69,14 @@ class DemoInWindow : public ::testing::Test, protected testing::DemoKit {
   std::shared_ptr<platform::window::DesktopWindow> desktop;
 
   // Starts the flow as the demo does.
-  void startFlow(Flow flow) {
+  void startFlow(Flow flow, const std::string& language = {}) {
     const auto made = service.makeFlow(flowName(flow));
     ASSERT_TRUE(made.has_value());
-    presenter->present(container->startSDK(flowParameters(flow, made->token), recorded.callbacks()),
-                       false);
+    portica::Configuration configuration;
+    if (!language.empty()) configuration.localisation = portica::Localisation{language, {}, {}};
+    presenter->present(
+        container->startSDK(flowParameters(flow, made->token, configuration), recorded.callbacks()),
+        false);
   }
 
   // Walks through the window until the run ends.
@@ -77,6 +87,9 @@ class DemoInWindow : public ::testing::Test, protected testing::DemoKit {
       return recorded.received().empty() ? std::string()
                                          : "the run ended (" + recorded.received().front() + ")";
     };
+    options.leftInEnglish = [this](std::string_view text) {
+      return module->texts().leftInEnglish(text);
+    };
     return options;
   }
 };
@@ -85,16 +98,22 @@ class DemoFlows : public DemoInWindow, public ::testing::WithParamInterface<Flow
 
 TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   const auto& row = GetParam();
-  startFlow(row.flow);
+  startFlow(row.flow, row.language);
 
-  DesktopHand hand(desktop);
+  DesktopHand hand(desktop, kPatience);
   ScreenWalker walker(*window, hand, demoScreens(), walkOptions());
   std::vector<std::string> screens;
   const auto shown = [&](const std::string& name) { screens.push_back(name); };
   walkDemoModule(walker, shown);
-  walkPages(walker, row.pages, shown);
+  walkPages(walker, row.pages, shown, row.sizes);
   std::vector<std::string> expected{"selection", "search", "primer", "camera", "sheet"};
-  for (int page = 1; page <= row.pages; ++page) expected.push_back("page-" + std::to_string(page));
+  for (int page = 1; page <= row.pages; ++page) {
+    expected.push_back("page-" + std::to_string(page));
+    for (const auto& size : page == 1 ? row.sizes : std::vector<WindowSize>{}) {
+      expected.push_back("page-1-" + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+    }
+  }
   EXPECT_EQ(screens, expected);
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
 
@@ -125,20 +144,23 @@ TEST_P(DemoFlows, ReachOnCompleteWithTheNativeScreenAndThePages) {
   }
 }
 
+const std::vector<std::string> kWorkflowReached{
+    "configuration",       "run polled",        "page document",
+    "media document",      "finished document", "task document completed",
+    "page facePhoto",      "media facePhoto",   "finished facePhoto",
+    "task face completed", "run finished"};
+
 INSTANTIATE_TEST_SUITE_P(Flows, DemoFlows,
                          ::testing::Values(FlowRow{"Classic",
                                                    Flow::classic,
                                                    {"configuration", "page document",
                                                     "media document", "finished document"},
-                                                   1},
-                                           FlowRow{"Workflow",
-                                                   Flow::workflow,
-                                                   {"configuration", "run polled", "page document",
-                                                    "media document", "finished document",
-                                                    "task document completed", "page facePhoto",
-                                                    "media facePhoto", "finished facePhoto",
-                                                    "task face completed", "run finished"},
-                                                   2}),
+                                                   1,
+                                                   "",
+                                                   pageWindowSizes()},
+                                           FlowRow{"Workflow", Flow::workflow, kWorkflowReached, 2},
+                                           FlowRow{"WorkflowInCanadianFrench", Flow::workflow,
+                                                   kWorkflowReached, 2, "fr-CA"}),
                          kit::testing::RowName());
 
 struct CameraRow {

@@ -1,0 +1,42 @@
+#pragma once
+// The demo's own texts, its hosted pages' included. English is here; the
+// other languages are in the content host's file of the module the demo
+// runs as ("welcome"), read through the kit's translations as the kit's own
+// texts are. A text the displayed language lacks shows in English, never
+// as its key.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace demo {
+
+struct DemoText {
+  // Without the "welcome.demo." its file nests it under.
+  const char* key;
+  const char* english;
+};
+
+// Every text of the demo, in the order of the screens.
+const std::vector<DemoText>& demoTexts();
+
+class DemoTexts {
+ public:
+  // The displayed language's text of a whole key, or the key itself (as is,
+  // or with "_" for ".") when it has none, as the kit's translations answer.
+  // None: English.
+  using Translate = std::function<std::string(const std::string& key)>;
+  explicit DemoTexts(Translate translate = {}) : translate_(std::move(translate)) {}
+
+  // The text of a key ("country.title") in the displayed language.
+  std::string operator()(std::string_view key) const;
+  // Whether `text` is the English of one of the demo's texts that the
+  // displayed language says otherwise: left untranslated on screen.
+  bool leftInEnglish(std::string_view text) const;
+
+ private:
+  Translate translate_;
+};
+
+}  // namespace demo
