@@ -516,6 +516,15 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
        1,
        0700,
        {}},
+      {"a folder others may write to, which is not tightened",
+       [&] {
+         return ::mkdir(cacheFolder().c_str(), 0777) == 0 &&
+                ::chmod(cacheFolder().c_str(), 0777) == 0;
+       },
+       kRuns, 0777,
+       std::vector<std::string>(kRuns,
+                                "warning Remote fonts are not cached: others may write to "
+                                "the folder; they are downloaded every time")},
       {"a folder of another user",
        [&] {
          return ::mkdir(cacheFolder().c_str(), 0700) == 0 &&
