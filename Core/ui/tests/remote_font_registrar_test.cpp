@@ -335,9 +335,9 @@ TEST_F(RemoteFontRegistrarTest, ASilentDrippingOrOversizedServerEndsInAWarning) 
   EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
 }
 
-// A first source that stalls, before its answer or in the middle of its
-// body, gives way to a good second one inside the call's time limit: the
-// kit's own session and timer, as the start-up uses them.
+// A first source that stalls, sending no answer or dripping its body a byte
+// at a time far apart, gives way to a good second one inside the call's
+// time limit: the kit's own session and timer, as the start-up uses them.
 TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLimit) {
   const auto font = uniqueFont();
   service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
