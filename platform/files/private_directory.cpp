@@ -45,7 +45,7 @@ bool isPrivate(const struct stat& status) {
 }  // namespace
 
 std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::path& path,
-                                                       bool create) {
+                                                       bool create, std::string* refusal) {
   if (create) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
@@ -58,12 +58,26 @@ std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::pa
   // Checked on what was opened, so that nothing swapped in after the check
   // is used.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !isPrivate(status)) return std::nullopt;
+  if (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+  const auto refuse = [&](const char* why) {
+    if (refusal != nullptr) *refusal = why;
+    return std::nullopt;
+  };
+  if (status.st_uid != ::geteuid()) return refuse("the folder belongs to another user");
+  // Others may have put files in a folder they could write to; making it
+  // private now would not make those ours.
+  if ((status.st_mode & 022) != 0) return refuse("others may write to the folder");
+  // Earlier versions made the folder under the user's umask: readable by
+  // others, but holding only what this user wrote.
+  if (!isPrivate(status) && (::fchmod(descriptor, status.st_mode & S_IRWXU) != 0 ||
+                             ::fstat(descriptor, &status) != 0 || !isPrivate(status))) {
+    return refuse("the folder could not be made private");
+  }
   return PrivateDirectory(path, std::move(opened));
 }
 
 std::optional<PrivateDirectory> PrivateDirectory::openKept(const std::filesystem::path& path,
-                                                           bool create) {
+                                                           bool create, std::string* refusal) {
   static std::mutex mutex;
   static std::map<std::pair<std::filesystem::path, bool>, std::shared_ptr<const Descriptor>> kept;
   std::lock_guard lock(mutex);
@@ -79,7 +93,7 @@ std::optional<PrivateDirectory> PrivateDirectory::openKept(const std::filesystem
       return PrivateDirectory(path, descriptor);
     }
   }
-  auto directory = open(path, create);
+  auto directory = open(path, create, refusal);
   descriptor = directory ? directory->descriptor_ : nullptr;
   return directory;
 }

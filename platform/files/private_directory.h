@@ -20,16 +20,20 @@ namespace platform {
 class PrivateDirectory {
  public:
   // The folder at `path`; when `create` and it is missing, it is made first
-  // (mode 0700; missing parents as usual). Nothing when it cannot be opened
-  // or is not private as above: a folder someone else made or may enter is
-  // not used.
-  static std::optional<PrivateDirectory> open(const std::filesystem::path& path, bool create);
+  // (mode 0700; missing parents as usual). A folder of this user that others
+  // may only read or enter (what a umask of 022 makes) is made private
+  // through the opened descriptor and checked again. Nothing when it cannot
+  // be opened or is not private as above: a folder someone else made or may
+  // write to is not used, and `refusal`, when given, is set to why.
+  static std::optional<PrivateDirectory> open(const std::filesystem::path& path, bool create,
+                                              std::string* refusal = nullptr);
 
   // As `open`, but the folder stays open for the process: later calls for
   // the same path take it again while the path still leads to it and it is
   // still private (one status of each), and open it anew otherwise. Saves
   // the checks and a descriptor per call for a folder used again and again.
-  static std::optional<PrivateDirectory> openKept(const std::filesystem::path& path, bool create);
+  static std::optional<PrivateDirectory> openKept(const std::filesystem::path& path, bool create,
+                                                  std::string* refusal = nullptr);
 
   // The whole of the regular file `name` in the folder when it holds at most
   // `maximumSize` bytes. Nothing for a missing or larger file, a link, a

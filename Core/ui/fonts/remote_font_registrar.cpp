@@ -79,14 +79,15 @@ RemoteFontRegistrar::Timer RemoteFontRegistrar::defaultTimer() {
   };
 }
 
-std::optional<platform::PrivateDirectory> RemoteFontRegistrar::cacheDirectory() const {
+std::optional<platform::PrivateDirectory> RemoteFontRegistrar::cacheDirectory(
+    std::string* refusal) const {
   // Kept open: a registered font's path names the folder by its descriptor,
   // so a folder opened anew for every run would hold one more for good.
   if (fileManager_ && fileManager_->cachesDirectory()) {
     return platform::PrivateDirectory::openKept(
-        *fileManager_->cachesDirectory() / "corvane_remote_fonts", true);
+        *fileManager_->cachesDirectory() / "corvane_remote_fonts", true, refusal);
   }
-  return platform::PrivateDirectory::openKept(fallbackCacheDirectory_, false);
+  return platform::PrivateDirectory::openKept(fallbackCacheDirectory_, false, refusal);
 }
 
 std::filesystem::path RemoteFontRegistrar::cacheFile(const std::string& address,
@@ -115,9 +116,18 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
     ended.request_stop();
   });
 
+  // One look at the cache for all the sources. A folder there that is not
+  // ours to use is named once, so that a font fetched every run has a cause.
+  std::string refusal;
+  const auto directory = cacheDirectory(&refusal);
+  if (!refusal.empty()) {
+    logger_->warning([&] {
+      return "Remote fonts are not cached: " + refusal + "; they are downloaded every time";
+    });
+  }
   for (const auto& source : font.source) {
     if (ended.stop_requested()) break;
-    auto outcome = fontFromSource(font, source, ended.get_token());
+    auto outcome = fontFromSource(font, source, directory, ended.get_token());
     if (outcome.warning) logger_->warning([&] { return *outcome.warning; });
     if (outcome.font) return {std::move(*outcome.font)};
   }
@@ -133,12 +143,11 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
 
 RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
     const portica::SdkFont& font, const portica::FontSource& source,
-    std::stop_token stopToken) const {
+    const std::optional<platform::PrivateDirectory>& directory, std::stop_token stopToken) const {
   const auto* remote = std::get_if<portica::ResourceLocation::Remote>(&source.location.value);
   if (remote == nullptr) return {};
   const auto url = platform::URL::fromString(remote->uri);
   if (!url) return {};
-  const auto directory = cacheDirectory();
   const auto file = cacheFileName(remote->uri, source.fontFormat);
 
   if (directory) {

@@ -59,6 +59,8 @@ class RemoteFontRegistrar {
   // when it has none), with the declared sources. Failures of a source are
   // logged as warnings and move on to the next; the time limit ends the call
   // with what it has (a warning when nothing), a stop request with nothing.
+  // A folder at the cache's place that is not ours to use gets one warning
+  // per call.
   // Never throws. Registration and the name check run on the main queue:
   // call it off the main thread while the main loop runs, or on the main
   // thread.
@@ -92,8 +94,11 @@ class RemoteFontRegistrar {
     std::optional<portica::SdkFont> font;
     std::optional<std::string> warning = {};
   };
-  std::optional<platform::PrivateDirectory> cacheDirectory() const;
+  // `refusal`, when given, is set to why a folder at the cache's place is
+  // not used.
+  std::optional<platform::PrivateDirectory> cacheDirectory(std::string* refusal = nullptr) const;
   SourceOutcome fontFromSource(const portica::SdkFont& font, const portica::FontSource& source,
+                               const std::optional<platform::PrivateDirectory>& directory,
                                std::stop_token stopToken) const;
   // Runs the registration on the main queue; the font when its name
   // resolves afterwards.

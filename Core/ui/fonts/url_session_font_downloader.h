@@ -15,11 +15,12 @@ namespace core {
 class URLSessionFontDownloader final : public FontDownloading {
  public:
   // http and https only (the session refuses other schemes before it
-  // connects); no byte for 30 s or 60 s in all ends a download; a body past
-  // 16 MB ends it too.
+  // connects); no byte for 3 s (connecting included) or 60 s in all ends a
+  // download; a body past 16 MB ends it too. A source that stalls thus gives
+  // way to the next one well inside the registrar's time limit.
   static platform::URLSessionConfiguration defaultConfiguration() {
     auto configuration = platform::URLSessionConfiguration::ephemeral();
-    configuration.timeoutIntervalForRequest = std::chrono::seconds(30);
+    configuration.timeoutIntervalForRequest = std::chrono::seconds(3);
     configuration.timeoutIntervalForResource = std::chrono::seconds(60);
     configuration.maximumResponseBodySize = 16 * 1024 * 1024;
     return configuration;

@@ -4,6 +4,7 @@
 #include "Core/ui/fonts/remote_font_registrar.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -334,6 +335,40 @@ TEST_F(RemoteFontRegistrarTest, ASilentDrippingOrOversizedServerEndsInAWarning) 
   EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
 }
 
+// A first source that stalls, sending no answer or dripping its body a byte
+// at a time far apart, gives way to a good second one inside the call's
+// time limit: the kit's own session and timer, as the start-up uses them.
+TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLimit) {
+  const auto font = uniqueFont();
+  service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
+  // Far longer than a source may send nothing, and longer than the limit.
+  sandbox::ScriptedResponse silent = fontAnswer(font.bytes);
+  silent.delay = 30s;
+  sandbox::ScriptedResponse dripping = fontAnswer(font.bytes);
+  dripping.dripInterval = 20s;
+  dripping.dripSize = 1;
+  service.script("GET", "/fonts/silent.ttf", {silent});
+  service.script("GET", "/fonts/dripping.ttf", {dripping});
+  ASSERT_GT(20s, RemoteFontRegistrar::kTimeLimit);
+
+  for (const std::string path : {"/fonts/silent.ttf", "/fonts/dripping.ttf"}) {
+    logger = std::make_shared<testing::RecordingLogger>();
+    std::filesystem::remove_all(cacheFolder());
+    service.clearRequests();
+    const SdkFont declared{"Brand", {remote(path), remote("/fonts/good.ttf")}};
+
+    const auto registered = registrar().downloadAndRegister({declared}, {});
+
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}))
+        << path;
+    EXPECT_EQ(service.requests("/fonts/good.ttf").size(), 1u) << path;
+    const auto logged = warnings();
+    ASSERT_EQ(logged.size(), 1u) << path << ": " << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged.front().rfind("warning Failed to download remote font 'Brand': ", 0), 0u)
+        << path << ": " << logged.front();
+  }
+}
+
 TEST_F(RemoteFontRegistrarTest, TheFontsOwnNameDecidesWhatIsReported) {
   // Without a PostScript name the declared name stands, and only counts
   // when a font of that name resolves once registered.
@@ -356,7 +391,8 @@ TEST_F(RemoteFontRegistrarTest, TheFontsOwnNameDecidesWhatIsReported) {
 
 // A cache folder that another user made or may write to is not used: what
 // it holds is never registered, nothing is written to it, and the font is
-// downloaded and registered without the cache.
+// downloaded and registered without the cache; a folder that is there but
+// not ours to use is named in one warning.
 TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) {
   const auto planted = uniqueFont();
   const std::string path = "/fonts/brand.ttf";
@@ -370,37 +406,50 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
   };
   kit::testing::TemporaryDirectory elsewhere;
 
+  const std::string othersWrite =
+      "warning Remote fonts are not cached: others may write to the folder; they are downloaded "
+      "every time";
+  const std::string anotherUser =
+      "warning Remote fonts are not cached: the folder belongs to another user; they are "
+      "downloaded every time";
+
   struct Case {
     const char* what;
     std::function<bool()> make;  // false: the case cannot be made here
+    std::vector<std::string> warnings;
   };
   const Case cases[] = {
       {"a folder anyone may write to",
        [&] {
          plantIn(cacheFolder(), 0777);
          return true;
-       }},
-      {"a folder others may read",
+       },
+       {othersWrite}},
+      {"a folder its group may write to",
        [&] {
-         plantIn(cacheFolder(), 0755);
+         plantIn(cacheFolder(), 0770);
          return true;
-       }},
+       },
+       {othersWrite}},
       {"a link to a private folder",
        [&] {
          plantIn(elsewhere.path() / "fonts", 0700);
          std::filesystem::create_directory_symlink(elsewhere.path() / "fonts", cacheFolder());
          return true;
-       }},
+       },
+       {}},
       {"a folder of another user",
        [&] {
          plantIn(cacheFolder(), 0700);
          return ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
-       }},
+       },
+       {anotherUser}},
       {"a file in place of the folder",
        [&] {
          kit::testing::writeFontFile(cacheFolder(), {1, 2, 3});
          return true;
-       }},
+       },
+       {}},
   };
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
@@ -415,7 +464,7 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
     EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, {remote(path)}}}))
         << test.what;
     EXPECT_FALSE(platform::ui::fontNameExists(planted.postScriptName)) << test.what;
-    EXPECT_TRUE(warnings().empty()) << test.what << ": " << ::testing::PrintToString(warnings());
+    EXPECT_EQ(warnings(), test.warnings) << test.what;
     if (std::filesystem::is_directory(cacheFolder())) {
       EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName})
           << test.what << ": nothing written";
@@ -425,6 +474,96 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
   std::filesystem::remove_all(cacheFolder());
   EXPECT_EQ(registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {}).size(), 1u);
   EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName});
+}
+
+// Runs back to back against a cache folder an earlier version made under
+// the usual umask, or one the kit may not use: the font is fetched once
+// when the folder can be made private, and however often it is fetched it
+// is registered once, so the process holds no more descriptors and
+// fontconfig no more fonts run after run. Each run is the whole call the
+// start-up makes, with a registrar of its own.
+TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnceAndHoldNoMore) {
+  // The loopback service's connections come and go with each download, on
+  // its own threads; only what the process keeps is counted.
+  const auto keptDescriptors = [&] {
+    long count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ignored;
+      count +=
+          std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) != 0;
+    }
+    return count - 1;  // the listing's own
+  };
+  const auto applicationFonts = [] {
+    const FcFontSet* application = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    return application != nullptr ? application->nfont : 0;
+  };
+  constexpr int kRuns = 300;
+
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false: the case cannot be made here
+    std::size_t downloads;
+    mode_t mode;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"a folder others may read, as a umask of 022 made it",
+       [&] {
+         return ::mkdir(cacheFolder().c_str(), 0755) == 0 &&
+                ::chmod(cacheFolder().c_str(), 0755) == 0;
+       },
+       1,
+       0700,
+       {}},
+      {"a folder others may write to, which is not tightened",
+       [&] {
+         return ::mkdir(cacheFolder().c_str(), 0777) == 0 &&
+                ::chmod(cacheFolder().c_str(), 0777) == 0;
+       },
+       kRuns, 0777,
+       std::vector<std::string>(kRuns,
+                                "warning Remote fonts are not cached: others may write to "
+                                "the folder; they are downloaded every time")},
+      {"a folder of another user",
+       [&] {
+         return ::mkdir(cacheFolder().c_str(), 0700) == 0 &&
+                ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+       },
+       kRuns, 0700,
+       std::vector<std::string>(kRuns,
+                                "warning Remote fonts are not cached: the folder belongs "
+                                "to another user; they are downloaded every time")},
+  };
+  for (const auto& test : cases) {
+    std::filesystem::remove_all(cacheFolder());
+    if (!test.make()) continue;
+    const auto font = uniqueFont();
+    const std::string path = "/fonts/runs.ttf";
+    service.script("GET", path, {fontAnswer(font.bytes)});
+    service.clearRequests();
+    logger = std::make_shared<testing::RecordingLogger>();
+    const SdkFont declared{"Brand", {remote(path)}};
+    const std::vector<SdkFont> expected{SdkFont{font.postScriptName, declared.source}};
+    const auto fontsBefore = applicationFonts();
+    ASSERT_EQ(registrar().downloadAndRegister({declared}, {}), expected) << test.what;
+    const auto fonts = applicationFonts();
+    const auto open = keptDescriptors();
+
+    for (int run = 1; run < kRuns; ++run) {
+      ASSERT_EQ(registrar().downloadAndRegister({declared}, {}), expected)
+          << test.what << ": run " << run;
+    }
+
+    EXPECT_EQ(service.requests(path).size(), test.downloads) << test.what;
+    EXPECT_EQ(fonts, fontsBefore + 1) << test.what;
+    EXPECT_EQ(applicationFonts(), fonts) << test.what;
+    EXPECT_LE(keptDescriptors(), open) << test.what;
+    EXPECT_EQ(warnings(), test.warnings) << test.what;
+    struct stat status {};
+    ASSERT_EQ(::stat(cacheFolder().c_str(), &status), 0) << test.what;
+    EXPECT_EQ(status.st_mode & 07777, test.mode) << test.what;
+  }
 }
 
 // What stands in the cache in place of a font file is passed over without

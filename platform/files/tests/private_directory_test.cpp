@@ -40,7 +40,7 @@ class PrivateDirectoryTest : public ::testing::Test {
   kit::testing::TemporaryDirectory parent;
 };
 
-TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayEnterIsOpened) {
+TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpened) {
   const auto mine = folderWithMode("mine", 0700);
   fs::create_symlink(mine, parent.path() / "link");
   writeText(parent.path() / "file", "x");
@@ -48,25 +48,44 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayEnterIsOpened)
   // Only root may give a folder away; elsewhere that case is not made.
   const bool givenAway = ::chown(othersOwn.c_str(), 65534, 65534) == 0;
 
+  // A folder that is opened is private afterwards; one that is refused keeps
+  // its mode, and says why when it is there but not ours to use.
   const struct {
     const char* what;
     fs::path path;
     bool opened;
+    std::string refusal;
   } cases[] = {
-      {"a folder only its owner may enter", mine, true},
-      {"a folder others may read", folderWithMode("readable", 0755), false},
-      {"a folder anyone may write to", folderWithMode("open", 0777), false},
-      {"a folder its group may write to", folderWithMode("group", 0770), false},
-      {"a link to a private folder", parent.path() / "link", false},
-      {"a file", parent.path() / "file", false},
-      {"nothing", parent.path() / "missing", false},
-      {"a folder of another user", givenAway ? othersOwn : parent.path() / "missing", false},
+      {"a folder only its owner may enter", mine, true, ""},
+      {"a folder others may read, as a umask of 022 makes it", folderWithMode("readable", 0755),
+       true, ""},
+      {"a folder only its group may enter", folderWithMode("group-enter", 0710), true, ""},
+      {"a folder anyone may write to", folderWithMode("open", 0777), false,
+       "others may write to the folder"},
+      {"a folder its group may write to", folderWithMode("group", 0770), false,
+       "others may write to the folder"},
+      {"a link to a private folder", parent.path() / "link", false, ""},
+      {"a file", parent.path() / "file", false, ""},
+      {"nothing", parent.path() / "missing", false, ""},
+      {"a folder of another user", givenAway ? othersOwn : parent.path() / "missing", false,
+       givenAway ? "the folder belongs to another user" : ""},
   };
   for (const auto& test : cases) {
-    const auto directory = PrivateDirectory::open(test.path, false);
+    struct stat before {};
+    ::lstat(test.path.c_str(), &before);
+    std::string refusal;
+
+    const auto directory = PrivateDirectory::open(test.path, false, &refusal);
+
     EXPECT_EQ(directory.has_value(), test.opened) << test.what;
+    EXPECT_EQ(refusal, test.refusal) << test.what;
+    struct stat after {};
+    ::lstat(test.path.c_str(), &after);
     if (directory) {
       EXPECT_EQ(directory->path(), test.path) << test.what;
+      EXPECT_EQ(after.st_mode & 07777, 0700u) << test.what;
+    } else {
+      EXPECT_EQ(after.st_mode, before.st_mode) << test.what;
     }
   }
 }
@@ -169,6 +188,8 @@ TEST_F(PrivateDirectoryTest, AKeptFolderIsTakenAgainOnlyWhileItIsStillPrivateAtI
   } cases[] = {
       {"nothing changed", [](const fs::path&) {}, true, true},
       {"made readable by others", [](const fs::path& folder) { ::chmod(folder.c_str(), 0755); },
+       false, true},
+      {"made writable by others", [](const fs::path& folder) { ::chmod(folder.c_str(), 0775); },
        false, false},
       {"moved away",
        [](const fs::path& folder) { fs::rename(folder, folder.parent_path() / "moved"); }, false,

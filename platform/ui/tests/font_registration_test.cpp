@@ -305,6 +305,78 @@ TEST_F(FontRegistrationTest, AFontHeldInMemoryIsRegisteredAndStaysDrawable) {
             measurer.measure("MMMM", style, std::nullopt).width);
 }
 
+// Every run that fetches a font registers it again: the same bytes, from
+// memory or from a file, are added once, and hold no further descriptor.
+TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile) {
+  const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
+  const auto applicationFonts = [] {
+    const FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+    return application != nullptr ? application->nfont : 0;
+  };
+  const auto descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  int made = 0;
+  const auto register_ = [&](const std::vector<std::uint8_t>& bytes, bool fromFile) {
+    if (!fromFile) return registerApplicationFont(bytes);
+    const auto file = folder.path() / ("copy-" + std::to_string(++made) + ".ttf");
+    writeFontFile(file, bytes);
+    return registerApplicationFont(file);
+  };
+  const struct {
+    const char* what;
+    bool firstFromFile, thenFromFile;
+  } cases[] = {
+      {"from memory, then from memory", false, false},
+      {"from memory, then from a file", false, true},
+      {"from a file, then from memory", true, false},
+      {"from a file, then from another file", true, true},
+  };
+  char letter = 'A';
+  for (const auto& test : cases) {
+    const std::string family = std::string("Kit Twice Mono ") + letter;
+    const auto font = renamedFont(small, family, std::string("KitTwiceMono-") + letter++);
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(register_(font, test.firstFromFile)))
+        << test.what;
+    const auto fonts = applicationFonts();
+    const auto open = descriptors();
+    const auto generation = internal::fontGeneration();
+
+    for (int run = 0; run < 3; ++run) {
+      const auto again = register_(font, test.thenFromFile);
+      const auto* registered = std::get_if<RegisteredFont>(&again);
+      ASSERT_NE(registered, nullptr) << test.what;
+      EXPECT_EQ(registered->families, std::vector<std::string>{family}) << test.what;
+    }
+
+    EXPECT_EQ(applicationFonts(), fonts) << test.what;
+    EXPECT_EQ(descriptors(), open) << test.what;
+    EXPECT_EQ(internal::fontGeneration(), generation) << test.what << ": nothing to reload";
+    EXPECT_TRUE(fontNameExists(family)) << test.what;
+  }
+  // Other bytes of the same size, registered before from memory and from a
+  // file, are another font.
+  const auto sized = [&](char which) {
+    return renamedFont(small, std::string("Kit Sized Mono ") + which,
+                       std::string("KitSizedMono-") + which);
+  };
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(register_(sized('A'), false)));
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(register_(sized('B'), true)));
+  for (const auto& [which, fromFile] : {std::pair{'C', false}, std::pair{'D', true}}) {
+    const auto font = sized(which);
+    ASSERT_EQ(font.size(), sized('A').size());
+    const auto fonts = applicationFonts();
+
+    const auto result = register_(font, fromFile);
+
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(result)) << which;
+    EXPECT_EQ(std::get<RegisteredFont>(result).families,
+              std::vector<std::string>{std::string("Kit Sized Mono ") + which});
+    EXPECT_EQ(applicationFonts(), fonts + 1) << which;
+  }
+}
+
 TEST_F(FontRegistrationTest, AWoff2FontIsRegisteredAsTheFontItWraps) {
   const std::string family = "Kit Woff Sans";
   const auto font = renamedFont(readFontFile(kDejaVuFontFile), family, "KitWoffSans-Regular");

@@ -135,9 +135,17 @@ std::vector<std::string> applicationFamiliesOf(const std::string& path) {
   return families;
 }
 
-// What each path held when it was registered. Main thread only.
-std::unordered_map<std::string, std::optional<struct stat>>& registeredFiles() {
-  static std::unordered_map<std::string, std::optional<struct stat>> files;
+// What a registered path held when it was registered, and the path
+// fontconfig holds its font under: its own, or that of the same bytes
+// registered earlier.
+struct Registration {
+  struct stat status;
+  std::string heldAs;
+};
+
+// Every registered path. Main thread only.
+std::unordered_map<std::string, Registration>& registeredFiles() {
+  static std::unordered_map<std::string, Registration> files;
   return files;
 }
 
@@ -149,6 +157,55 @@ bool sameTime(const timespec& one, const timespec& other) {
 bool sameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
          sameTime(one.st_mtim, other.st_mtim) && sameTime(one.st_ctim, other.st_ctim);
+}
+
+// The whole of the regular file at `path` when it holds `size` bytes; read
+// without blocking.
+std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, std::uint64_t size) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uint64_t>(status.st_size) != size) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  std::size_t read = 0;
+  while (read < bytes.size()) {
+    const auto count =
+        ::pread(descriptor, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    read += static_cast<std::size_t>(count);
+  }
+  ::close(descriptor);
+  if (read != size) return std::nullopt;
+  return bytes;
+}
+
+// A font fontconfig holds: the path it holds it under, and its families.
+struct HeldFont {
+  std::string path;
+  std::vector<std::string> families;
+};
+
+// A registration of exactly these bytes, at any path, whose file is
+// unchanged since and which fontconfig still holds: the same font is added
+// once, whether it came from memory or from a file. Only files of the same
+// size are read.
+std::optional<HeldFont> registrationOfSameBytes(std::span<const std::uint8_t> bytes) {
+  for (const auto& [path, registration] : registeredFiles()) {
+    if (static_cast<std::uint64_t>(registration.status.st_size) != bytes.size()) continue;
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0 || !sameFile(registration.status, now)) continue;
+    const auto held = readWhole(path, bytes.size());
+    if (!held || !std::equal(held->begin(), held->end(), bytes.begin())) continue;
+    if (auto families = applicationFamiliesOf(registration.heldAs); !families.empty()) {
+      return HeldFont{registration.heldAs, std::move(families)};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -228,13 +285,25 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
 
   // The same file registered again: fontconfig holds it already, and
   // reloading would only make every font and text size be looked up anew.
-  auto& registered = registeredFiles()[path];
-  if (registered && sameFile(*registered, status)) {
-    if (auto families = applicationFamiliesOf(path); !families.empty()) {
+  auto& files = registeredFiles();
+  if (const auto known = files.find(path);
+      known != files.end() && sameFile(known->second.status, status)) {
+    if (auto families = applicationFamiliesOf(known->second.heldAs); !families.empty()) {
       return RegisteredFont{std::move(families)};
     }
   }
-  registered.reset();
+  files.erase(path);
+  // The same bytes registered from another path (from memory, say); the
+  // file is read only when a registered one has its size.
+  const bool sizeSeen = std::any_of(files.begin(), files.end(), [&](const auto& entry) {
+    return entry.second.status.st_size == status.st_size;
+  });
+  const auto bytes =
+      sizeSeen ? readWhole(path, static_cast<std::uint64_t>(status.st_size)) : std::nullopt;
+  if (auto held = bytes ? registrationOfSameBytes(*bytes) : std::nullopt) {
+    files[path] = Registration{status, std::move(held->path)};
+    return RegisteredFont{std::move(held->families)};
+  }
   if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
     return FontRegistrationError{file, "holds no font fontconfig can read"};
   }
@@ -242,13 +311,16 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
   // rather than by reading the file a second time.
   auto families = applicationFamiliesOf(path);
   if (families.empty()) return FontRegistrationError{file, "holds no font fontconfig can read"};
-  registered = status;
+  files[path] = Registration{status, path};
   // The font map caches what fontconfig had; make it read the fonts again.
   internal::reloadFonts();
   return RegisteredFont{std::move(families)};
 }
 
 FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes) {
+  // Registered once per process: a memory file each time would hold one
+  // more copy, and one more font in fontconfig, for every run.
+  if (auto held = registrationOfSameBytes(bytes)) return RegisteredFont{std::move(held->families)};
   const int descriptor = ::memfd_create("application-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (descriptor < 0) return FontRegistrationError{"memory", std::strerror(errno)};
   const std::filesystem::path file = "/proc/self/fd/" + std::to_string(descriptor);
