@@ -113,9 +113,12 @@ double scrollOffset(Node& field, double width) {
   const double room = field.frame().width;
   const double end = width + kCaretHalfWidth - room;
   const auto& impl = dynamic_cast<const TextFieldImpl&>(field.impl());
-  if (end <= 0 || impl.text().get().empty()) return offset = 0;
+  const std::size_t length = impl.text().get().size();
+  if (end <= 0 || length == 0) return offset = 0;
   if (field.tree().keyboardFocus() == &field) {
-    const double caret = TextFieldImpl::advanceTo(field, TextFieldImpl::caret(field));
+    // Typing keeps the caret at the end, where the line's width tells it.
+    const std::size_t at = TextFieldImpl::caret(field);
+    const double caret = at >= length ? width : TextFieldImpl::advanceTo(field, at);
     offset = std::max(std::min(offset, caret), caret + kCaretHalfWidth - room);
   }
   return offset = std::clamp(offset, 0.0, end);
