@@ -10,6 +10,8 @@
 #include "platform/ui/node.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text/text_editing.h"
+#include "platform/ui/text_view.h"
+#include "platform/ui/view_tree.h"
 
 namespace platform::ui {
 
@@ -81,14 +83,59 @@ Size TextFieldImpl::sizeThatFits(Node& node, ProposedSize proposal, LayoutContex
   return {width, std::max(text.height, lineHeight)};
 }
 
+const Node* TextFieldImpl::line(const Node& node) {
+  const Node* line = node.child(0);
+  while (line && !dynamic_cast<const TextViewImpl*>(&line->impl())) line = line->child(0);
+  return line;
+}
+
+double TextFieldImpl::advanceTo(const Node& node, std::size_t offset) {
+  const Node* shown = line(node);
+  if (!shown || offset == 0) return 0;
+  const auto& impl = dynamic_cast<const TextFieldImpl&>(node.impl());
+  const auto& style = const_cast<Node*>(shown)->retained<TextViewImpl::TextState>().style;
+  const std::string text = impl.text().get();
+  return node.tree()
+      .measurer()
+      .measure(std::string_view(text).substr(0, offset), style, std::nullopt)
+      .width;
+}
+
+namespace {
+
+// How far a line `width` wide scrolls in the field: never past its end, and
+// while the field is edited, so that the whole caret stands inside (half its
+// width on either side of its position). Moves only as far as the caret needs,
+// so the caret walks across the field before the text moves.
+double scrollOffset(Node& field, double width) {
+  constexpr double kCaretHalfWidth = 1;
+  auto& offset = field.retained<TextFieldImpl::Editing>().scroll;
+  const double room = field.frame().width;
+  const double end = width + kCaretHalfWidth - room;
+  const auto& impl = dynamic_cast<const TextFieldImpl&>(field.impl());
+  const std::size_t length = impl.text().get().size();
+  if (end <= 0 || length == 0) return offset = 0;
+  if (field.tree().keyboardFocus() == &field) {
+    // Typing keeps the caret at the end, where the line's width tells it.
+    const std::size_t at = TextFieldImpl::caret(field);
+    const double caret = at >= length ? width : TextFieldImpl::advanceTo(field, at);
+    offset = std::max(std::min(offset, caret), caret + kCaretHalfWidth - room);
+  }
+  return offset = std::clamp(offset, 0.0, end);
+}
+
+}  // namespace
+
 void TextFieldImpl::place(Node& node, LayoutContext& context) const {
   Node* child = node.child(0);
   if (!child) return;
   const Rect frame = node.frame();
   const Size size = child->sizeThatFits({std::nullopt, frame.height}, context);
-  node.placeChild(*child,
-                  {frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height},
-                  context);
+  const double offset = scrollOffset(node, size.width);
+  node.placeChild(
+      *child,
+      {frame.x - offset, frame.y + (frame.height - size.height) / 2, size.width, size.height},
+      context);
 }
 
 View View::onTapGesture(std::function<void()> action) const {

@@ -55,7 +55,8 @@ class ButtonImpl final : public ViewImpl {
 };
 
 // One line of editable text bound to a string; the placeholder shows while
-// it is empty. It takes the width it is offered.
+// it is empty. It takes the width it is offered; a longer text scrolls
+// sideways so that the caret stays inside, and shows only within the field.
 View TextField(std::string placeholder, Binding<std::string> text);
 
 class TextFieldImpl final : public ViewImpl {
@@ -74,10 +75,17 @@ class TextFieldImpl final : public ViewImpl {
   struct Editing {
     std::size_t caret = std::string::npos;
     std::size_t anchor = std::string::npos;
+    // How far the line is scrolled to the leading side, in points.
+    double scroll = 0;
   };
   static std::size_t caret(Node& node);
   // Where the selection began; the caret when nothing is selected.
   static std::size_t anchor(Node& node);
+  // The line the field shows (its text, or the placeholder); nullptr: none.
+  static const Node* line(const Node& node);
+  // How far from the line's leading edge a byte offset of the text lies,
+  // measured as layout measured the line; 0 without a line.
+  static double advanceTo(const Node& node, std::size_t offset);
 
  private:
   std::string placeholder_;

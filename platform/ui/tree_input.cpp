@@ -42,8 +42,9 @@ bool isScrollView(const Node& node) {
 
 bool clipsOut(const Node& node, Point point) {
   const auto* testing = hitTesting(node);
-  const bool clips =
-      (testing && testing->kind() == HitTestingModifier::Kind::clip) || isScrollView(node);
+  // A text field shows its scrolled line only within its frame.
+  const bool clips = (testing && testing->kind() == HitTestingModifier::Kind::clip) ||
+                     isScrollView(node) || dynamic_cast<const TextFieldImpl*>(&node.impl());
   return clips && !node.frame().contains(point);
 }
 
@@ -357,6 +358,8 @@ bool TreeInput::focus(ViewTree& tree, Node* field) {
   if (!dynamic_cast<const TextFieldImpl*>(&field->impl()) || !enabled(*field)) return false;
   field->retained<TextFieldImpl::Editing>() = {};
   tree.setKeyboardFocus(field);
+  // The line scrolls to show the caret.
+  tree.setNeedsLayout();
   setNeedsDisplay();
   return true;
 }
@@ -377,10 +380,10 @@ bool TreeInput::text(ViewTree& tree, const TextInputEvent& event) {
   auto& editing = field->retained<TextFieldImpl::Editing>();
   editing.caret = edited.caret == edited.text.size() ? std::string::npos : edited.caret;
   editing.anchor = edited.hasSelection() ? edited.anchor : std::string::npos;
-  if (edited.text != before) {
-    binding.set(edited.text);
-    tree.update();
-  }
+  if (edited.text != before) binding.set(edited.text);
+  // The line scrolls to show the caret where it went.
+  tree.setNeedsLayout();
+  tree.update();
   setNeedsDisplay();
   return true;
 }

@@ -73,20 +73,14 @@ void paintContent(const Node& node, Painter& painter) {
 // The line a text field shows (its text, or the placeholder under its
 // colour) while it has keyboard focus and is enabled; nullptr otherwise.
 const Node* editedLine(const Node& node) {
-  if (!dynamic_cast<const TextFieldImpl*>(&node.impl())) return nullptr;
   if (node.tree().keyboardFocus() != &node || !node.environment().get<IsEnabledKey>())
     return nullptr;
-  const Node* line = node.child(0);
-  while (line && !dynamic_cast<const TextViewImpl*>(&line->impl())) line = line->child(0);
-  return line;
+  return TextFieldImpl::line(node);
 }
 
-// Where a byte offset of the field's text lies on its line, measured as
-// layout measured the line.
-double offsetX(const Node& line, const std::string& text, std::size_t offset) {
-  const auto& shown = const_cast<Node&>(line).retained<TextViewImpl::TextState>();
-  return line.presentationFrame().x +
-         line.tree().measurer().measure(text.substr(0, offset), shown.style, std::nullopt).width;
+// Where a byte offset of the field's text lies in the tree, as painted.
+double offsetX(const Node& field, const Node& line, std::size_t offset) {
+  return line.presentationFrame().x + TextFieldImpl::advanceTo(field, offset);
 }
 
 // The selection of the field with keyboard focus, behind its text.
@@ -97,9 +91,8 @@ void paintSelection(const Node& node, Painter& painter) {
   const std::size_t caret = TextFieldImpl::caret(field);
   const std::size_t anchor = TextFieldImpl::anchor(field);
   if (caret == anchor) return;
-  const std::string text = static_cast<const TextFieldImpl&>(node.impl()).text().get();
-  const double start = offsetX(*line, text, std::min(caret, anchor));
-  const double end = offsetX(*line, text, std::max(caret, anchor));
+  const double start = offsetX(node, *line, std::min(caret, anchor));
+  const double end = offsetX(node, *line, std::max(caret, anchor));
   const Rect frame = line->presentationFrame();
   painter.fill(Path::rect({start, frame.y, end - start, frame.height}),
                selectionColor(node.environment().get<ColorSchemeKey>()));
@@ -114,12 +107,23 @@ void paintCaret(const Node& node, Painter& painter) {
   const Rect frame = line->presentationFrame();
   // While empty the line is the placeholder: the caret stands before it.
   const double x =
-      text.empty() ? frame.x : offsetX(*line, text, TextFieldImpl::caret(const_cast<Node&>(node)));
+      text.empty() ? frame.x : offsetX(node, *line, TextFieldImpl::caret(const_cast<Node&>(node)));
   constexpr double kCaretWidth = 2;
   // Centred on the position, but never out of the field's leading edge.
   const double left = std::max(x - kCaretWidth / 2, node.presentationFrame().x);
   painter.fill(Path::rect({left, frame.y, kCaretWidth, frame.height}),
                accentColor(node.environment().get<ColorSchemeKey>()));
+}
+
+// A text field shows its line, selection and caret within its frame only:
+// a long line scrolls under its edges.
+void paintTextField(const Node& node, Painter& painter, const NodePaintHook& hook) {
+  painter.save();
+  painter.clip(Path::rect(node.presentationFrame()));
+  paintSelection(node, painter);
+  paintChildren(node, painter, hook);
+  paintCaret(node, painter);
+  painter.restore();
 }
 
 void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
@@ -156,10 +160,12 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
     painter.restore();
     return;
   }
+  if (dynamic_cast<const TextFieldImpl*>(&impl)) {
+    paintTextField(node, painter, hook);
+    return;
+  }
   paintContent(node, painter);
-  paintSelection(node, painter);
   paintChildren(node, painter, hook);
-  paintCaret(node, painter);
 }
 
 }  // namespace

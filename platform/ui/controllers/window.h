@@ -7,6 +7,7 @@
 // the focus.
 
 #include <memory>
+#include <vector>
 
 #include "platform/device/screen.h"
 #include "platform/ui/controllers/view.h"
@@ -49,6 +50,12 @@ class Window : public View {
   // The element the keyboard focused (input/window_elements.h); none
   // until the keyboard moves it.
   std::shared_ptr<const WindowElementKey>& keyboardFocus() { return keyboardFocus_; }
+  // Where the focus stood when it moved on from under something that came
+  // over it (an alert, a presentation), the latest last: once that goes,
+  // the focus is back there.
+  std::vector<std::shared_ptr<const WindowElementKey>>& coveredKeyboardFocus() {
+    return coveredKeyboardFocus_;
+  }
 
  private:
   std::shared_ptr<Screen> screen_;
@@ -57,6 +64,7 @@ class Window : public View {
   bool key_ = false;
   std::shared_ptr<WindowInputState> inputState_;
   std::shared_ptr<const WindowElementKey> keyboardFocus_;
+  std::vector<std::shared_ptr<const WindowElementKey>> coveredKeyboardFocus_;
 };
 
 }  // namespace platform::ui::controllers

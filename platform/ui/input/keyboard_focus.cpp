@@ -1,6 +1,7 @@
 #include "platform/ui/input/keyboard_focus.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,14 +19,11 @@ namespace {
 
 using controllers::Window;
 
-// Where the focus stands among the elements: the one it was moved to, else
-// a text field the pointer gave the caret.
+// Where the focus stands among the elements: the one it was moved to (or
+// the covered one it returned to), else a text field the pointer gave the
+// caret.
 std::optional<std::size_t> current(Window& window, const std::vector<WindowElement>& focusable) {
-  if (const auto& key = window.keyboardFocus()) {
-    for (std::size_t i = 0; i < focusable.size(); ++i) {
-      if (sameElement(focusable[i].key, *key)) return i;
-    }
-  }
+  if (auto index = keyboardFocusIndex(window, focusable)) return index;
   for (std::size_t i = 0; i < focusable.size(); ++i) {
     const auto& element = focusable[i];
     if (element.editsText && element.tree->keyboardFocus() == element.node->node) return i;
@@ -71,6 +69,31 @@ void scrollIntoSight(ViewTree& tree, const NodeLink& link) {
   tree.update();
 }
 
+// Before the focus moves on from `from`: a focus the window no longer shows
+// was covered (an alert came over it) and is kept to come back to; moving
+// on from a covered focus that shows again forgets it and what covered it.
+void rememberCoveredFocus(Window& window, const std::vector<WindowElement>& focusable,
+                          std::optional<std::size_t> from) {
+  const auto& key = window.keyboardFocus();
+  if (!key) return;
+  const auto shown = [&](const WindowElementKey& wanted) {
+    return std::any_of(focusable.begin(), focusable.end(), [&](const WindowElement& element) {
+      return sameElement(element.key, wanted);
+    });
+  };
+  if (shown(*key)) return;
+  auto& covered = window.coveredKeyboardFocus();
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    if (from && sameElement(**it, focusable[*from].key)) {
+      covered.erase(std::prev(it.base()), covered.end());
+      return;
+    }
+  }
+  // What went for good is no place to come back to.
+  std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
+  covered.push_back(key);
+}
+
 }  // namespace
 
 bool moveKeyboardFocus(Window& window, FocusMove move) {
@@ -93,6 +116,7 @@ bool moveKeyboardFocus(Window& window, FocusMove move) {
   }
   const WindowElement& target = focusable[to];
   endEditing(window);
+  rememberCoveredFocus(window, focusable, from);
   window.keyboardFocus() = std::make_shared<const WindowElementKey>(target.key);
   if (target.editsText) target.activate();
   if (target.tree && target.node) scrollIntoSight(*target.tree, *target.node);
@@ -128,6 +152,7 @@ bool escapeWithKeyboard(Window& window) {
 }
 
 void clearKeyboardFocus(Window& window) {
+  window.coveredKeyboardFocus().clear();
   if (!window.keyboardFocus()) return;
   window.keyboardFocus().reset();
   setNeedsDisplay();

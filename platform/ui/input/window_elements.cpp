@@ -190,13 +190,30 @@ std::vector<WindowElement> windowElements(Window& window) {
   return std::move(collector.elements);
 }
 
-std::optional<WindowElement> keyboardFocusedElement(Window& window) {
-  const auto key = window.keyboardFocus();
+std::optional<std::size_t> keyboardFocusIndex(Window& window,
+                                              const std::vector<WindowElement>& focusable) {
+  const auto find = [&](const WindowElementKey& key) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < focusable.size(); ++i) {
+      if (focusable[i].takesFocus() && sameElement(focusable[i].key, key)) return i;
+    }
+    return std::nullopt;
+  };
+  const auto& key = window.keyboardFocus();
   if (!key) return std::nullopt;
-  for (auto& element : windowElements(window)) {
-    if (element.takesFocus() && sameElement(element.key, *key)) return std::move(element);
+  if (auto found = find(*key)) return found;
+  const auto& covered = window.coveredKeyboardFocus();
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    if (auto found = find(**it)) return found;
   }
   return std::nullopt;
+}
+
+std::optional<WindowElement> keyboardFocusedElement(Window& window) {
+  if (!window.keyboardFocus()) return std::nullopt;
+  auto elements = windowElements(window);
+  const auto index = keyboardFocusIndex(window, elements);
+  if (!index) return std::nullopt;
+  return std::move(elements[*index]);
 }
 
 }  // namespace platform::ui

@@ -72,7 +72,11 @@ struct WindowElement {
 std::vector<WindowElement> windowElements(controllers::Window& window);
 
 // The element the keyboard focused, while the window shows it and it takes
-// focus.
+// focus; while it does not, the latest covered focus shown again (the
+// control that had the focus before an alert that has gone).
 std::optional<WindowElement> keyboardFocusedElement(controllers::Window& window);
+// The same among elements of the window that take focus: its index.
+std::optional<std::size_t> keyboardFocusIndex(controllers::Window& window,
+                                              const std::vector<WindowElement>& focusable);
 
 }  // namespace platform::ui

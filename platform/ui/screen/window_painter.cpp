@@ -120,14 +120,35 @@ class HierarchyPainter {
 // The hierarchy being painted, for views that paint subviews themselves.
 HierarchyPainter* paintingHierarchy = nullptr;
 
-// Around the element the keyboard focused, a little outside it so that it
-// does not hide the control's own edge, on top of everything.
-void paintFocusRing(const WindowElement& focused, Painter& painter) {
+// Around the element the keyboard focused, on top of everything: a ring in
+// its tint a little outside it, so that it does not hide the control's own
+// edge, and between the two a band of the window's background, so that the
+// ring stands apart from a control (or a surface) of its own colour. Where
+// the control touches the window's edge the ring comes inside the window
+// rather than being cut by it.
+void paintFocusRing(const WindowElement& focused, const Rect& window, const Color& background,
+                    Painter& painter) {
+  // From the control's edge to the ring's middle line.
   constexpr double kGap = 3;
   constexpr double kWidth = 2;
   constexpr double kRadius = 8;
+  // The band fills what lies between the control and the ring.
+  constexpr double kBand = kGap - kWidth / 2;
   const Rect& frame = focused.frame;
-  const Rect ring{frame.x - kGap, frame.y - kGap, frame.width + 2 * kGap, frame.height + 2 * kGap};
+  const double left = std::max(frame.x - kGap, window.x + kWidth / 2);
+  const double top = std::max(frame.y - kGap, window.y + kWidth / 2);
+  const double right = std::min(frame.maxX() + kGap, window.maxX() - kWidth / 2);
+  const double bottom = std::min(frame.maxY() + kGap, window.maxY() - kWidth / 2);
+  if (right <= left || bottom <= top) return;
+  const Rect ring{left, top, right - left, bottom - top};
+  constexpr double kInset = (kWidth + kBand) / 2;
+  if (ring.width > 2 * kInset && ring.height > 2 * kInset) {
+    StrokeStyle band;
+    band.lineWidth = kBand;
+    const Rect inner{ring.x + kInset, ring.y + kInset, ring.width - 2 * kInset,
+                     ring.height - 2 * kInset};
+    painter.stroke(Path::roundedRect(inner, kRadius - kInset), band, background);
+  }
   StrokeStyle style;
   style.lineWidth = kWidth;
   painter.stroke(Path::roundedRect(ring, kRadius), style, focused.tint);
@@ -160,7 +181,8 @@ void paintWindow(controllers::Window& window, Painter& painter) {
     ~Active() { paintingHierarchy = outer; }
   } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
-  if (const auto focused = keyboardFocusedElement(window)) paintFocusRing(*focused, painter);
+  if (const auto focused = keyboardFocusedElement(window))
+    paintFocusRing(*focused, window.bounds(), systemBackgroundColor(schemeOf(style)), painter);
 }
 
 Painter paintWindow(controllers::Window& window, double scale) {

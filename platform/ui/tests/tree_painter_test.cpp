@@ -10,9 +10,11 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/state.h"
 #include "platform/ui/tests/view_test_support.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tree_input.h"
@@ -96,6 +98,17 @@ void PrintTo(const CaretCase& row, std::ostream* os) {
   *os << row.name;
 }
 
+// The columns of a row painted in the accent colour (the caret's).
+std::vector<int> caretColumns(const Painter& painter, int row) {
+  std::vector<int> columns;
+  for (int x = 0; x < painter.pixelWidth(); ++x) {
+    const Pixel pixel = painter.pixel(x, row);
+    if (pixel.blue > 200 && pixel.red < 40 && pixel.green > 90 && pixel.green < 150)
+      columns.push_back(x);
+  }
+  return columns;
+}
+
 class TextFieldCaret : public ::testing::TestWithParam<CaretCase> {};
 
 TEST_P(TextFieldCaret, IsPaintedWhereTypingGoes) {
@@ -115,13 +128,7 @@ TEST_P(TextFieldCaret, IsPaintedWhereTypingGoes) {
   }
   Painter painter(200, 40, 1);
   paintTree(tree.root(), painter);
-  std::vector<int> columns;
-  for (int x = 0; x < 200; ++x) {
-    const Pixel pixel = painter.pixel(x, 20);
-    if (pixel.blue > 200 && pixel.red < 40 && pixel.green > 90 && pixel.green < 150)
-      columns.push_back(x);
-  }
-  EXPECT_EQ(columns, param.caretColumns);
+  EXPECT_EQ(caretColumns(painter, 20), param.caretColumns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +165,7 @@ TEST(TreePainter, TheSelectionLiesBehindTheSelectedCharactersOfTheFocusedField) 
     if (row.focused) {
       ASSERT_TRUE(TreeInput::focus(*tree.tree, field));
     }
-    field->retained<TextFieldImpl::Editing>() = {row.caret, row.anchor};
+    field->retained<TextFieldImpl::Editing>() = {row.caret, row.anchor, 0};
     Painter painter(200, 40, 1);
     paintTree(tree.root(), painter);
     const Color expected = selectionColor(ColorScheme::light);
@@ -182,6 +189,58 @@ TEST(TreePainter, TheSelectionLiesBehindTheSelectedCharactersOfTheFocusedField) 
     std::erase_if(expectedColumns, [&](int x) { return x == caretColumn - 1 || x == caretColumn; });
     EXPECT_EQ(columns, expectedColumns) << "caret " << row.caret << ", anchor " << row.anchor;
   }
+}
+
+// A 100-point field at 20 points beside a red square.
+struct LongLineField {
+  View body() const {
+    auto text = useState(std::string());
+    return HStack({.spacing = 0}, {TextField("Name", text.binding())
+                                       .font(Font::system(20))
+                                       .frame(100, 40)
+                                       .background(Color::white),
+                                   Rectangle().fill(Color{1, 0, 0, 1}).frame(40, 40)});
+  }
+};
+
+// A line longer than its field scrolls so that the caret stays inside, and
+// shows only within the field: a 100-point field at 20 points (10 points a
+// character, ten characters to a field) beside a red square that nothing
+// may paint over, through typing and every move of the caret.
+TEST(TreePainter, ALongLineScrollsToKeepTheCaretInsideItsField) {
+  struct Step {
+    std::string name;
+    TextInputKind kind;
+    int times;
+    // The caret's columns, in the 100-point field.
+    std::vector<int> caretColumns;
+  };
+  testing::TestTree tree(LongLineField{}, {140, 40});
+  Inspector inspector(tree.tree);
+  Node* field = inspector.findFirst("TextField");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(inspector.typeText(*field, std::string(30, 'x')));
+  // The whole caret (2 points) at the trailing edge; at the leading edge
+  // it keeps inside the field too.
+  for (const Step& step : {Step{"Typed", TextInputKind::insert, 0, {98, 99}},
+                           Step{"Home", TextInputKind::moveToStart, 1, {0, 1}},
+                           Step{"RightWithinTheField", TextInputKind::moveForward, 3, {29, 30}},
+                           Step{"RightPastTheField", TextInputKind::moveForward, 12, {98, 99}},
+                           Step{"LeftWithinTheField", TextInputKind::moveBackward, 4, {58, 59}},
+                           Step{"End", TextInputKind::moveToEnd, 1, {98, 99}},
+                           Step{"LeftPastTheField", TextInputKind::moveBackward, 12, {0, 1}}}) {
+    for (int i = 0; i < step.times; ++i)
+      ASSERT_TRUE(inspector.send(TextInputEvent{step.kind, "", false}));
+    Painter painter(140, 40, 1);
+    paintTree(tree.root(), painter);
+    EXPECT_EQ(caretColumns(painter, 20), step.caretColumns) << step.name;
+    int notRed = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 100; x < 140; ++x) notRed += painter.pixel(x, y) != Pixel{255, 0, 0, 255};
+    }
+    EXPECT_EQ(notRed, 0) << step.name << ": the line shows beside its field";
+  }
+  EXPECT_EQ(static_cast<const TextFieldImpl&>(field->impl()).text().get(), std::string(30, 'x'));
 }
 
 }  // namespace

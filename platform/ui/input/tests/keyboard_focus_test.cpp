@@ -1,8 +1,8 @@
 // The keyboard without a pointer: Tab and Shift+Tab walk what takes focus in
 // order and wrap, a text field takes the caret with the focus, Return and
 // Space act, Escape ends editing or takes an alert's cancel action or the
-// bar's close item, a touch takes the focus away, the focus scrolls into
-// sight.
+// bar's close item, the focus goes back where it was when an alert goes, a
+// touch takes the focus away, the focus scrolls into sight.
 
 #include "platform/ui/input/keyboard_focus.h"
 
@@ -173,6 +173,71 @@ INSTANTIATE_TEST_SUITE_P(Keys, Escape,
                                                       .taken = false},
                                            EscapeCase{.name = "EditingEndsFirst", .editing = true}),
                          kit::testing::RowName());
+
+// The focus on "Go" when an alert comes; Tab takes it to the alert's
+// actions. However the alert goes by the keyboard, the focus is back on
+// "Go" and Tab goes on from there; a click on an action takes the focus
+// away, as any touch does.
+struct AlertGoneCase {
+  std::string name;
+  // Escape, or the action activated (by Space or Return) or clicked.
+  std::string how;
+  std::string action;
+  std::string focusAfter;
+  std::string nextTab;
+};
+
+void PrintTo(const AlertGoneCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class FocusAfterAnAlert : public KeyboardFocusTest,
+                          public ::testing::WithParamInterface<AlertGoneCase> {};
+
+TEST_P(FocusAfterAnAlert, GoesBackToTheControlThatHadIt) {
+  const auto& param = GetParam();
+  WindowScene scene;
+  Window& window = *scene.window;
+  while (focusedLabel(window) != "Go") ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+  std::vector<std::string> handled;
+  for (const char* title : {"Leave", "Stay"}) {
+    alert->addAction(std::make_shared<AlertAction>(
+        title,
+        std::string(title) == "Stay" ? AlertAction::Style::cancel
+                                     : AlertAction::Style::defaultStyle,
+        [&handled, title] { handled.emplace_back(title); }));
+  }
+  scene.navigation->present(alert, false);
+  runMainQueueTurn();
+  EXPECT_EQ(focusedLabel(window), "") << "the alert covers the focus";
+  while (focusedLabel(window) != param.action) {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  }
+  if (param.how == "escape") {
+    ASSERT_TRUE(escapeWithKeyboard(window));
+  } else if (param.how == "activate") {
+    ASSERT_TRUE(activateKeyboardFocus(window));
+  } else {
+    const Point at = keyboardFocusedElement(window)->frame.center();
+    sendPointerEvent(window, {PointerPhase::down, at, milliseconds(0)});
+    sendPointerEvent(window, {PointerPhase::up, at, milliseconds(40)});
+  }
+  settle(window);
+  ASSERT_EQ(handled, std::vector<std::string>{param.action});
+  ASSERT_EQ(scene.navigation->presentedViewController(), nullptr);
+  EXPECT_EQ(focusedLabel(window), param.focusAfter);
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(window), param.nextTab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FocusAfterAnAlert,
+    ::testing::Values(AlertGoneCase{"Escape", "escape", "Stay", "Go", "Name"},
+                      AlertGoneCase{"TheCancelActionActivated", "activate", "Stay", "Go", "Name"},
+                      AlertGoneCase{"AnotherActionActivated", "activate", "Leave", "Go", "Name"},
+                      AlertGoneCase{"AClickOnTheCancelAction", "click", "Stay", "", "Back"}),
+    kit::testing::RowName());
 
 TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
   std::vector<ui::View> rows;

@@ -1,15 +1,27 @@
 // The painter rings the element the keyboard focused, in the tint of the bar
-// above it, and nothing once the focus has gone.
+// above it, and nothing once the focus has gone; the ring stays inside the
+// window and stands apart from a control of its own colour.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/screen_colors.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/input/window_elements.h"
+#include "platform/ui/layout_modifiers.h"
 #include "platform/ui/screen/window_painter.h"
+#include "platform/ui/stacks.h"
+#include "platform/ui/text.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -17,6 +29,32 @@ namespace {
 using ui::testing::WindowScene;
 
 using FocusRingTest = ControllerTest;
+
+bool near(const Pixel& a, const Pixel& b, int tolerance = 8) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+Pixel pixelOf(const Color& color) {
+  const auto channel = [](double value) {
+    return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
+  };
+  return {channel(color.red), channel(color.green), channel(color.blue), 255};
+}
+
+// The relative luminance of an sRGB pixel, and the contrast of two.
+double luminance(const Pixel& pixel) {
+  const auto linear = [](int channel) {
+    const double value = channel / 255.0;
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(pixel.red) + 0.7152 * linear(pixel.green) + 0.0722 * linear(pixel.blue);
+}
+double contrast(const Pixel& a, const Pixel& b) {
+  const double lighter = std::max(luminance(a), luminance(b));
+  const double darker = std::min(luminance(a), luminance(b));
+  return (lighter + 0.05) / (darker + 0.05);
+}
 
 TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
   WindowScene scene;
@@ -43,6 +81,82 @@ TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
 
   clearKeyboardFocus(window);
   EXPECT_FALSE(near(paintWindow(window, 2).pixel(2 * x, 2 * y), expected));
+}
+
+// The bar's close item lies against the window's top edge: its ring comes
+// inside the window on every side instead of being cut there.
+TEST_F(FocusRingTest, TheRingOfAControlAtTheWindowsEdgeShowsWhole) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  const Color tint{0.8, 0.1, 0.5, 1};
+  scene.navigation->navigationBar().setTintColor(tint.uiColor());
+  for (const char* label : {"Back", "Close"}) {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+    ASSERT_EQ(keyboardFocusedElement(window)->label, label);
+  }
+  const Rect frame = keyboardFocusedElement(window)->frame;
+  ASSERT_LT(frame.y - 4, 0) << "the close item no longer touches the top edge";
+  const auto painted = paintWindow(window, 2);
+  const Pixel ink = pixelOf(tint);
+  const auto inked = [&](double x, double y) {
+    return near(painted.pixel(static_cast<int>(2 * x), static_cast<int>(2 * y)), ink);
+  };
+  const Rect bounds = window.bounds();
+  // Along each side of the ring, the ring's colour within 5 points of the
+  // control's edge, inside the window.
+  const auto sideShows = [&](bool vertical, double along, double from, double to) {
+    for (double at = std::max(from, 0.0);
+         at < std::min(to, vertical ? bounds.height : bounds.width); at += 0.5) {
+      if (vertical ? inked(along, at) : inked(at, along)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(sideShows(false, frame.midY(), frame.x - 5, frame.x + 1)) << "leading";
+  EXPECT_TRUE(sideShows(false, frame.midY(), frame.maxX() - 1, frame.maxX() + 5)) << "trailing";
+  EXPECT_TRUE(sideShows(true, frame.midX(), frame.y - 5, frame.y + 3)) << "top";
+  EXPECT_TRUE(sideShows(true, frame.midX(), frame.maxY() - 1, frame.maxY() + 5)) << "bottom";
+}
+
+// A button filled with the ring's own colour, on a plain or a tinted
+// surface, light and dark: between the button and the ring lies a band that
+// contrasts with both (at least 3:1), so the ring reads as a ring.
+TEST_F(FocusRingTest, TheRingStandsApartFromAButtonOfItsOwnColour) {
+  struct Row {
+    std::string name;
+    ColorScheme scheme;
+    bool tintedSurface;
+  };
+  for (const Row& row : {Row{"plain light", ColorScheme::light, false},
+                         Row{"tinted light", ColorScheme::light, true},
+                         Row{"tinted dark", ColorScheme::dark, true}}) {
+    SCOPED_TRACE(row.name);
+    const Color tint = accentColor(row.scheme);
+    const Color surface = row.tintedSurface ? tint : systemBackgroundColor(row.scheme);
+    auto window = std::make_shared<Window>(std::make_shared<Screen>(Screen::Size{200, 120}, 1));
+    auto screen = std::make_shared<HostingController>(
+        VStack({Button([] {}, Text("Done").frame(120, 44).background(tint))
+                    .buttonStyle(ButtonStyle::plain())})
+            .frame(200, 120)
+            .background(surface)
+            .environment<ColorSchemeKey>(row.scheme));
+    screen->setOverrideUserInterfaceStyle(
+        row.scheme == ColorScheme::dark ? UserInterfaceStyle::dark : UserInterfaceStyle::light);
+    window->setRootViewController(screen);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    const auto focused = keyboardFocusedElement(*window);
+    ASSERT_TRUE(focused);
+    const Rect frame = focused->frame;
+    const auto painted = paintWindow(*window, 2);
+    const int y = static_cast<int>(2 * frame.midY());
+    const Pixel button = painted.pixel(static_cast<int>(2 * frame.x) + 4, y);
+    const Pixel band = painted.pixel(static_cast<int>(2 * (frame.x - 1)), y);
+    const Pixel ring = painted.pixel(static_cast<int>(2 * (frame.x - 3)), y);
+    EXPECT_TRUE(near(button, pixelOf(tint)));
+    EXPECT_TRUE(near(ring, pixelOf(tint)));
+    EXPECT_GE(contrast(band, ring), 3) << "band and ring";
+    EXPECT_GE(contrast(band, button), 3) << "band and button";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Shift+Tab walk a screen's bar buttons and controls in order and wrap with
 // a ring on screen around the focus, Space and Return act on it (and type
 // and end editing in a text field), Escape takes an alert's cancel action or
-// the bar's close item, and the elements lie where a click lands.
+// the bar's close item (and the focus goes back where it was before the
+// alert), and the elements lie where a click lands.
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,28 @@ TEST_F(DesktopKeyboardTest, EscapeTakesTheAlertsCancelActionThenTheBarsCloseItem
   keysThroughX({"Escape"});
   ASSERT_TRUE(waitFor([&] { return scene->seen->closes == 1; }));
   EXPECT_EQ(scene->depth(), 2u);
+}
+
+// Escape closes the alert the focus went into: the ring is back on the
+// control that had the focus, and Tab goes on from there.
+TEST_F(DesktopKeyboardTest, AfterEscapeClosesAnAlertTheFocusIsBackWhereItWas) {
+  const platform::Color tint{0.8, 0.1, 0.5, 1};
+  scene->navigation->navigationBar().setTintColor(tint.uiColor());
+  openScene("keys-alert-return");
+  for (const auto* label : {"Back", "Close", "First", "Go"}) ASSERT_TRUE(press("Tab", label));
+  std::vector<std::string> handled;
+  presentAlert(handled);
+  ASSERT_TRUE(press("Tab", "Stay"));
+  keysThroughX({"Escape"});
+  ASSERT_TRUE(waitFor([&] { return !handled.empty(); }));
+  EXPECT_EQ(handled, std::vector<std::string>{"Stay"});
+  ASSERT_TRUE(waitFor([&] { return focused() == "Go" && desktop->isIdle(); }))
+      << "instead: " << focused();
+  const ui::Rect frame = element("Go")->frame;
+  EXPECT_TRUE(kit::testing::pixelNear(
+      screenshot().pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())),
+      ui::Pixel{204, 26, 128, 255}, 40));
+  ASSERT_TRUE(press("Tab", "Name")) << "instead: " << focused();
 }
 
 // The list's frames are window points on the real window: a click through X

@@ -1,12 +1,16 @@
 // The kit's screens with a text field, typed into through the X server's
 // keyboard a key at a time: the field keeps its identity, focus and caret
-// while what lies around it comes and goes (a placeholder, a subtitle).
+// while what lies around it comes and goes (a placeholder, a subtitle), and
+// a text longer than the field scrolls to keep the caret inside it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/ui/components/search_bar.h"
@@ -14,6 +18,7 @@
 #include "Core/ui/screens/selection.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/state.h"
 #include "platform/window/tests/x_window_fixture.h"
 
@@ -114,6 +119,97 @@ TEST_F(KitTextFieldsThroughX, TheInputScreensFieldKeepsItsFocusAsTheSubtitleAppe
   expectTheSameFocusedField();
   keysThroughX({"ctrl+a", "BackSpace"});
   ASSERT_TRUE(waitFor([&] { return text.empty(); }));
+  expectTheSameFocusedField();
+}
+
+// Where the caret stands in the window, in points (its position; the bar
+// is 2 points wide around it, kept inside the field at its leading edge).
+double caretInWindow(ui::controllers::HostingController& hosted, ui::Node& field) {
+  const ui::Node* line = ui::TextFieldImpl::line(field);
+  if (!line) return -1;
+  return hosted.view()->convert(line->frame(), nullptr).x +
+         ui::TextFieldImpl::advanceTo(field, ui::TextFieldImpl::caret(field));
+}
+
+// Eighty characters in the search field, then Home, End and the arrows: each
+// time the caret shows inside the field, and the text never shows under the
+// clear button.
+TEST_F(KitTextFieldsThroughX, ALongSearchScrollsToKeepTheCaretInsideTheField) {
+  ASSERT_NO_FATAL_FAILURE(openAndFocus(CountrySearch{&text}, "kit-search-long", "search"));
+  const auto clearButton = [&] {
+    const ui::Node* button = ui::Inspector(hosted->tree()).findFirst("Button");
+    EXPECT_NE(button, nullptr);
+    return button ? frameInWindow(*hosted, *button) : ui::Rect{};
+  };
+  // The clear button as it shows beside a short text.
+  ASSERT_TRUE(typeThroughX("abc"));
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  const auto shortShot = screenshot();
+  const ui::Rect button = clearButton();
+  ASSERT_GT(button.width, 0);
+
+  std::string typed = "abc";
+  while (typed.size() < 80) typed += static_cast<char>('a' + typed.size() % 26);
+  ASSERT_TRUE(typeThroughX(typed.substr(3), 30));
+  ASSERT_EQ(text, typed);
+
+  const platform::Color caretColour =
+      ui::accentColor(field()->environment().get<ui::ColorSchemeKey>());
+  const auto channel = [](double value) {
+    return static_cast<std::uint8_t>(std::lround(255 * value));
+  };
+  const ui::Pixel accent{channel(caretColour.red), channel(caretColour.green),
+                         channel(caretColour.blue), 255};
+  const auto expectTheCaretInside = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+    ui::Node* node = field();
+    ASSERT_NE(node, nullptr);
+    const ui::Rect frame = frameInWindow(*hosted, *node);
+    const double caret = caretInWindow(*hosted, *node);
+    // At the leading edge the bar is kept inside the field.
+    EXPECT_GE(caret, frame.x);
+    EXPECT_LE(caret + 1, frame.maxX());
+    EXPECT_LE(frame.maxX(), button.x) << "the field reaches under the clear button";
+    // On screen: the caret's columns in the accent colour, in the field.
+    const auto shot = screenshot();
+    std::vector<int> columns;
+    const int row = static_cast<int>(frame.midY());
+    for (int x = 0; x < shot.pixelWidth(); ++x) {
+      if (kit::testing::pixelNear(shot.pixel(x, row), accent, 24)) columns.push_back(x);
+    }
+    ASSERT_FALSE(columns.empty()) << "no caret on screen";
+    EXPECT_GE(columns.front(), static_cast<int>(frame.x));
+    EXPECT_LT(columns.back(), static_cast<int>(std::ceil(frame.maxX())));
+    // Under and around the clear button, only the button, as beside "abc".
+    int differing = 0;
+    for (int y = static_cast<int>(button.y); y < static_cast<int>(button.maxY()); ++y) {
+      for (int x = static_cast<int>(frame.maxX()) + 1; x < static_cast<int>(button.maxX()); ++x) {
+        differing += !kit::testing::pixelNear(shot.pixel(x, y), shortShot.pixel(x, y), 2);
+      }
+    }
+    EXPECT_EQ(differing, 0) << "the text shows beside the field";
+  };
+  expectTheCaretInside("typing");
+
+  const auto edit = [&](const std::vector<std::string>& keys) {
+    const std::size_t before = textEvents().size();
+    keysThroughX(keys, 30);
+    return waitFor([&] { return textEvents().size() >= before + keys.size(); });
+  };
+  const std::vector<std::string> left(40, "Left");
+  const std::vector<std::string> right(30, "Right");
+  for (const auto& [name, keys] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"Home", {"Home"}},
+           {"Right", right},
+           {"End", {"End"}},
+           {"Left", left},
+           {"Right again", right},
+       }) {
+    ASSERT_TRUE(edit(keys)) << name;
+    ASSERT_NO_FATAL_FAILURE(expectTheCaretInside(name));
+  }
+  EXPECT_EQ(text, typed);
   expectTheSameFocusedField();
 }
 
