@@ -311,8 +311,9 @@ const OrderRow kCoreRows[] = {
     {"workflowRunRepository",
      {"pralixNetworking", "workflowIdentifierCache"},
      [](const Run& run) { run.core->workflowRunRepository()("run-1"); }},
+    // The media handler's tracker, then the one handed to the module.
     {"nativeModuleExecutor",
-     {"logger core", "i18n", "analyticsTracker"},
+     {"logger core", "i18n", "analyticsTracker", "analyticsTracker"},
      [](const Run& run) {
        run.core->nativeModuleExecutorFactory()()(
            std::make_shared<testing::ScriptedNativeModule>(),
