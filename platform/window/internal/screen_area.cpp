@@ -59,7 +59,8 @@ void ScreenArea::stop() {
 }
 
 void ScreenArea::redraw(ui::ScreenMark mark) {
-  if (!running_) return;
+  // The image being painted shows it already.
+  if (!running_ || painting_) return;
   queued_ = std::max(queued_, mark);
   gtk_widget_queue_draw(widget_);
 }
@@ -98,6 +99,15 @@ bool ScreenArea::frame() {
 void ScreenArea::snapshot(GtkSnapshot* snapshot) {
   if (!running_) return;
   window_->layoutIfNeeded();
+  // What was marked since this frame's tick (a resize, the layout just
+  // done) is painted now, and the other screens are told: the next tick
+  // finds nothing left to paint, so a resize paints once, not twice.
+  if (const auto taken = ui::takeScreenMark(); taken != ui::ScreenMark::none) {
+    queued_ = std::max(queued_, taken);
+    painting_ = true;
+    marked_(taken);
+    painting_ = false;
+  }
   const double scale = gtk_widget_get_scale_factor(widget_);
   const bool reuse = std::exchange(queued_, ui::ScreenMark::none) == ui::ScreenMark::frames &&
                      texture_ != nullptr && framesInImage_ == 0;

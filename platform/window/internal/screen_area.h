@@ -74,6 +74,8 @@ class ScreenArea {
   std::function<void()> framed_;
   GtkWidget* widget_ = nullptr;
   bool running_ = true;
+  // Inside the snapshot: a redraw asked then is the one being painted.
+  bool painting_ = false;
   guint tick_ = 0;
   int frames_ = 0;
   // The image on screen and its texture: an unchanged repaint hands GTK the

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,24 +30,11 @@
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/desktop_window.h"
 #include "platform/window/internal/window_probe.h"
+#include "platform/window/tests/command_output.h"
 #include "platform/window/tests/x_delete_request.h"
 #include "tests/support/snapshot.h"
 
 namespace platform::window::testing {
-
-// Runs a command and returns what it printed; empty when it failed.
-inline std::string run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  char* out = nullptr;
-  int status = 0;
-  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                nullptr, &out, nullptr, &status, nullptr);
-  std::string printed = out != nullptr ? out : "";
-  g_free(out);
-  return ran && g_spawn_check_wait_status(status, nullptr) ? printed : std::string();
-}
 
 // A page whose body is green and which records the clicks it gets.
 constexpr const char* greenPage =
@@ -218,6 +206,20 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     const auto before = window->bounds().size();
     run({"xdotool", "windowsize", "--sync", xid, std::to_string(width), std::to_string(height)});
     return waitFor([&] { return window->bounds().size() != before; });
+  }
+
+  // Asks the X server for each size in turn, at once, as a drag of the
+  // window's corner does; waits until the kit's screen took the last width
+  // and painted all it was marked for.
+  bool dragResizeThroughX(const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<std::string> command{"xdotool"};
+    for (const auto& [width, height] : sizes) {
+      command.insert(command.end(),
+                     {"windowsize", xid, std::to_string(width), std::to_string(height)});
+    }
+    run(command);
+    return waitFor(
+        [&] { return window->bounds().width == sizes.back().first && desktop->isIdle(); });
   }
 
   // Closes the window as the desktop's close button does: the window

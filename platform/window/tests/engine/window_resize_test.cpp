@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
@@ -159,6 +160,42 @@ TEST_F(PresentedPageResize, APageOnAPresentedScreenFollowsIt) {
       return showsPageAt({bounds.width - 3, bounds.height - 3}) && showsPageAt(bounds.center());
     }));
   }
+}
+
+using ResizePainting = XWindowFixture;
+
+// A resize is laid out and painted in the frame that takes the new size,
+// and not painted again on the next frame.
+TEST_F(ResizePainting, AResizeIsPaintedOnce) {
+  Clicks clicks;
+  open(hostScreen(clicks), "window-resize-painted-once", 430, 860);
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  // Smaller each time: nothing newly exposed asks GTK for a drawing of its own.
+  for (const auto& [width, height] : {std::pair{400, 800}, std::pair{360, 640}}) {
+    SCOPED_TRACE(width);
+    const int before = desktop->paintedFrames();
+    ASSERT_TRUE(resizeThroughX(width, height));
+    ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+    EXPECT_EQ(window->bounds().width, width);
+    EXPECT_EQ(desktop->paintedFrames() - before, 1);
+  }
+}
+
+// After 200 sizes asked at once, the window shows the last one and a click
+// through X reaches the button under the pointer.
+TEST_F(ResizePainting, AnswersAClickAfterADragOf200Sizes) {
+  Clicks clicks;
+  auto host = hostScreen(clicks);
+  open(host, "window-resize-drag", 430, 860);
+  std::vector<std::pair<int, int>> sizes;
+  for (int step = 0; step < 200; ++step) {
+    sizes.emplace_back(step < 100 ? 430 + 8 * step : 1222 - 6 * (step - 100), 860 - step);
+  }
+  ASSERT_TRUE(dragResizeThroughX(sizes));
+  window->layoutIfNeeded();
+  EXPECT_EQ(host->view()->frame(), window->bounds());
+  ASSERT_TRUE(clickThroughX(frameInWindow(*host, "host-start").center()));
+  EXPECT_EQ(clicks.host, 1);
 }
 
 }  // namespace
