@@ -17,13 +17,15 @@ using platform::ui::controllers::ViewController;
 namespace {
 
 // A root screen of an earlier run that this presenter still shows: that run
-// was stopped by the new one and will never dismiss it, and the presenter
-// would refuse the new screen while it stays.
+// was stopped by the new one or has ended, and the presenter would refuse
+// the new screen while it stays. Its slide in or out ends at once: nobody
+// waits for it, and the new run must not wait on it.
 void dismissEarlierRootContainer(ViewController& presenter) {
-  if (std::dynamic_pointer_cast<core::RootContainerViewController>(
-          presenter.presentedViewController())) {
-    presenter.dismiss(false);
-  }
+  const auto earlier = std::dynamic_pointer_cast<core::RootContainerViewController>(
+      presenter.presentedViewController());
+  if (!earlier) return;
+  earlier->finishTransition();
+  presenter.dismissPresented({});
 }
 
 void runStartSequence(const std::shared_ptr<const portica::SdkParameters>& sdkParameters,

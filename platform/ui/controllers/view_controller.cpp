@@ -363,6 +363,14 @@ std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() c
   return nullptr;
 }
 
+bool ViewController::finishTransition() {
+  const auto coordinator = coordinator_.lock();
+  const auto context = coordinator ? detail::Transition::context(*coordinator) : nullptr;
+  if (!context || context->isInteractive()) return false;
+  context->completeTransition(!context->transitionWasCancelled());
+  return true;
+}
+
 // Traits.
 
 std::optional<UserInterfaceStyle> ViewController::inheritedStyleOverride() const {

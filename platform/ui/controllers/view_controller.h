@@ -155,6 +155,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // The coordinator of the transition this controller (or an ancestor) takes
   // part in; none when no transition runs.
   std::shared_ptr<TransitionCoordinator> transitionCoordinator() const;
+  // Ends the transition this controller takes part in at once, where its
+  // animations were taking it (a cancelled one as cancelled); false when none
+  // runs or the user still drives it. Its completion comes on a later turn.
+  bool finishTransition();
 
   // Traits: the style comes from the nearest override among the controller,
   // its ancestors and its presenter, else from the current style.

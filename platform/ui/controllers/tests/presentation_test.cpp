@@ -388,6 +388,75 @@ TEST_F(Presentation, ChildrenOfAPresentedControllerSeeItsCoordinatorOnlyWhileItR
   EXPECT_EQ(child->transitionCoordinator(), nullptr);
 }
 
+// A running slide ended at once: the hierarchy is where the clock would have
+// taken it, the caller's completion still comes on a later turn, and the
+// animation's own end later changes nothing.
+struct FinishRow {
+  std::string name;
+  bool presenting;
+  bool custom;
+};
+
+class FinishingATransition : public Presentation,
+                             public ::testing::WithParamInterface<FinishRow> {};
+
+TEST_P(FinishingATransition, EndsItAtOnceAndOnlyOnce) {
+  const auto& row = GetParam();
+  if (row.custom) customSheet();
+  if (row.presenting) {
+    presenter->present(sheet, true, noting("completion"));
+  } else {
+    presenter->present(sheet, false);
+    presenter->dismiss(true, noting("completion"));
+  }
+  auto coordinator = sheet->transitionCoordinator();
+  ASSERT_NE(coordinator, nullptr);
+  coordinator->animateAlongsideTransition(
+      {}, [&](const TransitionCoordinator&) { log->push_back("coordinator completion"); });
+  advance(0.1);
+  log->clear();
+
+  EXPECT_TRUE(sheet->finishTransition());
+  EXPECT_EQ(sheet->transitionCoordinator(), nullptr);
+  EXPECT_EQ(presenter->presentedViewController(), row.presenting ? sheet : nullptr);
+  EXPECT_EQ(sheet->appearance(), row.presenting ? ViewController::Appearance::appeared
+                                                : ViewController::Appearance::disappeared);
+  EXPECT_EQ(std::count(log->begin(), log->end(), "coordinator completion"), 1);
+  EXPECT_EQ(std::count(log->begin(), log->end(), "completion"), 0) << "not inside the call";
+  runMainQueueTurn();
+  EXPECT_EQ(log->back(), "completion");
+  const Log ended = *log;
+  advance(1);
+  runMainQueueTurn();
+  EXPECT_EQ(*log, ended) << "the animation's own end comes to nothing";
+  EXPECT_FALSE(sheet->finishTransition()) << "none runs";
+
+  // Free again.
+  auto other = std::make_shared<ViewController>();
+  EXPECT_TRUE(row.presenting ? sheet->present(other, false) : presenter->present(other, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FinishingATransition,
+                         ::testing::Values(FinishRow{"PlatformPresentation", true, false},
+                                           FinishRow{"PlatformDismissal", false, false},
+                                           FinishRow{"CustomPresentation", true, true},
+                                           FinishRow{"CustomDismissal", false, true}),
+                         kit::testing::RowName());
+
+TEST_F(Presentation, AnInteractiveTransitionIsNotFinishedWhileTheUserDrivesIt) {
+  EXPECT_FALSE(presenter->finishTransition()) << "none runs";
+  auto delegate = customSheet();
+  presenter->present(sheet, false);
+  delegate->dismissalInteraction = std::make_shared<PercentDrivenInteractiveTransition>();
+  presenter->dismiss(true);
+  delegate->dismissalInteraction->update(0.5);
+
+  EXPECT_FALSE(sheet->finishTransition());
+  EXPECT_FALSE(presenter->finishTransition());
+  EXPECT_TRUE(sheet->isBeingDismissed());
+  EXPECT_EQ(presenter->presentedViewController(), sheet);
+}
+
 // A hierarchy let go of, also in the middle of a transition: a presented
 // controller holds nothing that leads back to its presenter, and what a
 // running transition holds goes with what was to end it (here the clock).

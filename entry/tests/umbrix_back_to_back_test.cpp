@@ -1,0 +1,163 @@
+// Runs started right after the last one ended, while its screen may still be
+// going away: the new run's screen is shown and the run goes on to its end.
+// Transitions and the integrator's timers run on a virtual clock, so "100 ms
+// later" is a place in the order of events, not a race with the wall clock.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+
+#include "entry/tests/umbrix_test_support.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
+#include "tests/support/row_name.h"
+
+namespace umbrix::back_to_back_test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::ui::controllers::animationDuration;
+using platform::ui::controllers::testing::CapturedWarnings;
+using platform::ui::controllers::testing::ControllerTest;
+using testing::EntryRig;
+using testing::Face;
+using testing::ModalPresentationStyle;
+
+class BackToBack : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    rig.face->script = Face::passes;
+  }
+
+  // A run reaches the local service on threads of its own: the bound is
+  // generous, the test waits for the callback itself.
+  static bool pumpUntil(const std::function<bool()>& condition) {
+    return platform::MainQueue::runUntil(condition, 60s);
+  }
+
+  // Lets the transitions under way end.
+  void settle() {
+    for (int turn = 0; turn < 4; ++turn) {
+      advance(0.5);
+      runMainQueueTurn();
+    }
+  }
+
+  // A run with an entry object let go of at once; `then` runs inside its
+  // onComplete, before the outcome is noted.
+  void startRun(bool animated, std::function<void()> then = {}) {
+    auto recording = rig.callbacks();
+    auto callbacks = std::make_shared<const portica::Callbacks>(
+        [recording, then](const portica::Callbacks::CaptureResults& results) {
+          if (then) then();
+          recording->onComplete()(results);
+        },
+        recording->onError(), recording->onUserExit());
+    std::make_shared<Umbrix>(rig.classicRun(), std::move(callbacks))
+        ->start(*rig.presenter, ModalPresentationStyle::fullScreen, animated);
+  }
+
+  // Schedules the work on the application's clock from the main queue.
+  void onMainQueueAfter(double seconds, std::function<void()> work) {
+    platform::mainQueue()->async([clock = clock_, seconds, work = std::move(work)] {
+      clock->schedule(animationDuration(seconds), work);
+    });
+  }
+
+  EntryRig rig;
+};
+
+enum class When { insideOnComplete, nextTurn, later };
+
+struct BackToBackRow {
+  std::string name;
+  When when;
+  double seconds;
+  // Whether the first run's screen is still sliding away as the second
+  // starts; not looked at off the main thread.
+  std::optional<bool> earlierGoingAway;
+};
+
+class SecondRun : public BackToBack, public ::testing::WithParamInterface<BackToBackRow> {};
+
+TEST_P(SecondRun, ReachesOnCompleteHoweverSoonItStarts) {
+  const auto& row = GetParam();
+  CapturedWarnings warnings;
+  std::optional<bool> goingAway;
+  auto startSecond = [this, &goingAway] {
+    if (platform::MainQueue::isMainThread()) {
+      const auto earlier = rig.presentedRoot();
+      goingAway = earlier && earlier->isBeingDismissed();
+    }
+    startRun(true);
+  };
+  std::function<void()> then;
+  switch (row.when) {
+    case When::insideOnComplete:
+      then = startSecond;
+      break;
+    case When::nextTurn:
+      then = [startSecond] { platform::mainQueue()->async(startSecond); };
+      break;
+    case When::later:
+      then = [this, startSecond, seconds = row.seconds] { onMainQueueAfter(seconds, startSecond); };
+      break;
+  }
+
+  startRun(false, then);
+  ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() == 1; }));
+  // The first screen starts to go away, then the second run comes when the
+  // row says.
+  runMainQueueTurn();
+  if (row.when == When::later) advance(row.seconds);
+  EXPECT_EQ(goingAway, row.earlierGoingAway);
+
+  ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() == 2; }))
+      << ::testing::PrintToString(rig.outcomes());
+  settle();
+  EXPECT_EQ(rig.outcomes(), (std::vector<std::string>{"complete", "complete"}));
+  EXPECT_FALSE(rig.presenter->hasPresentedViewController());
+  EXPECT_EQ(warnings.text().find("refused"), std::string::npos) << warnings.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecondRun,
+    ::testing::Values(BackToBackRow{"InsideOnComplete", When::insideOnComplete, 0, std::nullopt},
+                      BackToBackRow{"OnTheNextMainQueueTurn", When::nextTurn, 0, true},
+                      BackToBackRow{"After100ms", When::later, 0.1, true},
+                      BackToBackRow{"After300ms", When::later, 0.3, true},
+                      BackToBackRow{"After1s", When::later, 1, false}),
+    kit::testing::RowName());
+
+// Each run starts 50 ms after the one before completed, the screen before
+// still sliding in (an animated start) or away (one without animation).
+TEST_F(BackToBack, TwentyRunsFiftyMillisecondsApartEachEndWithOneCallback) {
+  constexpr std::size_t kRuns = 20;
+  CapturedWarnings warnings;
+  std::atomic<std::size_t> started = 0;
+  std::function<void()> startNext;
+  startNext = [&] {
+    const auto run = ++started;
+    startRun(run % 2 == 0, [&] {
+      if (started < kRuns) onMainQueueAfter(0.05, startNext);
+    });
+  };
+
+  startNext();
+  for (std::size_t run = 1; run <= kRuns; ++run) {
+    ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() >= run; }))
+        << ::testing::PrintToString(rig.outcomes());
+    runMainQueueTurn();
+    advance(0.05);
+  }
+  settle();
+  EXPECT_EQ(started, kRuns);
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>(kRuns, "complete"));
+  EXPECT_FALSE(rig.presenter->hasPresentedViewController());
+  EXPECT_EQ(warnings.text().find("refused"), std::string::npos) << warnings.text();
+}
+
+}  // namespace
+}  // namespace umbrix::back_to_back_test
