@@ -1,6 +1,8 @@
 // Decoding and re-encoding a realistic payload through the coding layer,
 // against parsing and dumping the same text with plain nlohmann/json.
 // Goal: the coding layer costs at most 1.3 times the plain parse and dump.
+// The paired case runs the two in turn, iteration by iteration (which goes
+// first alternates), and gives the medians of both and their ratio.
 //
 // Decoding one wide object (20,000 to 320,000 short members) into a map
 // through the coding layer, against plain nlohmann::json parsing it. Goals:
@@ -9,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -167,6 +171,48 @@ BENCHMARK(PlainParseWideObject)
     ->Arg(80'000)
     ->Arg(320'000)
     ->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double medianMicroseconds(std::vector<Clock::duration> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return std::chrono::duration<double, std::micro>(values[values.size() / 2]).count();
+}
+
+// Last, so that a whole run measures the payload after the wide objects, as
+// a host that coded a large document before would.
+void CodingLayerAgainstPlainPayload(benchmark::State& state) {
+  const platform::JSONDecoder decoder;
+  const platform::JSONEncoder encoder;
+  const auto kit = [&] {
+    auto text = encoder.encodeToString(decoder.decode<Batch>(payload()));
+    benchmark::DoNotOptimize(text);
+  };
+  const auto plain = [] {
+    auto text = nlohmann::ordered_json::parse(payload()).dump();
+    benchmark::DoNotOptimize(text);
+  };
+  std::vector<Clock::duration> ours, theirs;
+  const auto timed = [](const auto& work, std::vector<Clock::duration>& into) {
+    const auto start = Clock::now();
+    work();
+    into.push_back(Clock::now() - start);
+  };
+  for (auto _ : state) {
+    if (ours.size() % 2 == 0) {
+      timed(kit, ours);
+      timed(plain, theirs);
+    } else {
+      timed(plain, theirs);
+      timed(kit, ours);
+    }
+  }
+  const double kitMedian = medianMicroseconds(ours), plainMedian = medianMicroseconds(theirs);
+  state.counters["kit_us"] = kitMedian;
+  state.counters["plain_us"] = plainMedian;
+  state.counters["ratio"] = kitMedian / plainMedian;
+}
+BENCHMARK(CodingLayerAgainstPlainPayload);
 
 }  // namespace
 

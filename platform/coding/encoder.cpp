@@ -12,12 +12,39 @@ namespace detail {
 
 namespace {
 
+// Gives the node a new value; where it stands (its key, the next member)
+// stays.
 Node& reset(EncodingState& state, NodeId id, Node::Kind kind) {
   Node& node = state.nodes[id];
   node.kind = kind;
-  node.members.clear();
-  node.elements.clear();
+  node.first = Node::kNone;
+  node.last = Node::kNone;
+  node.count = 0;
   return node;
+}
+
+Node::Text appendText(EncodingState& state, std::string_view text) {
+  if (state.texts.size() + text.size() > UINT32_MAX) {
+    fatalError("An encoded document's text exceeds 4 GiB.");
+  }
+  const Node::Text appended{static_cast<std::uint32_t>(state.texts.size()),
+                            static_cast<std::uint32_t>(text.size())};
+  state.texts.append(text);
+  return appended;
+}
+
+// Adds an empty node as the last child of the container `parent`.
+NodeId appendChild(EncodingState& state, NodeId parent) {
+  const NodeId id = state.add();
+  Node& container = state.nodes[parent];
+  if (container.last == Node::kNone) {
+    container.first = id;
+  } else {
+    state.nodes[container.last].next = id;
+  }
+  container.last = id;
+  ++container.count;
+  return id;
 }
 
 [[noreturn]] void throwNonFinite(double value, const Where& where) {
@@ -58,12 +85,8 @@ void encodeFloat(EncodingState& state, NodeId node, float value, const Where& wh
 }
 
 void encodeString(EncodingState& state, NodeId node, std::string_view value) {
-  if (state.texts.size() + value.size() > UINT32_MAX) {
-    fatalError("An encoded document's text exceeds 4 GiB.");
-  }
-  reset(state, node, Node::Kind::string).text = {static_cast<std::uint32_t>(state.texts.size()),
-                                                 static_cast<std::uint32_t>(value.size())};
-  state.texts.append(value);
+  const Node::Text text = appendText(state, value);
+  reset(state, node, Node::Kind::string).text = text;
 }
 
 void encodeData(EncodingState& state, NodeId node, const Data& value) {
@@ -102,8 +125,6 @@ using detail::Node;
 
 namespace {
 
-constexpr std::size_t kReservedMembers = 8;
-
 // Makes the node a container of `kind`, or finds it already one.
 void becomeContainer(detail::EncodingState& state, detail::NodeId id, Node::Kind kind) {
   Node& node = state.nodes[id];
@@ -112,12 +133,6 @@ void becomeContainer(detail::EncodingState& state, detail::NodeId id, Node::Kind
     fatalError("Attempt to open a container at a position that already holds another value.");
   }
   node.kind = kind;
-  // Room for a few members or elements at once, as most containers have.
-  if (kind == Node::Kind::object) {
-    node.members.reserve(kReservedMembers);
-  } else {
-    node.elements.reserve(kReservedMembers);
-  }
 }
 
 }  // namespace
@@ -154,9 +169,7 @@ void beginArray(EncodingState& state, NodeId node) {
 }
 
 NodeId appendElement(EncodingState& state, NodeId array) {
-  const NodeId id = state.add();
-  state.nodes[array].elements.push_back(id);
-  return id;
+  return appendChild(state, array);
 }
 
 void beginObject(EncodingState& state, NodeId node) {
@@ -169,19 +182,15 @@ NodeId memberSlot(EncodingState& state, NodeId object, std::string_view key, boo
     converted = convertToSnakeCase(key);
     key = converted;
   }
-  for (const auto& [existing, id] : state.nodes[object].members) {
-    if (existing == key) {
+  for (NodeId id = state.nodes[object].first; id != Node::kNone; id = state.nodes[id].next) {
+    if (state.textOf(state.nodes[id].key) == key) {
       reset(state, id, Node::Kind::empty);
       return id;
     }
   }
-  const NodeId id = state.add();
-  auto& members = state.nodes[object].members;
-  if (convertKey) {
-    members.emplace_back(std::move(converted), id);
-  } else {
-    members.emplace_back(std::string(key), id);
-  }
+  const Node::Text text = appendText(state, key);
+  const NodeId id = appendChild(state, object);
+  state.nodes[id].key = text;
   return id;
 }
 
@@ -213,7 +222,7 @@ Encoder KeyedEncodingContainer::superEncoder(std::string_view key) {
 }
 
 int UnkeyedEncodingContainer::count() const {
-  return static_cast<int>(state_->nodes[node_].elements.size());
+  return static_cast<int>(state_->nodes[node_].count);
 }
 
 detail::NodeId UnkeyedEncodingContainer::append() {

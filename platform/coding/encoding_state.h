@@ -29,12 +29,15 @@ struct Node {
     array,
     object,
   };
-  Kind kind = Kind::empty;
-  // A string's text stands in the state's `texts`, where it was appended.
+  static constexpr NodeId kNone = UINT32_MAX;
+
+  // Text in the state's `texts`, where it was appended.
   struct Text {
     std::uint32_t offset;
     std::uint32_t length;
   };
+
+  Kind kind = Kind::empty;
   union {
     bool boolean;
     float singleFloat;
@@ -43,14 +46,21 @@ struct Node {
     double floating = 0;
     Text text;
   };
-  std::vector<std::pair<std::string, NodeId>> members;
-  std::vector<NodeId> elements;
+  // The node's key when it is a member of an object.
+  Text key{};
+  // An array's or object's children in order: each child names the next.
+  // Plain indices instead of a vector per container, so a node owns no
+  // memory and the nodes of one encoding are reused by the next.
+  NodeId first = kNone;
+  NodeId last = kNone;
+  NodeId next = kNone;
+  std::uint32_t count = 0;
 };
 
 // Nodes in blocks that never move, each twice the size of the one before:
-// a small document costs one small allocation (a large one has the allocator
-// sort its free lists on every encoding), a large one a few, and growing
-// neither copies nodes nor touches fresh pages for a copy.
+// a small document costs one small allocation, a large one a few, and
+// growing neither copies nodes nor touches fresh pages for a copy. Cleared,
+// the arena keeps its blocks for the next document.
 class NodeArena {
  public:
   static constexpr std::size_t kFirstBlockNodes = 8;
@@ -66,13 +76,26 @@ class NodeArena {
   std::size_t size() const { return size_; }
 
   NodeId add() {
-    if (size_ == nodesBefore(blocks_.size())) {
-      const std::size_t capacity = kFirstBlockNodes << blocks_.size();
-      blocks_.emplace_back().reserve(capacity);
+    const std::size_t block = locate(static_cast<NodeId>(size_)).first;
+    if (block == blocks_.size()) {
+      blocks_.emplace_back().reserve(kFirstBlockNodes << block);
     }
-    blocks_.back().emplace_back();
+    blocks_[block].emplace_back();
     return static_cast<NodeId>(size_++);
   }
+
+  // Forgets the nodes, keeping the blocks.
+  void clear() {
+    for (auto& block : blocks_) block.clear();
+    size_ = 0;
+  }
+  // Gives back the largest blocks until those kept take at most `bytes`.
+  void keepAtMost(std::size_t bytes) {
+    while (!blocks_.empty() && nodesBefore(blocks_.size()) * sizeof(Node) > bytes) {
+      blocks_.pop_back();
+    }
+  }
+  std::size_t capacityBytes() const { return nodesBefore(blocks_.size()) * sizeof(Node); }
 
  private:
   // The nodes of the blocks before block `block`.
@@ -89,20 +112,35 @@ class NodeArena {
   std::size_t size_ = 0;
 };
 
+// An encoding's document. It takes the nodes and text buffer the thread's
+// last encoding left and leaves its own for the next, so encoding one
+// document after another neither allocates nor faults in fresh pages. An
+// encoding inside another's callback finds them taken and starts its own.
 class EncodingState {
  public:
-  explicit EncodingState(const EncodingOptions& options) : options(options) { add(); }
+  explicit EncodingState(const EncodingOptions& options);
+  ~EncodingState();
+  EncodingState(const EncodingState&) = delete;
+  EncodingState& operator=(const EncodingState&) = delete;
+
   NodeId add() { return nodes.add(); }
 
-  // The text of every string node, one after another: one buffer instead of
-  // a string a node. Text of an overwritten value stays unused.
-  std::string_view textOf(const Node& node) const {
-    return std::string_view(texts).substr(node.text.offset, node.text.length);
+  // The text of string values and keys, one after another: one buffer
+  // instead of a string a node. Text of an overwritten value stays unused.
+  std::string_view textOf(Node::Text text) const {
+    return std::string_view(texts).substr(text.offset, text.length);
   }
 
   const EncodingOptions& options;
   NodeArena nodes;
   std::string texts;
+
+ private:
+  // Clears the memory taken from the thread and leaves it for the next
+  // encoding, within a bound.
+  void giveBack();
+
+  bool borrowed_ = false;
 };
 
 // Writes the document under `root` as JSON text.

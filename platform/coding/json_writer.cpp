@@ -49,7 +49,7 @@ class Writer {
         number(node.singleFloat);
         break;
       case Node::Kind::string:
-        string(state_.textOf(node));
+        string(state_.textOf(node.text));
         break;
       case Node::Kind::array:
         array(node, depth);
@@ -73,15 +73,13 @@ class Writer {
   }
 
   void array(const Node& node, int depth) {
-    if (node.elements.empty()) {
+    if (node.count == 0) {
       out_ += "[]";
       return;
     }
     out_ += '[';
-    bool first = true;
-    for (const NodeId id : node.elements) {
-      if (!first) out_ += ',';
-      first = false;
+    for (NodeId id = node.first; id != Node::kNone; id = nodes_[id].next) {
+      if (id != node.first) out_ += ',';
       if (pretty_) newline(depth + 1);
       write(nodes_[id], depth + 1);
     }
@@ -90,29 +88,34 @@ class Writer {
   }
 
   void object(const Node& node, int depth) {
-    if (node.members.empty()) {
+    if (node.count == 0) {
       out_ += "{}";
       return;
     }
     out_ += '{';
     bool first = true;
-    const auto writeMember = [&](const std::pair<std::string, NodeId>& member) {
+    const auto writeMember = [&](const Node& member) {
       if (!first) out_ += ',';
       first = false;
       if (pretty_) newline(depth + 1);
-      string(member.first);
+      string(state_.textOf(member.key));
       out_ += pretty_ ? " : " : ":";
-      write(nodes_[member.second], depth + 1);
+      write(member, depth + 1);
     };
     if (sorted_) {
-      std::vector<const std::pair<std::string, NodeId>*> members;
-      members.reserve(node.members.size());
-      for (const auto& member : node.members) members.push_back(&member);
-      std::sort(members.begin(), members.end(),
-                [](const auto* a, const auto* b) { return a->first < b->first; });
-      for (const auto* member : members) writeMember(*member);
+      std::vector<const Node*> members;
+      members.reserve(node.count);
+      for (NodeId id = node.first; id != Node::kNone; id = nodes_[id].next) {
+        members.push_back(&nodes_[id]);
+      }
+      std::sort(members.begin(), members.end(), [&](const Node* a, const Node* b) {
+        return state_.textOf(a->key) < state_.textOf(b->key);
+      });
+      for (const Node* member : members) writeMember(*member);
     } else {
-      for (const auto& member : node.members) writeMember(member);
+      for (NodeId id = node.first; id != Node::kNone; id = nodes_[id].next) {
+        writeMember(nodes_[id]);
+      }
     }
     if (pretty_) newline(depth);
     out_ += '}';
