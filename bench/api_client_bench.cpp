@@ -28,6 +28,7 @@
 #include "Core/network/pralix_network_client.h"
 #include "Core/network/session_configuration.h"
 #include "Core/network/tests/network_test_support.h"
+#include "bench/in_turns.h"
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/tests/temporary_certificate.h"
 
@@ -291,20 +292,21 @@ double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
   return static_cast<double>(a.count()) / static_cast<double>(b.count());
 }
 
-// `call` and plain libcurl in turn, call after call, so that the machine's
-// other load weighs on both alike: the medians of both, wall and CPU, and
-// their ratios.
+// `call` and plain libcurl in turns, which goes first alternating call by
+// call, so that the machine's other load weighs on both alike: the medians
+// of both, wall and CPU, and their ratios.
 void againstPlainCurl(benchmark::State& state, void (*call)(const Fixture&)) {
   const Fixture& f = fixture(state.range(0) != 0);
   PlainCurlClient plain(f);
   Samples ours, curl;
   for (auto _ : state) {
-    const Instant start;
-    call(f);
-    const Instant between;
-    if (!plain.call()) state.SkipWithError("request failed");
-    ours.add(start, between);
-    curl.add(between, Instant());
+    const auto times = bench::timeInTurn<Instant>(
+        ours.wall.size(), [&] { call(f); },
+        [&] {
+          if (!plain.call()) state.SkipWithError("request failed");
+        });
+    ours.add(times.oursStart, times.oursEnd);
+    curl.add(times.theirsStart, times.theirsEnd);
   }
   const auto wall = median(ours.wall), curlWall = median(curl.wall);
   const auto cpu = median(ours.cpu), curlCPU = median(curl.cpu);

@@ -3,18 +3,22 @@
 //   - a colour function on the default path (no override for its name),
 //     against one lookup in a std::unordered_map<std::string, Color>.
 //     Goal: at most twice the lookup;
-//   - the same function with an override, against one lookup of the
-//     override's colour, parsed beforehand, in a std::unordered_map keyed by
-//     the token (the theme parses its overrides once, when it is made, and
-//     its colour functions know their token). Goal: at most 1.5 times the
-//     lookup;
+//   - the same function with an override, against the override's colour,
+//     parsed beforehand, read from an array at its token's place, as the
+//     theme keeps its overrides (parsed once, when it is made; its colour
+//     functions know their token). Goal: at most 1.5 times the read. Most of
+//     the difference is the call into the shared library and the mode's
+//     check, which the plain read does not make;
 //   - reading a set from a TokensTheme, with and without overrides.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +26,7 @@
 #include "design-tokens/hex_color.h"
 #include "design-tokens/light.h"
 #include "design-tokens/tokens_theme.h"
+#include "platform/coding/raw_value.h"
 #include "platform/graphics/color.h"
 #include "public-api/theme.h"
 
@@ -59,18 +64,23 @@ void BM_PlainMapLookup(benchmark::State& state) {
 BENCHMARK(BM_PlainMapLookup);
 
 // The override baseline: the integrator's colours parsed once, when the
-// theme is made, and one of them looked up by its token.
-void BM_PreParsedOverrideLookup(benchmark::State& state) {
-  std::unordered_map<ColorTokens, platform::Color> overrides;
+// theme is made, in an array with one place per token, and one of them read
+// at its token's place. The place is hidden from the compiler, so the read
+// is made on every pass.
+void BM_PreParsedOverrideRead(benchmark::State& state) {
+  std::array<std::optional<platform::Color>, platform::rawValuesOf<ColorTokens>.size()> overrides;
   for (const auto& [token, text] : overrideColors()) {
-    overrides.emplace(token, tokenry::colorFromHex(text));
+    overrides[static_cast<std::size_t>(token)] = tokenry::colorFromHex(text);
   }
-  const ColorTokens token = ColorTokens::backgroundColorBrandDefault;
+  std::size_t place = static_cast<std::size_t>(ColorTokens::backgroundColorBrandDefault);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(overrides.find(token)->second);
+    benchmark::DoNotOptimize(place);
+    // A copy, as the colour function returns one.
+    platform::Color color = *overrides[place];
+    benchmark::DoNotOptimize(color);
   }
 }
-BENCHMARK(BM_PreParsedOverrideLookup);
+BENCHMARK(BM_PreParsedOverrideRead);
 
 // Six hex digits read with std::from_chars: what a theme parsing its
 // overrides pays per colour, once.

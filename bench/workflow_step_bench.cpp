@@ -9,10 +9,10 @@
 // The service runs in a child process, so that its work (it compresses
 // every answer, most of the CPU of a step) stays out of this process's CPU
 // time, which is then the client's alone: its threads and the navigator's.
-// StepAgainstPlainCurl alternates the two step by step and gives the medians
-// of wall time ("us", "curl_us", "ratio") and of this process's CPU time
-// ("cpu_us", "curl_cpu_us", "cpu_ratio"); the wall ratio measures the
-// service as much as the client.
+// StepAgainstPlainCurl takes the two in turns, which goes first alternating
+// step by step, and gives the medians of wall time ("us", "curl_us",
+// "ratio") and of this process's CPU time ("cpu_us", "curl_cpu_us",
+// "cpu_ratio"); the wall ratio measures the service as much as the client.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -29,11 +29,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/network/tests/network_test_support.h"
 #include "Core/workflow/api_workflow_run_repository.h"
 #include "Core/workflow/talven_navigator.h"
+#include "bench/in_turns.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace {
@@ -249,15 +251,15 @@ void StepAgainstPlainCurl(benchmark::State& state) {
   PlainCurlStep plain(f);
   std::vector<std::chrono::nanoseconds> ours, curl, oursCPU, curlCPU;
   for (auto _ : state) {
-    const Instant start;
-    f.step();
-    const Instant between;
-    if (!plain.step()) state.SkipWithError("request failed");
-    const Instant end;
-    ours.push_back(between.wall - start.wall);
-    curl.push_back(end.wall - between.wall);
-    oursCPU.push_back(between.cpu - start.cpu);
-    curlCPU.push_back(end.cpu - between.cpu);
+    const auto times = bench::timeInTurn<Instant>(
+        ours.size(), [&] { f.step(); },
+        [&] {
+          if (!plain.step()) state.SkipWithError("request failed");
+        });
+    ours.push_back(times.oursEnd.wall - times.oursStart.wall);
+    curl.push_back(times.theirsEnd.wall - times.theirsStart.wall);
+    oursCPU.push_back(times.oursEnd.cpu - times.oursStart.cpu);
+    curlCPU.push_back(times.theirsEnd.cpu - times.theirsStart.cpu);
   }
   const auto wall = median(ours), curlWall = median(curl);
   const auto cpu = median(oursCPU), plainCPU = median(curlCPU);
@@ -271,13 +273,32 @@ void StepAgainstPlainCurl(benchmark::State& state) {
 
 }  // namespace
 
-// The number of remaining tasks in the run.
-void taskCounts(benchmark::internal::Benchmark* b) {
-  b->ArgName("tasks")->Arg(10)->Arg(40)->Arg(160)->Arg(640);
+// Every figure at every number of remaining tasks rests on at least 31
+// samples: a step's cost grows with the tasks (about half a second of wall
+// time a pair at 640 on a busy machine), so a time limit alone gave the
+// largest counts two or three. Smaller counts take more, about as long.
+int samplesAt(int tasks) {
+  return std::max(31, 6400 / tasks);
 }
 
-BENCHMARK(NavigatorStep)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainCurl)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(StepAgainstPlainCurl)->Apply(taskCounts)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::pair<const char*, void (*)(benchmark::State&)> families[] = {
+      {"NavigatorStep", NavigatorStep},
+      {"PlainCurl", PlainCurl},
+      {"StepAgainstPlainCurl", StepAgainstPlainCurl}};
+  for (const auto& [name, run] : families) {
+    for (const int tasks : {10, 40, 160, 640}) {
+      benchmark::RegisterBenchmark(name, run)
+          ->ArgName("tasks")
+          ->Arg(tasks)
+          ->Iterations(samplesAt(tasks))
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Reads the host application's manifest: the main bundle's Info.json, read
-// afresh on every call.
+// Reads the host application's manifest: the main bundle's Info.json, as
+// the bundle reads it (once per process beside the executable, else afresh
+// on every call).
 
 #include "Core/foundation/application_manifest_reading.h"
 #include "platform/bundle/bundle.h"

@@ -46,6 +46,18 @@ std::optional<JsonValue> readObject(const fs::path& path) {
   }
 }
 
+// The bundle's manifest object, if any; the program's own (`kept`) is read at
+// the first call and kept for the process, as its folder is.
+std::shared_ptr<const JsonValue> manifestOf(const fs::path& bundlePath, bool kept) {
+  const auto read = [&]() -> std::shared_ptr<const JsonValue> {
+    auto manifest = readObject(bundlePath / "Info.json");
+    return manifest ? std::make_shared<const JsonValue>(std::move(*manifest)) : nullptr;
+  };
+  if (!kept) return read();
+  static const auto* programManifest = new std::shared_ptr<const JsonValue>(read());
+  return *programManifest;
+}
+
 // A name that stays one folder name inside the bundle.
 bool isPathComponent(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -137,8 +149,10 @@ std::string normalised(std::string identifier) {
 
 }  // namespace
 
-Bundle::Bundle(fs::path bundlePath, fs::path resourcePath)
-    : bundlePath_(std::move(bundlePath)), resourcePath_(std::move(resourcePath)) {}
+Bundle::Bundle(fs::path bundlePath, fs::path resourcePath, bool keepsManifest)
+    : bundlePath_(std::move(bundlePath)),
+      resourcePath_(std::move(resourcePath)),
+      keepsManifest_(keepsManifest) {}
 
 std::optional<Bundle> Bundle::open(const std::string& path) {
   struct stat status {};
@@ -156,15 +170,12 @@ std::optional<Bundle> Bundle::open(const fs::path& path) {
 // so their folders are found once: texts are looked up in bundles found from
 // the main bundle on every lookup.
 Bundle Bundle::main() {
-  fs::path path;
   if (auto overridden = ProcessInfo::environmentValue("KIT_MAIN_BUNDLE_PATH");
       overridden && !overridden->empty()) {
-    path = *overridden;
-  } else {
-    static const auto* executableFolder = new fs::path(ProcessInfo::executablePath().parent_path());
-    path = *executableFolder;
+    return Bundle(*overridden, kitResourcesPath());
   }
-  return Bundle(path, kitResourcesPath());
+  static const auto* executableFolder = new fs::path(ProcessInfo::executablePath().parent_path());
+  return Bundle(*executableFolder, kitResourcesPath(), true);
 }
 
 fs::path Bundle::kitResourcesPath() {
@@ -185,16 +196,16 @@ fs::path Bundle::kitResourcesPath() {
 }
 
 bool Bundle::hasInfoDictionary() const {
-  return readObject(bundlePath_ / "Info.json").has_value();
+  return manifestOf(bundlePath_, keepsManifest_) != nullptr;
 }
 
 bool Bundle::containsInfoKey(const std::string& key) const {
-  auto manifest = readObject(bundlePath_ / "Info.json");
+  auto manifest = manifestOf(bundlePath_, keepsManifest_);
   return manifest && manifest->contains(key);
 }
 
 std::optional<std::string> Bundle::infoString(const std::string& key) const {
-  auto manifest = readObject(bundlePath_ / "Info.json");
+  auto manifest = manifestOf(bundlePath_, keepsManifest_);
   if (!manifest) return std::nullopt;
   auto it = manifest->find(key);
   if (it == manifest->end() || !it->is_string()) return std::nullopt;

@@ -8,8 +8,8 @@
 // file stays the same (modification time, size and inode); members that are
 // not text are left out.
 // The main bundle is the host application's: its folder is KIT_MAIN_BUNDLE_PATH
-// or the executable's folder, and its resources are the kit's resources folder
-// (KIT_RESOURCES_PATH, else the installed copy, share/identitykit/resources
+// or the executable's folder (whose manifest is read once per process), and its resources are the
+// kit's resources folder (KIT_RESOURCES_PATH, else the installed copy, share/identitykit/resources
 // of the prefix the library is installed in, else the source tree's resources
 // folder).
 
@@ -34,8 +34,10 @@ class Bundle {
   const std::filesystem::path& bundlePath() const { return bundlePath_; }
   const std::filesystem::path& resourcePath() const { return resourcePath_; }
 
-  // Manifest reads go to the file on every call. A bundle without a readable
-  // manifest object has no entries.
+  // Manifest reads go to the file on every call, but for the main bundle in
+  // the executable's folder: that manifest is installed with the program and
+  // is read once for the process. A bundle without a readable manifest object
+  // has no entries.
   bool hasInfoDictionary() const;
   // True when the manifest has the key, whatever the value's type.
   bool containsInfoKey(const std::string& key) const;
@@ -69,7 +71,8 @@ class Bundle {
                                              const std::string& table = "Localizable") const;
 
  private:
-  Bundle(std::filesystem::path bundlePath, std::filesystem::path resourcePath);
+  Bundle(std::filesystem::path bundlePath, std::filesystem::path resourcePath,
+         bool keepsManifest = false);
 
   // The text from the first of the localisations' tables that has the key.
   std::string lookUp(const std::vector<std::string>& localizations, const std::string& key,
@@ -77,6 +80,8 @@ class Bundle {
 
   std::filesystem::path bundlePath_;
   std::filesystem::path resourcePath_;
+  // The program's own manifest, read once for the process.
+  bool keepsManifest_ = false;
 };
 
 }  // namespace platform

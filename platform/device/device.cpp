@@ -26,22 +26,26 @@ std::string unquote(const std::string& raw) {
   return value;
 }
 
-utsname kernel() {
-  utsname names{};
-  uname(&names);
-  return names;
-}
+struct OsRelease {
+  std::optional<std::string> name;
+  std::optional<std::string> version;
+};
 
-std::optional<std::string> osReleaseValue(const std::filesystem::path& osRelease,
-                                          const std::string& key) {
+// NAME and VERSION_ID in one pass over the file; the last assignment of a
+// key wins and an empty value counts as none.
+OsRelease readOsRelease(const std::filesystem::path& osRelease) {
   std::ifstream file(osRelease);
   std::string line;
-  std::optional<std::string> found;
+  OsRelease found;
+  const auto take = [&](const std::string& key, std::optional<std::string>& into) {
+    if (line.rfind(key + "=", 0) != 0) return;
+    into = unquote(line.substr(key.size() + 1));
+    if (into->empty()) into.reset();
+  };
   while (std::getline(file, line)) {
-    if (line.rfind(key + "=", 0) != 0) continue;
-    found = unquote(line.substr(key.size() + 1));
+    take("NAME", found.name);
+    take("VERSION_ID", found.version);
   }
-  if (found && found->empty()) return std::nullopt;
   return found;
 }
 
@@ -50,10 +54,16 @@ std::optional<std::string> osReleaseValue(const std::filesystem::path& osRelease
 Device::Device(std::filesystem::path osRelease, std::filesystem::path sysfs,
                std::optional<std::filesystem::path> hardwareDatabase)
     : sysfs_(std::move(sysfs)), hardwareDatabase_(std::move(hardwareDatabase)) {
-  const auto name = osReleaseValue(osRelease, "NAME");
-  const auto version = osReleaseValue(osRelease, "VERSION_ID");
-  systemName_ = name.value_or(kernel().sysname);
-  systemVersion_ = version.value_or(kernel().release);
+  // The file is read once, and the kernel asked only for what it lacks.
+  auto [name, version] = readOsRelease(osRelease);
+  if (!name || !version) {
+    utsname kernel{};
+    uname(&kernel);
+    if (!name) name = kernel.sysname;
+    if (!version) version = kernel.release;
+  }
+  systemName_ = std::move(*name);
+  systemVersion_ = std::move(*version);
 }
 
 const std::shared_ptr<Device>& Device::current() {
