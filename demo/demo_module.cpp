@@ -185,8 +185,7 @@ std::string allSetBody(std::uint64_t framesSeen, const DemoTexts& texts) {
   return texts(framesSeen == 0 ? "sheet.body_no_picture" : "sheet.body_picture");
 }
 
-DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera,
-                       PermissionAnswer cameraAnswer)
+DemoModule::DemoModule(std::shared_ptr<SyntheticCamera> camera, PermissionAnswer cameraAnswer)
     : camera_(std::move(camera)), cameraAnswer_(cameraAnswer) {}
 
 std::optional<std::string> DemoModule::chosenCountry() const {

@@ -141,6 +141,7 @@ class DemoModuleRegistration final : public core::PXFlexModuleFactory {
 
 // Registers a demo module over the camera; returns it for the caller to keep.
 std::shared_ptr<DemoModule> registerDemoModule(
-    std::shared_ptr<SyntheticCamera> camera, PermissionAnswer cameraAnswer = PermissionAnswer::grant);
+    std::shared_ptr<SyntheticCamera> camera,
+    PermissionAnswer cameraAnswer = PermissionAnswer::grant);
 
 }  // namespace demo

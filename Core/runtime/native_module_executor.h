@@ -1,10 +1,10 @@
 #pragma once
 // Runs one native capture module for one instruction: gives it a navigation
 // middleware on the step's navigation controller, the translation source, a
-// media callback and the run's analytics tracker, lets it prefetch (once), asks whether it wants to run,
-// lets it set its root view on the main queue and waits for its result.
-// Made with std::make_shared (the exit action refers to it weakly). Its
-// operations are called off the main thread and end on a stop request.
+// media callback and the run's analytics tracker, lets it prefetch (once), asks whether it wants to
+// run, lets it set its root view on the main queue and waits for its result. Made with
+// std::make_shared (the exit action refers to it weakly). Its operations are called off the main
+// thread and end on a stop request.
 
 #include <functional>
 #include <memory>

@@ -131,9 +131,8 @@ struct Transfer {
     }
     if (!target->hasSameOrigin(request.url)) {
       // The target may carry user information or a token in its query.
-      return fail(URLError::Code::redirectRefused,
-                  "Redirect to another origin refused: " +
-                      addressForRecords(target->absoluteString()));
+      return fail(URLError::Code::redirectRefused, "Redirect to another origin refused: " +
+                                                       addressForRecords(target->absoluteString()));
     }
     return length;
   }

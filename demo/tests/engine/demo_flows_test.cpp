@@ -180,8 +180,7 @@ class DemoCameraEndings : public DemoInWindow, public ::testing::WithParamInterf
 TEST_P(DemoCameraEndings, EndTheFlowWithTheCamerasErrorOnThePrimersAnswer) {
   const auto& row = GetParam();
   // The last registration of the module's name is the one a run makes.
-  const auto refusing = registerDemoModule(
-row.hasCamera ? camera : nullptr, row.answer);
+  const auto refusing = registerDemoModule(row.hasCamera ? camera : nullptr, row.answer);
   startFlow(row.flow);
 
   DesktopHand hand(desktop);

@@ -120,8 +120,9 @@ TEST(RedirectRefusal, NamesTheTargetWithoutItsSecrets) {
   LoopbackServer first, second;
   first.routes().Post("/start", [&](const httplib::Request&, httplib::Response& res) {
     res.status = 302;
-    res.set_header("Location", withPorts("http://user:SECRET@localhost:{second}/landing?token=SECRET",
-                                         first.port(), second.port()));
+    res.set_header("Location",
+                   withPorts("http://user:SECRET@localhost:{second}/landing?token=SECRET",
+                             first.port(), second.port()));
   });
   first.start();
   second.start();
