@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_turns.h"
 #include "platform/coding/coding.h"
 
 namespace {
@@ -174,6 +175,10 @@ BENCHMARK(PlainParseWideObject)
 
 using Clock = std::chrono::steady_clock;
 
+struct Instant {
+  Clock::time_point at = Clock::now();
+};
+
 double medianMicroseconds(std::vector<Clock::duration> values) {
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
   return std::chrono::duration<double, std::micro>(values[values.size() / 2]).count();
@@ -193,19 +198,10 @@ void CodingLayerAgainstPlainPayload(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   };
   std::vector<Clock::duration> ours, theirs;
-  const auto timed = [](const auto& work, std::vector<Clock::duration>& into) {
-    const auto start = Clock::now();
-    work();
-    into.push_back(Clock::now() - start);
-  };
   for (auto _ : state) {
-    if (ours.size() % 2 == 0) {
-      timed(kit, ours);
-      timed(plain, theirs);
-    } else {
-      timed(plain, theirs);
-      timed(kit, ours);
-    }
+    const auto times = bench::timeInTurn<Instant>(ours.size(), kit, plain);
+    ours.push_back(times.oursEnd.at - times.oursStart.at);
+    theirs.push_back(times.theirsEnd.at - times.theirsStart.at);
   }
   const double kitMedian = medianMicroseconds(ours), plainMedian = medianMicroseconds(theirs);
   state.counters["kit_us"] = kitMedian;
