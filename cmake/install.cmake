@@ -61,8 +61,12 @@ foreach(library IN LISTS kit_libraries)
   # A library names only the libraries it uses: each one named is loaded
   # with it, in every process. Inline members stay inside the library that
   # compiled them (their local statics stay shared), which keeps them out of
-  # the symbol tables the loader reads and searches at every start.
-  target_link_options(${library} PRIVATE LINKER:--as-needed)
+  # the symbol tables the loader reads and searches at every start. A call
+  # from a library to its own functions is bound when it is linked, not
+  # looked up by the loader at the first call; what the loader still
+  # relocates by address alone is packed.
+  target_link_options(${library} PRIVATE LINKER:--as-needed LINKER:-Bsymbolic-functions
+    LINKER:-z,pack-relative-relocs)
   set_target_properties(${library} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
 endforeach()
 
