@@ -40,6 +40,15 @@ bool isScrollView(const Node& node) {
   return dynamic_cast<const ScrollViewImpl*>(&node.impl()) != nullptr;
 }
 
+// Whether the field's line scrolls or is scrolled: its line, as last laid
+// out, is wider than the field with the caret's half width. A line that fits
+// needs no layout when only the caret moves.
+bool mayScroll(Node& field) {
+  const Node* line = field.child(0);
+  return field.retained<TextFieldImpl::Editing>().scroll != 0 ||
+         (line && line->frame().width + 1 > field.frame().width);
+}
+
 bool clipsOut(const Node& node, Point point) {
   const auto* testing = hitTesting(node);
   // A text field shows its scrolled line only within its frame.
@@ -356,10 +365,10 @@ bool TreeInput::focus(ViewTree& tree, Node* field) {
     return true;
   }
   if (!dynamic_cast<const TextFieldImpl*>(&field->impl()) || !enabled(*field)) return false;
+  // The line scrolls to show the caret.
+  if (mayScroll(*field)) tree.setNeedsLayout();
   field->retained<TextFieldImpl::Editing>() = {};
   tree.setKeyboardFocus(field);
-  // The line scrolls to show the caret.
-  tree.setNeedsLayout();
   setNeedsDisplay();
   return true;
 }
@@ -380,9 +389,9 @@ bool TreeInput::text(ViewTree& tree, const TextInputEvent& event) {
   auto& editing = field->retained<TextFieldImpl::Editing>();
   editing.caret = edited.caret == edited.text.size() ? std::string::npos : edited.caret;
   editing.anchor = edited.hasSelection() ? edited.anchor : std::string::npos;
-  if (edited.text != before) binding.set(edited.text);
   // The line scrolls to show the caret where it went.
-  tree.setNeedsLayout();
+  if (edited.text != before || mayScroll(*field)) tree.setNeedsLayout();
+  if (edited.text != before) binding.set(edited.text);
   tree.update();
   setNeedsDisplay();
   return true;
