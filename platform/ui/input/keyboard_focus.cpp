@@ -76,12 +76,8 @@ void rememberCoveredFocus(Window& window, const std::vector<WindowElement>& focu
                           std::optional<std::size_t> from) {
   const auto& key = window.keyboardFocus();
   if (!key) return;
-  const auto shown = [&](const WindowElementKey& wanted) {
-    return std::any_of(focusable.begin(), focusable.end(), [&](const WindowElement& element) {
-      return sameElement(element.key, wanted);
-    });
-  };
-  if (shown(*key)) return;
+  // `from` is the focus itself whenever the window shows it.
+  if (from && sameElement(focusable[*from].key, *key)) return;
   auto& covered = window.coveredKeyboardFocus();
   for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
     if (from && sameElement(**it, focusable[*from].key)) {
