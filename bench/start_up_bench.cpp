@@ -150,12 +150,9 @@ void StartUpAgainstPlainCurl(benchmark::State& state) {
   // A client and an applicant named by UUIDs, as in a real token, so that
   // the run's analytics events are mapped as a host's are.
   const std::string token =
-      core::testing::base64url(R"({"alg":"HS256","typ":"JWT"})") + "." +
-      core::testing::base64url(
-          R"({"urls":{"pralix_api_url":")" + service.baseURL() +
-          R"("},"payload":{"client_uuid":"6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d",)"
-          R"("app":"0f8e5d2c-3b4a-4c6d-9e7f-1a2b3c4d5e6f"}})") +
-      ".signature";
+      core::testing::makeToken(service.baseURL(), "0f8e5d2c-3b4a-4c6d-9e7f-1a2b3c4d5e6f",
+                               "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d")
+          .rawToken;
   {
     sandbox::RecordedRequest request;
     request.method = "GET";

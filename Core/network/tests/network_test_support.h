@@ -75,17 +75,17 @@ inline std::string base64url(const std::string& text) {
   return result;
 }
 
-// A token for the API at `apiURL` and the applicant.
-inline SDKToken makeToken(const std::string& apiURL,
-                          const std::string& applicantId = "applicant-1") {
+// A token for the API at `apiURL`, the applicant and the client.
+inline SDKToken makeToken(const std::string& apiURL, const std::string& applicantId = "applicant-1",
+                          const std::string& clientUUID = "client-1") {
   SDKToken token;
   token.jwtToken.urls.pralixApiUrl = apiURL;
-  token.jwtToken.payload.clientUUID = "client-1";
+  token.jwtToken.payload.clientUUID = clientUUID;
   token.jwtToken.payload.applicantId = applicantId;
   token.rawToken =
       base64url(R"({"alg":"HS256","typ":"JWT"})") + "." +
-      base64url(R"({"urls":{"pralix_api_url":")" + apiURL +
-                R"("},"payload":{"client_uuid":"client-1","app":")" + applicantId + R"("}})") +
+      base64url(R"({"urls":{"pralix_api_url":")" + apiURL + R"("},"payload":{"client_uuid":")" +
+                clientUUID + R"(","app":")" + applicantId + R"("}})") +
       ".signature";
   return token;
 }
