@@ -22,6 +22,7 @@
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
+#include "tests/support/snapshot.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -30,9 +31,9 @@ using ui::testing::WindowScene;
 
 using FocusRingTest = ControllerTest;
 
-bool near(const Pixel& a, const Pixel& b, int tolerance = 8) {
-  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-         std::abs(a.blue - b.blue) <= tolerance;
+// Painted colours are blended and rounded: within a few steps.
+::testing::AssertionResult near(const Pixel& actual, const Pixel& expected) {
+  return kit::testing::pixelNear(actual, expected, 8);
 }
 
 Pixel pixelOf(const Color& color) {
@@ -71,10 +72,6 @@ TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
   const int x = static_cast<int>(focused->frame.x - 3);
   const int y = static_cast<int>(focused->frame.midY());
   const Pixel expected{204, 26, 128, 255};
-  const auto near = [](const Pixel& a, const Pixel& b) {
-    return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 8 &&
-           std::abs(a.blue - b.blue) <= 8;
-  };
   const auto ringed = paintWindow(window, 2);
   EXPECT_TRUE(near(ringed.pixel(2 * x, 2 * y), expected));
   EXPECT_FALSE(near(ringed.pixel(2 * x - 8, 2 * y), expected));
