@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "Core/network/session_configuration.h"
 #include "Core/network/tests/network_test_support.h"
 #include "bench/in_turns.h"
+#include "bench/samples.h"
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/tests/temporary_certificate.h"
 
@@ -263,11 +263,6 @@ void PlainCurl(benchmark::State& state) {
   }
 }
 
-std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 // Wall time and the calling thread's CPU time.
 struct Instant {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
@@ -280,25 +275,13 @@ struct Instant {
   }
 };
 
-struct Samples {
-  std::vector<std::chrono::nanoseconds> wall, cpu;
-  void add(const Instant& from, const Instant& to) {
-    wall.push_back(to.wall - from.wall);
-    cpu.push_back(to.cpu - from.cpu);
-  }
-};
-
-double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
-  return static_cast<double>(a.count()) / static_cast<double>(b.count());
-}
-
 // `call` and plain libcurl in turns, which goes first alternating call by
 // call, so that the machine's other load weighs on both alike: the medians
 // of both, wall and CPU, and their ratios.
 void againstPlainCurl(benchmark::State& state, void (*call)(const Fixture&)) {
   const Fixture& f = fixture(state.range(0) != 0);
   PlainCurlClient plain(f);
-  Samples ours, curl;
+  bench::WallAndCPU ours, curl;
   for (auto _ : state) {
     const auto times = bench::timeInTurn<Instant>(
         ours.wall.size(), [&] { call(f); },
@@ -308,14 +291,7 @@ void againstPlainCurl(benchmark::State& state, void (*call)(const Fixture&)) {
     ours.add(times.oursStart, times.oursEnd);
     curl.add(times.theirsStart, times.theirsEnd);
   }
-  const auto wall = median(ours.wall), curlWall = median(curl.wall);
-  const auto cpu = median(ours.cpu), curlCPU = median(curl.cpu);
-  state.counters["us"] = static_cast<double>(wall.count()) / 1000;
-  state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
-  state.counters["ratio"] = ratio(wall, curlWall);
-  state.counters["cpu_us"] = static_cast<double>(cpu.count()) / 1000;
-  state.counters["curl_cpu_us"] = static_cast<double>(curlCPU.count()) / 1000;
-  state.counters["cpu_ratio"] = ratio(cpu, curlCPU);
+  bench::reportWallAndCPU(state, ours, "curl_", curl);
 }
 
 void KitAgainstPlainCurl(benchmark::State& state) {

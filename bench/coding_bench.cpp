@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "bench/in_turns.h"
+#include "bench/samples.h"
 #include "platform/coding/coding.h"
 
 namespace {
@@ -179,11 +179,6 @@ struct Instant {
   Clock::time_point at = Clock::now();
 };
 
-double medianMicroseconds(std::vector<Clock::duration> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return std::chrono::duration<double, std::micro>(values[values.size() / 2]).count();
-}
-
 // Last, so that a whole run measures the payload after the wide objects, as
 // a host that coded a large document before would.
 void CodingLayerAgainstPlainPayload(benchmark::State& state) {
@@ -203,10 +198,8 @@ void CodingLayerAgainstPlainPayload(benchmark::State& state) {
     ours.push_back(times.oursEnd.at - times.oursStart.at);
     theirs.push_back(times.theirsEnd.at - times.theirsStart.at);
   }
-  const double kitMedian = medianMicroseconds(ours), plainMedian = medianMicroseconds(theirs);
-  state.counters["kit_us"] = kitMedian;
-  state.counters["plain_us"] = plainMedian;
-  state.counters["ratio"] = kitMedian / plainMedian;
+  bench::reportPair(state, "kit_us", bench::microseconds(bench::median(ours)), "plain_us",
+                    bench::microseconds(bench::median(theirs)));
 }
 BENCHMARK(CodingLayerAgainstPlainPayload);
 

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/tests/inert_capture_module.h"
+#include "bench/samples.h"
 #include "entry/umbrix.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/view_controller.h"
@@ -57,11 +57,6 @@ class SkippingRegistration final : public core::PXFlexModuleFactory {
  private:
   std::shared_ptr<SkippingModule> module_ = std::make_shared<SkippingModule>();
 };
-
-std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
 
 struct Rig {
   Rig() {
@@ -106,7 +101,7 @@ struct Rig {
 
 void report(benchmark::State& state, const std::vector<std::chrono::nanoseconds>& times) {
   if (times.empty()) return;
-  state.counters["median_us"] = static_cast<double>(median(times).count()) / 1000;
+  state.counters["median_us"] = static_cast<double>(bench::median(times).count()) / 1000;
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {

@@ -24,7 +24,6 @@
 #include FT_FREETYPE_H
 #include <pango/pangofc-fontmap.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +36,8 @@
 #include "Core/analytics/logging.h"
 #include "Core/ui/fonts/remote_font_registrar.h"
 #include "Core/ui/fonts/url_session_font_downloader.h"
+#include "bench/in_turns.h"
+#include "bench/samples.h"
 #include "platform/ui/text/internal/pango_text.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_fonts.h"
@@ -183,11 +184,6 @@ class Plain {
 
 using Clock = std::chrono::steady_clock;
 
-double medianMicroseconds(std::vector<Clock::duration> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return std::chrono::duration<double, std::micro>(values[values.size() / 2]).count();
-}
-
 // `kit` and `plain` in turn, each after `prepare` (untimed).
 void kitAgainstPlain(benchmark::State& state, const std::function<void()>& prepare,
                      const std::function<bool()>& kit, const std::function<bool()>& plain) {
@@ -200,19 +196,12 @@ void kitAgainstPlain(benchmark::State& state, const std::function<void()>& prepa
     if (!done) state.SkipWithError("not registered");
   };
   for (auto _ : state) {
-    if (ours.size() % 2 == 0) {
-      timed(kit, ours);
-      timed(plain, theirs);
-    } else {
-      timed(plain, theirs);
-      timed(kit, ours);
-    }
+    bench::timeInTurn<bench::Untimed>(
+        ours.size(), [&] { timed(kit, ours); }, [&] { timed(plain, theirs); });
   }
   if (ours.empty()) return;
-  const double kitMedian = medianMicroseconds(ours), plainMedian = medianMicroseconds(theirs);
-  state.counters["kit_us"] = kitMedian;
-  state.counters["plain_us"] = plainMedian;
-  state.counters["ratio"] = kitMedian / plainMedian;
+  bench::reportPair(state, "kit_us", bench::microseconds(bench::median(ours)), "plain_us",
+                    bench::microseconds(bench::median(theirs)));
 }
 
 void BM_DownloadAndRegisterKitAgainstPlain(benchmark::State& state) {

@@ -12,12 +12,12 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "Core/camera/image_buffers.h"
 #include "Core/camera/image_encoding.h"
+#include "bench/samples.h"
 #include "platform/media/tests/image_test_support.h"
 
 namespace {
@@ -84,11 +84,6 @@ double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-double median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 void KitJPEGAgainstTurboJPEG(benchmark::State& state) {
   TurboJPEG turbo;
   std::vector<double> kit, plain;
@@ -100,9 +95,7 @@ void KitJPEGAgainstTurboJPEG(benchmark::State& state) {
     kit.push_back(milliseconds(between - start));
     plain.push_back(milliseconds(Clock::now() - between));
   }
-  state.counters["kit_ms"] = median(kit);
-  state.counters["turbo_ms"] = median(plain);
-  state.counters["ratio"] = median(kit) / median(plain);
+  bench::reportPair(state, "kit_ms", bench::median(kit), "turbo_ms", bench::median(plain));
 }
 
 // A frame as a camera delivers it, as four 8-bit channels.

@@ -14,6 +14,10 @@ struct TurnTimes {
   Instant oursStart, oursEnd, theirsStart, theirsEnd;
 };
 
+// The `Instant` for work that times itself (after something it must leave
+// untimed): only the order is wanted.
+struct Untimed {};
+
 // Runs `ours` then `theirs` on even turns, `theirs` then `ours` on odd ones.
 template <class Instant, class Ours, class Theirs>
 TurnTimes<Instant> timeInTurn(std::size_t turn, Ours&& ours, Theirs&& theirs) {

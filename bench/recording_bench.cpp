@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/samples.h"
 #include "platform/media/asset_writer.h"
 #include "tests/support/media_samples.h"
 #include "tests/support/temporary_directory.h"
@@ -201,11 +201,6 @@ void BM_Recording(benchmark::State& state) {
   state.counters["cpu_per_media_s"] = cpu / state.iterations() / (frames / 25.0);
 }
 
-double median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 void KitAgainstFFmpeg(benchmark::State& state) {
   media();
   kit::testing::TemporaryDirectory directory;
@@ -223,9 +218,8 @@ void KitAgainstFFmpeg(benchmark::State& state) {
     kit.push_back(cpuOf(record));
     direct.push_back(cpuOf(recordDirectly));
   }
-  state.counters["kit_cpu_per_media_s"] = median(kit);
-  state.counters["ffmpeg_cpu_per_media_s"] = median(direct);
-  state.counters["ratio"] = median(kit) / median(direct);
+  bench::reportPair(state, "kit_cpu_per_media_s", bench::median(kit), "ffmpeg_cpu_per_media_s",
+                    bench::median(direct));
 }
 
 constexpr int kRepetitions = 9;

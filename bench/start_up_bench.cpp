@@ -21,7 +21,6 @@
 #include <curl/curl.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -33,6 +32,7 @@
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/network/tests/network_test_support.h"
 #include "Core/runtime/tests/inert_capture_module.h"
+#include "bench/samples.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
@@ -129,11 +129,6 @@ bool onTheWayToTheModule(const sandbox::RecordedRequest& request) {
   return request.path.rfind("/v4/sdk/", 0) != 0;
 }
 
-std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 void StartUpAgainstPlainCurl(benchmark::State& state) {
   sandbox::SandboxService service;
   service.start();
@@ -214,7 +209,7 @@ void StartUpAgainstPlainCurl(benchmark::State& state) {
     state.SetLabel(label);
   }
   if (ours.empty()) return;
-  const auto wall = median(ours), curlWall = median(curl);
+  const auto wall = bench::median(ours), curlWall = bench::median(curl);
   state.counters["us"] = static_cast<double>(wall.count()) / 1000;
   state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
   state.counters["added_ms"] = static_cast<double>((wall - curlWall).count()) / 1e6;

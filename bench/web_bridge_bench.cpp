@@ -53,6 +53,7 @@
 #include "Core/web-bridge/web_module_executor.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "Core/web-bridge/web_view_script_engine.h"
+#include "bench/samples.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/window.h"
 #include "tools/sandbox-service/sandbox_service.h"
@@ -114,11 +115,6 @@ const std::string kPlainCallbacks =
 
 bool pump(const std::function<bool()>& until) {
   return platform::MainQueue::runUntil(until, kGuard);
-}
-
-std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
 }
 
 double ratio(std::chrono::nanoseconds kit, std::chrono::nanoseconds plain) {
@@ -510,7 +506,7 @@ void MessageRoundTrip(benchmark::State& state) {
     if (!both.plain->pingPong()) return state.SkipWithError("the plain ping-pong stalled");
     plain.push_back((Clock::now() - start) / kRoundTrips);
   }
-  const auto ours = median(kit), theirs = median(plain);
+  const auto ours = bench::median(kit), theirs = bench::median(plain);
   state.counters["us"] = static_cast<double>(ours.count()) / 1000;
   state.counters["plain_us"] = static_cast<double>(theirs.count()) / 1000;
   state.counters["ratio"] = ratio(ours, theirs);
@@ -540,7 +536,7 @@ void MediaToOnMedia(benchmark::State& state) {
       if (!isImage(bytes)) return state.SkipWithError("the plain bytes are not the image");
     }
   }
-  const auto ours = median(kit), theirs = median(plain);
+  const auto ours = bench::median(kit), theirs = bench::median(plain);
   state.counters["ms"] = milliseconds(ours);
   state.counters["plain_ms"] = milliseconds(theirs);
   state.counters["ratio"] = ratio(ours, theirs);

@@ -25,9 +25,10 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "bench/in_turns.h"
+#include "bench/samples.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
@@ -51,11 +52,6 @@ constexpr int kOpenHeight = 844;
 
 double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 struct Size2 {
@@ -343,16 +339,15 @@ void compare(benchmark::State& state, const std::vector<Size2>& sizes, int round
   const std::vector<Size2> back{{kOpenWidth, kOpenHeight}};
   std::vector<Round> kitRounds;
   std::vector<Round> plainRounds;
+  const auto resizeRound = [&](const Watched& watched, const XWindow& x, std::vector<Round>& into) {
+    into.push_back(resizeAndSettle(watched, x, sizes));
+    resizeAndSettle(watched, x, back);
+  };
   for (auto _ : state) {
-    for (int i = 0; i < roundCount; ++i) {
-      std::vector<std::pair<const Watched*, const XWindow*>> order{{&kit.watched, &kitX},
-                                                                   {&plain.watched, &plainX}};
-      if (i % 2 == 1) std::reverse(order.begin(), order.end());
-      for (const auto& [watched, x] : order) {
-        (watched == &kit.watched ? kitRounds : plainRounds)
-            .push_back(resizeAndSettle(*watched, *x, sizes));
-        resizeAndSettle(*watched, *x, back);
-      }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(roundCount); ++i) {
+      bench::timeInTurn<bench::Untimed>(
+          i, [&] { resizeRound(kit.watched, kitX, kitRounds); },
+          [&] { resizeRound(plain.watched, plainX, plainRounds); });
     }
   }
   const auto report = [&](const std::string& prefix, const std::vector<Round>& measured) {
@@ -368,10 +363,10 @@ void compare(benchmark::State& state, const std::vector<Size2>& sizes, int round
       layouts = std::max(layouts, round.layoutsPerFrame);
       paints = std::max(paints, round.paintsPerFrame);
     }
-    state.counters[prefix + "turn_ms"] = median(turns);
-    state.counters[prefix + "settle_ms"] = median(settles);
+    state.counters[prefix + "turn_ms"] = bench::median(turns);
+    state.counters[prefix + "settle_ms"] = bench::median(settles);
     state.counters[prefix + "unsettled"] = static_cast<double>(measured.size() - settles.size());
-    state.counters[prefix + "paints"] = median(painted);
+    state.counters[prefix + "paints"] = bench::median(painted);
     state.counters[prefix + "layouts_per_frame"] = layouts;
     state.counters[prefix + "paints_per_frame"] = paints;
   };

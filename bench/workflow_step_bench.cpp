@@ -36,6 +36,7 @@
 #include "Core/workflow/api_workflow_run_repository.h"
 #include "Core/workflow/talven_navigator.h"
 #include "bench/in_turns.h"
+#include "bench/samples.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace {
@@ -212,11 +213,6 @@ class PlainCurlStep {
   std::string body_;
 };
 
-std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 void NavigatorStep(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
   for (auto _ : state) f.step();
@@ -242,33 +238,20 @@ struct Instant {
   }
 };
 
-double ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
-  return static_cast<double>(a.count()) / static_cast<double>(b.count());
-}
-
 void StepAgainstPlainCurl(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
   PlainCurlStep plain(f);
-  std::vector<std::chrono::nanoseconds> ours, curl, oursCPU, curlCPU;
+  bench::WallAndCPU ours, curl;
   for (auto _ : state) {
     const auto times = bench::timeInTurn<Instant>(
-        ours.size(), [&] { f.step(); },
+        ours.wall.size(), [&] { f.step(); },
         [&] {
           if (!plain.step()) state.SkipWithError("request failed");
         });
-    ours.push_back(times.oursEnd.wall - times.oursStart.wall);
-    curl.push_back(times.theirsEnd.wall - times.theirsStart.wall);
-    oursCPU.push_back(times.oursEnd.cpu - times.oursStart.cpu);
-    curlCPU.push_back(times.theirsEnd.cpu - times.theirsStart.cpu);
+    ours.add(times.oursStart, times.oursEnd);
+    curl.add(times.theirsStart, times.theirsEnd);
   }
-  const auto wall = median(ours), curlWall = median(curl);
-  const auto cpu = median(oursCPU), plainCPU = median(curlCPU);
-  state.counters["us"] = static_cast<double>(wall.count()) / 1000;
-  state.counters["curl_us"] = static_cast<double>(curlWall.count()) / 1000;
-  state.counters["ratio"] = ratio(wall, curlWall);
-  state.counters["cpu_us"] = static_cast<double>(cpu.count()) / 1000;
-  state.counters["curl_cpu_us"] = static_cast<double>(plainCPU.count()) / 1000;
-  state.counters["cpu_ratio"] = ratio(cpu, plainCPU);
+  bench::reportWallAndCPU(state, ours, "curl_", curl);
 }
 
 }  // namespace
