@@ -11,10 +11,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Core/analytics/tests/recording_logger.h"
@@ -85,10 +89,12 @@ class RemoteFontRegistrarTest : public ::testing::Test {
     return {ResourceLocation::remote(address(path)), format};
   }
 
-  RemoteFontRegistrar registrar(platform::URLSessionConfiguration configuration =
-                                    URLSessionFontDownloader::defaultConfiguration()) const {
+  RemoteFontRegistrar registrar(
+      platform::URLSessionConfiguration configuration =
+          URLSessionFontDownloader::defaultConfiguration(),
+      RemoteFontRegistrar::Timer timer = RemoteFontRegistrar::defaultTimer()) const {
     return RemoteFontRegistrar(std::make_shared<URLSessionFontDownloader>(configuration), logger,
-                               fileManager);
+                               fileManager, std::move(timer));
   }
 
   std::filesystem::path cacheFolder() const { return caches.path() / "corvane_remote_fonts"; }
@@ -335,9 +341,42 @@ TEST_F(RemoteFontRegistrarTest, ASilentDrippingOrOversizedServerEndsInAWarning) 
   EXPECT_FALSE(platform::ui::fontNameExists(font.postScriptName));
 }
 
+// The registrar's time limit, run when the test says so.
+class HeldTimeLimit {
+ public:
+  RemoteFontRegistrar::Timer timer() {
+    return [this](std::chrono::nanoseconds, std::function<void()> work) {
+      const std::lock_guard lock(mutex_);
+      work_ = std::move(work);
+    };
+  }
+  void fire() {
+    std::function<void()> work;
+    {
+      const std::lock_guard lock(mutex_);
+      work = std::exchange(work_, nullptr);
+    }
+    if (work) work();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::function<void()> work_;
+};
+
+// The session's idle limit, which ends a stalled source, takes at most a
+// third of the call's time limit: the next source has the rest.
+TEST(RemoteFontRegistrarLimits, AStalledSourceGivesWayWellInsideTheTimeLimit) {
+  const auto idle = URLSessionFontDownloader::defaultConfiguration().timeoutIntervalForRequest;
+  EXPECT_LE(3 * idle, RemoteFontRegistrar::kTimeLimit);
+}
+
 // A first source that stalls, sending no answer or dripping its body a byte
-// at a time far apart, gives way to a good second one inside the call's
-// time limit: the kit's own session and timer, as the start-up uses them.
+// at a time far apart, gives way to a good second one: the kit's own session,
+// whose idle limit ends the stall. The call's time limit is the test's: it
+// runs only if the call still waits after twice the limit, far past the
+// session's idle limit and short of how long a stall held the call before
+// that limit, so no race of two real timers decides the verdict.
 TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLimit) {
   const auto font = uniqueFont();
   service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
@@ -350,14 +389,29 @@ TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLim
   service.script("GET", "/fonts/silent.ttf", {silent});
   service.script("GET", "/fonts/dripping.ttf", {dripping});
   ASSERT_GT(20s, RemoteFontRegistrar::kTimeLimit);
+  constexpr auto kLimitRunsAfter = 2 * RemoteFontRegistrar::kTimeLimit;
+  ASSERT_LT(kLimitRunsAfter, silent.delay);
 
   for (const std::string path : {"/fonts/silent.ttf", "/fonts/dripping.ttf"}) {
     logger = std::make_shared<testing::RecordingLogger>();
     std::filesystem::remove_all(cacheFolder());
     service.clearRequests();
     const SdkFont declared{"Brand", {remote(path), remote("/fonts/good.ttf")}};
+    HeldTimeLimit limit;
+    // Runs the limit unless the call has ended first.
+    std::jthread limitRunner([&](std::stop_token ended) {
+      std::mutex mutex;
+      std::condition_variable_any wake;
+      std::unique_lock lock(mutex);
+      wake.wait_for(lock, ended, kLimitRunsAfter, [] { return false; });
+      if (!ended.stop_requested()) limit.fire();
+    });
 
-    const auto registered = registrar().downloadAndRegister({declared}, {});
+    const auto registered =
+        registrar(URLSessionFontDownloader::defaultConfiguration(), limit.timer())
+            .downloadAndRegister({declared}, {});
+    limitRunner.request_stop();
+    limitRunner.join();
 
     EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}))
         << path;

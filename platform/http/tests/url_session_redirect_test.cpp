@@ -23,6 +23,9 @@ struct RedirectCase {
   std::string location;
   std::optional<URLError::Code> failure;  // none: followed
   int status = 307;
+  // What a refusal names of the target (ports as in `location`); none: not
+  // checked. A refusal never carries "SECRET".
+  std::optional<std::string> namedTarget = std::nullopt;
 };
 
 std::string withPorts(std::string text, int first, int second) {
@@ -76,7 +79,14 @@ TEST_P(RedirectTest, FollowsOnlyWithinTheOrigin) {
       session.data(request);
       ADD_FAILURE() << "the redirect was followed";
     } catch (const URLError& error) {
-      EXPECT_EQ(error.code(), *c.failure) << error.what();
+      const std::string message = error.what();
+      EXPECT_EQ(error.code(), *c.failure) << message;
+      EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
+      if (c.namedTarget) {
+        EXPECT_NE(message.find(withPorts(*c.namedTarget, first.port(), second.port())),
+                  std::string::npos)
+            << message;
+      }
     }
     EXPECT_EQ(firstHits, 0);
   } else {
@@ -109,38 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                      URLError::Code::redirectRefused, 300},
         RedirectCase{"unknownRedirectElsewhere", false, "http://127.0.0.1:{second}/target",
                      URLError::Code::redirectRefused, 399},
+        // The refusal names the target without what it may hide: user
+        // information and query.
+        RedirectCase{"elsewhereWithSecrets", false,
+                     "http://user:SECRET@localhost:{second}/target?token=SECRET",
+                     URLError::Code::redirectRefused, 302, "localhost:{second}/target"},
         RedirectCase{"relativePath", false, "/target", std::nullopt},
         RedirectCase{"sameOriginHttp", false, "http://127.0.0.1:{first}/target", std::nullopt},
         RedirectCase{"sameOriginHttps", true, "https://LOCALHOST:{first}/target", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A refused target is named in the error without what it may hide: user
-// information and query.
-TEST(RedirectRefusal, NamesTheTargetWithoutItsSecrets) {
-  LoopbackServer first, second;
-  first.routes().Post("/start", [&](const httplib::Request&, httplib::Response& res) {
-    res.status = 302;
-    res.set_header("Location",
-                   withPorts("http://user:SECRET@localhost:{second}/landing?token=SECRET",
-                             first.port(), second.port()));
-  });
-  first.start();
-  second.start();
-  URLRequest request(*URL::fromString(first.url("/start")));
-  request.httpMethod = "POST";
-  request.httpBody = Data::fromString("{}");
-  try {
-    const auto [body, response] = URLSession(URLSessionConfiguration{}).data(request);
-    ADD_FAILURE() << "answered " << response.statusCode;
-  } catch (const URLError& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(error.code(), URLError::Code::redirectRefused);
-    EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
-    EXPECT_NE(message.find("localhost:" + std::to_string(second.port()) + "/landing"),
-              std::string::npos)
-        << message;
-  }
-}
 
 }  // namespace
 }  // namespace platform

@@ -204,6 +204,19 @@ class QueuePlayerWaiting : public QueuePlayerPipelines {
     ASSERT_TRUE(waitFor([&] { return service.requests("/clips/slow.mp4").size() >= 4; }));
   }
 
+  // How long a player waits behind the looping holders before one goes.
+  static constexpr auto kWaited = 10s;
+
+  // A player asked to play `url` behind four looping players, kept waiting
+  // for a pipeline for `kWaited` on the virtual clock.
+  void waitBehindLoops(const std::string& url, std::shared_ptr<QueuePlayer>& waiting) {
+    ASSERT_NO_FATAL_FAILURE(holdWithLoops());
+    waiting = playingPlayer(url, clock);
+    ASSERT_TRUE(kit::testing::drainMainQueue());
+    clock->advance(kWaited);
+    EXPECT_EQ(waiting->currentItem()->status(), PlayerItem::Status::unknown);
+  }
+
   // The service outlives the players reading it.
   sandbox::SandboxService service;
   Holders hold;
@@ -244,13 +257,9 @@ TEST_F(QueuePlayerWaiting, AnItemWaitingBehindFourLoopingPlayersFailsAtItsDeadli
 // thread, so this waits for a local clip rather than a dripping one; the
 // pre-deadline wait is shown failing by the test above.)
 TEST_F(QueuePlayerWaiting, AnItemThatGetsAPipelineInTimePlaysPastItsDeadline) {
-  ASSERT_NO_FATAL_FAILURE(holdWithLoops());
-  auto waiting = playingPlayer(clipURL(), clock);
-  ASSERT_TRUE(kit::testing::drainMainQueue());
+  std::shared_ptr<QueuePlayer> waiting;
+  ASSERT_NO_FATAL_FAILURE(waitBehindLoops(clipURL(), waiting));
   const auto item = waiting->currentItem();
-  constexpr auto waited = 10s;
-  clock->advance(waited);
-  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
 
   hold.dropOne();
   ASSERT_TRUE(waitFor([&] { return waiting->isSettled(); }));
@@ -258,6 +267,28 @@ TEST_F(QueuePlayerWaiting, AnItemThatGetsAPipelineInTimePlaysPastItsDeadline) {
   clock->advance(QueuePlayer::firstFrameDeadline);
   EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay);
   EXPECT_EQ(item->error(), nullptr);
+}
+
+// An item that waited for a pipeline has only what is left of its deadline
+// once it gets one: a stream that then delivers nothing fails it when the
+// deadline from its first try runs out. (The dripping stream, as the
+// holders' dripping row reads it: a local file loads or fails by its end.)
+TEST_F(QueuePlayerWaiting, AnItemThatWaitedForAPipelineHasOnlyTheRestOfItsDeadline) {
+  std::shared_ptr<QueuePlayer> waiting;
+  ASSERT_NO_FATAL_FAILURE(waitBehindLoops(slowURL(), waiting));
+  const auto item = waiting->currentItem();
+  EXPECT_TRUE(service.requests("/clips/slow.mp4").empty());
+
+  hold.dropOne();
+  ASSERT_TRUE(waitFor([&] { return !service.requests("/clips/slow.mp4").empty(); }));
+  clock->advance(QueuePlayer::firstFrameDeadline - kWaited - 1ms);
+  EXPECT_EQ(item->status(), PlayerItem::Status::unknown);
+  EXPECT_EQ(item->error(), nullptr);
+  clock->advance(1ms);
+  ASSERT_EQ(item->status(), PlayerItem::Status::failed);
+  ASSERT_NE(item->error(), nullptr);
+  EXPECT_EQ(item->error()->code(), PlayerItem::timedOut);
+  EXPECT_EQ(item->error()->localizedFailureReason(), "Its stream did not deliver a first frame");
 }
 
 struct DroppedHolderRow {
