@@ -131,13 +131,6 @@ bool Located::isSelected() const {
   return false;
 }
 
-std::string Located::label() const {
-  for (const auto& element : ui::Inspector(tree).readingOrder()) {
-    if (element.node == node) return element.label;
-  }
-  return {};
-}
-
 std::string Located::text() const {
   return ui::textContent(*node);
 }
@@ -147,7 +140,7 @@ std::optional<Located> locate(const controllers::View& view, std::string_view id
   if (!window) return std::nullopt;
   const auto element = ui::WindowInspector(*window).find(identifier, &view);
   if (!element || !element->tree || !element->node || !element->node->node) return std::nullopt;
-  return Located{element->frame.center(), element->tree, element->node->node};
+  return Located{element->frame.center(), element->tree, element->node->node, element->label};
 }
 
 std::optional<Located> ShownScreen::locate(std::string_view identifier) const {

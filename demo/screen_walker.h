@@ -35,13 +35,13 @@ struct Located {
   // Its node, in the tree of the hosting view that shows it.
   std::shared_ptr<platform::ui::ViewTree> tree;
   platform::ui::Node* node = nullptr;
+  // What a screen reader reads for it (a row's name).
+  std::string label;
 
   // Whether a person can use it: it and its ancestors are not disabled.
   bool isEnabled() const;
   bool isSelected() const;
   std::string text() const;
-  // What a screen reader reads for it (a row's name).
-  std::string label() const;
 };
 
 // The topmost element of a hosted tree with the accessibility identifier
