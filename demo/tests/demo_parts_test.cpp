@@ -13,7 +13,6 @@
 #include <chrono>
 #include <map>
 
-#include "Core/assembly/common_container.h"
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/configuration/cdn_translation_provider.h"
