@@ -58,6 +58,8 @@ struct ShownScreen {
   std::shared_ptr<platform::ui::controllers::ViewController> controller;
   // A hosted page's controller, when the screen is one.
   core::WebViewController* page = nullptr;
+  // The page's Continue in window points, when a walk waited for the page.
+  std::optional<platform::ui::Rect> pageContinue;
 
   explicit operator bool() const { return controller != nullptr; }
   std::optional<Located> locate(std::string_view identifier) const;
