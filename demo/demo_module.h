@@ -22,7 +22,6 @@
 #include <variant>
 #include <vector>
 
-#include "Core/analytics/analytics_tracker_protocol.h"
 #include "Core/configuration/permissions_managing.h"
 #include "Core/foundation/flex_module_registration.h"
 #include "Core/runtime/sdk_capture_module.h"

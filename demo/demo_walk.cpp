@@ -58,7 +58,7 @@ void walkDemoModule(ScreenWalker& walker, const ScreenShown& shown) {
   // As a person searches: the start of the name shown, in any language.
   const auto germany = screen.locate(countryIdentifier("de"));
   if (!germany) throw WalkFailure("the country's selection offers no Germany");
-  const std::string name = germany->label();
+  const std::string name = germany->label;
   const auto letters = platform::userPerceivedCharacters(name);
   std::string query;
   for (std::size_t i = 0; i < std::min<std::size_t>(3, letters.size()); ++i) query += letters[i];

@@ -29,7 +29,6 @@
 #include <string>
 #include <string_view>
 
-#include "Core/assembly/common_container.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"

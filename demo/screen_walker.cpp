@@ -131,13 +131,6 @@ bool Located::isSelected() const {
   return false;
 }
 
-std::string Located::label() const {
-  for (const auto& element : ui::Inspector(tree).readingOrder()) {
-    if (element.node == node) return element.label;
-  }
-  return {};
-}
-
 std::string Located::text() const {
   return ui::textContent(*node);
 }
@@ -147,7 +140,7 @@ std::optional<Located> locate(const controllers::View& view, std::string_view id
   if (!window) return std::nullopt;
   const auto element = ui::WindowInspector(*window).find(identifier, &view);
   if (!element || !element->tree || !element->node || !element->node->node) return std::nullopt;
-  return Located{element->frame.center(), element->tree, element->node->node};
+  return Located{element->frame.center(), element->tree, element->node->node, element->label};
 }
 
 std::optional<Located> ShownScreen::locate(std::string_view identifier) const {
@@ -443,6 +436,7 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
   };
   // Continue in the window, or where no person reaches it.
   std::optional<ui::Rect> outside;
+  std::optional<ui::Rect> shownContinue;
   // The engine hands its frames to the window later than the page renders
   // them: the page counts as shown once the window shows its Continue (at
   // once when Continue lies outside the window: no frame would show it).
@@ -450,6 +444,7 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
     const auto& answer = *asking->rendered;
     const auto button = shown.page->pageView()->convert(answer.button, nullptr);
     const auto bounds = window_.bounds();
+    shownContinue = button;
     outside.reset();
     if (button.minX() < 0 || button.minY() < 0 || button.maxX() > bounds.width ||
         button.maxY() > bounds.height) {
@@ -467,7 +462,8 @@ ShownScreen ScreenWalker::waitForPage(const std::string& name,
     }
     return true;
   };
-  const auto screen = waitUntil(name + " shown in the window", wanted, confirm);
+  auto screen = waitUntil(name + " shown in the window", wanted, confirm);
+  screen.pageContinue = shownContinue;
   if (outside) {
     const auto bounds = window_.bounds();
     std::ostringstream problem;

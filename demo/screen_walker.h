@@ -35,13 +35,13 @@ struct Located {
   // Its node, in the tree of the hosting view that shows it.
   std::shared_ptr<platform::ui::ViewTree> tree;
   platform::ui::Node* node = nullptr;
+  // What a screen reader reads for it (a row's name).
+  std::string label;
 
   // Whether a person can use it: it and its ancestors are not disabled.
   bool isEnabled() const;
   bool isSelected() const;
   std::string text() const;
-  // What a screen reader reads for it (a row's name).
-  std::string label() const;
 };
 
 // The topmost element of a hosted tree with the accessibility identifier
@@ -58,6 +58,8 @@ struct ShownScreen {
   std::shared_ptr<platform::ui::controllers::ViewController> controller;
   // A hosted page's controller, when the screen is one.
   core::WebViewController* page = nullptr;
+  // The page's Continue in window points, when a walk waited for the page.
+  std::optional<platform::ui::Rect> pageContinue;
 
   explicit operator bool() const { return controller != nullptr; }
   std::optional<Located> locate(std::string_view identifier) const;

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <map>
 
-#include "Core/assembly/common_container.h"
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/configuration/cdn_translation_provider.h"
@@ -210,13 +209,15 @@ TEST(DemoTexts, EachLanguageTheServiceListsHasATextForEachOfThem) {
   }
 }
 
-TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
+// A few of the demo's texts in German, answered as the kit's translations
+// answer them.
+DemoTexts germanTexts() {
   const std::map<std::string, std::string> german{
       {"welcome.demo.country.title", "Wo wurde Ihr Dokument ausgestellt?"},
       {"welcome.demo.country.names.at", "Österreich"},
       {"welcome.demo.country.names.de", "Deutschland"},
       {"welcome.demo.country.names.fr", "France"}};
-  const DemoTexts texts([&](const std::string& key) {
+  return DemoTexts([german](const std::string& key) {
     const auto found = german.find(key);
     if (found != german.end()) return found->second;
     // As the bundle's table answers a key it lacks.
@@ -224,6 +225,10 @@ TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
     std::ranges::replace(underscored, '.', '_');
     return key.ends_with("done") ? underscored : key;
   });
+}
+
+TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
+  const DemoTexts texts = germanTexts();
   EXPECT_EQ(texts("country.title"), "Wo wurde Ihr Dokument ausgestellt?");
   EXPECT_EQ(texts("sheet.done"), "Done") << "English where the language has no text";
   EXPECT_EQ(texts("no.such.text"), "welcome.demo.no.such.text") << "a key unknown shows itself";
@@ -244,13 +249,6 @@ TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
     EXPECT_EQ(texts.leftInEnglish(row.text), row.left) << row.text;
   }
   EXPECT_FALSE(DemoTexts().leftInEnglish("Where was your document issued?"));
-
-  std::vector<std::string> codes;
-  for (const auto& country : countriesMatching("ÖST", texts)) codes.push_back(country.code);
-  EXPECT_EQ(codes, std::vector<std::string>{"at"}) << "case ignored beyond ASCII";
-  codes.clear();
-  for (const auto& country : countriesMatching("deu", texts)) codes.push_back(country.code);
-  EXPECT_EQ(codes, std::vector<std::string>{"de"}) << "found by the name shown";
 }
 
 TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {
@@ -315,6 +313,7 @@ TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
   struct Row {
     std::string query;
     std::vector<std::string> codes;
+    DemoTexts texts = DemoTexts();
   };
   const std::vector<Row> rows{
       {"", {"at", "be", "fr", "de", "it", "nl", "es", "ch"}},
@@ -323,10 +322,16 @@ TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
       {"an", {"fr", "de", "nl", "ch"}},
       {" ", {}},
       {"xyz", {}},
+      // Case ignored beyond ASCII.
+      {"ÖST", {"at"}, germanTexts()},
+      // Found by the name shown.
+      {"deu", {"de"}, germanTexts()},
   };
   for (const auto& row : rows) {
     std::vector<std::string> codes;
-    for (const auto& country : countriesMatching(row.query)) codes.emplace_back(country.code);
+    for (const auto& country : countriesMatching(row.query, row.texts)) {
+      codes.emplace_back(country.code);
+    }
     EXPECT_EQ(codes, row.codes) << "query \"" << row.query << "\"";
   }
 }

@@ -382,12 +382,18 @@ TEST_P(CoreContainerMediaTest, MediaReachTheIntegratorOnlyThroughItsCallback) {
 // A native module reports its own events through the run's tracker, which
 // the executor hands over; it needs nothing of the containers.
 TEST_F(CoreContainerNativeExecutorTest, AModuleTracksThroughTheRunsTracker) {
-  EXPECT_NE(module->analyticsTracker(), nullptr) << "before a step, events are dropped";
+  const auto introShown = [](std::string name) {
+    return eventline::PermissionsIntroScreenEvent(
+        std::move(name), std::nullopt, true, eventline::EventType::behavioural,
+        eventline::AnalyticsScreenName::intro, eventline::AnalyticsModule::permissions, {});
+  };
   const auto executor = executorFrom(classicParameters(), callbacksWith(nullptr));
-  module->whenStarted = [this](SDKCaptureModuleBase::Continuation& box) {
-    module->analyticsTracker()->track(eventline::PermissionsIntroScreenEvent(
-        "PermissionsIntroScreen", std::nullopt, true, eventline::EventType::behavioural,
-        eventline::AnalyticsScreenName::intro, eventline::AnalyticsModule::permissions, {}));
+  // The run is ready but its step has not started: this event is dropped.
+  const auto beforeTheStep = module->analyticsTracker();
+  ASSERT_NE(beforeTheStep, nullptr);
+  beforeTheStep->track(introShown("TrackedBeforeTheStep"));
+  module->whenStarted = [this, introShown](SDKCaptureModuleBase::Continuation& box) {
+    module->analyticsTracker()->track(introShown("PermissionsIntroScreen"));
     box.resume(ExecutionResult::skip());
   };
   execute(executor, testing::instructionFor("facePhoto"))->get();

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "Core/assembly/common_container.h"
 #include "Core/assembly/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"

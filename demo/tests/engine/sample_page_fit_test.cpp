@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Core/web-bridge/web_view_controller.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"
 #include "demo/screen_walker.h"
@@ -19,28 +16,9 @@
 namespace demo {
 namespace {
 
-namespace ui = platform::ui;
 using testing::kKitPatience;
 
 class SamplePageInAResizedWindow : public testing::DemoInXWindow {};
-
-// Where the page lays out its Continue, in window points.
-std::optional<ui::Rect> pageContinue(core::WebViewController& page) {
-  std::optional<std::string> answer;
-  page.evaluateJavaScript(
-      "(function () { const box = document.getElementById('continue').getBoundingClientRect();"
-      " return [box.left, box.top, box.width, box.height].join(' '); })()",
-      [&](std::optional<core::UntypedValue> value, std::exception_ptr) {
-        const auto* text = value ? value->get<std::string>() : nullptr;
-        answer = text ? *text : std::string();
-      });
-  if (!platform::MainQueue::runUntil([&] { return answer.has_value(); }, kKitPatience)) {
-    return std::nullopt;
-  }
-  ui::Rect box;
-  std::istringstream(*answer) >> box.x >> box.y >> box.width >> box.height;
-  return page.pageView()->convert(box, nullptr);
-}
 
 TEST_F(SamplePageInAResizedWindow, AtALowWideSizeAClickOnContinueEndsTheFlow) {
   open(startScreen.controller(), "sample-page-fit", 430, 860);
@@ -54,7 +32,7 @@ TEST_F(SamplePageInAResizedWindow, AtALowWideSizeAClickOnContinueEndsTheFlow) {
   ASSERT_TRUE(resizeThroughX(1280, 700));
   const auto page = walker.waitForPage("the sample document page at 1280x700", {});
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
-  const auto button = pageContinue(*page.page);
+  const auto button = page.pageContinue;
   ASSERT_TRUE(button.has_value());
   ASSERT_TRUE(insideWindow(*button))
       << button->x << "," << button->y << " " << button->width << "x" << button->height;
