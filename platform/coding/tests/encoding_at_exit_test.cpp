@@ -23,7 +23,8 @@ TEST_P(EncodingAtExit, WritesTheTextAndTheProcessExitsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Points, EncodingAtExit,
                          ::testing::Values(ExitPoint{"static-destructor"},
-                                           ExitPoint{"atexit-handler"}, ExitPoint{"thread-local"}),
+                                           ExitPoint{"atexit-handler"}, ExitPoint{"thread-local"},
+                                           ExitPoint{"first-at-exit"}),
                          kit::testing::RowName());
 
 }  // namespace

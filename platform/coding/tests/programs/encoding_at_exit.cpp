@@ -5,7 +5,10 @@
 //   thread-local        in the destructor of a thread_local made before the
 //                       thread's first encoding, on a thread and on the main
 //                       thread
-// Each thread encodes first, so it has memory kept when it exits.
+//   first-at-exit       a thread's first encoding in a thread_local's
+//                       destructor, the main thread's in an atexit handler
+// In the others each thread encodes first, so it has memory kept when it
+// exits.
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,8 +65,17 @@ int main(int argc, char** argv) {
     std::thread(encodeInAThreadLocalsDestructor, "a thread's thread-local destructor").join();
     encodeInAThreadLocalsDestructor("the main thread's thread-local destructor");
     return 0;
+  } else if (point == "first-at-exit") {
+    std::thread([] {
+      thread_local EncodesWhenDestroyed encodes{"a thread's only encoding, at its exit"};
+      (void)encodes;
+    }).join();
+    std::atexit([] { encodeAndCheck("the main thread's only encoding, in an atexit handler"); });
+    return 0;
   } else {
-    std::fprintf(stderr, "usage: encoding_at_exit static-destructor|atexit-handler|thread-local\n");
+    std::fprintf(stderr,
+                 "usage: encoding_at_exit "
+                 "static-destructor|atexit-handler|thread-local|first-at-exit\n");
     return 64;
   }
   encodeAndCheck("main");
