@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "platform/coding/coding.h"
 #include "platform/coding/tests/coding_test_support.h"
+#include "tests/support/row_name.h"
 
 // Named, not anonymous: the test sources are compiled in batches.
 namespace encoder_memory_counts {
@@ -162,6 +164,58 @@ TEST(EncoderMemory, AHugeDocumentLeavesLittleBehind) {
   EXPECT_EQ(length, 2 * huge.size() + 1);
   EXPECT_LE(heldBytes - before, std::ptrdiff_t{2} << 20);
 }
+
+// A thread keeps at most this much between encodings (notes.md).
+constexpr std::ptrdiff_t kKeptBound = std::ptrdiff_t{1} << 20;
+// What the allocator rounds up, over the few blocks the thread keeps.
+constexpr std::ptrdiff_t kAllocatorRounding = 16 << 10;
+
+struct LargeEncoding {
+  const char* name;
+  // Makes the document and encodes it; gives the length of the text.
+  std::function<std::size_t()> encode;
+};
+
+class EncoderKeptMemory : public ::testing::TestWithParam<LargeEncoding> {};
+
+// Whatever a large document took (one long text, Base64 of a media file,
+// many nodes), the thread keeps at most the bound once a small encoding
+// has followed it.
+TEST_P(EncoderKeptMemory, IsBoundedAfterALargeEncoding) {
+  std::size_t length = 0;
+  std::string small;
+  std::ptrdiff_t kept = 0;
+  std::thread([&] {
+    length = GetParam().encode();
+    {
+      const std::string text = JSONEncoder().encodeToString(std::vector<std::string>{"a", "b"});
+      small = text;
+    }
+    kept = heldBytes;
+  }).join();
+  EXPECT_GT(length, std::size_t{3} << 20);
+  EXPECT_EQ(small, R"(["a","b"])");
+  EXPECT_LE(kept, kKeptBound + kAllocatorRounding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, EncoderKeptMemory,
+    ::testing::Values(LargeEncoding{"a 20 MB string",
+                                    [] {
+                                      const std::string text(20 << 20, 'x');
+                                      return JSONEncoder().encodeToString(text).size();
+                                    }},
+                      LargeEncoding{"a 20 MB media file",
+                                    [] {
+                                      const Data media(std::vector<std::uint8_t>(20 << 20, 0xa5));
+                                      return JSONEncoder().encodeToString(media).size();
+                                    }},
+                      LargeEncoding{"300,000 short strings",
+                                    [] {
+                                      const std::vector<std::string> texts(300'000, "glare-front");
+                                      return JSONEncoder().encodeToString(texts).size();
+                                    }}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform
