@@ -75,9 +75,11 @@ void dismissSDK(std::shared_ptr<ViewController> rootViewController) {
 void dismissRootContainer(const std::shared_ptr<ViewController>& rootViewController,
                           bool animated) {
   // A run that failed at once ends while its root container still slides
-  // in, and a dismissal then would be refused: it waits for the end of the
-  // presentation.
-  if (rootViewController->isBeingPresented()) {
+  // in, and a dismissal then would be refused. Nobody waits for the screen of
+  // an ended run: its slide in ends at once, so it is already leaving when
+  // the integrator shows a screen of its own. Only a slide the user drives
+  // is waited for.
+  if (rootViewController->isBeingPresented() && !rootViewController->finishTransition()) {
     const auto coordinator = rootViewController->transitionCoordinator();
     if (coordinator && coordinator->animateAlongsideTransition(
                            nullptr, [rootViewController, animated](const TransitionCoordinator&) {

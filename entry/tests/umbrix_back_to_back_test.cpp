@@ -1,5 +1,6 @@
-// Runs started right after the last one ended, while its screen may still be
-// going away: the new run's screen is shown and the run goes on to its end.
+// What comes right after a run ended, while its screen may still be going
+// away: a new run, whose screen is shown and goes on to its end, or a screen
+// of the application's own, which is shown and stays.
 // Transitions and the integrator's timers run on a virtual clock, so "100 ms
 // later" is a place in the order of events, not a race with the wall clock.
 
@@ -11,6 +12,7 @@
 
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "public-api/talven_parameters.h"
 #include "tests/support/row_name.h"
 
 namespace umbrix::back_to_back_test {
@@ -23,6 +25,7 @@ using platform::ui::controllers::testing::ControllerTest;
 using testing::EntryRig;
 using testing::Face;
 using testing::ModalPresentationStyle;
+using testing::ViewController;
 
 class BackToBack : public ControllerTest {
  protected:
@@ -45,17 +48,24 @@ class BackToBack : public ControllerTest {
     }
   }
 
-  // A run with an entry object let go of at once; `then` runs inside its
-  // onComplete, before the outcome is noted.
-  void startRun(bool animated, std::function<void()> then = {}) {
+  // A run (a classic one unless given) with an entry object let go of at
+  // once; `then` runs inside its onComplete or onError, before the outcome
+  // is noted.
+  void startRun(bool animated, std::function<void()> then = {},
+                std::shared_ptr<const portica::SdkParameters> parameters = nullptr) {
     auto recording = rig.callbacks();
     auto callbacks = std::make_shared<const portica::Callbacks>(
         [recording, then](const portica::Callbacks::CaptureResults& results) {
           if (then) then();
           recording->onComplete()(results);
         },
-        recording->onError(), recording->onUserExit());
-    std::make_shared<Umbrix>(rig.classicRun(), std::move(callbacks))
+        [recording, then](const portica::IdvError& error) {
+          if (then) then();
+          recording->onError()(error);
+        },
+        recording->onUserExit());
+    std::make_shared<Umbrix>(parameters ? std::move(parameters) : rig.classicRun(),
+                             std::move(callbacks))
         ->start(*rig.presenter, ModalPresentationStyle::fullScreen, animated);
   }
 
@@ -129,6 +139,100 @@ INSTANTIATE_TEST_SUITE_P(
                       BackToBackRow{"After100ms", When::later, 0.1, true},
                       BackToBackRow{"After300ms", When::later, 0.3, true},
                       BackToBackRow{"After1s", When::later, 1, false}),
+    kit::testing::RowName());
+
+enum class Ending { complete, failedInTheFlow, failedAtOnce };
+
+struct OwnScreenRow {
+  std::string name;
+  Ending ending;
+  When when;
+  double seconds;
+};
+
+class ApplicationScreen : public BackToBack, public ::testing::WithParamInterface<OwnScreenRow> {
+ protected:
+  // A workflow run that the service ends with an error at its first poll.
+  std::shared_ptr<const portica::SdkParameters> failingWorkflowRun() {
+    sandbox::SandboxWorkflowRun run;
+    run.id = "run-failing";
+    run.states = {sandbox::SandboxRunState{"error", std::nullopt, {}}};
+    run.disableWelcomeScreen = true;
+    rig.service.addWorkflowRun(run);
+    return std::make_shared<portica::TalvenParameters>(
+        core::start_up_testing::rawToken("talven", "run-failing", rig.service.baseURL()),
+        portica::Configuration{});
+  }
+};
+
+// As a host does when a run ends: from the callback, on the main queue or on
+// a timer, it presents a screen of its own on the presenter it gave the kit.
+TEST_P(ApplicationScreen, IsShownAfterTheRunAndStays) {
+  const auto& row = GetParam();
+  CapturedWarnings warnings;
+  const auto own = std::make_shared<ViewController>();
+  std::optional<bool> kitScreenGoingAway;
+  std::optional<bool> accepted;
+  auto showOwn = [this, own, &kitScreenGoingAway, &accepted] {
+    const auto root = rig.presentedRoot();
+    kitScreenGoingAway = root && root->isBeingDismissed();
+    accepted = rig.presenter->present(own, true);
+  };
+  std::function<void()> then = [showOwn] { platform::mainQueue()->async(showOwn); };
+  if (row.when == When::later) {
+    then = [this, showOwn, seconds = row.seconds] { onMainQueueAfter(seconds, showOwn); };
+  }
+  std::shared_ptr<const portica::SdkParameters> parameters;
+  switch (row.ending) {
+    case Ending::complete:
+      parameters = rig.classicRun();
+      break;
+    case Ending::failedInTheFlow:
+      parameters = failingWorkflowRun();
+      break;
+    case Ending::failedAtOnce:
+      parameters =
+          std::make_shared<portica::TalvenParameters>("not-a-token", portica::Configuration{});
+      break;
+  }
+  // A run lasts longer than its screen's slide in; one that fails at once
+  // ends while it still slides in.
+  startRun(row.ending == Ending::failedAtOnce, then, std::move(parameters));
+
+  ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() == 1; }));
+  runMainQueueTurn();
+  if (row.when == When::later) advance(row.seconds);
+  EXPECT_EQ(kitScreenGoingAway, true) << "the kit's screen is still on its way out";
+  EXPECT_EQ(accepted, true);
+
+  settle();
+  EXPECT_EQ(rig.presenter->presentedViewController(), own);
+  EXPECT_EQ(own->appearance(), ViewController::Appearance::appeared);
+  EXPECT_FALSE(own->isBeingDismissed());
+  EXPECT_EQ(warnings.text().find("refused"), std::string::npos) << warnings.text();
+  const char* outcome = row.ending == Ending::complete          ? "complete"
+                        : row.ending == Ending::failedInTheFlow ? "error genericException"
+                                                                : "error invalidToken";
+  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{outcome});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplicationScreen,
+    ::testing::Values(
+        OwnScreenRow{"AfterOnCompleteOnTheNextMainQueueTurn", Ending::complete, When::nextTurn, 0},
+        OwnScreenRow{"AfterOnComplete0msLater", Ending::complete, When::later, 0},
+        OwnScreenRow{"AfterOnComplete100msLater", Ending::complete, When::later, 0.1},
+        OwnScreenRow{"AfterOnComplete300msLater", Ending::complete, When::later, 0.3},
+        OwnScreenRow{"AfterOnErrorOnTheNextMainQueueTurn", Ending::failedInTheFlow, When::nextTurn,
+                     0},
+        OwnScreenRow{"AfterOnError0msLater", Ending::failedInTheFlow, When::later, 0},
+        OwnScreenRow{"AfterOnError100msLater", Ending::failedInTheFlow, When::later, 0.1},
+        OwnScreenRow{"AfterOnError300msLater", Ending::failedInTheFlow, When::later, 0.3},
+        OwnScreenRow{"AfterAnAtOnceOnErrorOnTheNextMainQueueTurn", Ending::failedAtOnce,
+                     When::nextTurn, 0},
+        OwnScreenRow{"AfterAnAtOnceOnError0msLater", Ending::failedAtOnce, When::later, 0},
+        OwnScreenRow{"AfterAnAtOnceOnError100msLater", Ending::failedAtOnce, When::later, 0.1},
+        OwnScreenRow{"AfterAnAtOnceOnError300msLater", Ending::failedAtOnce, When::later, 0.3}),
     kit::testing::RowName());
 
 // Each run starts 50 ms after the one before completed, the screen before

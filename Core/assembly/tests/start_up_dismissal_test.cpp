@@ -87,7 +87,9 @@ TEST_F(StartUpDismissal, APresentedControllerGoesFirstWithoutAnimationThenTheRoo
   EXPECT_LT(position("alert didDisappear"), position("root didDisappear"));
 }
 
-TEST_F(StartUpDismissal, ARootContainerStillSlidingInIsDismissedOnceItIsInPlace) {
+// Nobody waits for the screen of an ended run: it is leaving on the turn the
+// dismissal comes, so the integrator may then show a screen of its own.
+TEST_F(StartUpDismissal, ARootContainerStillSlidingInIsPutInPlaceAtOnceAndLeaves) {
   auto sliding = std::make_shared<LoggingController>("sliding", log);
   root->present(sliding, true);
   ASSERT_TRUE(sliding->isBeingPresented());
@@ -95,7 +97,9 @@ TEST_F(StartUpDismissal, ARootContainerStillSlidingInIsDismissedOnceItIsInPlace)
   platform::ui::controllers::testing::CapturedWarnings warnings;
   dismissSDK(sliding);
   runMainQueueTurn();
-  EXPECT_EQ(root->presentedViewController(), sliding) << "not before it is in place";
+  EXPECT_TRUE(logged("sliding didAppear"));
+  EXPECT_TRUE(sliding->isBeingDismissed()) << "without moving the clock on";
+  EXPECT_EQ(root->presentedViewController(), sliding) << "animated away";
   settle();
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_LT(position("sliding didAppear"), position("sliding didDisappear"));

@@ -190,7 +190,12 @@ bool ViewController::refusesPresentation(const ViewController& controller) const
 
 bool ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion) {
-  if (!controller || refusesPresentation(*controller)) return false;
+  if (!controller) return false;
+  // A screen on its way out does not stand in the way of the next one: its
+  // slide ends at once. One the user still drives may yet stay, and is not.
+  if (const auto leaving = presented_; leaving && leaving->isBeingDismissed())
+    leaving->finishTransition();
+  if (refusesPresentation(*controller)) return false;
   auto self = shared_from_this();
   const auto style = controller->style_ == ModalPresentationStyle::automatic
                          ? ModalPresentationStyle::pageSheet

@@ -8,9 +8,9 @@
 // then call the completion on a later turn of the main queue. Misuse has a
 // defined result: presenting while already presenting (or while a
 // presentation transition runs) is refused with a logged warning and the
-// completion is not run; dismissing with nothing presented runs the
-// completion. Controllers are shared objects: make them with
-// std::make_shared.
+// completion is not run, except over a screen being dismissed, whose slide
+// then ends at once; dismissing with nothing presented runs the completion.
+// Controllers are shared objects: make them with std::make_shared.
 
 #include <functional>
 #include <memory>

@@ -457,6 +457,91 @@ TEST_F(Presentation, AnInteractiveTransitionIsNotFinishedWhileTheUserDrivesIt) {
   EXPECT_EQ(presenter->presentedViewController(), sheet);
 }
 
+// The presenter's screen is sliding away as the next one comes, at a moment
+// of the slide: the slide ends at once and the next screen is shown and
+// stays; the dismissal's completion still comes, once.
+struct LeavingRow {
+  std::string name;
+  bool custom;
+  double after;
+};
+
+class PresentingOverALeavingScreen : public Presentation,
+                                     public ::testing::WithParamInterface<LeavingRow> {};
+
+TEST_P(PresentingOverALeavingScreen, EndsItsSlideAndShowsTheNewScreen) {
+  const auto& row = GetParam();
+  if (row.custom) customSheet();
+  auto next = std::make_shared<LoggingController>("next", log);
+  presenter->present(sheet, false);
+  presenter->dismiss(true, noting("dismissed"));
+  advance(row.after);
+  ASSERT_TRUE(sheet->isBeingDismissed());
+  log->clear();
+  CapturedWarnings warnings;
+
+  EXPECT_TRUE(presenter->present(next, true, noting("presented")));
+  EXPECT_EQ(presenter->presentedViewController(), next);
+  EXPECT_EQ(sheet->presentingViewController(), nullptr);
+  EXPECT_EQ(sheet->appearance(), ViewController::Appearance::disappeared);
+  EXPECT_EQ(sheet->view()->superview(), nullptr);
+  advance(1);
+  runMainQueueTurn();
+  runMainQueueTurn();
+  EXPECT_EQ(presenter->presentedViewController(), next);
+  EXPECT_EQ(next->appearance(), ViewController::Appearance::appeared);
+  EXPECT_EQ(next->view()->window(), window);
+  EXPECT_EQ(std::count(log->begin(), log->end(), "dismissed"), 1);
+  EXPECT_EQ(std::count(log->begin(), log->end(), "presented"), 1);
+  EXPECT_EQ(warnings.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PresentingOverALeavingScreen,
+                         ::testing::Values(LeavingRow{"AtItsStart", false, 0},
+                                           LeavingRow{"After100ms", false, 0.1},
+                                           LeavingRow{"After300ms", false, 0.3},
+                                           LeavingRow{"CustomAnimatorAfter100ms", true, 0.1}),
+                         kit::testing::RowName());
+
+// A screen that stays (shown, sliding in, or held by the user's swipe) still
+// turns the next one away.
+enum class Staying { shown, slidingIn, swipedHalfAway };
+
+struct StayingRow {
+  std::string name;
+  Staying staying;
+};
+
+class PresentingOverAStayingScreen : public Presentation,
+                                     public ::testing::WithParamInterface<StayingRow> {};
+
+TEST_P(PresentingOverAStayingScreen, IsRefusedAndTheScreenStays) {
+  const auto& row = GetParam();
+  auto delegate = customSheet();
+  auto next = std::make_shared<ViewController>();
+  presenter->present(sheet, row.staying == Staying::slidingIn);
+  if (row.staying == Staying::swipedHalfAway) {
+    delegate->dismissalInteraction = std::make_shared<PercentDrivenInteractiveTransition>();
+    presenter->dismiss(true);
+    delegate->dismissalInteraction->update(0.5);
+  }
+  CapturedWarnings warnings;
+
+  EXPECT_FALSE(presenter->present(next, false));
+  EXPECT_EQ(presenter->presentedViewController(), sheet);
+  EXPECT_EQ(sheet->isBeingPresented(), row.staying == Staying::slidingIn);
+  EXPECT_EQ(sheet->isBeingDismissed(), row.staying == Staying::swipedHalfAway);
+  EXPECT_EQ(next->presentingViewController(), nullptr);
+  EXPECT_NE(warnings.text().find("the presentation is refused"), std::string::npos)
+      << warnings.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PresentingOverAStayingScreen,
+                         ::testing::Values(StayingRow{"Shown", Staying::shown},
+                                           StayingRow{"SlidingIn", Staying::slidingIn},
+                                           StayingRow{"SwipedHalfAway", Staying::swipedHalfAway}),
+                         kit::testing::RowName());
+
 // A hierarchy let go of, also in the middle of a transition: a presented
 // controller holds nothing that leads back to its presenter, and what a
 // running transition holds goes with what was to end it (here the clock).
