@@ -17,6 +17,7 @@
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/configuration/cdn_translation_provider.h"
 #include "Core/configuration/translation_data_fetching.h"
+#include "demo/collation.h"
 #include "demo/demo_module.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"
@@ -129,7 +130,20 @@ struct LanguageRow {
   // What the selection's title and the sheet's button say.
   std::string title;
   std::string done;
+  // The country names on the selection, in their order.
+  std::vector<std::string> countries;
 };
+
+// The texts shown that are among `names`, in the order they first show
+// (what a screen reader reads follows what is drawn).
+std::vector<std::string> shownAmong(const std::vector<std::string>& shown,
+                                    const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  for (const auto& text : shown) {
+    if (std::ranges::count(names, text) && !std::ranges::count(found, text)) found.push_back(text);
+  }
+  return found;
+}
 
 // A classic run against the demo service as content host, in a language.
 class DemoModuleInALanguage : public ::testing::TestWithParam<LanguageRow>,
@@ -170,6 +184,8 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
                  [&](const std::string& name) { texts[name] = shownScreen(*window).texts(); });
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
   EXPECT_THAT(texts["selection"], ::testing::Contains(row.title));
+  EXPECT_EQ(shownAmong(texts["selection"], row.countries), row.countries)
+      << "the countries in the order of the language";
   EXPECT_THAT(texts["sheet"], ::testing::Contains(row.done));
   EXPECT_EQ(module->chosenCountry(), "de") << "the search found Germany by its name shown";
   ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
@@ -178,11 +194,30 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DemoModuleInALanguage,
-    ::testing::Values(
-        LanguageRow{"English", "", "Where was your document issued?", "Done"},
-        LanguageRow{"German", "de", "Wo wurde Ihr Dokument ausgestellt?", "Fertig"},
-        LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?", "Terminé"},
-        LanguageRow{"CanadianFrench", "fr-CA", "Où votre document a-t-il été délivré?", "Terminé"}),
+    ::testing::Values(LanguageRow{"English",
+                                  "",
+                                  "Where was your document issued?",
+                                  "Done",
+                                  {"Austria", "Belgium", "France", "Germany", "Italy",
+                                   "Netherlands", "Spain", "Switzerland"}},
+                      LanguageRow{"German",
+                                  "de",
+                                  "Wo wurde Ihr Dokument ausgestellt?",
+                                  "Fertig",
+                                  {"Belgien", "Deutschland", "Frankreich", "Italien", "Niederlande",
+                                   "Österreich", "Schweiz", "Spanien"}},
+                      LanguageRow{"French",
+                                  "fr",
+                                  "Où votre document a-t-il été délivré ?",
+                                  "Terminé",
+                                  {"Allemagne", "Autriche", "Belgique", "Espagne", "France",
+                                   "Italie", "Pays-Bas", "Suisse"}},
+                      LanguageRow{"CanadianFrench",
+                                  "fr-CA",
+                                  "Où votre document a-t-il été délivré?",
+                                  "Terminé",
+                                  {"Allemagne", "Autriche", "Belgique", "Espagne", "France",
+                                   "Italie", "Pays-Bas", "Suisse"}}),
     kit::testing::RowName());
 
 // The service's files against the demo's English table, read as the kit
@@ -217,14 +252,16 @@ DemoTexts germanTexts() {
       {"welcome.demo.country.names.at", "Österreich"},
       {"welcome.demo.country.names.de", "Deutschland"},
       {"welcome.demo.country.names.fr", "France"}};
-  return DemoTexts([german](const std::string& key) {
-    const auto found = german.find(key);
-    if (found != german.end()) return found->second;
-    // As the bundle's table answers a key it lacks.
-    std::string underscored = key;
-    std::ranges::replace(underscored, '.', '_');
-    return key.ends_with("done") ? underscored : key;
-  });
+  return DemoTexts(
+      [german](const std::string& key) {
+        const auto found = german.find(key);
+        if (found != german.end()) return found->second;
+        // As the bundle's table answers a key it lacks.
+        std::string underscored = key;
+        std::ranges::replace(underscored, '.', '_');
+        return key.ends_with("done") ? underscored : key;
+      },
+      "de");
 }
 
 TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
@@ -333,6 +370,74 @@ TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
       codes.emplace_back(country.code);
     }
     EXPECT_EQ(codes, row.codes) << "query \"" << row.query << "\"";
+  }
+}
+
+// Names sorted as each language sorts them: accented letters with their
+// base letters, not after "Z" as their bytes would; the language chosen
+// settles the rest (Canadian French weighs the last accent first).
+TEST(Collation, SortsAsTheLanguageDoes) {
+  struct Row {
+    std::string language;
+    std::vector<std::string> names;
+    std::vector<std::string> sorted;
+  };
+  const std::vector<Row> rows{
+      {"de",
+       {"Spanien", "Österreich", "Polen", "Oman"},
+       {"Oman", "Österreich", "Polen", "Spanien"}},
+      {"fr",
+       {"Estonie", "Équateur", "Espagne", "Égypte"},
+       {"Égypte", "Équateur", "Espagne", "Estonie"}},
+      {"fr", {"Île Maurice", "Irlande", "Islande"}, {"Île Maurice", "Irlande", "Islande"}},
+      {"fr", {"côté", "côte", "coté", "cote"}, {"cote", "coté", "côte", "côté"}},
+      {"fr_CA", {"côté", "côte", "coté", "cote"}, {"cote", "côte", "coté", "côté"}},
+      {"fr-CA", {"côté", "côte", "coté", "cote"}, {"cote", "côte", "coté", "côté"}},
+      // Neither a language nor one ICU knows: the order common to all.
+      {"", {"Zambia", "Åland", "Angola"}, {"Åland", "Angola", "Zambia"}},
+      {"xx", {"Zambia", "Åland", "Angola"}, {"Åland", "Angola", "Zambia"}},
+  };
+  for (const auto& row : rows) {
+    auto names = row.names;
+    const Collation collation(row.language);
+    std::ranges::sort(names,
+                      [&](const std::string& a, const std::string& b) { return collation(a, b); });
+    EXPECT_EQ(names, row.sorted) << "in \"" << row.language << "\"";
+  }
+}
+
+// The service's file of the language, read as the kit reads it.
+DemoTexts serviceTexts(const sandbox::DemoService& service, const std::string& language) {
+  const core::CDNProviderFactory content(nullptr,
+                                         std::make_shared<core::URLSessionTranslationDataFetcher>(
+                                             std::make_shared<const platform::URLSession>()),
+                                         service.baseURL());
+  const std::shared_ptr<core::TranslationProviding> file =
+      content.create("welcome", core::CorvaneLocale(language));
+  file->initialise({});
+  return DemoTexts(
+      [file](const std::string& key) { return file->getTranslation(key).value_or(key); }, language);
+}
+
+TEST(DemoModule, OffersTheCountriesInTheOrderOfTheDisplayedLanguage) {
+  sandbox::DemoService service;
+  service.start();
+  struct Row {
+    std::string language;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Row> rows{
+      // Österreich among the O's, not after Spanien.
+      {"de", {"be", "de", "fr", "it", "nl", "at", "ch", "es"}},
+      {"fr", {"de", "at", "be", "es", "fr", "it", "nl", "ch"}},
+      {"fr_CA", {"de", "at", "be", "es", "fr", "it", "nl", "ch"}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> codes;
+    for (const auto& country : documentCountries(serviceTexts(service, row.language))) {
+      codes.push_back(country.code);
+    }
+    EXPECT_EQ(codes, row.codes) << row.language;
   }
 }
 
