@@ -67,7 +67,11 @@ DemoRuns::DemoRuns(std::string service, StartKit startKit)
 void DemoRuns::start(Flow flow) {
   const int number = ++starts_;
   outcome_.reset();
-  const std::string token = fetchToken(service_, flow).token;
+  const Token fetched = fetchToken(service_, flow);
+  // Without a token the kit could only call it invalid.
+  if (fetched.token.empty())
+    return finish(number, flow, "", false, "not started: " + fetched.problem);
+  const std::string token = fetched.token;
   const auto finished = [weak = weak_from_this(), number, flow, token](bool complete,
                                                                        std::string text) {
     platform::mainQueue()->async([weak, number, flow, token, complete, text] {
@@ -94,8 +98,7 @@ void DemoRuns::finish(int number, Flow flow, const std::string& token, bool comp
                       std::string text) {
   // For the service's record.
   if (complete) post(service_ + "/demo/events", {{"event", "onComplete"}}, token);
-  (void)number;
-  startScreen_.setOutcome(std::string(flowName(flow)) + ": " + text);
+  startScreen_.setOutcome("Run " + std::to_string(number) + ", " + flowName(flow) + ": " + text);
   outcome_ = Outcome{flow, complete, std::move(text)};
 }
 

@@ -4,11 +4,17 @@
 // English; the walker sees the screen on top, waits for it to rest and be
 // painted, names what it expected and what it found, and notes translation
 // keys and English texts on screen; Continue on the camera screen waits for
-// the preview's first frame; the start screen starts the flows, shows the
-// last outcome and starts its texts at one margin.
+// the preview's first frame; the country list follows the language's
+// collation; the start screen starts the flows, shows the last outcome,
+// starts no run with the service down and starts its texts at one margin.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -19,6 +25,7 @@
 #include "Core/configuration/translation_data_fetching.h"
 #include "demo/collation.h"
 #include "demo/demo_module.h"
+#include "demo/demo_runs.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
@@ -639,6 +646,78 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
     const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
     return outcome && ui::textContent(*outcome->node) == "classic: complete";
   }));
+}
+
+// A loopback port where nothing listens: bound, so no one else takes it
+// while the test runs, but not listening, so a connection is refused.
+class ClosedLoopbackPort {
+ public:
+  ClosedLoopbackPort() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("no loopback port to hold");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedLoopbackPort() { close(fd_); }
+  ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+  ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+// Each start button with the service down: the start screen says the service
+// cannot be reached, and the kit is never started.
+TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
+  const ClosedLoopbackPort closed;
+  auto manager = std::make_shared<platform::di::ContainerManager>();
+  auto container = std::make_shared<core::SharedContainer>(manager);
+  int kitStarts = 0;
+  const auto runs = std::make_shared<DemoRuns>(
+      closed.url(), [&](std::shared_ptr<const portica::SdkParameters> parameters,
+                        std::shared_ptr<const portica::Callbacks> callbacks,
+                        controllers::ViewController& presenter) {
+        ++kitStarts;
+        auto root = container->startSDK(std::move(parameters), std::move(callbacks));
+        root->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+        presenter.present(std::move(root), false);
+      });
+  const auto& screen = runs->startScreen();
+  const auto window = windowShowing(screen.controller());
+  struct Row {
+    const char* button;
+    std::string line;
+  };
+  for (const auto& row :
+       std::vector<Row>{{kStartClassicIdentifier, "Run 1, classic: not started: the service at " +
+                                                      closed.url() + " cannot be reached"},
+                        {kStartWorkflowIdentifier, "Run 2, workflow: not started: the service at " +
+                                                       closed.url() + " cannot be reached"}}) {
+    const auto button = laidOutAndLocated(*window, row.button);
+    ASSERT_TRUE(button.has_value()) << row.button;
+    ui::Inspector(button->tree).tap(*button->node);
+    std::string shown;
+    EXPECT_TRUE(pumpUntil([&] {
+      const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
+      shown = outcome ? ui::textContent(*outcome->node) : "";
+      return shown == row.line;
+    })) << "the start screen shows \""
+        << shown << "\"";
+    ASSERT_TRUE(runs->outcome().has_value());
+    EXPECT_FALSE(runs->outcome()->complete);
+  }
+  EXPECT_EQ(kitStarts, 0) << "a run started without a token";
+  EXPECT_EQ(screen.controller()->presentedViewController(), nullptr);
+  container.reset();
+  manager->reset();
 }
 
 // The title, the body and the outcome start at the window's margin, in a
