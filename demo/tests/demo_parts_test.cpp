@@ -199,6 +199,10 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
   EXPECT_EQ(recorded.received(), std::vector<std::string>{"complete []"});
 }
 
+// French and Canadian French order them alike.
+const std::vector<std::string> kFrenchCountries{"Allemagne", "Autriche", "Belgique", "Espagne",
+                                                "France",    "Italie",   "Pays-Bas", "Suisse"};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, DemoModuleInALanguage,
     ::testing::Values(LanguageRow{"English",
@@ -213,18 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Fertig",
                                   {"Belgien", "Deutschland", "Frankreich", "Italien", "Niederlande",
                                    "Österreich", "Schweiz", "Spanien"}},
-                      LanguageRow{"French",
-                                  "fr",
-                                  "Où votre document a-t-il été délivré ?",
-                                  "Terminé",
-                                  {"Allemagne", "Autriche", "Belgique", "Espagne", "France",
-                                   "Italie", "Pays-Bas", "Suisse"}},
-                      LanguageRow{"CanadianFrench",
-                                  "fr-CA",
-                                  "Où votre document a-t-il été délivré?",
-                                  "Terminé",
-                                  {"Allemagne", "Autriche", "Belgique", "Espagne", "France",
-                                   "Italie", "Pays-Bas", "Suisse"}}),
+                      LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?",
+                                  "Terminé", kFrenchCountries},
+                      LanguageRow{"CanadianFrench", "fr-CA",
+                                  "Où votre document a-t-il été délivré?", "Terminé",
+                                  kFrenchCountries}),
     kit::testing::RowName());
 
 // The service's files against the demo's English table, read as the kit
