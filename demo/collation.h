@@ -5,7 +5,6 @@
 // locale, so the order is the same on every machine whatever locales are
 // installed.
 
-#include <memory>
 #include <string_view>
 
 struct UCollator;
