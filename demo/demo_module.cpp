@@ -19,6 +19,7 @@
 #include "Core/ui/theme/layout_constants.h"
 #include "Core/ui/theme/text_styles.h"
 #include "Core/ui/theme/theme_environment.h"
+#include "demo/collation.h"
 #include "demo/demo_permissions.h"
 #include "platform/text/case_mapping.h"
 #include "platform/ui/platform_view.h"
@@ -170,6 +171,10 @@ std::vector<Country> documentCountries(const DemoTexts& texts) {
   for (const char* code : {"at", "be", "fr", "de", "it", "nl", "es", "ch"}) {
     countries.push_back({code, texts(std::string("country.names.") + code)});
   }
+  const Collation collation(texts.language());
+  std::ranges::stable_sort(countries, [&collation](const Country& a, const Country& b) {
+    return collation(a.name, b.name);
+  });
   return countries;
 }
 
@@ -193,9 +198,24 @@ std::optional<std::string> DemoModule::chosenCountry() const {
 }
 
 DemoTexts DemoModule::texts() const {
-  return DemoTexts([translations = moduleTranslations()](const std::string& key) {
-    return translations->getTranslation(key);
-  });
+  std::string language;
+  {
+    std::lock_guard lock(stepMutex_);
+    language = language_;
+  }
+  return DemoTexts([translations = moduleTranslations()](
+                       const std::string& key) { return translations->getTranslation(key); },
+                   std::move(language));
+}
+
+void DemoModule::prefetch(const core::Instruction& instruction,
+                          const std::optional<std::string>& overriddenTranslationsModuleName,
+                          std::stop_token stopToken) {
+  SDKCaptureModule::prefetch(instruction, overriddenTranslationsModuleName, stopToken);
+  // Chosen while the texts were loaded: no wait here.
+  auto language = displayedLocale(std::move(stopToken)).identifier();
+  std::lock_guard lock(stepMutex_);
+  language_ = std::move(language);
 }
 
 core::RootView DemoModule::rootView() {

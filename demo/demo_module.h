@@ -49,7 +49,7 @@ struct Country {
   // In the displayed language.
   std::string name;
 };
-// What the selection screen offers, in its order.
+// What the selection screen offers, in the order of the displayed language.
 std::vector<Country> documentCountries(const DemoTexts& texts = DemoTexts());
 // The countries whose name holds the query, ignoring case; all for an empty one.
 std::vector<Country> countriesMatching(std::string_view query,
@@ -81,6 +81,11 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   void bootstrap(const core::Instruction& instruction,
                  std::shared_ptr<core::NavigationMiddlewareProtocol> navigationMiddleware,
                  std::shared_ptr<core::I18NProtocol> i18n, OnMedia onMedia) override;
+  // Also notes the run's displayed language, for the order of the countries.
+  void prefetch(const core::Instruction& instruction,
+                const std::optional<std::string>& overriddenTranslationsModuleName,
+                std::stop_token stopToken) override;
+  using SDKCaptureModule::prefetch;
   core::RootView rootView() override;
   core::ExecutionResult start(const core::JSON& input, ContinuationSetup setup,
                               std::stop_token stopToken) override;
@@ -115,6 +120,8 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   mutable std::mutex stepMutex_;
   bool started_ = false;
   std::optional<Ending> pendingEnding_;
+  // The displayed language of the last prefetch; empty before.
+  std::string language_;
   // Main thread only.
   std::shared_ptr<const core::PermissionsManaging> permissions_;
   std::optional<std::string> chosenCountry_;

@@ -27,7 +27,11 @@ class DemoTexts {
   // or with "_" for ".") when it has none, as the kit's translations answer.
   // None: English.
   using Translate = std::function<std::string(const std::string& key)>;
-  explicit DemoTexts(Translate translate = {}) : translate_(std::move(translate)) {}
+  // `language` is the displayed one ("de", "fr_CA"); empty: English.
+  explicit DemoTexts(Translate translate = {}, std::string language = {})
+      : translate_(std::move(translate)), language_(std::move(language)) {}
+
+  const std::string& language() const { return language_; }
 
   // The text of a key ("country.title") in the displayed language.
   std::string operator()(std::string_view key) const;
@@ -37,6 +41,7 @@ class DemoTexts {
 
  private:
   Translate translate_;
+  std::string language_;
 };
 
 }  // namespace demo

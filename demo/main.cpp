@@ -25,11 +25,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "demo/demo_module.h"
+#include "demo/demo_runs.h"
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"
 #include "demo/flows.h"
@@ -37,9 +37,7 @@
 #include "demo/start_screen.h"
 #include "demo/synthetic_camera.h"
 #include "entry/umbrix.h"
-#include "platform/coding/data.h"
 #include "platform/dispatch/main_queue.h"
-#include "platform/http/url_session.h"
 #include "platform/window/desktop_window.h"
 
 namespace {
@@ -62,41 +60,22 @@ struct Options {
   bool closeMidRun = false;
 };
 
-// An answer of the service: its body, or nothing when it could not be had.
-std::optional<nlohmann::json> post(const std::string& url, const nlohmann::json& body,
-                                   const std::string& token = "") {
-  const auto address = platform::URL::fromString(url);
-  if (!address) return std::nullopt;
-  platform::URLRequest request(*address);
-  request.httpMethod = "POST";
-  request.setValue("application/json", "Content-Type");
-  if (!token.empty()) request.setValue("Bearer " + token, "Authorization");
-  request.httpBody = platform::Data::fromString(body.dump());
-  try {
-    platform::URLSession session;
-    auto [data, response] = session.data(request);
-    if (response.statusCode != 200) return std::nullopt;
-    return nlohmann::json::parse(data.toString(), nullptr, false);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// How a run ended, as the start screen shows it.
-struct Outcome {
-  demo::Flow flow;
-  bool complete = false;
-  std::string text;
-};
-
 class DemoApplication {
  public:
   explicit DemoApplication(Options options) : options_(std::move(options)) {}
 
   void activate() {
     window_ = std::make_shared<controllers::Window>();
-    startScreen_ = std::make_unique<demo::StartScreen>([this](demo::Flow flow) { start(flow); });
-    window_->setRootViewController(startScreen_->controller());
+    // A run as an integrator starts it: parameters, callbacks, then the
+    // entry object.
+    runs_ = std::make_shared<demo::DemoRuns>(
+        options_.service, [](std::shared_ptr<const portica::SdkParameters> parameters,
+                             std::shared_ptr<const portica::Callbacks> callbacks,
+                             controllers::ViewController& presenter) {
+          umbrix::Umbrix(std::move(parameters), std::move(callbacks))
+              .start(presenter, controllers::ModalPresentationStyle::fullScreen, true);
+        });
+    window_->setRootViewController(runs_->startScreen().controller());
     camera_ = std::make_shared<demo::SyntheticCamera>();
     module_ = demo::registerDemoModule(camera_);
     desktop_ = platform::window::DesktopWindow::open(
@@ -114,40 +93,6 @@ class DemoApplication {
   int exitCode() const { return exitCode_; }
 
  private:
-  // Starts a run as an integrator does: a token from its backend (here the
-  // service), parameters, callbacks, then the entry object.
-  void start(demo::Flow flow) {
-    const char* name = demo::flowName(flow);
-    const auto answer = post(options_.service + "/demo/tokens", {{"flow", name}});
-    // Without a token the kit's own check reports the failure through onError.
-    const std::string token = answer && answer->contains("token") && (*answer)["token"].is_string()
-                                  ? (*answer)["token"].get<std::string>()
-                                  : std::string();
-    auto parameters = demo::flowParameters(flow, token);
-    const auto finished = [this, flow, token](bool complete, std::string text) {
-      platform::mainQueue()->async([this, flow, token, complete, text] {
-        if (complete) post(options_.service + "/demo/events", {{"event", "onComplete"}}, token);
-        startScreen_->setOutcome(std::string(demo::flowName(flow)) + ": " + text);
-        outcome_ = Outcome{flow, complete, text};
-      });
-    };
-    auto callbacks = std::make_shared<portica::Callbacks>(
-        [finished](const portica::Callbacks::CaptureResults& results) {
-          std::string keys;
-          for (const auto& [key, result] : results) keys += (keys.empty() ? "" : ", ") + key;
-          finished(true, "complete" + (keys.empty() ? std::string() : " (" + keys + ")"));
-        },
-        [finished](const portica::IdvError& error) {
-          finished(false, "error " + std::string(portica::caseName(error.type())) + ": " +
-                              error.message());
-        },
-        [finished](portica::UserAction action) {
-          finished(false, "exited (" + std::string(portica::value(action)) + ")");
-        });
-    umbrix::Umbrix(std::move(parameters), std::move(callbacks))
-        .start(*startScreen_->controller(), controllers::ModalPresentationStyle::fullScreen, true);
-  }
-
   // The headless walk: both flows, one after the other, each screen waited
   // for until it shows at rest and painted before its screenshot.
   void walk() {
@@ -158,9 +103,10 @@ class DemoApplication {
     };
     walkOptions.interruption = [this, windowGone = walkOptions.interruption] {
       if (auto gone = windowGone(); !gone.empty()) return gone;
-      if (!outcome_ || outcome_->complete) return std::string();
-      return "the " + std::string(demo::flowName(outcome_->flow)) +
-             " flow ended without onComplete (" + outcome_->text + ")";
+      const auto& outcome = runs_->outcome();
+      if (!outcome || outcome->complete) return std::string();
+      return "the " + std::string(demo::flowName(outcome->flow)) +
+             " flow ended without onComplete (" + outcome->text + ")";
     };
     demo::ScreenWalker walker(*window_, hand, demo::demoScreens(), std::move(walkOptions));
     for (const auto flow : {demo::Flow::classic, demo::Flow::workflow}) {
@@ -170,7 +116,6 @@ class DemoApplication {
       walker.setContext(" of the " + name + " flow" + inLanguage());
       const auto start = walker.waitFor(demo::kStartScreen);
       screenshot("start-" + name);
-      outcome_.reset();
       // It shows only while the kit waits for its configuration.
       walker.onPassing(demo::kLoadingScreen,
                        [this, name](const demo::ShownScreen&) { screenshot(name + "-loading"); });
@@ -196,8 +141,9 @@ class DemoApplication {
           demo::kStartScreen,
           [this, flow](const demo::ShownScreen& screen) {
             const auto text = screen.locate(demo::kLastOutcomeIdentifier);
-            return outcome_ && outcome_->flow == flow && text &&
-                   text->text() == startScreen_->outcome();
+            const auto& outcome = runs_->outcome();
+            return outcome && outcome->flow == flow && text &&
+                   text->text() == runs_->startScreen().outcome();
           },
           "the run's outcome");
       shown("outcome");
@@ -232,12 +178,11 @@ class DemoApplication {
 
   Options options_;
   std::shared_ptr<controllers::Window> window_;
-  std::unique_ptr<demo::StartScreen> startScreen_;
+  std::shared_ptr<demo::DemoRuns> runs_;
   std::shared_ptr<demo::SyntheticCamera> camera_;
   std::shared_ptr<demo::DemoModule> module_;
   std::shared_ptr<platform::window::DesktopWindow> desktop_;
 
-  std::optional<Outcome> outcome_;
   int shots_ = 0;
   int exitCode_ = 0;
 };

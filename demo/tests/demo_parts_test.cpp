@@ -4,11 +4,17 @@
 // English; the walker sees the screen on top, waits for it to rest and be
 // painted, names what it expected and what it found, and notes translation
 // keys and English texts on screen; Continue on the camera screen waits for
-// the preview's first frame; the start screen starts the flows, shows the
-// last outcome and starts its texts at one margin.
+// the preview's first frame; the country list follows the language's
+// collation; the start screen starts the flows, shows the last outcome,
+// starts no run with the service down and starts its texts at one margin.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -17,7 +23,9 @@
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/configuration/cdn_translation_provider.h"
 #include "Core/configuration/translation_data_fetching.h"
+#include "demo/collation.h"
 #include "demo/demo_module.h"
+#include "demo/demo_runs.h"
 #include "demo/demo_walk.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
@@ -129,7 +137,20 @@ struct LanguageRow {
   // What the selection's title and the sheet's button say.
   std::string title;
   std::string done;
+  // The country names on the selection, in their order.
+  std::vector<std::string> countries;
 };
+
+// The texts shown that are among `names`, in the order they first show
+// (what a screen reader reads follows what is drawn).
+std::vector<std::string> shownAmong(const std::vector<std::string>& shown,
+                                    const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  for (const auto& text : shown) {
+    if (std::ranges::count(names, text) && !std::ranges::count(found, text)) found.push_back(text);
+  }
+  return found;
+}
 
 // A classic run against the demo service as content host, in a language.
 class DemoModuleInALanguage : public ::testing::TestWithParam<LanguageRow>,
@@ -170,19 +191,37 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
                  [&](const std::string& name) { texts[name] = shownScreen(*window).texts(); });
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
   EXPECT_THAT(texts["selection"], ::testing::Contains(row.title));
+  EXPECT_EQ(shownAmong(texts["selection"], row.countries), row.countries)
+      << "the countries in the order of the language";
   EXPECT_THAT(texts["sheet"], ::testing::Contains(row.done));
   EXPECT_EQ(module->chosenCountry(), "de") << "the search found Germany by its name shown";
   ASSERT_TRUE(pumpUntil([&] { return !recorded.received().empty(); }));
   EXPECT_EQ(recorded.received(), std::vector<std::string>{"complete []"});
 }
 
+// French and Canadian French order them alike.
+const std::vector<std::string> kFrenchCountries{"Allemagne", "Autriche", "Belgique", "Espagne",
+                                                "France",    "Italie",   "Pays-Bas", "Suisse"};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, DemoModuleInALanguage,
-    ::testing::Values(
-        LanguageRow{"English", "", "Where was your document issued?", "Done"},
-        LanguageRow{"German", "de", "Wo wurde Ihr Dokument ausgestellt?", "Fertig"},
-        LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?", "Terminé"},
-        LanguageRow{"CanadianFrench", "fr-CA", "Où votre document a-t-il été délivré?", "Terminé"}),
+    ::testing::Values(LanguageRow{"English",
+                                  "",
+                                  "Where was your document issued?",
+                                  "Done",
+                                  {"Austria", "Belgium", "France", "Germany", "Italy",
+                                   "Netherlands", "Spain", "Switzerland"}},
+                      LanguageRow{"German",
+                                  "de",
+                                  "Wo wurde Ihr Dokument ausgestellt?",
+                                  "Fertig",
+                                  {"Belgien", "Deutschland", "Frankreich", "Italien", "Niederlande",
+                                   "Österreich", "Schweiz", "Spanien"}},
+                      LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?",
+                                  "Terminé", kFrenchCountries},
+                      LanguageRow{"CanadianFrench", "fr-CA",
+                                  "Où votre document a-t-il été délivré?", "Terminé",
+                                  kFrenchCountries}),
     kit::testing::RowName());
 
 // The service's files against the demo's English table, read as the kit
@@ -217,14 +256,16 @@ DemoTexts germanTexts() {
       {"welcome.demo.country.names.at", "Österreich"},
       {"welcome.demo.country.names.de", "Deutschland"},
       {"welcome.demo.country.names.fr", "France"}};
-  return DemoTexts([german](const std::string& key) {
-    const auto found = german.find(key);
-    if (found != german.end()) return found->second;
-    // As the bundle's table answers a key it lacks.
-    std::string underscored = key;
-    std::ranges::replace(underscored, '.', '_');
-    return key.ends_with("done") ? underscored : key;
-  });
+  return DemoTexts(
+      [german](const std::string& key) {
+        const auto found = german.find(key);
+        if (found != german.end()) return found->second;
+        // As the bundle's table answers a key it lacks.
+        std::string underscored = key;
+        std::ranges::replace(underscored, '.', '_');
+        return key.ends_with("done") ? underscored : key;
+      },
+      "de");
 }
 
 TEST(DemoTexts, AreTheLanguagesWithEnglishWhereItHasNone) {
@@ -333,6 +374,74 @@ TEST(DemoModule, FindsCountriesByAnyPartOfTheirNameIgnoringCase) {
       codes.emplace_back(country.code);
     }
     EXPECT_EQ(codes, row.codes) << "query \"" << row.query << "\"";
+  }
+}
+
+// Names sorted as each language sorts them: accented letters with their
+// base letters, not after "Z" as their bytes would; the language chosen
+// settles the rest (Canadian French weighs the last accent first).
+TEST(Collation, SortsAsTheLanguageDoes) {
+  struct Row {
+    std::string language;
+    std::vector<std::string> names;
+    std::vector<std::string> sorted;
+  };
+  const std::vector<Row> rows{
+      {"de",
+       {"Spanien", "Österreich", "Polen", "Oman"},
+       {"Oman", "Österreich", "Polen", "Spanien"}},
+      {"fr",
+       {"Estonie", "Équateur", "Espagne", "Égypte"},
+       {"Égypte", "Équateur", "Espagne", "Estonie"}},
+      {"fr", {"Île Maurice", "Irlande", "Islande"}, {"Île Maurice", "Irlande", "Islande"}},
+      {"fr", {"côté", "côte", "coté", "cote"}, {"cote", "coté", "côte", "côté"}},
+      {"fr_CA", {"côté", "côte", "coté", "cote"}, {"cote", "côte", "coté", "côté"}},
+      {"fr-CA", {"côté", "côte", "coté", "cote"}, {"cote", "côte", "coté", "côté"}},
+      // Neither a language nor one ICU knows: the order common to all.
+      {"", {"Zambia", "Åland", "Angola"}, {"Åland", "Angola", "Zambia"}},
+      {"xx", {"Zambia", "Åland", "Angola"}, {"Åland", "Angola", "Zambia"}},
+  };
+  for (const auto& row : rows) {
+    auto names = row.names;
+    const Collation collation(row.language);
+    std::ranges::sort(names,
+                      [&](const std::string& a, const std::string& b) { return collation(a, b); });
+    EXPECT_EQ(names, row.sorted) << "in \"" << row.language << "\"";
+  }
+}
+
+// The service's file of the language, read as the kit reads it.
+DemoTexts serviceTexts(const sandbox::DemoService& service, const std::string& language) {
+  const core::CDNProviderFactory content(nullptr,
+                                         std::make_shared<core::URLSessionTranslationDataFetcher>(
+                                             std::make_shared<const platform::URLSession>()),
+                                         service.baseURL());
+  const std::shared_ptr<core::TranslationProviding> file =
+      content.create("welcome", core::CorvaneLocale(language));
+  file->initialise({});
+  return DemoTexts(
+      [file](const std::string& key) { return file->getTranslation(key).value_or(key); }, language);
+}
+
+TEST(DemoModule, OffersTheCountriesInTheOrderOfTheDisplayedLanguage) {
+  sandbox::DemoService service;
+  service.start();
+  struct Row {
+    std::string language;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Row> rows{
+      // Österreich among the O's, not after Spanien.
+      {"de", {"be", "de", "fr", "it", "nl", "at", "ch", "es"}},
+      {"fr", {"de", "at", "be", "es", "fr", "it", "nl", "ch"}},
+      {"fr_CA", {"de", "at", "be", "es", "fr", "it", "nl", "ch"}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> codes;
+    for (const auto& country : documentCountries(serviceTexts(service, row.language))) {
+      codes.push_back(country.code);
+    }
+    EXPECT_EQ(codes, row.codes) << row.language;
   }
 }
 
@@ -534,6 +643,78 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
     const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
     return outcome && ui::textContent(*outcome->node) == "classic: complete";
   }));
+}
+
+// A loopback port where nothing listens: bound, so no one else takes it
+// while the test runs, but not listening, so a connection is refused.
+class ClosedLoopbackPort {
+ public:
+  ClosedLoopbackPort() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("no loopback port to hold");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedLoopbackPort() { close(fd_); }
+  ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+  ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+// Each start button with the service down: the start screen says the service
+// cannot be reached, and the kit is never started.
+TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
+  const ClosedLoopbackPort closed;
+  auto manager = std::make_shared<platform::di::ContainerManager>();
+  auto container = std::make_shared<core::SharedContainer>(manager);
+  int kitStarts = 0;
+  const auto runs = std::make_shared<DemoRuns>(
+      closed.url(), [&](std::shared_ptr<const portica::SdkParameters> parameters,
+                        std::shared_ptr<const portica::Callbacks> callbacks,
+                        controllers::ViewController& presenter) {
+        ++kitStarts;
+        auto root = container->startSDK(std::move(parameters), std::move(callbacks));
+        root->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
+        presenter.present(std::move(root), false);
+      });
+  const auto& screen = runs->startScreen();
+  const auto window = windowShowing(screen.controller());
+  struct Row {
+    const char* button;
+    std::string line;
+  };
+  for (const auto& row :
+       std::vector<Row>{{kStartClassicIdentifier, "Run 1, classic: not started: the service at " +
+                                                      closed.url() + " cannot be reached"},
+                        {kStartWorkflowIdentifier, "Run 2, workflow: not started: the service at " +
+                                                       closed.url() + " cannot be reached"}}) {
+    const auto button = laidOutAndLocated(*window, row.button);
+    ASSERT_TRUE(button.has_value()) << row.button;
+    ui::Inspector(button->tree).tap(*button->node);
+    std::string shown;
+    EXPECT_TRUE(pumpUntil([&] {
+      const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
+      shown = outcome ? ui::textContent(*outcome->node) : "";
+      return shown == row.line;
+    })) << "the start screen shows \""
+        << shown << "\"";
+    ASSERT_TRUE(runs->outcome().has_value());
+    EXPECT_FALSE(runs->outcome()->complete);
+  }
+  EXPECT_EQ(kitStarts, 0) << "a run started without a token";
+  EXPECT_EQ(screen.controller()->presentedViewController(), nullptr);
+  container.reset();
+  manager->reset();
 }
 
 // The title, the body and the outcome start at the window's margin, in a

@@ -1,0 +1,105 @@
+#include "demo/demo_runs.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "platform/coding/data.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/http/url_session.h"
+#include "public-api/idv_error.h"
+#include "public-api/user_action.h"
+
+namespace demo {
+
+namespace {
+
+// The service's answer to a POST; none when it cannot be reached.
+struct Answer {
+  int status = 0;
+  std::string body;
+};
+
+std::optional<Answer> post(const std::string& url, const nlohmann::json& body,
+                           const std::string& token = "") {
+  const auto address = platform::URL::fromString(url);
+  if (!address) return std::nullopt;
+  platform::URLRequest request(*address);
+  request.httpMethod = "POST";
+  request.setValue("application/json", "Content-Type");
+  if (!token.empty()) request.setValue("Bearer " + token, "Authorization");
+  request.httpBody = platform::Data::fromString(body.dump());
+  try {
+    platform::URLSession session;
+    auto [data, response] = session.data(request);
+    return Answer{response.statusCode, data.toString()};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// A run's token from the service, or why there is none.
+struct Token {
+  std::string token;
+  std::string problem;
+};
+
+Token fetchToken(const std::string& service, Flow flow) {
+  const auto answer = post(service + "/demo/tokens", {{"flow", flowName(flow)}});
+  if (!answer) return {{}, "the service at " + service + " cannot be reached"};
+  const auto json = nlohmann::json::parse(answer->body, nullptr, false);
+  if (answer->status == 200 && json.is_object() && json.contains("token") &&
+      json["token"].is_string() && !json["token"].get<std::string>().empty()) {
+    return {json["token"].get<std::string>(), {}};
+  }
+  return {
+      {},
+      "the service at " + service + " gave no token (HTTP " + std::to_string(answer->status) + ")"};
+}
+
+}  // namespace
+
+DemoRuns::DemoRuns(std::string service, StartKit startKit)
+    : service_(std::move(service)),
+      startKit_(std::move(startKit)),
+      startScreen_([this](Flow flow) { start(flow); }) {}
+
+void DemoRuns::start(Flow flow) {
+  const int number = ++starts_;
+  outcome_.reset();
+  const Token fetched = fetchToken(service_, flow);
+  // Without a token the kit could only call it invalid.
+  if (fetched.token.empty())
+    return finish(number, flow, "", false, "not started: " + fetched.problem);
+  const std::string token = fetched.token;
+  const auto finished = [weak = weak_from_this(), number, flow, token](bool complete,
+                                                                       std::string text) {
+    platform::mainQueue()->async([weak, number, flow, token, complete, text] {
+      if (const auto runs = weak.lock()) runs->finish(number, flow, token, complete, text);
+    });
+  };
+  auto callbacks = std::make_shared<portica::Callbacks>(
+      [finished](const portica::Callbacks::CaptureResults& results) {
+        std::string keys;
+        for (const auto& [key, result] : results) keys += (keys.empty() ? "" : ", ") + key;
+        finished(true, "complete" + (keys.empty() ? std::string() : " (" + keys + ")"));
+      },
+      [finished](const portica::IdvError& error) {
+        finished(false,
+                 "error " + std::string(portica::caseName(error.type())) + ": " + error.message());
+      },
+      [finished](portica::UserAction action) {
+        finished(false, "exited (" + std::string(portica::value(action)) + ")");
+      });
+  startKit_(flowParameters(flow, token), std::move(callbacks), *startScreen_.controller());
+}
+
+void DemoRuns::finish(int number, Flow flow, const std::string& token, bool complete,
+                      std::string text) {
+  // For the service's record.
+  if (complete) post(service_ + "/demo/events", {{"event", "onComplete"}}, token);
+  startScreen_.setOutcome("Run " + std::to_string(number) + ", " + flowName(flow) + ": " + text);
+  outcome_ = Outcome{flow, complete, std::move(text)};
+}
+
+}  // namespace demo

@@ -1,0 +1,56 @@
+#pragma once
+// The demo's runs, started from its start screen as an integrator starts
+// them: a token from its backend (here the service) for each start, then
+// the kit. Starts are numbered and the start screen shows how the last one
+// ended under its number, so a run that ends as the one before still reads
+// as a new line. Without a token no run starts, and the screen says why.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "demo/flows.h"
+#include "demo/start_screen.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "public-api/callbacks.h"
+#include "public-api/sdk_parameters.h"
+
+namespace demo {
+
+// How a start ended.
+struct Outcome {
+  Flow flow;
+  bool complete = false;
+  // "complete (…)", "error …", "exited (…)", or why no run started.
+  std::string text;
+};
+
+class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
+ public:
+  // Starts the kit's run over the presenter, full screen (the demo: through
+  // its entry object).
+  using StartKit = std::function<void(std::shared_ptr<const portica::SdkParameters>,
+                                      std::shared_ptr<const portica::Callbacks>,
+                                      platform::ui::controllers::ViewController& presenter)>;
+
+  // `service` is the service's base address ("http://127.0.0.1:8080").
+  DemoRuns(std::string service, StartKit startKit);
+
+  StartScreen& startScreen() { return startScreen_; }
+  // What the start screen's buttons do. Main thread.
+  void start(Flow flow);
+  // How the last start ended; none before the first or while its run goes on.
+  const std::optional<Outcome>& outcome() const { return outcome_; }
+
+ private:
+  void finish(int number, Flow flow, const std::string& token, bool complete, std::string text);
+
+  std::string service_;
+  StartKit startKit_;
+  StartScreen startScreen_;
+  int starts_ = 0;
+  std::optional<Outcome> outcome_;
+};
+
+}  // namespace demo
