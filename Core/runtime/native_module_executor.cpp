@@ -30,11 +30,16 @@ NativeModuleExecutor::NativeModuleExecutor(
       analyticsTracker_(std::move(analyticsTracker)) {}
 
 NativeModuleExecutor::~NativeModuleExecutor() {
-  // The module and the middleware hold controllers, which belong to the
-  // main thread: they are let go there.
-  if (!platform::MainQueue::isMainThread()) {
-    platform::mainQueue()->async(
-        [module = captureModule_, middleware = std::move(navigationMiddleware_)] {});
+  // The module outlives the step (its host keeps it): it lets go of what
+  // this executor handed it. That and the middleware hold controllers,
+  // which belong to the main thread: they are let go there.
+  auto release = [module = captureModule_, middleware = std::move(navigationMiddleware_)] {
+    if (middleware) module->releaseStep(*middleware);
+  };
+  if (platform::MainQueue::isMainThread()) {
+    release();
+  } else {
+    platform::mainQueue()->async(std::move(release));
   }
 }
 

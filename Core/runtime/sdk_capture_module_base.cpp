@@ -45,6 +45,21 @@ void SDKCaptureModuleBase::setAnalyticsTracker(
   analyticsTracker_ = std::move(tracker);
 }
 
+void SDKCaptureModuleBase::releaseStep(const NavigationMiddlewareProtocol& navigationMiddleware) {
+  std::shared_ptr<NavigationMiddlewareProtocol> middleware;
+  OnMedia media;
+  std::shared_ptr<const AnalyticsTrackerProtocol> tracker;
+  {
+    std::lock_guard lock(mutex_);
+    if (navigationMiddleware_.get() != &navigationMiddleware) return;
+    middleware = std::move(navigationMiddleware_);
+    media = std::exchange(onMedia_, nullptr);
+    tracker = std::move(analyticsTracker_);
+  }
+  // They go here, outside the lock: a screen that goes may still ask the
+  // module for something.
+}
+
 std::shared_ptr<const AnalyticsTrackerProtocol> SDKCaptureModuleBase::analyticsTracker() const {
   {
     std::lock_guard lock(mutex_);
@@ -114,8 +129,9 @@ void SDKCaptureModuleBase::onExit() {
   auto alert = makeForUserExit(
       *commonTranslations(),
       [weak] {
-        if (const auto self = weak.lock())
-          self->navigationMiddleware()->resumeDeferredPresentation();
+        const auto self = weak.lock();
+        if (const auto middleware = self ? self->navigationMiddleware() : nullptr)
+          middleware->resumeDeferredPresentation();
       },
       [weak] {
         if (const auto self = weak.lock()) self->confirmExit();
@@ -124,7 +140,8 @@ void SDKCaptureModuleBase::onExit() {
 }
 
 void SDKCaptureModuleBase::confirmExit() {
-  navigationMiddleware()->preventFurtherPresentations();
+  // The step may have ended while the alert showed.
+  if (const auto middleware = navigationMiddleware()) middleware->preventFurtherPresentations();
   const auto box = continuation();
   if (box && box->resume(ExecutionResult::exit(ExecutionResult::ExitReason::userExit))) return;
   // No start waits yet: the next one ends at once.

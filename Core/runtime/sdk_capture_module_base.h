@@ -51,6 +51,9 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
                 std::stop_token stopToken) override;
   using SDKCaptureModuleProtocol::prefetch;
   void setAnalyticsTracker(std::shared_ptr<const AnalyticsTrackerProtocol> tracker) override;
+  // Afterwards the middleware and the media callback are empty and the
+  // tracker drops every event, as before the first bootstrap.
+  void releaseStep(const NavigationMiddlewareProtocol& navigationMiddleware) override;
   bool shouldRun(std::stop_token stopToken) override;
   RootView rootView() override;
   // Sets the middleware's exit label and shows rootView() (the derived one).
@@ -66,7 +69,8 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
   void onExit() final;
 
  protected:
-  // What the executor handed over; empty before the first bootstrap.
+  // What the executor handed over; empty before the first bootstrap and
+  // once its executor is done (releaseStep).
   std::shared_ptr<Continuation> continuation() const;
   std::shared_ptr<NavigationMiddlewareProtocol> navigationMiddleware() const;
   std::optional<Instruction> instruction() const;

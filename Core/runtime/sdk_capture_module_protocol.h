@@ -42,6 +42,13 @@ class SDKCaptureModuleProtocol {
   // On the main thread, before bootstrap: the run's analytics tracker, for
   // a module that reports events of its own. Ignored by default.
   virtual void setAnalyticsTracker(std::shared_ptr<const AnalyticsTrackerProtocol> /*tracker*/) {}
+  // On the main thread, when the executor that bootstrapped the module with
+  // `navigationMiddleware` is done: the module lets go of what that bootstrap
+  // handed over (the middleware with the step's screens, the media callback,
+  // the run's analytics tracker), unless a later bootstrap replaced it, so
+  // a module the host keeps holds nothing of a run that ended. Ignored by
+  // default.
+  virtual void releaseStep(const NavigationMiddlewareProtocol& /*navigationMiddleware*/) {}
   virtual void prefetch(const Instruction& instruction,
                         const std::optional<std::string>& overriddenTranslationsModuleName,
                         std::stop_token stopToken) = 0;

@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "Core/analytics/analytics_tracker_protocol.h"
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "public-api/talven_parameters.h"
@@ -148,6 +154,58 @@ TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
   ASSERT_TRUE(pumpUntil([&] { return rig.face->received("start ended"); }));
   EXPECT_TRUE(rig.outcomes().empty());
 }
+
+struct ReleasedTrackerRow {
+  std::string name;
+  // How the face step ends.
+  std::optional<core::ExecutionResult> result;
+  std::vector<std::string> outcomes;
+};
+
+void PrintTo(const ReleasedTrackerRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class EntryRunEnd : public EntryRun, public ::testing::WithParamInterface<ReleasedTrackerRow> {};
+
+// The host keeps its native module across runs. Once a run that reached it
+// has ended, however it ended, the module holds nothing of that run: the
+// tracker it was handed (and with it the run's event mapper, upload service
+// and configuration) is gone, and its screens with it.
+TEST_P(EntryRunEnd, TheNativeModuleLetsGoOfTheRunsTracker) {
+  const auto& row = GetParam();
+  std::weak_ptr<const core::AnalyticsTrackerProtocol> handed;
+  auto* face = rig.face.get();
+  face->whenStarted = [&, face](core::SDKCaptureModuleBase::Continuation& box) {
+    handed = face->analyticsTracker();
+    if (row.result) box.resume(*row.result);
+  };
+  rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
+  if (row.result) {
+    ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+  } else {
+    // No result: the application's end stops the run.
+    ASSERT_TRUE(pumpUntil([&] { return !handed.expired(); }));
+    platform::NotificationCenter::defaultCenter()->post(
+        platform::ApplicationNotifications::willTerminate);
+    ASSERT_TRUE(pumpUntil([&] { return face->received("start ended"); }));
+  }
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  EXPECT_EQ(rig.outcomes(), row.outcomes);
+  EXPECT_TRUE(handed.expired()) << "the module still holds the run's tracker";
+  EXPECT_EQ(face->navigationMiddleware(), nullptr) << "the module still holds the step's screens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EntryRunEnd,
+    ::testing::Values(
+        ReleasedTrackerRow{
+            "Completed", core::testing::nativeOutput(core::testing::faceOutput()), {"complete"}},
+        ReleasedTrackerRow{"LeftByThePerson",
+                           core::ExecutionResult::exit(core::ExecutionResult::ExitReason::userExit),
+                           {"exit UserExit"}},
+        ReleasedTrackerRow{"StoppedByTheApplicationsEnd", std::nullopt, {}}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace umbrix::run_test

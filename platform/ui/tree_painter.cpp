@@ -105,13 +105,16 @@ void paintCaret(const Node& node, Painter& painter) {
   if (!line) return;
   const std::string text = static_cast<const TextFieldImpl&>(node.impl()).text().get();
   const Rect frame = line->presentationFrame();
+  const Rect field = node.presentationFrame();
   // While empty the line is the placeholder: the caret stands before it.
   const double x =
       text.empty() ? frame.x : offsetX(node, *line, TextFieldImpl::caret(const_cast<Node&>(node)));
   constexpr double kCaretWidth = 2;
   // Centred on the position, but never out of the field's leading edge.
-  const double left = std::max(x - kCaretWidth / 2, node.presentationFrame().x);
-  painter.fill(Path::rect({left, frame.y, kCaretWidth, frame.height}),
+  const double left = std::max(x - kCaretWidth / 2, field.x);
+  // An empty placeholder has no height: the field is one line high.
+  const Rect lineBox = frame.height > 0 ? frame : field;
+  painter.fill(Path::rect({left, lineBox.y, kCaretWidth, lineBox.height}),
                accentColor(node.environment().get<ColorSchemeKey>()));
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics/user_interface_style.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/render/painter.h"
 #include "platform/ui/render/pixel.h"
@@ -66,6 +68,38 @@ template <class Actual, class Expected>
   if (differing == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << differing << " pixels differ by more than " << tolerance << ", first " << first;
+}
+
+// What changed between two images of one size (by more than `tolerance`),
+// and how much of it lies outside an area with rounded corners, given in
+// points at `scale` pixels a point. A pixel counts by its centre, with half a
+// point to spare for an edge's blending.
+struct ChangedPixels {
+  int changed = 0;
+  int outside = 0;
+};
+template <class Before, class After>
+ChangedPixels changedPixels(const Before& before, const After& after,
+                            const platform::ui::Rect& area, double cornerRadius, double scale,
+                            int tolerance = 2) {
+  constexpr double kSlack = 0.5;
+  const auto inside = [&](double x, double y) {
+    if (x < area.x - kSlack || x > area.maxX() + kSlack || y < area.y - kSlack ||
+        y > area.maxY() + kSlack)
+      return false;
+    const double cx = std::clamp(x, area.x + cornerRadius, area.maxX() - cornerRadius);
+    const double cy = std::clamp(y, area.y + cornerRadius, area.maxY() - cornerRadius);
+    return std::hypot(x - cx, y - cy) <= cornerRadius + kSlack;
+  };
+  ChangedPixels result;
+  for (int y = 0; y < after.pixelHeight(); ++y) {
+    for (int x = 0; x < after.pixelWidth(); ++x) {
+      if (channelDifference(after.pixel(x, y), before.pixel(x, y)) <= tolerance) continue;
+      ++result.changed;
+      if (!inside((x + 0.5) / scale, (y + 0.5) / scale)) ++result.outside;
+    }
+  }
+  return result;
 }
 
 // The folder of the test executable's committed snapshots.

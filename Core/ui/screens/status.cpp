@@ -53,12 +53,13 @@ ui::View mainBlock(const Status::ViewState& state) {
       });
 }
 
-// Only as tall as the content, so that the container can size itself to it.
+// Asked for its ideal height, as tall as the content, so that the container
+// can size itself to it; offered less (a short window), it scrolls, and the
+// buttons below keep their place.
 ui::View selfSizingLayout(const ui::View& block) {
   return ui::ScrollView(block.padding(pralixHorizontal)
                             .padding(ui::EdgeSet::vertical(), pralixContentPaddingDefault)
-                            .frame({.maxWidth = kInfinity, .alignment = ui::Alignment::center()}))
-      .fixedSize(false, true);
+                            .frame({.maxWidth = kInfinity, .alignment = ui::Alignment::center()}));
 }
 
 // The two spacers share the free height: short content sits in the middle,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ui/components/pralix_icon.h"
 #include "Core/ui/presentation/bottom_sheet_animator.h"
 #include "Core/ui/presentation/bottom_sheet_presentation_controller.h"
 #include "Core/ui/presentation/bottom_sheet_transition_delegate.h"
@@ -22,6 +23,7 @@
 #include "Core/ui/screens/status.h"
 #include "design-tokens/tokens_theme.h"
 #include "platform/device/screen.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controllers/gesture_recognizer.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/view.h"
@@ -488,6 +490,43 @@ TEST_F(BottomSheetPresentation, AStatusScreensButtonSitsTheKitsSpacingAboveTheBo
     root_->dismiss(false);
     settle();
   }
+}
+
+// A window too short for the whole status sheet: the sheet takes the
+// window's height, its button stands whole above the bottom and its text
+// scrolls, with the icon whole at the top of what shows.
+TEST_F(BottomSheetPresentation, AStatusSheetInAShortWindowScrollsAndKeepsItsIconAndButtonWhole) {
+  window_->setSafeAreaInsets({0, 0, 0, 0});
+  window_->setFrame({0, 0, 390, 240});
+  window_->layoutIfNeeded();
+  const Status::ViewState state(
+      "All set", "Your document's country is chosen and your camera's picture came through.",
+      PralixIcon::ViewState(PralixIcon::Style::neutral, PralixIcon::AnimatedCheckmark{},
+                            std::nullopt),
+      std::nullopt, std::nullopt, PralixButtonState(true, "Done", false, std::nullopt, true, [] {}),
+      std::nullopt, false);
+  auto sheet = makeSheet(Status(state), false);
+  present(sheet);
+  ASSERT_EQ(sheet->view()->frame(), (ui::Rect{0, 0, 390, 240}));
+
+  const ui::Inspector inspector(sheet->hostingController->tree());
+  const auto* button = inspector.find("primary-button");
+  const auto* icon = inspector.findFirst("Circle");
+  const auto* scroll = inspector.findFirst("ScrollView");
+  ASSERT_TRUE(button && icon && scroll);
+  const auto inWindow = [&](const ui::Node& node) {
+    return sheet->hostingController->view()->convert(node.frame(), nullptr);
+  };
+  const auto within = [](const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+  };
+  const ui::Rect bounds = window_->bounds();
+  EXPECT_TRUE(within(inWindow(*button), bounds)) << "the button is cut";
+  EXPECT_TRUE(within(inWindow(*icon), bounds)) << "the icon is cut";
+  EXPECT_TRUE(within(inWindow(*icon), inWindow(*scroll))) << "the icon is clipped";
+  EXPECT_TRUE(within(inWindow(*scroll), bounds));
+  EXPECT_GT(ui::ScrollViewImpl::maximumOffset(*scroll).y, 0) << "nothing scrolls";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/screen/window_painter.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,12 @@ using controllers::PresentationController;
 using controllers::View;
 using controllers::ViewController;
 
+// A rectangle with rounded corners, in window points.
+struct RoundedArea {
+  Rect frame;
+  double cornerRadius = 0;
+};
+
 // What the views alone do not tell: which view belongs to a controller that
 // paints more than its views (bars, alerts) and which view is the container
 // of a sheet.
@@ -35,6 +42,16 @@ class HierarchyPainter {
       : painter_(painter), measurer_(measurer) {}
 
   void collect(ViewController& root) { controllers_ = collectScreenControllers(root); }
+
+  // The card an element of an alert lies on (its panel), in window points.
+  std::optional<RoundedArea> cardOf(const WindowElement& element) const {
+    if (!element.view) return std::nullopt;
+    const auto it = controllers_.alerts.find(element.view.get());
+    if (it == controllers_.alerts.end()) return std::nullopt;
+    const auto layout = layoutAlertPanel(*it->second, measurer_);
+    if (!layout) return std::nullopt;
+    return RoundedArea{element.view->convert(layout->panel, nullptr), layout->cornerRadius};
+  }
 
   Painter& painter() const { return painter_; }
 
@@ -124,21 +141,32 @@ HierarchyPainter* paintingHierarchy = nullptr;
 // its tint a little outside it, so that it does not hide the control's own
 // edge, and between the two a band of the window's background, so that the
 // ring stands apart from a control (or a surface) of its own colour. Where
-// the control touches the window's edge the ring comes inside the window
-// rather than being cut by it.
-void paintFocusRing(const WindowElement& focused, const Rect& window, const Color& background,
+// the control touches the window's edge, or the edge of the card it lies on
+// (an alert's buttons), the ring comes inside rather than being cut by the
+// edge or spilling over it.
+void paintFocusRing(const WindowElement& focused, const Rect& window,
+                    const std::optional<RoundedArea>& card, const Color& background,
                     Painter& painter) {
   // From the control's edge to the ring's middle line.
   constexpr double kGap = 3;
   constexpr double kWidth = 2;
-  constexpr double kRadius = 8;
   // The band fills what lies between the control and the ring.
   constexpr double kBand = kGap - kWidth / 2;
+  Rect area = window;
+  double radius = 8;
+  if (card) {
+    const double x = std::max(area.x, card->frame.x);
+    const double y = std::max(area.y, card->frame.y);
+    area = {x, y, std::min(area.maxX(), card->frame.maxX()) - x,
+            std::min(area.maxY(), card->frame.maxY()) - y};
+    // In a corner of the card the ring follows the card's rounding.
+    radius = std::max(radius, card->cornerRadius - kWidth / 2);
+  }
   const Rect& frame = focused.frame;
-  const double left = std::max(frame.x - kGap, window.x + kWidth / 2);
-  const double top = std::max(frame.y - kGap, window.y + kWidth / 2);
-  const double right = std::min(frame.maxX() + kGap, window.maxX() - kWidth / 2);
-  const double bottom = std::min(frame.maxY() + kGap, window.maxY() - kWidth / 2);
+  const double left = std::max(frame.x - kGap, area.x + kWidth / 2);
+  const double top = std::max(frame.y - kGap, area.y + kWidth / 2);
+  const double right = std::min(frame.maxX() + kGap, area.maxX() - kWidth / 2);
+  const double bottom = std::min(frame.maxY() + kGap, area.maxY() - kWidth / 2);
   if (right <= left || bottom <= top) return;
   const Rect ring{left, top, right - left, bottom - top};
   constexpr double kInset = (kWidth + kBand) / 2;
@@ -147,11 +175,11 @@ void paintFocusRing(const WindowElement& focused, const Rect& window, const Colo
     band.lineWidth = kBand;
     const Rect inner{ring.x + kInset, ring.y + kInset, ring.width - 2 * kInset,
                      ring.height - 2 * kInset};
-    painter.stroke(Path::roundedRect(inner, kRadius - kInset), band, background);
+    painter.stroke(Path::roundedRect(inner, radius - kInset), band, background);
   }
   StrokeStyle style;
   style.lineWidth = kWidth;
-  painter.stroke(Path::roundedRect(ring, kRadius), style, focused.tint);
+  painter.stroke(Path::roundedRect(ring, radius), style, focused.tint);
 }
 
 }  // namespace
@@ -182,7 +210,8 @@ void paintWindow(controllers::Window& window, Painter& painter) {
   } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
   if (const auto focused = keyboardFocusedElement(window))
-    paintFocusRing(*focused, window.bounds(), systemBackgroundColor(schemeOf(style)), painter);
+    paintFocusRing(*focused, window.bounds(), hierarchy.cardOf(*focused),
+                   systemBackgroundColor(schemeOf(style)), painter);
 }
 
 Painter paintWindow(controllers::Window& window, double scale) {

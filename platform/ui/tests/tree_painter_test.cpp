@@ -92,6 +92,7 @@ struct CaretCase {
   std::optional<std::size_t> caret;
   // The columns painted in the accent colour.
   std::vector<int> caretColumns;
+  std::string placeholder = "Name";
 };
 
 void PrintTo(const CaretCase& row, std::ostream* os) {
@@ -113,7 +114,7 @@ class TextFieldCaret : public ::testing::TestWithParam<CaretCase> {};
 
 TEST_P(TextFieldCaret, IsPaintedWhereTypingGoes) {
   const auto& param = GetParam();
-  testing::TestTree tree(TextField("Name", Binding<std::string>::constant(param.text))
+  testing::TestTree tree(TextField(param.placeholder, Binding<std::string>::constant(param.text))
                              .font(Font::system(20))
                              .disabled(param.disabled)
                              .frame(200, 40)
@@ -133,11 +134,13 @@ TEST_P(TextFieldCaret, IsPaintedWhereTypingGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Carets, TextFieldCaret,
-    ::testing::Values(CaretCase{"NoneWithoutFocus", "Ada", false, false, std::nullopt, {}},
-                      CaretCase{"AfterTheText", "Ada", true, false, std::nullopt, {29, 30}},
-                      CaretCase{"WhereEditingLeftIt", "Ada", true, false, 1, {9, 10}},
-                      CaretCase{"BeforeThePlaceholder", "", true, false, std::nullopt, {0, 1}},
-                      CaretCase{"NoneInADisabledField", "Ada", true, true, std::nullopt, {}}),
+    ::testing::Values(
+        CaretCase{"NoneWithoutFocus", "Ada", false, false, std::nullopt, {}},
+        CaretCase{"AfterTheText", "Ada", true, false, std::nullopt, {29, 30}},
+        CaretCase{"WhereEditingLeftIt", "Ada", true, false, 1, {9, 10}},
+        CaretCase{"BeforeThePlaceholder", "", true, false, std::nullopt, {0, 1}},
+        CaretCase{"InAnEmptyFieldWithoutPlaceholder", "", true, false, std::nullopt, {0, 1}, ""},
+        CaretCase{"NoneInADisabledField", "Ada", true, true, std::nullopt, {}}),
     kit::testing::RowName());
 
 // The selection of the field with keyboard focus lies behind the selected

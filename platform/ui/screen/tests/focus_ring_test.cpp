@@ -1,6 +1,7 @@
 // The painter rings the element the keyboard focused, in the tint of the bar
 // above it, and nothing once the focus has gone; the ring stays inside the
-// window and stands apart from a control of its own colour.
+// window and inside an alert's card, and stands apart from a control of its
+// own colour.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/alert_panel_layout.h"
+#include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/screen_colors.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
@@ -22,6 +28,7 @@
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
+#include "tests/support/row_name.h"
 #include "tests/support/snapshot.h"
 
 namespace platform::ui::controllers::testing {
@@ -155,6 +162,70 @@ TEST_F(FocusRingTest, TheRingStandsApartFromAButtonOfItsOwnColour) {
     EXPECT_GE(contrast(band, button), 3) << "band and button";
   }
 }
+
+struct AlertRingCase {
+  std::string name;
+  AlertController::Style style;
+  std::vector<std::string> actions;
+};
+
+class AlertFocusRing : public ControllerTest,
+                       public ::testing::WithParamInterface<AlertRingCase> {};
+
+// Each of an alert's buttons, focused in turn: what the ring changes on
+// screen lies inside the alert's card (its rounded corners included), and
+// the ring shows on every side of the button.
+TEST_P(AlertFocusRing, StaysInsideTheAlertsCard) {
+  auto window = std::make_shared<Window>(std::make_shared<Screen>(Screen::Size{320, 480}, 1));
+  auto presenter = std::make_shared<ViewController>();
+  window->setRootViewController(presenter);
+  auto alert =
+      std::make_shared<AlertController>("Leave?", "Your progress will be lost.", GetParam().style);
+  for (const auto& title : GetParam().actions)
+    alert->addAction(std::make_shared<AlertAction>(title, AlertAction::Style::defaultStyle));
+  presenter->present(alert, false);
+  window->layoutIfNeeded();
+  const auto layout = layoutAlertPanel(*alert, *Application::shared().textMeasurer());
+  ASSERT_TRUE(layout);
+  const Rect card = alert->view()->convert(layout->panel, nullptr);
+  const auto unfocused = paintWindow(*window, 2);
+  const Pixel ink = pixelOf(accentColor(ColorScheme::light));
+
+  for (std::size_t i = 0; i < GetParam().actions.size(); ++i) {
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    const auto focused = keyboardFocusedElement(*window);
+    ASSERT_TRUE(focused);
+    SCOPED_TRACE(focused->label);
+    const auto ringed = paintWindow(*window, 2);
+    EXPECT_EQ(kit::testing::changedPixels(unfocused, ringed, card, layout->cornerRadius, 2).outside,
+              0)
+        << "pixels of the ring outside the card";
+
+    // Within 5 points of each of the button's edges, the ring's colour.
+    const Rect frame = focused->frame;
+    const auto inked = [&](double x, double y) {
+      return near(ringed.pixel(static_cast<int>(2 * x), static_cast<int>(2 * y)), ink);
+    };
+    const auto sideShows = [&](bool vertical, double along, double edge) {
+      for (double at = edge - 5; at <= edge + 5; at += 0.5) {
+        if (vertical ? inked(along, at) : inked(at, along)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(sideShows(false, frame.midY(), frame.x)) << "leading";
+    EXPECT_TRUE(sideShows(false, frame.midY(), frame.maxX())) << "trailing";
+    EXPECT_TRUE(sideShows(true, frame.midX(), frame.y)) << "top";
+    EXPECT_TRUE(sideShows(true, frame.midX(), frame.maxY())) << "bottom";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alerts, AlertFocusRing,
+    ::testing::Values(
+        AlertRingCase{"TwoSideBySide", AlertController::Style::alert, {"Leave", "Stay"}},
+        AlertRingCase{"ThreeStacked", AlertController::Style::alert, {"Retry", "Leave", "Stay"}},
+        AlertRingCase{"AnActionSheet", AlertController::Style::actionSheet, {"Retake", "Keep"}}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing

@@ -1,7 +1,8 @@
 // The kit's screens with a text field, typed into through the X server's
 // keyboard a key at a time: the field keeps its identity, focus and caret
 // while what lies around it comes and goes (a placeholder, a subtitle), and
-// a text longer than the field scrolls to keep the caret inside it.
+// a text longer than the field scrolls to keep the caret inside it. An empty
+// field reached with Tab shows its caret.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +21,10 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/state.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace platform::window::testing {
 namespace {
@@ -122,6 +126,74 @@ TEST_F(KitTextFieldsThroughX, TheInputScreensFieldKeepsItsFocusAsTheSubtitleAppe
   expectTheSameFocusedField();
 }
 
+// The accent colour as a pixel: the caret's.
+ui::Pixel accentPixel(const ui::Node& field) {
+  const platform::Color colour = ui::accentColor(field.environment().get<ui::ColorSchemeKey>());
+  const auto channel = [](double value) {
+    return static_cast<std::uint8_t>(std::lround(255 * value));
+  };
+  return {channel(colour.red), channel(colour.green), channel(colour.blue), 255};
+}
+
+// The columns of the row, within the frame, that show the colour.
+std::vector<int> columnsShowing(const ui::Bitmap& shot, const ui::Rect& frame,
+                                const ui::Pixel& colour) {
+  std::vector<int> columns;
+  const int row = static_cast<int>(frame.midY());
+  for (int x = static_cast<int>(frame.x); x < static_cast<int>(std::ceil(frame.maxX())); ++x) {
+    if (x >= 0 && x < shot.pixelWidth() && kit::testing::pixelNear(shot.pixel(x, row), colour, 24))
+      columns.push_back(x);
+  }
+  return columns;
+}
+
+// The kit's search field (its placeholder drawn beside a field without one)
+// and a field with a placeholder of its own, empty, reached with Tab alone:
+// the caret shows at the field's leading edge.
+struct EmptyFieldRow {
+  std::string name;
+  bool search;
+};
+
+void PrintTo(const EmptyFieldRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class EmptyKitTextField : public KitTextFieldsThroughX,
+                          public ::testing::WithParamInterface<EmptyFieldRow> {};
+
+TEST_P(EmptyKitTextField, ReachedWithTabShowsItsCaret) {
+  const bool search = GetParam().search;
+  hosted = std::make_shared<ui::controllers::HostingController>(
+      search ? ui::View(CountrySearch{&text}) : ui::View(NameInput{&text}));
+  marked = search ? "search" : "name";
+  ASSERT_NO_FATAL_FAILURE(open(hosted, "kit-empty-" + GetParam().name, 390, 700));
+  ASSERT_TRUE(focusThroughX());
+  ui::Node* node = field();
+  ASSERT_NE(node, nullptr);
+  // Tab as often as the field is far in the window's order.
+  std::vector<std::string> tabs;
+  for (const auto& element : ui::windowElements(*window)) {
+    if (!element.takesFocus()) continue;
+    tabs.emplace_back("Tab");
+    if (element.node && element.node->node == node) break;
+  }
+  keysThroughX(tabs);
+  ASSERT_TRUE(
+      waitFor([&] { return hosted->tree()->keyboardFocus() == field() && desktop->isIdle(); }));
+  EXPECT_TRUE(text.empty());
+  const ui::Rect frame = frameInWindow(*hosted, *field());
+  const auto columns = columnsShowing(screenshot(), frame, accentPixel(*field()));
+  ASSERT_FALSE(columns.empty()) << "no caret on screen";
+  EXPECT_LE(columns.back() - columns.front(), 2) << "more than the caret";
+  EXPECT_LE(columns.front(), static_cast<int>(frame.x) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, EmptyKitTextField,
+                         ::testing::Values(EmptyFieldRow{"KitSearch", true},
+                                           EmptyFieldRow{"WithAPlaceholder", false}),
+                         kit::testing::RowName());
+
 // Where the caret stands in the window, in points (its position; the bar
 // is 2 points wide around it, kept inside the field at its leading edge).
 double caretInWindow(ui::controllers::HostingController& hosted, ui::Node& field) {
@@ -153,13 +225,7 @@ TEST_F(KitTextFieldsThroughX, ALongSearchScrollsToKeepTheCaretInsideTheField) {
   ASSERT_TRUE(typeThroughX(typed.substr(3), 30));
   ASSERT_EQ(text, typed);
 
-  const platform::Color caretColour =
-      ui::accentColor(field()->environment().get<ui::ColorSchemeKey>());
-  const auto channel = [](double value) {
-    return static_cast<std::uint8_t>(std::lround(255 * value));
-  };
-  const ui::Pixel accent{channel(caretColour.red), channel(caretColour.green),
-                         channel(caretColour.blue), 255};
+  const ui::Pixel accent = accentPixel(*field());
   const auto expectTheCaretInside = [&](const std::string& after) {
     SCOPED_TRACE(after);
     ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));

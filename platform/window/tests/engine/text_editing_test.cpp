@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
