@@ -128,22 +128,25 @@ TEST_F(FontRegistrationTest, ARegisteredFontsNamesExistFromItsRegistrationOn) {
   EXPECT_EQ(internal::drawingFamily("No Such Font"), "No Such Font");
 }
 
+// The faces fontconfig holds from `file`.
+int applicationFacesFrom(const std::filesystem::path& file) {
+  int count = 0;
+  FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+  for (int index = 0; application != nullptr && index < application->nfont; ++index) {
+    FcChar8* from = nullptr;
+    count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
+             file.string() == reinterpret_cast<const char*>(from);
+  }
+  return count;
+}
+
 // Registering the same file again adds nothing and reloads nothing; a file
 // put in its place, or fonts cleared meanwhile, are registered anew.
 TEST_F(FontRegistrationTest, AFileRegisteredAgainUnchangedIsNotAddedTwice) {
   const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
   const auto file = folder.path() / "kit-again.ttf";
   writeFontFile(file, renamedFont(small, "Kit Again Mono", "KitAgainMono-First"));
-  const auto faces = [&] {
-    int count = 0;
-    FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
-    for (int index = 0; application != nullptr && index < application->nfont; ++index) {
-      FcChar8* from = nullptr;
-      count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
-               file.string() == reinterpret_cast<const char*>(from);
-    }
-    return count;
-  };
+  const auto faces = [&] { return applicationFacesFrom(file); };
   const auto familiesOf = [](const FontRegistrationResult& result) {
     const auto* registered = std::get_if<RegisteredFont>(&result);
     return registered ? registered->families : std::vector<std::string>{};
@@ -380,18 +383,6 @@ TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile)
   }
 }
 
-// The faces fontconfig holds from `file`.
-int applicationFacesFrom(const std::filesystem::path& file) {
-  int count = 0;
-  FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
-  for (int index = 0; application != nullptr && index < application->nfont; ++index) {
-    FcChar8* from = nullptr;
-    count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
-             file.string() == reinterpret_cast<const char*>(from);
-  }
-  return count;
-}
-
 // A file registered after another of the same bytes is held as that one;
 // once that one changes or goes, the file is no longer taken as held.
 TEST_F(FontRegistrationTest, AFileHeldAsAnotherCountsOnlyWhileThatOneIsUnchanged) {
@@ -437,7 +428,9 @@ class OpenCounter {
   explicit OpenCounter(const std::vector<std::filesystem::path>& files)
       : watcher_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     for (const auto& file : files) {
-      watches_.push_back(::inotify_add_watch(watcher_, file.c_str(), IN_OPEN));
+      // Closes too: the kernel merges an event into the same one just before
+      // it, so opens in a row would count once.
+      watches_.push_back(::inotify_add_watch(watcher_, file.c_str(), IN_OPEN | IN_CLOSE));
     }
     opens_.assign(watches_.size(), 0);
   }
