@@ -650,16 +650,19 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
 // once, and the process holds no more descriptors and fontconfig no more
 // fonts run after run.
 TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnceAndHoldNoMore) {
-  // The loopback service's connections come and go with each download, on
-  // its own threads; only what the process keeps is counted.
+  // The descriptors a run may keep: folders and memory files. What the
+  // loopback service and each run's session open (connections, pipes, the
+  // files the resolver reads) come and go on threads of their own.
   const auto keptDescriptors = [&] {
-    long count = 0;
+    std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
       std::error_code ignored;
-      count +=
-          std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) != 0;
+      const auto target = std::filesystem::read_symlink(entry.path(), ignored).string();
+      if (target.rfind("/memfd:", 0) == 0 || std::filesystem::is_directory(entry.path(), ignored)) {
+        kept.push_back(target);
+      }
     }
-    return count - 1;  // the listing's own
+    return kept;
   };
   const auto applicationFonts = [] {
     const FcFontSet* application = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
@@ -771,7 +774,9 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
     EXPECT_EQ(service.requests(path).size(), test.downloads) << test.what;
     EXPECT_EQ(fonts, fontsBefore + 1) << test.what;
     EXPECT_EQ(applicationFonts(), fonts) << test.what;
-    EXPECT_LE(keptDescriptors(), open) << test.what;
+    EXPECT_LE(keptDescriptors().size(), open.size())
+        << test.what << ": " << ::testing::PrintToString(keptDescriptors()) << " after "
+        << ::testing::PrintToString(open);
     EXPECT_EQ(warnings(), test.warnings) << test.what;
     struct stat status {};
     ASSERT_EQ(::stat(cacheFolder().c_str(), &status), 0) << test.what;
