@@ -42,6 +42,12 @@ using portica::FontSource;
 using portica::ResourceLocation;
 using portica::SdkFont;
 
+// A user other than the effective one, to give a file or folder to (only
+// root can).
+uid_t someoneElse() {
+  return ::geteuid() == 65534 ? 65533 : 65534;
+}
+
 // A font no system has: a name of its own for every call, since fonts stay
 // registered for the whole process.
 struct TestFont {
@@ -525,7 +531,7 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
       {"a folder of another user",
        [&] {
          plantIn(cacheFolder(), 0700);
-         return ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+         return ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
        },
        {anotherUser}},
       {"a file in place of the folder",
@@ -613,7 +619,7 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
     const auto planted = uniqueFont();
     kit::testing::writeFontFile(file, {planted.bytes.begin(), planted.bytes.end()});
     ASSERT_EQ(::chmod(file.c_str(), test.mode), 0);
-    if (test.givenAway && ::chown(file.c_str(), 65534, 65534) != 0) {
+    if (test.givenAway && ::chown(file.c_str(), someoneElse(), someoneElse()) != 0) {
       skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
       continue;
     }
@@ -707,7 +713,7 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
       {"a folder of another user",
        [&] {
          return ::mkdir(cacheFolder().c_str(), 0700) == 0 &&
-                ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+                ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
        },
        {},
        kRuns,

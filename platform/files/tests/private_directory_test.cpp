@@ -18,6 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A user other than the effective one, to give a file or folder to (only
+// root can).
+uid_t someoneElse() {
+  return ::geteuid() == 65534 ? 65533 : 65534;
+}
+
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
@@ -46,7 +52,7 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
   writeText(parent.path() / "file", "x");
   const auto othersOwn = folderWithMode("others", 0700);
   // Only root may give a folder away.
-  const bool givenAway = ::chown(othersOwn.c_str(), 65534, 65534) == 0;
+  const bool givenAway = ::chown(othersOwn.c_str(), someoneElse(), someoneElse()) == 0;
 
   // A folder that is opened is private afterwards; one that is refused keeps
   // its mode, and says why when something is there.
@@ -188,7 +194,8 @@ TEST_F(PrivateDirectoryTest, ReadsOnlyFilesOfThisUserThatNoOneElseMayWriteTo) {
       {"a file of another user that only its owner may write to", "another-user",
        [&](const std::string& name) {
          // Only root may give a file away.
-         return fileWith(name, 0644) && ::chown((folder / name).c_str(), 65534, 65534) == 0;
+         return fileWith(name, 0644) &&
+                ::chown((folder / name).c_str(), someoneElse(), someoneElse()) == 0;
        },
        false},
   };
