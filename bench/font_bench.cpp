@@ -3,7 +3,7 @@
 // file) served by the local service:
 //
 // - Download: `downloadAndRegister` (fetch, read the face, write the cache
-//   file atomically, register it, refresh the font map, check the name)
+//   file atomically, register the font, refresh the font map, check the name)
 //   against plain libcurl on one reused handle into memory,
 //   `FT_New_Memory_Face`, the file written, `FcConfigAppFontAddFile`, the
 //   Pango font map's refresh and a fontconfig listing of the PostScript name.

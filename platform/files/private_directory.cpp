@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -46,23 +47,36 @@ bool isPrivate(const struct stat& status) {
 
 std::optional<PrivateDirectory> PrivateDirectory::open(const std::filesystem::path& path,
                                                        bool create, std::string* refusal) {
+  const auto refuse = [&](const std::string& why) {
+    if (refusal != nullptr) *refusal = why;
+    return std::nullopt;
+  };
   if (create) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     // An existing folder is checked below like any other.
-    ::mkdir(path.c_str(), 0700);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+      return refuse(std::string("the folder cannot be made: ") + std::strerror(errno));
+    }
   }
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == ENOENT && !create) return std::nullopt;
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+      return refuse("the folder is a link");
+    }
+    if (error == ENOTDIR) return refuse("something other than a folder is in its place");
+    return refuse(std::string("the folder cannot be opened: ") + std::strerror(error));
+  }
   auto opened = std::make_shared<const Descriptor>(descriptor);
   // Checked on what was opened, so that nothing swapped in after the check
   // is used.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
-  const auto refuse = [&](const char* why) {
-    if (refusal != nullptr) *refusal = why;
-    return std::nullopt;
-  };
+  if (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode)) {
+    return refuse("the folder cannot be opened");
+  }
   if (status.st_uid != ::geteuid()) return refuse("the folder belongs to another user");
   // Others may have put files in a folder they could write to; making it
   // private now would not make those ours.
@@ -100,7 +114,10 @@ std::optional<PrivateDirectory> PrivateDirectory::openKept(const std::filesystem
 
 std::optional<Data> PrivateDirectory::contents(const std::string& name,
                                                std::size_t maximumSize) const {
-  return internal::readRegularFile(descriptor_->value, name, O_NOFOLLOW, maximumSize);
+  // The folder being private keeps others from adding files, not from
+  // having added them before it was (a folder an earlier version left open):
+  // each file is checked as well.
+  return internal::readRegularFile(descriptor_->value, name, O_NOFOLLOW, maximumSize, true);
 }
 
 std::optional<std::string> PrivateDirectory::write(const std::string& name,

@@ -24,7 +24,9 @@ class PrivateDirectory {
   // may only read or enter (what a umask of 022 makes) is made private
   // through the opened descriptor and checked again. Nothing when it cannot
   // be opened or is not private as above: a folder someone else made or may
-  // write to is not used, and `refusal`, when given, is set to why.
+  // write to is not used, nor a link or something else at its place, and
+  // `refusal`, when given, is set to why (no path in it). It stays empty
+  // only when nothing is at `path` and `create` is false.
   static std::optional<PrivateDirectory> open(const std::filesystem::path& path, bool create,
                                               std::string* refusal = nullptr);
 
@@ -36,8 +38,10 @@ class PrivateDirectory {
                                                   std::string* refusal = nullptr);
 
   // The whole of the regular file `name` in the folder when it holds at most
-  // `maximumSize` bytes. Nothing for a missing or larger file, a link, a
-  // FIFO, a device or a folder; opening never blocks.
+  // `maximumSize` bytes, belongs to the effective user and no one else may
+  // write to it. Nothing for a missing or larger file, a file of another
+  // user or one its group or others may write to, a link, a FIFO, a device
+  // or a folder; opening never blocks.
   std::optional<Data> contents(const std::string& name, std::size_t maximumSize) const;
 
   // Replaces the file `name` with `bytes` through a temporary file renamed

@@ -392,8 +392,9 @@ struct URLSession::Impl {
 
   // The options every request of the session shares.
   void configureSession(CURL* handle) const {
-    const auto connectTimeout =
-        std::min(configuration.timeoutIntervalForRequest, configuration.timeoutIntervalForResource);
+    const auto connectTimeout = std::min(
+        configuration.timeoutIntervalForConnect.value_or(configuration.timeoutIntervalForRequest),
+        configuration.timeoutIntervalForResource);
     curl_easy_setopt(handle, CURLOPT_SHARE, share.get());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -445,6 +446,9 @@ struct URLSession::Impl {
     const auto deadline = start + configuration.timeoutIntervalForResource;
     auto lastProgress = start;
     curl_off_t moved = 0;
+    // With a connect limit of its own, curl ends a connection that takes
+    // too long, and idleness counts only once connected.
+    bool connected = !configuration.timeoutIntervalForConnect;
     for (;;) {
       int active = 0;
       if (curl_multi_perform(multi, &active) != CURLM_OK) return CURLE_FAILED_INIT;
@@ -458,6 +462,13 @@ struct URLSession::Impl {
       const auto now = Clock::now();
       if (const auto movedNow = bytesMoved(handle); movedNow != moved) {
         moved = movedNow;
+        lastProgress = now;
+        connected = true;
+      }
+      if (!connected) {
+        curl_off_t ready = 0;
+        curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        connected = ready > 0;
         lastProgress = now;
       }
       if (now - lastProgress >= idle) {

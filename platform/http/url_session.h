@@ -24,6 +24,11 @@ struct URLSessionConfiguration {
   // A request fails when no byte moves for this long, however long it runs
   // in all.
   std::chrono::milliseconds timeoutIntervalForRequest{std::chrono::seconds(60)};
+  // When set, connecting (the name lookup, the TCP and the TLS set-up, in
+  // which no byte of the request moves) may take this long, and the idle
+  // limit above counts from the connection on; unset, connecting falls
+  // under the idle limit.
+  std::optional<std::chrono::milliseconds> timeoutIntervalForConnect;
   // A request fails when it runs longer than this in all, data moving or not.
   std::chrono::milliseconds timeoutIntervalForResource{std::chrono::minutes(10)};
   // A response body (after decompression) longer than this fails the

@@ -81,8 +81,7 @@ RemoteFontRegistrar::Timer RemoteFontRegistrar::defaultTimer() {
 
 std::optional<platform::PrivateDirectory> RemoteFontRegistrar::cacheDirectory(
     std::string* refusal) const {
-  // Kept open: a registered font's path names the folder by its descriptor,
-  // so a folder opened anew for every run would hold one more for good.
+  // Kept open: checked again at every run, not opened anew.
   if (fileManager_ && fileManager_->cachesDirectory()) {
     return platform::PrivateDirectory::openKept(
         *fileManager_->cachesDirectory() / "corvane_remote_fonts", true, refusal);
@@ -116,18 +115,22 @@ std::vector<portica::SdkFont> RemoteFontRegistrar::downloadAndRegister(
     ended.request_stop();
   });
 
-  // One look at the cache for all the sources. A folder there that is not
-  // ours to use is named once, so that a font fetched every run has a cause.
+  // One look at the cache for all the sources. A cache that cannot be used
+  // is named once, so that a font fetched every run has a cause.
   std::string refusal;
-  const auto directory = cacheDirectory(&refusal);
-  if (!refusal.empty()) {
-    logger_->warning([&] {
-      return "Remote fonts are not cached: " + refusal + "; they are downloaded every time";
-    });
-  }
+  auto directory = cacheDirectory(&refusal);
+  const auto notCached = [&](const std::string& why) {
+    logger_->warning(
+        [&] { return "Remote fonts are not cached: " + why + "; they are downloaded every time"; });
+  };
+  if (!refusal.empty()) notCached(refusal);
   for (const auto& source : font.source) {
     if (ended.stop_requested()) break;
     auto outcome = fontFromSource(font, source, directory, ended.get_token());
+    if (outcome.cacheFailure) {
+      notCached(*outcome.cacheFailure);
+      directory.reset();
+    }
     if (outcome.warning) logger_->warning([&] { return *outcome.warning; });
     if (outcome.font) return {std::move(*outcome.font)};
   }
@@ -150,14 +153,16 @@ RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
   if (!url) return {};
   const auto file = cacheFileName(remote->uri, source.fontFormat);
 
+  // Fonts are registered from memory, by their bytes: what becomes of the
+  // cache later (a cleaner removing the folder or the file) never reaches a
+  // registered font, and the same font is registered once per process.
   if (directory) {
     const auto cached = directory->contents(file, kMaximumCachedFontSize);
     if (cached && platform::ui::fontPacking(cached->bytes) == platform::ui::FontPacking::plain) {
       if (const auto face = platform::ui::readFontFace(cached->bytes)) {
-        const auto path = directory->lastingPath(file);
         return registerFont(
-            face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); }, font,
-            stopToken);
+            face->postScriptName,
+            [&] { return platform::ui::registerApplicationFont(cached->bytes); }, font, stopToken);
       }
     }
   }
@@ -183,17 +188,12 @@ RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::fontFromSource(
     return {std::nullopt, "Failed to create font from downloaded data for '" + font.name + "'"};
   }
   const auto& kept = face->unwrapped ? *face->unwrapped : data.bytes;
-  // Registered from the cache file; from memory when there is no cache to
-  // keep it in.
-  if (directory && !directory->write(file, kept)) {
-    const auto path = directory->lastingPath(file);
-    return registerFont(
-        face->postScriptName, [&] { return platform::ui::registerApplicationFont(path); }, font,
-        stopToken);
-  }
-  return registerFont(
+  const auto failure = directory ? directory->write(file, kept) : std::nullopt;
+  auto outcome = registerFont(
       face->postScriptName, [&] { return platform::ui::registerApplicationFont(kept); }, font,
       stopToken);
+  if (failure) outcome.cacheFailure = "the font cannot be written to the folder (" + *failure + ")";
+  return outcome;
 }
 
 RemoteFontRegistrar::SourceOutcome RemoteFontRegistrar::registerFont(

@@ -59,8 +59,8 @@ class RemoteFontRegistrar {
   // when it has none), with the declared sources. Failures of a source are
   // logged as warnings and move on to the next; the time limit ends the call
   // with what it has (a warning when nothing), a stop request with nothing.
-  // A folder at the cache's place that is not ours to use gets one warning
-  // per call.
+  // A cache that cannot be used (a folder that is not ours to use, a link,
+  // one that cannot be made or written to) gets one warning per call.
   // Never throws. Registration and the name check run on the main queue:
   // call it off the main thread while the main loop runs, or on the main
   // thread.
@@ -74,8 +74,11 @@ class RemoteFontRegistrar {
   // Where a source's file is kept: the cache directory (created when it is
   // the caches one) + the SHA-256 hex of the address + the format's
   // extension ("ttf" for WOFF2, which is kept unwrapped). The cache is used
-  // only while the directory is private to this user (see
+  // only while the directory is private to this user, and a file in it only
+  // while it is this user's and no one else may write to it (see
   // platform::PrivateDirectory); without it fonts are downloaded every time.
+  // Fonts are registered from memory, so whatever becomes of the cache later
+  // leaves one registration per font.
   std::filesystem::path cacheFile(const std::string& address, portica::FontFormat format) const;
 
  protected:
@@ -93,6 +96,8 @@ class RemoteFontRegistrar {
   struct SourceOutcome {
     std::optional<portica::SdkFont> font;
     std::optional<std::string> warning = {};
+    // Why the font could not be cached.
+    std::optional<std::string> cacheFailure = {};
   };
   // `refusal`, when given, is set to why a folder at the cache's place is
   // not used.

@@ -15,11 +15,13 @@ namespace core {
 class URLSessionFontDownloader final : public FontDownloading {
  public:
   // http and https only (the session refuses other schemes before it
-  // connects); no byte for 3 s (connecting included) or 60 s in all ends a
-  // download; a body past 16 MB ends it too. A source that stalls thus gives
-  // way to the next one well inside the registrar's time limit.
+  // connects); connecting for 6 s (a slow name lookup or TLS set-up is no
+  // stall), no byte for 3 s once connected, or 60 s in all ends a download;
+  // a body past 16 MB ends it too. A source that stalls thus gives way to
+  // the next one inside the registrar's time limit.
   static platform::URLSessionConfiguration defaultConfiguration() {
     auto configuration = platform::URLSessionConfiguration::ephemeral();
+    configuration.timeoutIntervalForConnect = std::chrono::seconds(6);
     configuration.timeoutIntervalForRequest = std::chrono::seconds(3);
     configuration.timeoutIntervalForResource = std::chrono::seconds(60);
     configuration.maximumResponseBodySize = 16 * 1024 * 1024;

@@ -26,6 +26,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/text/font_registration.h"
+#include "tests/support/slow_tls_server.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_fonts.h"
 #include "tests/support/test_woff.h"
@@ -40,6 +41,12 @@ using portica::FontFormat;
 using portica::FontSource;
 using portica::ResourceLocation;
 using portica::SdkFont;
+
+// A user other than the effective one, to give a file or folder to (only
+// root can).
+uid_t someoneElse() {
+  return ::geteuid() == 65534 ? 65533 : 65534;
+}
 
 // A font no system has: a name of its own for every call, since fonts stay
 // registered for the whole process.
@@ -364,21 +371,39 @@ class HeldTimeLimit {
   std::function<void()> work_;
 };
 
-// The session's idle limit, which ends a stalled source, takes at most a
-// third of the call's time limit: the next source has the rest.
-TEST(RemoteFontRegistrarLimits, AStalledSourceGivesWayWellInsideTheTimeLimit) {
-  const auto idle = URLSessionFontDownloader::defaultConfiguration().timeoutIntervalForRequest;
-  EXPECT_LE(3 * idle, RemoteFontRegistrar::kTimeLimit);
+// A source behind a slow TLS set-up is no stalled source: connecting has a
+// limit of its own in the downloader's session, and the idle limit counts
+// from the connection on. The idle limit is made a fifth of the set-up's
+// time here, so that the verdict needs no race of real timers: a session
+// whose idle limit covered connecting fails the source whatever the load.
+TEST_F(RemoteFontRegistrarTest, ASourceBehindASlowTLSSetUpIsRegistered) {
+  const auto font = uniqueFont();
+  const kit::testing::SlowTLSServer slow(1s, font.bytes, "font/ttf");
+  auto configuration = URLSessionFontDownloader::defaultConfiguration();
+  configuration.trustedCertificateAuthorityFile = slow.certificateFile();
+  configuration.timeoutIntervalForRequest = 200ms;
+  const SdkFont declared{"Brand",
+                         {{ResourceLocation::remote(slow.url("/brand.ttf")), FontFormat::ttf}}};
+  HeldTimeLimit limit;
+
+  const auto registered =
+      registrar(configuration, limit.timer()).downloadAndRegister({declared}, {});
+
+  EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}));
+  EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
 }
 
-// A first source that stalls, sending no answer or dripping its body a byte
-// at a time far apart, gives way to a good second one: the kit's own session,
-// whose idle limit ends the stall. The call's time limit is the test's: it
-// runs only if the call still waits after twice the limit, far past the
-// session's idle limit and short of how long a stall held the call before
-// that limit, so no race of two real timers decides the verdict.
+// A first source that stalls, sending no answer, dripping its body a byte
+// at a time far apart or never ending its TLS set-up, gives way to a good
+// second one: the kit's own session, whose idle or connect limit ends the
+// stall. The call's time limit is the test's: it runs only if the call
+// still waits after twice the limit, far past the session's limits and
+// short of how long a stall held the call without them, so no race of two
+// real timers decides the verdict.
 TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLimit) {
   const auto font = uniqueFont();
+  // Its TLS set-up never ends: the connect limit gives way.
+  const kit::testing::SlowTLSServer neverConnects(std::nullopt, font.bytes, "font/ttf");
   service.script("GET", "/fonts/good.ttf", {fontAnswer(font.bytes)});
   // Far longer than a source may send nothing, and longer than the limit.
   sandbox::ScriptedResponse silent = fontAnswer(font.bytes);
@@ -392,11 +417,19 @@ TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLim
   constexpr auto kLimitRunsAfter = 2 * RemoteFontRegistrar::kTimeLimit;
   ASSERT_LT(kLimitRunsAfter, silent.delay);
 
-  for (const std::string path : {"/fonts/silent.ttf", "/fonts/dripping.ttf"}) {
+  auto configuration = URLSessionFontDownloader::defaultConfiguration();
+  configuration.trustedCertificateAuthorityFile = neverConnects.certificateFile();
+
+  for (const auto& [path, first] :
+       {std::pair{"silent", remote("/fonts/silent.ttf")},
+        std::pair{"dripping", remote("/fonts/dripping.ttf")},
+        std::pair{"never connecting",
+                  FontSource{ResourceLocation::remote(neverConnects.url("/brand.ttf")),
+                             FontFormat::ttf}}}) {
     logger = std::make_shared<testing::RecordingLogger>();
     std::filesystem::remove_all(cacheFolder());
     service.clearRequests();
-    const SdkFont declared{"Brand", {remote(path), remote("/fonts/good.ttf")}};
+    const SdkFont declared{"Brand", {first, remote("/fonts/good.ttf")}};
     HeldTimeLimit limit;
     // Runs the limit unless the call has ended first.
     std::jthread limitRunner([&](std::stop_token ended) {
@@ -408,8 +441,7 @@ TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLim
     });
 
     const auto registered =
-        registrar(URLSessionFontDownloader::defaultConfiguration(), limit.timer())
-            .downloadAndRegister({declared}, {});
+        registrar(configuration, limit.timer()).downloadAndRegister({declared}, {});
     limitRunner.request_stop();
     limitRunner.join();
 
@@ -443,10 +475,11 @@ TEST_F(RemoteFontRegistrarTest, TheFontsOwnNameDecidesWhatIsReported) {
       << ::testing::PrintToString(warnings());
 }
 
-// A cache folder that another user made or may write to is not used: what
-// it holds is never registered, nothing is written to it, and the font is
-// downloaded and registered without the cache; a folder that is there but
-// not ours to use is named in one warning.
+// A cache folder that another user made or may write to, a link or a file
+// in its place, a folder that cannot be made and one the font cannot be
+// written to are not used: what they hold is never registered, nothing is
+// written to them, and the font is downloaded and registered without the
+// cache; the cause is named in one warning.
 TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) {
   const auto planted = uniqueFont();
   const std::string path = "/fonts/brand.ttf";
@@ -466,6 +499,9 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
   const std::string anotherUser =
       "warning Remote fonts are not cached: the folder belongs to another user; they are "
       "downloaded every time";
+  const auto notCached = [](const std::string& why) {
+    return "warning Remote fonts are not cached: " + why + "; they are downloaded every time";
+  };
 
   struct Case {
     const char* what;
@@ -491,11 +527,11 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
          std::filesystem::create_directory_symlink(elsewhere.path() / "fonts", cacheFolder());
          return true;
        },
-       {}},
+       {notCached("the folder is a link")}},
       {"a folder of another user",
        [&] {
          plantIn(cacheFolder(), 0700);
-         return ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+         return ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
        },
        {anotherUser}},
       {"a file in place of the folder",
@@ -503,12 +539,34 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
          kit::testing::writeFontFile(cacheFolder(), {1, 2, 3});
          return true;
        },
-       {}},
+       {notCached("something other than a folder is in its place")}},
+      {"a folder that cannot be made",
+       [&] {
+         kit::testing::writeFontFile(elsewhere.path() / "file", {1, 2, 3});
+         fileManager =
+             std::make_shared<platform::FileManager>(elsewhere.path() / "file" / "caches");
+         return true;
+       },
+       {notCached("the folder cannot be made: Not a directory")}},
+      {"a folder the font cannot be written to",
+       [&] {
+         // A folder that is not empty in the font file's place.
+         std::filesystem::create_directories(cacheFolder() / plantedName / "inside");
+         return ::chmod(cacheFolder().c_str(), 0700) == 0;
+       },
+       {notCached("the font cannot be written to the folder (Is a directory)")}},
   };
+  const auto ownCaches = fileManager;
+  std::string skipped;
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
     std::filesystem::remove_all(elsewhere.path() / "fonts");
-    if (!test.make()) continue;
+    std::filesystem::remove_all(elsewhere.path() / "file");
+    fileManager = ownCaches;
+    if (!test.make()) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      continue;
+    }
     const auto font = uniqueFont();
     service.script("GET", path, {fontAnswer(font.bytes)});
     logger = std::make_shared<testing::RecordingLogger>();
@@ -525,38 +583,109 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
     }
   }
   // A later run with a private folder caches the font again.
+  fileManager = ownCaches;
   std::filesystem::remove_all(cacheFolder());
   EXPECT_EQ(registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {}).size(), 1u);
   EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName});
+  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
 }
 
-// Runs back to back against a cache folder an earlier version made under
-// the usual umask, or one the kit may not use: the font is fetched once
-// when the folder can be made private, and however often it is fetched it
-// is registered once, so the process holds no more descriptors and
-// fontconfig no more fonts run after run. Each run is the whole call the
-// start-up makes, with a registrar of its own.
+// A folder an earlier version made under the usual umask (0755), which the
+// kit makes private, may hold files others put there before: only a file of
+// this user that no one else may write to is taken from it. Any other is
+// neither registered nor reported; the font is downloaded and replaces it.
+TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneElseMayWriteIt) {
+  const std::string path = "/fonts/brand.ttf";
+  const auto file = registrar().cacheFile(address(path), FontFormat::ttf);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool givenAway;  // to another user, which only root can do
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a file of the user that others may read", 0644, false, true},
+      {"a file anyone may write to", 0666, false, false},
+      {"a file its group may write to", 0664, false, false},
+      {"a file others but its group may write to", 0646, false, false},
+      {"a file of another user, as an earlier folder let them leave", 0644, true, false},
+      {"a file of another user anyone may write to", 0666, true, false},
+  };
+  std::string skipped;
+  for (const auto& test : cases) {
+    std::filesystem::remove_all(cacheFolder());
+    std::filesystem::create_directories(cacheFolder());
+    ASSERT_EQ(::chmod(cacheFolder().c_str(), 0755), 0);
+    const auto planted = uniqueFont();
+    kit::testing::writeFontFile(file, {planted.bytes.begin(), planted.bytes.end()});
+    ASSERT_EQ(::chmod(file.c_str(), test.mode), 0);
+    if (test.givenAway && ::chown(file.c_str(), someoneElse(), someoneElse()) != 0) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      continue;
+    }
+    const auto font = uniqueFont();
+    service.script("GET", path, {fontAnswer(font.bytes)});
+    service.clearRequests();
+    logger = std::make_shared<testing::RecordingLogger>();
+    const SdkFont declared{"Brand", {remote(path)}};
+
+    const auto registered = registrar().downloadAndRegister({declared}, {});
+
+    const auto& expected = test.taken ? planted : font;
+    EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{expected.postScriptName, declared.source}}))
+        << test.what;
+    EXPECT_EQ(platform::ui::fontNameExists(planted.postScriptName), test.taken) << test.what;
+    EXPECT_EQ(service.requests(path).size(), test.taken ? 0u : 1u) << test.what;
+    const auto bytes = kit::testing::readFontFile(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected.bytes) << test.what;
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0) << test.what;
+    EXPECT_EQ(status.st_uid, ::geteuid()) << test.what;
+    EXPECT_EQ(status.st_mode & 022, 0u) << test.what;
+    EXPECT_TRUE(warnings().empty()) << test.what << ": " << ::testing::PrintToString(warnings());
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+}
+
+// Runs back to back, each the whole call the start-up makes with a
+// registrar of its own: against a cache folder an earlier version made
+// under the usual umask, one the kit may not use, and one that a cache
+// cleaner empties, removes or moves away between runs. The font is fetched
+// once when the folder stays and can be made private; however often it is
+// fetched and whatever became of the folder or the file, it is registered
+// once, and the process holds no more descriptors and fontconfig no more
+// fonts run after run.
 TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnceAndHoldNoMore) {
-  // The loopback service's connections come and go with each download, on
-  // its own threads; only what the process keeps is counted.
+  // The descriptors a run may keep: folders and memory files. What the
+  // loopback service and each run's session open (connections, pipes, the
+  // files the resolver reads) come and go on threads of their own.
   const auto keptDescriptors = [&] {
-    long count = 0;
+    std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
       std::error_code ignored;
-      count +=
-          std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) != 0;
+      const auto target = std::filesystem::read_symlink(entry.path(), ignored).string();
+      if (target.rfind("/memfd:", 0) == 0 || std::filesystem::is_directory(entry.path(), ignored)) {
+        kept.push_back(target);
+      }
     }
-    return count - 1;  // the listing's own
+    return kept;
   };
   const auto applicationFonts = [] {
     const FcFontSet* application = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
     return application != nullptr ? application->nfont : 0;
   };
   constexpr int kRuns = 300;
+  const auto everyRun = [](const std::string& warning) {
+    return std::vector<std::string>(kRuns, warning);
+  };
+  const std::string path = "/fonts/runs.ttf";
+  const auto file = registrar().cacheFile(address(path), FontFormat::ttf);
+  kit::testing::TemporaryDirectory elsewhere;
 
   struct Case {
     const char* what;
-    std::function<bool()> make;  // false: the case cannot be made here
+    std::function<bool()> make;            // false: the case cannot be made here
+    std::function<void(int run)> between;  // empty: nothing
     std::size_t downloads;
     mode_t mode;
     std::vector<std::string> warnings;
@@ -567,6 +696,7 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
          return ::mkdir(cacheFolder().c_str(), 0755) == 0 &&
                 ::chmod(cacheFolder().c_str(), 0755) == 0;
        },
+       {},
        1,
        0700,
        {}},
@@ -575,25 +705,62 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
          return ::mkdir(cacheFolder().c_str(), 0777) == 0 &&
                 ::chmod(cacheFolder().c_str(), 0777) == 0;
        },
-       kRuns, 0777,
-       std::vector<std::string>(kRuns,
-                                "warning Remote fonts are not cached: others may write to "
-                                "the folder; they are downloaded every time")},
+       {},
+       kRuns,
+       0777,
+       everyRun("warning Remote fonts are not cached: others may write to the folder; they are "
+                "downloaded every time")},
       {"a folder of another user",
        [&] {
          return ::mkdir(cacheFolder().c_str(), 0700) == 0 &&
-                ::chown(cacheFolder().c_str(), 65534, 65534) == 0;  // root only
+                ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
        },
-       kRuns, 0700,
-       std::vector<std::string>(kRuns,
-                                "warning Remote fonts are not cached: the folder belongs "
-                                "to another user; they are downloaded every time")},
+       {},
+       kRuns,
+       0700,
+       everyRun("warning Remote fonts are not cached: the folder belongs to another user; they "
+                "are downloaded every time")},
+      {"a link in the folder's place",
+       [&] {
+         std::filesystem::create_directories(elsewhere.path() / "fonts");
+         std::filesystem::create_directory_symlink(elsewhere.path() / "fonts", cacheFolder());
+         return ::chmod((elsewhere.path() / "fonts").c_str(), 0700) == 0;
+       },
+       {},
+       kRuns,
+       0700,
+       everyRun("warning Remote fonts are not cached: the folder is a link; they are downloaded "
+                "every time")},
+      {"the folder removed before each run",
+       [] { return true; },
+       [&](int) { std::filesystem::remove_all(cacheFolder()); },
+       kRuns,
+       0700,
+       {}},
+      {"the folder moved away before each run",
+       [] { return true; },
+       [&](int run) {
+         std::filesystem::rename(cacheFolder(),
+                                 elsewhere.path() / ("moved-" + std::to_string(run)));
+       },
+       kRuns,
+       0700,
+       {}},
+      {"the font file removed before each run",
+       [] { return true; },
+       [&](int) { std::filesystem::remove(file); },
+       kRuns,
+       0700,
+       {}},
   };
+  std::string skipped;
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
-    if (!test.make()) continue;
+    if (!test.make()) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      continue;
+    }
     const auto font = uniqueFont();
-    const std::string path = "/fonts/runs.ttf";
     service.script("GET", path, {fontAnswer(font.bytes)});
     service.clearRequests();
     logger = std::make_shared<testing::RecordingLogger>();
@@ -605,6 +772,7 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
     const auto open = keptDescriptors();
 
     for (int run = 1; run < kRuns; ++run) {
+      if (test.between) test.between(run);
       ASSERT_EQ(registrar().downloadAndRegister({declared}, {}), expected)
           << test.what << ": run " << run;
     }
@@ -612,12 +780,15 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
     EXPECT_EQ(service.requests(path).size(), test.downloads) << test.what;
     EXPECT_EQ(fonts, fontsBefore + 1) << test.what;
     EXPECT_EQ(applicationFonts(), fonts) << test.what;
-    EXPECT_LE(keptDescriptors(), open) << test.what;
+    EXPECT_LE(keptDescriptors().size(), open.size())
+        << test.what << ": " << ::testing::PrintToString(keptDescriptors()) << " after "
+        << ::testing::PrintToString(open);
     EXPECT_EQ(warnings(), test.warnings) << test.what;
     struct stat status {};
     ASSERT_EQ(::stat(cacheFolder().c_str(), &status), 0) << test.what;
     EXPECT_EQ(status.st_mode & 07777, test.mode) << test.what;
   }
+  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
 }
 
 // What stands in the cache in place of a font file is passed over without

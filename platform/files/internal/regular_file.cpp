@@ -11,14 +11,16 @@
 namespace platform::internal {
 
 std::optional<Data> readRegularFile(int directory, const std::filesystem::path& file, int flags,
-                                    std::size_t maximumSize) {
+                                    std::size_t maximumSize, bool ownOnly) {
   const int descriptor =
       ::openat(directory, file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
   if (descriptor < 0) return std::nullopt;
   std::optional<Data> read;
   struct stat status {};
+  // Checked on the descriptor that is read.
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) <= maximumSize) {
+      static_cast<std::uintmax_t>(status.st_size) <= maximumSize &&
+      (!ownOnly || (status.st_uid == ::geteuid() && (status.st_mode & 022) == 0))) {
     // Sized once from the file; a file that grows meanwhile is read on, up
     // to the bound.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);

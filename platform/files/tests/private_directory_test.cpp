@@ -18,6 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A user other than the effective one, to give a file or folder to (only
+// root can).
+uid_t someoneElse() {
+  return ::geteuid() == 65534 ? 65533 : 65534;
+}
+
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
@@ -45,16 +51,17 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
   fs::create_symlink(mine, parent.path() / "link");
   writeText(parent.path() / "file", "x");
   const auto othersOwn = folderWithMode("others", 0700);
-  // Only root may give a folder away; elsewhere that case is not made.
-  const bool givenAway = ::chown(othersOwn.c_str(), 65534, 65534) == 0;
+  // Only root may give a folder away.
+  const bool givenAway = ::chown(othersOwn.c_str(), someoneElse(), someoneElse()) == 0;
 
   // A folder that is opened is private afterwards; one that is refused keeps
-  // its mode, and says why when it is there but not ours to use.
+  // its mode, and says why when something is there.
   const struct {
     const char* what;
     fs::path path;
     bool opened;
     std::string refusal;
+    bool made = true;  // false: the case cannot be made here
   } cases[] = {
       {"a folder only its owner may enter", mine, true, ""},
       {"a folder others may read, as a umask of 022 makes it", folderWithMode("readable", 0755),
@@ -64,13 +71,18 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
        "others may write to the folder"},
       {"a folder its group may write to", folderWithMode("group", 0770), false,
        "others may write to the folder"},
-      {"a link to a private folder", parent.path() / "link", false, ""},
-      {"a file", parent.path() / "file", false, ""},
+      {"a link to a private folder", parent.path() / "link", false, "the folder is a link"},
+      {"a file", parent.path() / "file", false, "something other than a folder is in its place"},
       {"nothing", parent.path() / "missing", false, ""},
-      {"a folder of another user", givenAway ? othersOwn : parent.path() / "missing", false,
-       givenAway ? "the folder belongs to another user" : ""},
+      {"a folder of another user", othersOwn, false, "the folder belongs to another user",
+       givenAway},
   };
+  std::string skipped;
   for (const auto& test : cases) {
+    if (!test.made) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      continue;
+    }
     struct stat before {};
     ::lstat(test.path.c_str(), &before);
     std::string refusal;
@@ -88,6 +100,7 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
       EXPECT_EQ(after.st_mode, before.st_mode) << test.what;
     }
   }
+  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
 }
 
 TEST_F(PrivateDirectoryTest, AMissingFolderIsMadePrivateWithItsParents) {
@@ -104,11 +117,21 @@ TEST_F(PrivateDirectoryTest, AMissingFolderIsMadePrivateWithItsParents) {
   EXPECT_FALSE(PrivateDirectory::open(open, true).has_value());
 }
 
+TEST_F(PrivateDirectoryTest, AFolderThatCannotBeMadeSaysWhy) {
+  writeText(parent.path() / "file", "x");
+  std::string refusal;
+
+  EXPECT_FALSE(PrivateDirectory::open(parent.path() / "file" / "fonts", true, &refusal));
+
+  EXPECT_EQ(refusal, "the folder cannot be made: Not a directory");
+}
+
 TEST_F(PrivateDirectoryTest, ReadsOnlyRegularFilesUpToTheGivenSize) {
   const auto folder = folderWithMode("mine", 0700);
   const auto directory = PrivateDirectory::open(folder, false);
   ASSERT_TRUE(directory.has_value());
   writeText(folder / "font", "font bytes");
+  ::chmod((folder / "font").c_str(), 0600);
   writeText(parent.path() / "elsewhere", "planted");
   fs::create_symlink(parent.path() / "elsewhere", folder / "link");
   fs::create_directory(folder / "folder");
@@ -137,6 +160,58 @@ TEST_F(PrivateDirectoryTest, ReadsOnlyRegularFilesUpToTheGivenSize) {
       EXPECT_EQ(read->toString(), *test.read) << test.what;
     }
   }
+}
+
+// Making the folder private keeps others from adding files, not from
+// having added them while it was open to them: only this user's files that
+// no one else may write to are read.
+TEST_F(PrivateDirectoryTest, ReadsOnlyFilesOfThisUserThatNoOneElseMayWriteTo) {
+  const auto folder = folderWithMode("fonts", 0755);
+  const auto directory = PrivateDirectory::open(folder, false);
+  ASSERT_TRUE(directory.has_value());
+  const auto fileWith = [&](const std::string& name, mode_t mode) {
+    writeText(folder / name, name);
+    ::chmod((folder / name).c_str(), mode);
+    return true;
+  };
+
+  const struct {
+    const char* what;
+    std::string name;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here
+    bool read;
+  } cases[] = {
+      {"a file only its owner may write to", "own",
+       [&](const std::string& name) { return fileWith(name, 0644); }, true},
+      {"a file only its owner may read", "private",
+       [&](const std::string& name) { return fileWith(name, 0600); }, true},
+      {"a file anyone may write to", "anyone",
+       [&](const std::string& name) { return fileWith(name, 0666); }, false},
+      {"a file its group may write to", "group",
+       [&](const std::string& name) { return fileWith(name, 0664); }, false},
+      {"a file others but its group may write to", "others",
+       [&](const std::string& name) { return fileWith(name, 0646); }, false},
+      {"a file of another user that only its owner may write to", "another-user",
+       [&](const std::string& name) {
+         // Only root may give a file away.
+         return fileWith(name, 0644) &&
+                ::chown((folder / name).c_str(), someoneElse(), someoneElse()) == 0;
+       },
+       false},
+  };
+  std::string skipped;
+  for (const auto& test : cases) {
+    if (!test.make(test.name)) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      continue;
+    }
+    const auto read = directory->contents(test.name, 1024);
+    EXPECT_EQ(read.has_value(), test.read) << test.what;
+    if (read) {
+      EXPECT_EQ(read->toString(), test.name) << test.what;
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
 }
 
 TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhateverItsPathBecomes) {

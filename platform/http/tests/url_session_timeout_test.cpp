@@ -1,5 +1,6 @@
 // The idle timeout counts from the last byte that moved; the resource
-// timeout bounds a request however steadily data trickles in.
+// timeout bounds a request however steadily data trickles in; connecting
+// has a limit of its own when one is set.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/url_session.h"
+#include "tests/support/slow_tls_server.h"
 
 namespace platform {
 namespace {
@@ -56,10 +58,12 @@ class DripTest : public ::testing::Test {
 
   // The body, or the error code.
   std::variant<std::string, URLError::Code> fetch(
-      std::chrono::milliseconds idle, std::chrono::milliseconds resource = 10min) const {
+      std::chrono::milliseconds idle, std::chrono::milliseconds resource = 10min,
+      std::optional<std::chrono::milliseconds> connect = std::nullopt) const {
     URLSessionConfiguration configuration;
     configuration.timeoutIntervalForRequest = idle;
     configuration.timeoutIntervalForResource = resource;
+    configuration.timeoutIntervalForConnect = connect;
     try {
       return URLSession(configuration)
           .data(*URL::fromString(server_.url("/drip")))
@@ -92,6 +96,9 @@ TEST_F(DripTest, AStalledAnswerFailsAfterTheIdleTimeout) {
   // The body ends after the stall, so a missed timeout shows as "xx".
   serve(2, 10ms, 1);
   EXPECT_EQ(fetch(500ms), (std::variant<std::string, URLError::Code>(URLError::Code::timedOut)));
+  // Once connected, the idle timeout holds whatever the connect limit.
+  EXPECT_EQ(fetch(500ms, 10min, 1min),
+            (std::variant<std::string, URLError::Code>(URLError::Code::timedOut)));
 }
 
 TEST_F(DripTest, AnEndlessDripFailsAtTheResourceTimeout) {
@@ -99,6 +106,47 @@ TEST_F(DripTest, AnEndlessDripFailsAtTheResourceTimeout) {
   serve(200, 50ms);
   EXPECT_EQ(fetch(500ms, 1500ms),
             (std::variant<std::string, URLError::Code>(URLError::Code::timedOut)));
+}
+
+// A TLS set-up slower than the idle limit is no stall when connecting has
+// a limit of its own; one that never ends fails at that limit, and without
+// one at the idle limit. Each verdict holds however slow the machine: the
+// set-up that ends takes a twentieth of its limit, the others never end.
+TEST(ConnectLimitTest, ConnectingHasTheLimitOfItsOwnWhenOneIsSet) {
+  const struct {
+    const char* what;
+    std::optional<std::chrono::milliseconds> hold;  // nothing: for ever
+    std::optional<std::chrono::milliseconds> connect;
+    std::chrono::milliseconds idle;
+    std::variant<std::string, URLError::Code> result;
+  } cases[] = {
+      {"a set-up held for five idle limits, inside the connect limit", 1s, 20s, 200ms, "font"},
+      {"a set-up that never ends, at the connect limit", std::nullopt, 300ms, 1min,
+       URLError::Code::timedOut},
+      {"a set-up that never ends, without a connect limit", std::nullopt, std::nullopt, 300ms,
+       URLError::Code::timedOut},
+  };
+  for (const auto& test : cases) {
+    const kit::testing::SlowTLSServer server(test.hold, "font");
+    URLSessionConfiguration configuration;
+    configuration.trustedCertificateAuthorityFile = server.certificateFile();
+    configuration.timeoutIntervalForConnect = test.connect;
+    configuration.timeoutIntervalForRequest = test.idle;
+    // Past every limit of a case: a limit that does not hold shows as this.
+    configuration.timeoutIntervalForResource = 30s;
+    std::variant<std::string, URLError::Code> result;
+    std::string message;
+    try {
+      result =
+          URLSession(configuration).data(*URL::fromString(server.url("/font"))).first.toString();
+    } catch (const URLError& error) {
+      result = error.code();
+      message = error.what();
+    }
+
+    EXPECT_EQ(result, test.result) << test.what << ": " << message;
+    EXPECT_EQ(message.find("took longer than"), std::string::npos) << test.what << ": " << message;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,22 +128,25 @@ TEST_F(FontRegistrationTest, ARegisteredFontsNamesExistFromItsRegistrationOn) {
   EXPECT_EQ(internal::drawingFamily("No Such Font"), "No Such Font");
 }
 
+// The faces fontconfig holds from `file`.
+int applicationFacesFrom(const std::filesystem::path& file) {
+  int count = 0;
+  FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+  for (int index = 0; application != nullptr && index < application->nfont; ++index) {
+    FcChar8* from = nullptr;
+    count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
+             file.string() == reinterpret_cast<const char*>(from);
+  }
+  return count;
+}
+
 // Registering the same file again adds nothing and reloads nothing; a file
 // put in its place, or fonts cleared meanwhile, are registered anew.
 TEST_F(FontRegistrationTest, AFileRegisteredAgainUnchangedIsNotAddedTwice) {
   const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
   const auto file = folder.path() / "kit-again.ttf";
   writeFontFile(file, renamedFont(small, "Kit Again Mono", "KitAgainMono-First"));
-  const auto faces = [&] {
-    int count = 0;
-    FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
-    for (int index = 0; application != nullptr && index < application->nfont; ++index) {
-      FcChar8* from = nullptr;
-      count += FcPatternGetString(application->fonts[index], FC_FILE, 0, &from) == FcResultMatch &&
-               file.string() == reinterpret_cast<const char*>(from);
-    }
-    return count;
-  };
+  const auto faces = [&] { return applicationFacesFrom(file); };
   const auto familiesOf = [](const FontRegistrationResult& result) {
     const auto* registered = std::get_if<RegisteredFont>(&result);
     return registered ? registered->families : std::vector<std::string>{};
@@ -374,6 +380,113 @@ TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile)
     EXPECT_EQ(std::get<RegisteredFont>(result).families,
               std::vector<std::string>{std::string("Kit Sized Mono ") + which});
     EXPECT_EQ(applicationFonts(), fonts + 1) << which;
+  }
+}
+
+// A file registered after another of the same bytes is held as that one;
+// once that one changes or goes, the file is no longer taken as held.
+TEST_F(FontRegistrationTest, AFileHeldAsAnotherCountsOnlyWhileThatOneIsUnchanged) {
+  const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& held)> change;
+  } cases[] = {
+      {"the file it is held as replaced",
+       [&](const std::filesystem::path& held) {
+         const auto other = held.parent_path() / "other.ttf";
+         writeFontFile(other, renamedFont(small, "Kit Held Other", "KitHeldOther-Oblique"));
+         std::filesystem::rename(other, held);
+       }},
+      {"the file it is held as removed",
+       [](const std::filesystem::path& held) { std::filesystem::remove(held); }},
+  };
+  char letter = 'A';
+  for (const auto& test : cases) {
+    const std::string family = std::string("Kit Held Mono ") + letter;
+    const auto font = renamedFont(small, family, std::string("KitHeldMono-") + letter++);
+    const auto held = folder.path() / (family + ".ttf");
+    const auto copy = folder.path() / (family + " copy.ttf");
+    writeFontFile(held, font);
+    writeFontFile(copy, font);
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(held)));
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(copy)));
+    ASSERT_EQ(applicationFacesFrom(copy), 0) << test.what << ": held as the first";
+
+    test.change(held);
+    const auto again = registerApplicationFont(copy);
+
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(again)) << test.what;
+    EXPECT_EQ(std::get<RegisteredFont>(again).families, std::vector<std::string>{family})
+        << test.what;
+    EXPECT_EQ(applicationFacesFrom(copy), 1) << test.what << ": its own bytes are what is drawn";
+  }
+}
+
+// Counts the opens of files, as the kernel reports them.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::vector<std::filesystem::path>& files)
+      : watcher_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const auto& file : files) {
+      // Closes too: the kernel merges an event into the same one just before
+      // it, so opens in a row would count once.
+      watches_.push_back(::inotify_add_watch(watcher_, file.c_str(), IN_OPEN | IN_CLOSE));
+    }
+    opens_.assign(watches_.size(), 0);
+  }
+  ~OpenCounter() { ::close(watcher_); }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  // The opens of each file so far: the kernel reports each as it happens.
+  std::vector<int> opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watcher_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        for (std::size_t index = 0; index < watches_.size(); ++index) {
+          opens_[index] += event->wd == watches_[index] && (event->mask & IN_OPEN) != 0;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens_;
+  }
+
+ private:
+  int watcher_;
+  std::vector<int> watches_;
+  std::vector<int> opens_;
+};
+
+// What is compared is what was checked: a registration opens each file it
+// compares once, and reads it through that descriptor.
+TEST_F(FontRegistrationTest, ARegistrationOpensEachFileItComparesOnce) {
+  const auto small = readFontFile(kit::testing::kSmallDejaVuFontFile);
+  const auto font = renamedFont(small, "Kit Opened Mono", "KitOpenedMono-Oblique");
+  const auto first = folder.path() / "first.ttf";
+  const auto copy = folder.path() / "copy.ttf";
+  writeFontFile(first, font);
+  writeFontFile(copy, font);
+  ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(first)));
+  {
+    OpenCounter counter({first, copy});
+
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(copy)));
+
+    EXPECT_EQ(counter.opens(), (std::vector<int>{1, 1}))
+        << "a file with the bytes of a registered one";
+    EXPECT_EQ(applicationFacesFrom(copy), 0);
+  }
+  {
+    const auto other = renamedFont(small, "Kit Opened Disc", "KitOpenedDisc-Oblique");
+    ASSERT_EQ(other.size(), font.size());
+    OpenCounter counter({first});
+
+    ASSERT_TRUE(std::holds_alternative<RegisteredFont>(registerApplicationFont(other)));
+
+    EXPECT_EQ(counter.opens(), std::vector<int>{1})
+        << "other bytes of a registered file's size, from memory";
   }
 }
 

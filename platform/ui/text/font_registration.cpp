@@ -137,7 +137,8 @@ std::vector<std::string> applicationFamiliesOf(const std::string& path) {
 
 // What a registered path held when it was registered, and the path
 // fontconfig holds its font under: its own, or that of the same bytes
-// registered earlier.
+// registered earlier (an alias, which counts only while that file is
+// unchanged too).
 struct Registration {
   struct stat status;
   std::string heldAs;
@@ -159,53 +160,97 @@ bool sameFile(const struct stat& one, const struct stat& other) {
          sameTime(one.st_mtim, other.st_mtim) && sameTime(one.st_ctim, other.st_ctim);
 }
 
-// The whole of the regular file at `path` when it holds `size` bytes; read
-// without blocking.
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, std::uint64_t size) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<std::uint64_t>(status.st_size) != size) {
-    ::close(descriptor);
-    return std::nullopt;
+// A file opened once, without blocking, with the status of what was opened:
+// whatever is checked of it and read from it is of that one file, whatever
+// its path leads to meanwhile.
+class OpenedFile {
+ public:
+  explicit OpenedFile(const std::string& path)
+      : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status_) != 0) error_ = errno;
   }
-  std::vector<std::uint8_t> bytes(size);
-  std::size_t read = 0;
-  while (read < bytes.size()) {
-    const auto count =
-        ::pread(descriptor, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    read += static_cast<std::size_t>(count);
+  ~OpenedFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
   }
-  ::close(descriptor);
-  if (read != size) return std::nullopt;
-  return bytes;
-}
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
 
-// A font fontconfig holds: the path it holds it under, and its families.
-struct HeldFont {
-  std::string path;
-  std::vector<std::string> families;
+  // Zero when the file was opened and its status read, else why not.
+  int error() const { return error_; }
+  const struct stat& status() const { return status_; }
+
+  // The first `count` bytes; nothing when the file holds fewer.
+  std::optional<std::vector<std::uint8_t>> read(std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t read = 0;
+    while (read < bytes.size()) {
+      const auto got =
+          ::pread(descriptor_, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return std::nullopt;
+      read += static_cast<std::size_t>(got);
+    }
+    return bytes;
+  }
+
+ private:
+  int descriptor_;
+  struct stat status_ {};
+  int error_ = 0;
 };
 
-// A registration of exactly these bytes, at any path, whose file is
-// unchanged since and which fontconfig still holds: the same font is added
-// once, whether it came from memory or from a file. Only files of the same
-// size are read.
-std::optional<HeldFont> registrationOfSameBytes(std::span<const std::uint8_t> bytes) {
+// Whether the registered file fontconfig holds at `heldAs` is unchanged.
+bool heldFileUnchanged(const std::string& heldAs) {
+  const auto& files = registeredFiles();
+  const auto held = files.find(heldAs);
+  struct stat now {};
+  return held != files.end() && ::stat(heldAs.c_str(), &now) == 0 &&
+         sameFile(held->second.status, now);
+}
+
+// The path fontconfig holds exactly these bytes under, from a registered
+// file unchanged since: the same font is added once, whether it came from
+// memory or from a file. Only files of the same size are read, each through
+// the descriptor whose status was checked.
+std::optional<std::string> registrationOfSameBytes(std::span<const std::uint8_t> bytes) {
   for (const auto& [path, registration] : registeredFiles()) {
-    if (static_cast<std::uint64_t>(registration.status.st_size) != bytes.size()) continue;
-    struct stat now {};
-    if (::stat(path.c_str(), &now) != 0 || !sameFile(registration.status, now)) continue;
-    const auto held = readWhole(path, bytes.size());
-    if (!held || !std::equal(held->begin(), held->end(), bytes.begin())) continue;
-    if (auto families = applicationFamiliesOf(registration.heldAs); !families.empty()) {
-      return HeldFont{registration.heldAs, std::move(families)};
+    // An alias holds what the file it names holds: that file is compared.
+    if (registration.heldAs != path ||
+        static_cast<std::uint64_t>(registration.status.st_size) != bytes.size()) {
+      continue;
     }
+    const OpenedFile file(path);
+    if (file.error() != 0 || !sameFile(registration.status, file.status())) continue;
+    const auto held = file.read(bytes.size());
+    if (held && std::equal(held->begin(), held->end(), bytes.begin(), bytes.end())) return path;
   }
   return std::nullopt;
+}
+
+// Has fontconfig add the file at `file`, which `status` describes, and
+// remembers it.
+FontRegistrationResult addFile(const std::filesystem::path& file, const struct stat& status) {
+  const std::string path = file.string();
+  if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
+    return FontRegistrationError{file, "holds no font fontconfig can read"};
+  }
+  // The families the file added, read back from what fontconfig keeps of it
+  // rather than by reading the file a second time.
+  auto families = applicationFamiliesOf(path);
+  if (families.empty()) return FontRegistrationError{file, "holds no font fontconfig can read"};
+  registeredFiles()[path] = Registration{status, path};
+  // The font map caches what fontconfig had; make it read the fonts again.
+  internal::reloadFonts();
+  return RegisteredFont{std::move(families)};
+}
+
+// The font registered at `heldAs`, added there again when fontconfig's
+// application fonts were cleared since.
+FontRegistrationResult heldFont(const std::string& heldAs) {
+  if (auto families = applicationFamiliesOf(heldAs); !families.empty()) {
+    return RegisteredFont{std::move(families)};
+  }
+  return addFile(heldAs, registeredFiles().at(heldAs).status);
 }
 
 }  // namespace
@@ -266,28 +311,22 @@ std::string FontRegistrationError::message() const {
 
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file) {
   const std::string path = file.string();
-  struct stat status {};
-  {
-    // One open that never waits (on a FIFO, say) tells what the path holds.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return FontRegistrationError{file, std::strerror(errno)};
-    std::uint8_t signature[4] = {};
-    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    const bool wrapped = regular &&
-                         ::pread(descriptor, signature, sizeof signature, 0) == sizeof signature &&
-                         isWrapped(signature);
-    ::close(descriptor);
-    if (!regular) return FontRegistrationError{file, "not a regular file"};
-    if (wrapped) {
-      return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
-    }
+  // One open that never waits (on a FIFO, say): what is checked, compared
+  // and remembered below is what it opened.
+  const OpenedFile opened(path);
+  if (opened.error() != 0) return FontRegistrationError{file, std::strerror(opened.error())};
+  const auto& status = opened.status();
+  if (!S_ISREG(status.st_mode)) return FontRegistrationError{file, "not a regular file"};
+  if (const auto signature = opened.read(4); signature && isWrapped(*signature)) {
+    return FontRegistrationError{file, "a WOFF or WOFF2 file, which Pango cannot draw"};
   }
 
   // The same file registered again: fontconfig holds it already, and
   // reloading would only make every font and text size be looked up anew.
   auto& files = registeredFiles();
   if (const auto known = files.find(path);
-      known != files.end() && sameFile(known->second.status, status)) {
+      known != files.end() && sameFile(known->second.status, status) &&
+      (known->second.heldAs == path || heldFileUnchanged(known->second.heldAs))) {
     if (auto families = applicationFamiliesOf(known->second.heldAs); !families.empty()) {
       return RegisteredFont{std::move(families)};
     }
@@ -299,45 +338,42 @@ FontRegistrationResult registerApplicationFont(const std::filesystem::path& file
     return entry.second.status.st_size == status.st_size;
   });
   const auto bytes =
-      sizeSeen ? readWhole(path, static_cast<std::uint64_t>(status.st_size)) : std::nullopt;
-  if (auto held = bytes ? registrationOfSameBytes(*bytes) : std::nullopt) {
-    files[path] = Registration{status, std::move(held->path)};
-    return RegisteredFont{std::move(held->families)};
+      sizeSeen ? opened.read(static_cast<std::size_t>(status.st_size)) : std::nullopt;
+  if (const auto heldAs = bytes ? registrationOfSameBytes(*bytes) : std::nullopt) {
+    auto result = heldFont(*heldAs);
+    if (std::holds_alternative<RegisteredFont>(result)) files[path] = Registration{status, *heldAs};
+    return result;
   }
-  if (!FcConfigAppFontAddFile(nullptr, fcText(path))) {
-    return FontRegistrationError{file, "holds no font fontconfig can read"};
-  }
-  // The families the file added, read back from what fontconfig keeps of it
-  // rather than by reading the file a second time.
-  auto families = applicationFamiliesOf(path);
-  if (families.empty()) return FontRegistrationError{file, "holds no font fontconfig can read"};
-  files[path] = Registration{status, path};
-  // The font map caches what fontconfig had; make it read the fonts again.
-  internal::reloadFonts();
-  return RegisteredFont{std::move(families)};
+  return addFile(file, status);
 }
 
 FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes) {
   // Registered once per process: a memory file each time would hold one
   // more copy, and one more font in fontconfig, for every run.
-  if (auto held = registrationOfSameBytes(bytes)) return RegisteredFont{std::move(held->families)};
+  if (const auto heldAs = registrationOfSameBytes(bytes)) return heldFont(*heldAs);
+  if (isWrapped(bytes)) {
+    return FontRegistrationError{"memory", "a WOFF or WOFF2 font, which Pango cannot draw"};
+  }
   const int descriptor = ::memfd_create("application-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (descriptor < 0) return FontRegistrationError{"memory", std::strerror(errno)};
   const std::filesystem::path file = "/proc/self/fd/" + std::to_string(descriptor);
+  const auto fail = [&](std::string reason) {
+    ::close(descriptor);
+    return FontRegistrationError{file, std::move(reason)};
+  };
   std::size_t written = 0;
   while (written < bytes.size()) {
     const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      const std::string reason = std::strerror(errno);
-      ::close(descriptor);
-      return FontRegistrationError{file, reason};
-    }
+    if (count <= 0) return fail(std::strerror(errno));
     written += static_cast<std::size_t>(count);
   }
   // What fontconfig read is what the painter reads later.
   ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-  auto result = registerApplicationFont(file);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return fail(std::strerror(errno));
+  // Compared with every registration above already.
+  auto result = addFile(file, status);
   if (std::holds_alternative<FontRegistrationError>(result)) ::close(descriptor);
   return result;
 }

@@ -65,13 +65,16 @@ using FontRegistrationResult = std::variant<RegisteredFont, FontRegistrationErro
 // missing file, a folder or a file that holds no font is refused, and so is
 // a WOFF or WOFF2 file: Pango draws no font from one (register the font
 // `readFontFace` unwraps from it). A file registered before at the same path
-// and unchanged since is not added again: its families are those fontconfig
-// holds.
+// and unchanged since, or one with the bytes of a registered file unchanged
+// since (or of a font registered from memory), is not added again: its
+// families are those fontconfig holds. The file is opened once: what is
+// checked and compared is what that open found.
 FontRegistrationResult registerApplicationFont(const std::filesystem::path& file);
 
 // Registers a font held in memory, as the file above. The painter opens a
 // registered font's file whenever it likes, so the bytes are kept in a
-// memory file for the rest of the process.
+// memory file for the rest of the process: one per font, since the same
+// bytes are registered once.
 FontRegistrationResult registerApplicationFont(std::span<const std::uint8_t> bytes);
 
 // Whether an installed or registered font has `name` as its PostScript name or
