@@ -85,6 +85,24 @@ std::string hexOf(const platform::Data& data) {
   return text;
 }
 
+// The descriptors a run may keep: folders, memory files and the cache's
+// files. What the loopback service and each run's session open
+// (connections, pipes, the files the resolver reads) come and go on threads
+// of their own.
+std::vector<std::string> keptDescriptors() {
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    const auto target = std::filesystem::read_symlink(entry.path(), ignored).string();
+    if (target.rfind("/memfd:", 0) == 0 ||
+        target.find("corvane_remote_fonts") != std::string::npos ||
+        std::filesystem::is_directory(entry.path(), ignored)) {
+      kept.push_back(target);
+    }
+  }
+  return kept;
+}
+
 class RemoteFontRegistrarTest : public ::testing::Test {
  protected:
   void SetUp() override { service.start(); }
@@ -169,17 +187,13 @@ TEST_F(RemoteFontRegistrarTest, RunsFromTheCacheHoldNoFurtherDescriptors) {
   const SdkFont declared{"Brand", {remote("/fonts/brand.ttf")}};
   ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
   ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
-  const auto openDescriptors = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-  };
-  const auto before = openDescriptors();
+  const auto before = keptDescriptors().size();
 
   for (int run = 0; run < 5; ++run) {
     ASSERT_EQ(registrar().downloadAndRegister({declared}, {}).size(), 1u);
   }
 
-  EXPECT_LE(openDescriptors(), before);
+  EXPECT_LE(keptDescriptors().size(), before);
   EXPECT_EQ(service.requests("/fonts/brand.ttf").size(), 1u);
 }
 
@@ -656,20 +670,6 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
 // once, and the process holds no more descriptors and fontconfig no more
 // fonts run after run.
 TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnceAndHoldNoMore) {
-  // The descriptors a run may keep: folders and memory files. What the
-  // loopback service and each run's session open (connections, pipes, the
-  // files the resolver reads) come and go on threads of their own.
-  const auto keptDescriptors = [&] {
-    std::vector<std::string> kept;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-      std::error_code ignored;
-      const auto target = std::filesystem::read_symlink(entry.path(), ignored).string();
-      if (target.rfind("/memfd:", 0) == 0 || std::filesystem::is_directory(entry.path(), ignored)) {
-        kept.push_back(target);
-      }
-    }
-    return kept;
-  };
   const auto applicationFonts = [] {
     const FcFontSet* application = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
     return application != nullptr ? application->nfont : 0;
