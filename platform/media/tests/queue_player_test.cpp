@@ -292,16 +292,23 @@ TEST_F(QueuePlayerWaiting, AnItemThatWaitedForAPipelineHasOnlyTheRestOfItsDeadli
 
 // Videos at http(s) URLs are read through the kit's HTTP session and then
 // played from memory: a clip served whole plays, and loops, as a local one
-// does; an answer that is not a success fails the item.
+// does; an answer that is not a success fails the item, and so does a
+// redirect to another origin, which the session does not follow.
+enum class Redirect { none, sameOrigin, otherOrigin };
+
 struct NetworkClipRow {
   std::string name;
   int status;
   bool looping;
+  Redirect redirect;
   PlayerItem::Status expected;
 };
 
 class NetworkClipTest : public QueuePlayerWaiting,
-                        public ::testing::WithParamInterface<NetworkClipRow> {};
+                        public ::testing::WithParamInterface<NetworkClipRow> {
+ protected:
+  sandbox::SandboxService otherOrigin;
+};
 
 TEST_P(NetworkClipTest, AClipOverHTTPLoadsAsItsAnswerAllows) {
   std::ifstream in(directory->path() / "clip.mp4", std::ios::binary);
@@ -309,7 +316,17 @@ TEST_P(NetworkClipTest, AClipOverHTTPLoadsAsItsAnswerAllows) {
                                    std::string(std::istreambuf_iterator<char>(in), {}));
   answer.contentType = "video/mp4";
   service.script("GET", "/clips/whole.mp4", {answer});
-  const auto url = service.baseURL() + "/clips/whole.mp4";
+  otherOrigin.script("GET", "/clips/whole.mp4", {answer});
+  otherOrigin.start();
+  std::string url = service.baseURL() + "/clips/whole.mp4";
+  if (GetParam().redirect != Redirect::none) {
+    sandbox::ScriptedResponse moved(302, "");
+    moved.headers = {{"Location", GetParam().redirect == Redirect::sameOrigin
+                                      ? url
+                                      : otherOrigin.baseURL() + "/clips/whole.mp4"}};
+    service.script("GET", "/clips/moved.mp4", {moved});
+    url = service.baseURL() + "/clips/moved.mp4";
+  }
   auto player = QueuePlayer::make(clock);
   std::unique_ptr<PlayerLooper> looper;
   if (GetParam().looping) {
@@ -326,6 +343,7 @@ TEST_P(NetworkClipTest, AClipOverHTTPLoadsAsItsAnswerAllows) {
   if (GetParam().expected == PlayerItem::Status::failed) {
     ASSERT_NE(item->error(), nullptr);
     EXPECT_EQ(item->error()->code(), PlayerItem::cannotPlay);
+    EXPECT_TRUE(otherOrigin.requests().empty());
     return;
   }
   ASSERT_TRUE(waitFor([&] { return player->isSettled(); }));
@@ -338,10 +356,15 @@ TEST_P(NetworkClipTest, AClipOverHTTPLoadsAsItsAnswerAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NetworkClipTest,
-    ::testing::Values(NetworkClipRow{"ServedWhole", 200, false, PlayerItem::Status::readyToPlay},
-                      NetworkClipRow{"ServedWholeAndLooped", 200, true,
-                                     PlayerItem::Status::readyToPlay},
-                      NetworkClipRow{"NotFound", 404, false, PlayerItem::Status::failed}),
+    ::testing::Values(
+        NetworkClipRow{"ServedWhole", 200, false, Redirect::none, PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"ServedWholeAndLooped", 200, true, Redirect::none,
+                       PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"RedirectedWithinItsOrigin", 200, false, Redirect::sameOrigin,
+                       PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"RedirectedToAnotherOrigin", 200, false, Redirect::otherOrigin,
+                       PlayerItem::Status::failed},
+        NetworkClipRow{"NotFound", 404, false, Redirect::none, PlayerItem::Status::failed}),
     kit::testing::RowName());
 
 struct DroppedHolderRow {
