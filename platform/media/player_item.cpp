@@ -1,13 +1,13 @@
 #include "platform/media/player_item.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 #include <glib.h>
+
+#include "platform/media/internal/network_video.h"
 
 namespace platform {
 
@@ -26,14 +26,8 @@ void PlayerItem::fail(ErrorCode code, std::string description, std::string reaso
 }
 
 bool PlayerItem::isPlayable(const std::string& url) {
-  const auto colon = url.find(':');
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (scheme == "http" || scheme == "https") return true;
-  if (scheme != "file") return false;
-  // Read as the pipeline's file source reads it.
+  if (detail::isNetworkURL(url)) return true;
+  // Read as the pipeline's file source reads it (none for other schemes).
   std::unique_ptr<gchar, decltype(&g_free)> path(g_filename_from_uri(url.c_str(), nullptr, nullptr),
                                                  g_free);
   std::error_code error;

@@ -12,6 +12,7 @@
 
 #include "platform/dispatch/concurrent_queue.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/media/internal/network_video.h"
 
 namespace platform::detail {
 namespace {
@@ -207,6 +208,8 @@ void resetPeakLivePipelineCount() {
 struct VideoPipeline::Impl {
   GstElement* playbin = nullptr;
   GSource* busWatch = nullptr;
+  // An http(s) video being read before the pipeline loads it.
+  std::shared_ptr<NetworkVideo> network;
   std::shared_ptr<SinkState> sink = std::make_shared<SinkState>();
   Events events;
   Options options;
@@ -237,6 +240,16 @@ struct VideoPipeline::Impl {
     stopFrames();
     auto failedEvent = events.failed;
     if (failedEvent) failedEvent();
+  }
+
+  // The video's bytes have been read (none: they could not be).
+  void loadNetworkVideo(const std::shared_ptr<const Data>& bytes) {
+    if (!bytes) {
+      fail();
+      return;
+    }
+    serveFromMemory(playbin, bytes);
+    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) fail();
   }
 
   void applyState() {
@@ -390,8 +403,9 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   g_object_get(playbin, "flags", &flags, nullptr);
   flags &= ~kPlayText;
   if (options.muted) flags &= ~kPlayAudio;
-  g_object_set(playbin, "uri", url.c_str(), "video-sink", appSink, "mute", options.muted, "flags",
-               flags, nullptr);
+  const bool network = isNetworkURL(url);
+  g_object_set(playbin, "uri", network ? "appsrc://" : url.c_str(), "video-sink", appSink, "mute",
+               options.muted, "flags", flags, nullptr);
 
   GstBus* bus = gst_element_get_bus(playbin);
   impl_->busWatch = gst_bus_create_watch(bus);
@@ -399,6 +413,12 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   g_source_attach(impl_->busWatch, g_main_context_default());
   gst_object_unref(bus);
 
+  if (network) {
+    impl_->network = NetworkVideo::start(
+        url,
+        [impl = impl_.get()](std::shared_ptr<const Data> bytes) { impl->loadNetworkVideo(bytes); });
+    return;
+  }
   // Loads in the background; the first preroll then sets the state asked for.
   if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
     impl_->failed = true;
@@ -421,9 +441,13 @@ VideoPipeline::~VideoPipeline() {
     std::lock_guard lock(census().mutex);
     ++census().stopping;
   }
-  teardownQueue().async([playbin] {
+  // A read still running holds its worker: the pipeline counts until it ends.
+  auto network = std::move(impl_->network);
+  if (network) network->cancel();
+  teardownQueue().async([playbin, network] {
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
+    if (network) network->waitUntilFinished();
     releasePipeline(true);
   });
 }

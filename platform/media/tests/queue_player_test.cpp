@@ -252,10 +252,9 @@ TEST_F(QueuePlayerWaiting, AnItemWaitingBehindFourLoopingPlayersFailsAtItsDeadli
 }
 
 // A clip that gets a pipeline before its deadline plays, and the deadline
-// that ran during its wait no longer touches it. (A stream dropped while
-// GStreamer's HTTP source is mid-read can crash inside that source's own
-// thread, so this waits for a local clip rather than a dripping one; the
-// pre-deadline wait is shown failing by the test above.)
+// that ran during its wait no longer touches it. (It waits for the local
+// clip, which loads once it has a pipeline; the pre-deadline wait is shown
+// failing by the test above.)
 TEST_F(QueuePlayerWaiting, AnItemThatGetsAPipelineInTimePlaysPastItsDeadline) {
   std::shared_ptr<QueuePlayer> waiting;
   ASSERT_NO_FATAL_FAILURE(waitBehindLoops(clipURL(), waiting));
@@ -290,6 +289,83 @@ TEST_F(QueuePlayerWaiting, AnItemThatWaitedForAPipelineHasOnlyTheRestOfItsDeadli
   EXPECT_EQ(item->error()->code(), PlayerItem::timedOut);
   EXPECT_EQ(item->error()->localizedFailureReason(), "Its stream did not deliver a first frame");
 }
+
+// Videos at http(s) URLs are read through the kit's HTTP session and then
+// played from memory: a clip served whole plays, and loops, as a local one
+// does; an answer that is not a success fails the item, and so does a
+// redirect to another origin, which the session does not follow.
+enum class Redirect { none, sameOrigin, otherOrigin };
+
+struct NetworkClipRow {
+  std::string name;
+  int status;
+  bool looping;
+  Redirect redirect;
+  PlayerItem::Status expected;
+};
+
+class NetworkClipTest : public QueuePlayerWaiting,
+                        public ::testing::WithParamInterface<NetworkClipRow> {
+ protected:
+  sandbox::SandboxService otherOrigin;
+};
+
+TEST_P(NetworkClipTest, AClipOverHTTPLoadsAsItsAnswerAllows) {
+  std::ifstream in(directory->path() / "clip.mp4", std::ios::binary);
+  sandbox::ScriptedResponse answer(GetParam().status,
+                                   std::string(std::istreambuf_iterator<char>(in), {}));
+  answer.contentType = "video/mp4";
+  service.script("GET", "/clips/whole.mp4", {answer});
+  otherOrigin.script("GET", "/clips/whole.mp4", {answer});
+  otherOrigin.start();
+  std::string url = service.baseURL() + "/clips/whole.mp4";
+  if (GetParam().redirect != Redirect::none) {
+    sandbox::ScriptedResponse moved(302, "");
+    moved.headers = {{"Location", GetParam().redirect == Redirect::sameOrigin
+                                      ? url
+                                      : otherOrigin.baseURL() + "/clips/whole.mp4"}};
+    service.script("GET", "/clips/moved.mp4", {moved});
+    url = service.baseURL() + "/clips/moved.mp4";
+  }
+  auto player = QueuePlayer::make(clock);
+  std::unique_ptr<PlayerLooper> looper;
+  if (GetParam().looping) {
+    looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(url));
+  } else {
+    player->insert(PlayerItem::make(url), nullptr);
+  }
+  player->setMuted(true);
+  player->play();
+  ASSERT_TRUE(kit::testing::drainMainQueue());
+  const auto item = player->currentItem();
+  ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::Status::unknown; }));
+  EXPECT_EQ(item->status(), GetParam().expected);
+  if (GetParam().expected == PlayerItem::Status::failed) {
+    ASSERT_NE(item->error(), nullptr);
+    EXPECT_EQ(item->error()->code(), PlayerItem::cannotPlay);
+    EXPECT_TRUE(otherOrigin.requests().empty());
+    return;
+  }
+  ASSERT_TRUE(waitFor([&] { return player->isSettled(); }));
+  // Frames come: the clock of the stream moves.
+  EXPECT_TRUE(waitFor([&] { return player->currentTime() > MediaTime::zero(); }));
+  if (looper) {
+    EXPECT_TRUE(waitFor([&] { return looper->loopCount() >= 1; }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NetworkClipTest,
+    ::testing::Values(
+        NetworkClipRow{"ServedWhole", 200, false, Redirect::none, PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"ServedWholeAndLooped", 200, true, Redirect::none,
+                       PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"RedirectedWithinItsOrigin", 200, false, Redirect::sameOrigin,
+                       PlayerItem::Status::readyToPlay},
+        NetworkClipRow{"RedirectedToAnotherOrigin", 200, false, Redirect::otherOrigin,
+                       PlayerItem::Status::failed},
+        NetworkClipRow{"NotFound", 404, false, Redirect::none, PlayerItem::Status::failed}),
+    kit::testing::RowName());
 
 struct DroppedHolderRow {
   std::string name;

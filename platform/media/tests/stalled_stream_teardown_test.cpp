@@ -1,0 +1,173 @@
+// Players dropped while their http(s) stream is still being read, as the
+// first-frame deadline drops them: a source that drips, one that sends its
+// head and then nothing, one that never answers, and a TLS peer that never
+// answers the handshake. Every teardown must end, and the process with it.
+// A few rounds by default; KIT_STALLED_TEARDOWN_ROUNDS asks for more (a
+// stress run: four teardowns a round). Where in the read each drop lands
+// varies from round to round; the verdict waits on the pipelines themselves.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/http/url.h"
+#include "platform/media/internal/video_pipeline.h"
+#include "platform/media/mp4_recorder.h"
+#include "platform/media/player_item.h"
+#include "platform/media/queue_player.h"
+#include "platform/ui/virtual_clock.h"
+#include "tests/support/media_samples.h"
+#include "tests/support/temporary_directory.h"
+#include "tools/sandbox-service/sandbox_service.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A hang guard, not a verdict on speed.
+constexpr auto kHangGuard = 60s;
+
+int teardownRounds() {
+  const char* asked = std::getenv("KIT_STALLED_TEARDOWN_ROUNDS");
+  const int count = asked ? std::atoi(asked) : 0;
+  return count > 0 ? count : 3;
+}
+
+// Listens and never accepts: connections wait in the backlog, so a TLS
+// client waits for the server's half of the handshake for ever.
+class SilentListener {
+ public:
+  SilentListener() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(socket_, 64);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(socket_); }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+
+  std::string url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+class StalledStreamTeardown : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Mp4Recorder::Configuration configuration;
+    configuration.path = directory.path() / "clip.mp4";
+    configuration.video = Mp4Recorder::Video{
+        {VideoCodec::h264, 160, 90, {400000, 25.0, H264ProfileLevel::baselineAutoLevel}}, {}};
+    Mp4Recorder recorder(configuration);
+    for (int i = 0; i < 50; ++i) {
+      recorder.appendVideo(*kit::testing::noisyImage(160, 90, i), i * 40000);
+    }
+    recorder.finish();
+    std::ifstream in(configuration.path, std::ios::binary);
+    clip.assign(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // A service for one round: the stalled streams, and a count of the
+  // requests it has begun to answer.
+  void startService() {
+    service = std::make_unique<sandbox::SandboxService>();
+    // Keeps data moving: the clip's index, at its end, never arrives.
+    sandbox::ScriptedResponse dripping(200, clip);
+    dripping.contentType = "video/mp4";
+    dripping.dripInterval = 10ms;
+    dripping.dripSize = 20;
+    service->script("GET", "/dripping.mp4", {dripping});
+    // The head, then nothing for longer than any round.
+    sandbox::ScriptedResponse silent = dripping;
+    silent.dripInterval = 3s;
+    service->script("GET", "/silent.mp4", {silent});
+    // No answer at all.
+    sandbox::ScriptedResponse unanswered(200, clip, 3s);
+    unanswered.contentType = "video/mp4";
+    service->script("GET", "/unanswered.mp4", {unanswered});
+    requests = 0;
+    service->setObserver(
+        [this](const sandbox::RecordedRequest&, const sandbox::ScriptedResponse&) { ++requests; });
+    service->start();
+  }
+
+  std::vector<std::string> urls() const {
+    return {service->baseURL() + "/dripping.mp4", service->baseURL() + "/silent.mp4",
+            service->baseURL() + "/unanswered.mp4", tlsPeer.url("/silent.mp4")};
+  }
+
+  kit::testing::TemporaryDirectory directory;
+  std::string clip;
+  std::unique_ptr<sandbox::SandboxService> service;
+  SilentListener tlsPeer;
+  std::atomic<int> requests = 0;
+};
+
+TEST_F(StalledStreamTeardown, PlayersDroppedMidReadAtTheirDeadlineAllTearDown) {
+  const auto clock = std::make_shared<ui::VirtualClock>();
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> lateness(0, 200);
+  const int total = teardownRounds();
+  int tornDown = 0;
+  for (int round = 0; round < total; ++round) {
+    startService();
+    std::vector<std::shared_ptr<QueuePlayer>> players;
+    for (const auto& url : urls()) {
+      auto player = QueuePlayer::make(clock);
+      player->insert(PlayerItem::make(url), nullptr);
+      player->setMuted(true);
+      player->play();
+      players.push_back(std::move(player));
+    }
+    // The three plain streams are being served; the drop lands anywhere
+    // from the start of the answer to a fifth of a second into it.
+    ASSERT_TRUE(MainQueue::runUntil([&] { return requests >= 3; }, kHangGuard))
+        << "round " << round;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(lateness(random));
+    MainQueue::runUntil([&] { return std::chrono::steady_clock::now() >= until; }, 1s);
+
+    clock->advance(QueuePlayer::firstFrameDeadline);
+    for (const auto& player : players) {
+      const auto item = player->currentItem();
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->status(), PlayerItem::Status::failed) << item->url();
+    }
+    tornDown += static_cast<int>(players.size());
+    players.clear();
+    // Every other round the server goes while the pipelines are being torn
+    // down, closing the connections under them (as a test's service does
+    // when the test ends); otherwise it outlives them.
+    if (round % 2 == 1) service.reset();
+    ASSERT_TRUE(MainQueue::runUntil([] { return detail::livePipelineCount() == 0; }, kHangGuard))
+        << "a teardown did not end (round " << round << ")";
+  }
+  std::cout << "teardowns: " << tornDown << '\n';
+}
+
+}  // namespace
+}  // namespace platform
