@@ -49,22 +49,23 @@ constexpr const char* twoButtonPage = R"(<!doctype html>
 constexpr ui::Pixel pageRing{0, 0, 255, 255};
 constexpr ui::Pixel barTint{204, 26, 128, 255};
 
+struct PageKeysRow {
+  std::string name;
+  // Whether the bar offers the kit's Close item.
+  bool closeItem;
+  // Where the keyboard is after each of ten Tabs, then of ten Shift+Tabs.
+  std::vector<std::string> tabs;
+  std::vector<std::string> shiftTabs;
+};
+
 // A screen under a bar, with or without a close item, and the page on a
 // rectangle of it.
-class PageKeyboardTest : public XWindowFixture {
+class PageKeyboardTest : public XWindowFixture, public ::testing::WithParamInterface<PageKeysRow> {
  protected:
   void openWithPage(bool closeItem, const std::string& title) {
-    servePage(server, "/page", twoButtonPage);
-    startServer(server);
-    WebViewConfiguration configuration;
-    configuration.nonPersistentDataStore = true;
-    configuration.scriptMessageHandlerName = "recorder";
-    makeView(configuration);
-
     auto screen = std::make_shared<ui::controllers::ViewController>();
-    holder = std::make_shared<ui::controllers::View>(ui::Rect{20, 120, 280, 300});
-    screen->view()->addSubview(holder);
-    view->setPlacement(holder);
+    const auto holder =
+        placeRecordingPage(server, "/page", twoButtonPage, *screen, {20, 120, 280, 300});
     if (closeItem) {
       auto close = std::make_shared<ui::controllers::BarButtonItem>("Close", std::nullopt, [] {});
       close->setClosesScreen(true);
@@ -134,32 +135,34 @@ class PageKeyboardTest : public XWindowFixture {
   }
 
   LoopbackServer server;
-  std::shared_ptr<ui::controllers::View> holder;
   ui::Rect page;
 };
 
-TEST_F(PageKeyboardTest, TabAndShiftTabGoThroughTheKitsControlsAndThePageAndRound) {
-  openWithPage(true, "page-keys-bar");
-  ASSERT_NO_FATAL_FAILURE(
-      walk("Tab", {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close", "page"}));
-  ASSERT_NO_FATAL_FAILURE(
-      walk("shift+Tab", {"b", "a", "Close", "page", "b", "a", "Close", "page", "b", "a"}));
+// With the kit's Close item the keyboard goes through it and the page and
+// round; without, round the page alone. Return then acts on the button that
+// has the keyboard.
+TEST_P(PageKeyboardTest, TabAndShiftTabGoRoundAndSomethingShowsTheFocusAfterEachKey) {
+  const auto& row = GetParam();
+  openWithPage(row.closeItem, "page-keys-" + row.name);
+  ASSERT_NO_FATAL_FAILURE(walk("Tab", row.tabs));
+  ASSERT_NO_FATAL_FAILURE(walk("shift+Tab", row.shiftTabs));
   keysThroughX({"Return"});
   ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
-  EXPECT_EQ(delegate->messages.front().body, ScriptValue("a"));
+  EXPECT_EQ(delegate->messages.front().body, ScriptValue(row.shiftTabs.back()));
 }
 
-// Nothing of the kit's takes the focus: the keyboard goes round the page.
-TEST_F(PageKeyboardTest, WithNothingElseToFocusTheKeyboardGoesRoundThePage) {
-  openWithPage(false, "page-keys-alone");
-  ASSERT_NO_FATAL_FAILURE(
-      walk("Tab", {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"}));
-  ASSERT_NO_FATAL_FAILURE(
-      walk("shift+Tab", {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}));
-  keysThroughX({"Return"});
-  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
-  EXPECT_EQ(delegate->messages.front().body, ScriptValue("b"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PageKeyboardTest,
+    ::testing::Values(PageKeysRow{"WithTheKitsCloseItem",
+                                  true,
+                                  {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close",
+                                   "page"},
+                                  {"b", "a", "Close", "page", "b", "a", "Close", "page", "b", "a"}},
+                      PageKeysRow{"WithNothingElseToFocus",
+                                  false,
+                                  {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
+                                  {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform::window::testing
