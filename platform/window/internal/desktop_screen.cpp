@@ -279,8 +279,10 @@ bool DesktopScreen::focusKey(FocusKey key) {
 void DesktopScreen::inputOnItsWay(GdkEvent* event) {
   switch (gdk_event_get_event_type(event)) {
     case GDK_KEY_PRESS: {
-      // Shift alone, before Shift+Tab or after it, changes nothing.
+      // Shift alone, before Shift+Tab or after it, changes nothing; nor
+      // does the engine handing back the page's Tab.
       if (gdk_key_event_is_modifier(event)) return;
+      if (pageTab_ && gdk_event_get_time(event) == pageTab_->time) return;
       const guint key = gdk_key_event_get_keyval(event);
       const bool shift = (gdk_event_get_modifier_state(event) & GDK_SHIFT_MASK) != 0;
       if (key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab) {
