@@ -1,8 +1,9 @@
 #pragma once
 // A walk's hand that has only the keyboard, through the X server: Tab or
 // Shift+Tab, a key at a time, until the window's keyboard focus is on the
-// element (the shorter way round), then Space; text typed a key at a time.
-// Each key waits until the window moved its focus, never on time.
+// element (the shorter way round), then Space; text typed a key at a time;
+// on a hosted page, Tab until the page's element has the keyboard, then
+// Return. Each key waits until the focus moved, never on time.
 
 #include <chrono>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Core/web-bridge/web_view_controller.h"
 #include "demo/screen_walker.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/window.h"
@@ -20,7 +22,52 @@
 
 namespace demo::testing {
 
-class KeyboardHand final : public Hand {
+// What has the keyboard on a hosted page: the id of the page's element,
+// "page" for the page itself (the demo's sample page rings its content
+// then), empty for nothing; and where its ring shows, in the page's points,
+// in what colour ("rgb(r, g, b)"), empty when it shows none, and the page's
+// background colour.
+struct PageFocus {
+  std::string what;
+  platform::ui::Point ring;
+  std::string colour;
+  std::string background;
+};
+
+// Asks the page; waits for its answer.
+inline PageFocus pageFocus(core::WebViewController& page, std::chrono::milliseconds patience) {
+  static constexpr const char* script = R"((function () {
+    if (!document.hasFocus()) return "";
+    const itself = document.activeElement === document.body;
+    const focused = itself ? document.querySelector("main") : document.activeElement;
+    const box = focused.getBoundingClientRect();
+    const style = getComputedStyle(focused);
+    const offset = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth) / 2;
+    const colour = style.outlineStyle === "none" || !parseFloat(style.outlineWidth)
+        ? "" : style.outlineColor;
+    return [itself ? "page" : focused.id, box.left - offset, box.top + box.height / 2,
+            colour, getComputedStyle(document.body).backgroundColor].join("|");
+  })())";
+  std::optional<std::string> answer;
+  page.evaluateJavaScript(script, [&](std::optional<core::UntypedValue> value, std::exception_ptr) {
+    const auto* text = value ? value->get<std::string>() : nullptr;
+    answer = text ? *text : "";
+  });
+  if (!platform::MainQueue::runUntil([&] { return answer.has_value(); }, patience)) {
+    throw WalkFailure("the page did not say what has the keyboard");
+  }
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    const auto bar = answer->find('|', from);
+    parts.push_back(answer->substr(from, bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  if (parts.size() != 5) return {};
+  return {parts[0], {std::stod(parts[1]), std::stod(parts[2])}, parts[3], parts[4]};
+}
+
+class KeyboardHand : public Hand {
  public:
   // `key` presses one key ("Tab", "shift+Tab", "space"); `type` types text
   // and tells whether the window took each character.
@@ -53,6 +100,43 @@ class KeyboardHand final : public Hand {
              const std::string& activation = "space") {
     focus(what, wanted);
     key_(activation);
+  }
+
+  // Tab, a key at a time, until the element has the keyboard, then Return.
+  void pressOnPage(core::WebViewController& page, std::string_view elementId) override {
+    for (int left = 8; left > 0; --left) {
+      const auto before = pageFocus(page, patience_);
+      if (before.what == elementId) {
+        key_("Return");
+        return;
+      }
+      keyOnPage(page, "Tab", before);
+    }
+    throw WalkFailure("the keyboard never reached the page's " + std::string(elementId));
+  }
+
+  // Presses `key` on the page and waits until the keyboard is somewhere
+  // else than `before` (and somewhere); returns where.
+  PageFocus keyOnPage(core::WebViewController& page, const std::string& key,
+                      const PageFocus& before) {
+    key_(key);
+    ++moves_;
+    PageFocus now;
+    const auto moved = [&] {
+      now = pageFocus(page, patience_);
+      if (const auto element = platform::ui::keyboardFocusedElement(window_)) {
+        now = {element->label, element->frame.center(), "the kit's", {}};
+      }
+      return !now.what.empty() && now.what != before.what;
+    };
+    const auto until = std::chrono::steady_clock::now() + patience_;
+    // Each answer asked for once the last came: the window takes keys meanwhile.
+    while (!moved()) {
+      if (std::chrono::steady_clock::now() > until) {
+        throw WalkFailure(key + " on the page left the keyboard on \"" + now.what + "\"");
+      }
+    }
+    return now;
   }
 
   // Keys that moved the focus so far.

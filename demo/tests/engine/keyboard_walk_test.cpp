@@ -1,13 +1,20 @@
-// The demo's classic flow walked with the keyboard alone, through the X
-// server: from the start screen to onComplete with Tab, Shift+Tab, Space and
-// typing, no pointer at all. On a kit screen Escape brings the leave alert
-// (the exit item of the bar), Escape on the alert cancels it and the run
-// goes on; Tab and Return on its actions leave the run.
+// The demo's flows walked with the keyboard alone, through the X server:
+// from the start screen to onComplete with Tab, Shift+Tab, Space, Return and
+// typing, no pointer at all. On each hosted page ten Tabs and ten
+// Shift+Tabs each leave the keyboard on something that shows it has it (a
+// ring on screen, in the page's ring colour), and Return on Continue ends
+// the page. On a kit screen Escape brings the leave alert (the exit item of
+// the bar), Escape on the alert cancels it and the run goes on; Tab and
+// Return on its actions leave the run.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +33,41 @@ namespace {
 namespace controllers = platform::ui::controllers;
 using testing::KeyboardHand;
 using testing::kKitPatience;
+using testing::PageFocus;
 using testing::topmost;
+
+// "rgb(53, 99, 233)" or "rgba(53, 132, 228, 0.8)" as an opaque pixel, the
+// translucent laid over `under`.
+std::optional<platform::ui::Pixel> parseColour(const std::string& text,
+                                               const platform::ui::Pixel& under = {0, 0, 0, 255}) {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  double alpha = 1;
+  if (std::sscanf(text.c_str(), "rgb(%d, %d, %d)", &red, &green, &blue) != 3 &&
+      std::sscanf(text.c_str(), "rgba(%d, %d, %d, %lf)", &red, &green, &blue, &alpha) != 4) {
+    return std::nullopt;
+  }
+  const auto over = [alpha](int top, std::uint8_t bottom) {
+    return static_cast<std::uint8_t>(std::lround(top * alpha + bottom * (1 - alpha)));
+  };
+  return platform::ui::Pixel{over(red, under.red), over(green, under.green), over(blue, under.blue),
+                             255};
+}
+
+// The contrast ratio of two colours, 1 to 21.
+double contrast(const platform::ui::Pixel& a, const platform::ui::Pixel& b) {
+  const auto luminance = [](const platform::ui::Pixel& pixel) {
+    const auto linear = [](std::uint8_t channel) {
+      const double c = channel / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel.red) + 0.7152 * linear(pixel.green) + 0.0722 * linear(pixel.blue);
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class KeyboardWalk : public testing::DemoInXWindow {
  protected:
@@ -40,9 +81,7 @@ class KeyboardWalk : public testing::DemoInXWindow {
       return recorded.received().empty() ? std::string()
                                          : "the run ended (" + recorded.received().front() + ")";
     };
-    hand = std::make_unique<KeyboardHand>(
-        *window, [this](const std::string& key) { keysThroughX({key}); },
-        [this](const std::string& text) { return typeThroughX(text); }, kKitPatience);
+    hand = std::make_unique<TouringHand>(*this);
     walker = std::make_unique<ScreenWalker>(*window, *hand, demoScreens(), options);
   }
 
@@ -64,13 +103,58 @@ class KeyboardWalk : public testing::DemoInXWindow {
     });
   }
 
-  void startClassic() {
+  void startClassic() { startFlow(kStartClassicIdentifier); }
+
+  void startFlow(const char* identifier) {
     const auto screen = walker->waitFor(kStartScreen);
-    hand->press(*screen.locate(kStartClassicIdentifier));
+    hand->press(*screen.locate(identifier));
     ASSERT_TRUE(pump([&] { return starts == 1; }));
   }
 
-  std::unique_ptr<KeyboardHand> hand;
+  // Before it presses a page's element: ten Tabs, then ten Shift+Tabs, each
+  // leaving the keyboard on something that shows a ring on screen.
+  class TouringHand final : public KeyboardHand {
+   public:
+    explicit TouringHand(KeyboardWalk& test)
+        : KeyboardHand(
+              *test.window, [&test](const std::string& key) { test.keysThroughX({key}); },
+              [&test](const std::string& text) { return test.typeThroughX(text); }, kKitPatience),
+          test_(test) {}
+
+    void pressOnPage(core::WebViewController& page, std::string_view elementId) override {
+      const auto origin = page.pageView()->convert(platform::ui::Point{0, 0}, nullptr);
+      auto focus = testing::pageFocus(page, kKitPatience);
+      for (const auto* key : {"Tab", "shift+Tab"}) {
+        for (int i = 1; i <= 10; ++i) {
+          focus = keyOnPage(page, key, focus);
+          const std::string step =
+              std::string(key) + " " + std::to_string(i) + " on \"" + focus.what + "\"";
+          tour.push_back(focus.what);
+          const auto background = parseColour(focus.background);
+          const auto colour = background ? parseColour(focus.colour, *background) : std::nullopt;
+          if (!colour) throw WalkFailure(step + ": no ring (" + focus.colour + ")");
+          if (contrast(*colour, *background) < 3) {
+            throw WalkFailure(step + ": its ring " + focus.colour + " stands less than 3:1 on " +
+                              focus.background);
+          }
+          const platform::ui::Point ring{origin.x + focus.ring.x, origin.y + focus.ring.y};
+          if (!platform::MainQueue::runUntil([&] { return test_.showsAt(ring, *colour, 40); },
+                                             kKitPatience)) {
+            throw WalkFailure(step + ": its ring does not show");
+          }
+        }
+      }
+      KeyboardHand::pressOnPage(page, elementId);
+    }
+
+    // Where the keyboard was after each key on the pages, in order.
+    std::vector<std::string> tour;
+
+   private:
+    KeyboardWalk& test_;
+  };
+
+  std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
 };
 
@@ -96,18 +180,39 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   std::vector<std::string> screens;
   const auto shown = [&](const std::string& name) { screens.push_back(name); };
   walkDemoModule(*walker, shown);
-  // The engine's page content is not among the window's elements, so Tab
-  // cannot reach it: the page's Continue is pressed by its own script.
   walkPages(*walker, 1, shown);
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1"}));
   EXPECT_EQ(walker->problems(), std::vector<std::string>{});
+  // The page itself, then its Continue, and round.
+  const std::vector<std::string> round{"page",     "continue", "page",     "continue", "page",
+                                       "continue", "page",     "continue", "page",     "continue"};
+  std::vector<std::string> expected = round;
+  expected.insert(expected.end(), round.begin(), round.end());
+  EXPECT_EQ(hand->tour, expected);
 
   ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
   ASSERT_EQ(recorded.received().size(), 1u);
   EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
   EXPECT_EQ(starts, 1);
   EXPECT_GT(hand->focusMoves(), 0);
+  EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
+}
+
+TEST_F(KeyboardWalk, TheWorkflowFlowWithItsTwoPagesFromTheStartScreenToOnComplete) {
+  startFlow(kStartWorkflowIdentifier);
+  std::vector<std::string> screens;
+  const auto shown = [&](const std::string& name) { screens.push_back(name); };
+  walkDemoModule(*walker, shown);
+  walkPages(*walker, 2, shown);
+  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
+                                               "page-1", "page-2"}));
+  EXPECT_EQ(walker->problems(), std::vector<std::string>{});
+  EXPECT_EQ(hand->tour.size(), 40u);
+
+  ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
+  ASSERT_EQ(recorded.received().size(), 1u);
+  EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
   EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
 }
 

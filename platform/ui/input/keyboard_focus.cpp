@@ -92,7 +92,7 @@ void rememberCoveredFocus(Window& window, const std::vector<WindowElement>& focu
 
 }  // namespace
 
-bool moveKeyboardFocus(Window& window, FocusMove move) {
+bool moveKeyboardFocus(Window& window, FocusMove move, FocusEnds ends) {
   auto keep = window.shared_from_this();
   std::vector<WindowElement> focusable;
   for (auto& element : windowElements(window)) {
@@ -104,6 +104,12 @@ bool moveKeyboardFocus(Window& window, FocusMove move) {
   }
   const std::size_t count = focusable.size();
   const auto from = current(window, focusable);
+  const bool atEnd = from && *from == (move == FocusMove::next ? count - 1 : 0);
+  if (atEnd && ends == FocusEnds::leave) {
+    endEditing(window);
+    clearKeyboardFocus(window);
+    return false;
+  }
   std::size_t to = 0;
   if (move == FocusMove::next) {
     to = from ? (*from + 1) % count : 0;

@@ -14,13 +14,19 @@ class Window;
 namespace platform::ui {
 
 enum class FocusMove { next, previous };
+// What a move past the last element (or before the first) does: wrap to
+// the other end, or leave the elements for what lies around them (a page
+// the window shows beside them), taking the focus off them.
+enum class FocusEnds { wrap, leave };
 
 // Focus on a text field gives it the caret; focus anywhere else ends the
 // editing of every field; focus on an element in a scroll view scrolls it
 // into sight. From no focus, next goes to the first element and previous
 // to the last; from a field the pointer gave the caret, on from that field.
-// False when nothing in the window takes focus.
-bool moveKeyboardFocus(controllers::Window& window, FocusMove move);
+// False when nothing in the window takes focus, or when the move left the
+// elements (`FocusEnds::leave`).
+bool moveKeyboardFocus(controllers::Window& window, FocusMove move,
+                       FocusEnds ends = FocusEnds::wrap);
 // False when nothing has focus (or a transition runs).
 bool activateKeyboardFocus(controllers::Window& window);
 // False when there was nothing to end or take.

@@ -76,6 +76,12 @@ gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType 
   }
 }
 
+// Every key and press on its way to what has the focus, a page included.
+gboolean onInputOnItsWay(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
+  static_cast<DesktopScreen*>(data)->inputOnItsWay(event);
+  return FALSE;
+}
+
 gboolean onFocusKey(GtkWidget*, GVariant* key, gpointer data) {
   return static_cast<DesktopScreen*>(data)->focusKey(
              static_cast<FocusKey>(g_variant_get_int32(key)))
@@ -125,6 +131,7 @@ DesktopScreen::~DesktopScreen() {
   close();
   g_signal_handlers_disconnect_by_data(area(), this);
   g_signal_handlers_disconnect_by_data(overlay_, &placements_);
+  gtk_widget_remove_controller(overlay_, pageInput_);
   if (inputMethod_ != nullptr) g_object_unref(inputMethod_);
   if (ownsWidget_) g_object_unref(overlay_);
 }
@@ -155,6 +162,7 @@ GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
 }
 
 void DesktopScreen::close() {
+  if (pageFocusStep_ != 0) g_source_remove(std::exchange(pageFocusStep_, 0));
   if (!std::exchange(open_, false)) return;
   if (window_->isKeyWindow()) window_->resignKey();
   area_.stop();
@@ -235,15 +243,30 @@ bool DesktopScreen::textEvent(const ui::TextInputEvent& event) {
 // Only while the screen has the desktop's focus: a page keeps its own keys.
 bool DesktopScreen::focusKey(FocusKey key) {
   if (!open_) return false;
+  // The engine hands back the Tab with which a page gave the focus away:
+  // the focus moves on once, whichever of the two comes first.
+  if (pageTab_ && pageTab_->out &&
+      gtk_event_controller_get_current_event_time(focusKeys_) == pageTab_->time) {
+    movePastPage();
+    return true;
+  }
   GtkRoot* root = gtk_widget_get_root(area());
   GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
   if (focus != nullptr && focus != area()) return false;
+  pageTab_.reset();
   window_->layoutIfNeeded();
   switch (key) {
     case FocusKey::next:
-      return ui::moveKeyboardFocus(*window_, ui::FocusMove::next);
-    case FocusKey::previous:
-      return ui::moveKeyboardFocus(*window_, ui::FocusMove::previous);
+    case FocusKey::previous: {
+      const auto move = key == FocusKey::next ? ui::FocusMove::next : ui::FocusMove::previous;
+      GtkWidget* page = placements_.shownPage();
+      if (page == nullptr) return ui::moveKeyboardFocus(*window_, move);
+      // As in a browser: past the kit's last element (or before its first)
+      // the keyboard goes into the page.
+      if (ui::moveKeyboardFocus(*window_, move, ui::FocusEnds::leave)) return true;
+      gtk_widget_grab_focus(page);
+      return true;
+    }
     case FocusKey::activate:
       // In a text field Space types and Return ends editing.
       return !ui::hasKeyboardFocus(*window_) && ui::activateKeyboardFocus(*window_);
@@ -251,6 +274,87 @@ bool DesktopScreen::focusKey(FocusKey key) {
       return ui::escapeWithKeyboard(*window_);
   }
   return false;
+}
+
+void DesktopScreen::inputOnItsWay(GdkEvent* event) {
+  switch (gdk_event_get_event_type(event)) {
+    case GDK_KEY_PRESS: {
+      // Shift alone, before Shift+Tab or after it, changes nothing; nor
+      // does the engine handing back the page's Tab.
+      if (gdk_key_event_is_modifier(event)) return;
+      if (pageTab_ && gdk_event_get_time(event) == pageTab_->time) return;
+      const guint key = gdk_key_event_get_keyval(event);
+      const bool shift = (gdk_event_get_modifier_state(event) & GDK_SHIFT_MASK) != 0;
+      if (key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab) {
+        const bool back = key == GDK_KEY_ISO_Left_Tab || shift;
+        pageTab_ = PageTab{back ? ui::FocusMove::previous : ui::FocusMove::next,
+                           gdk_event_get_time(event)};
+      } else {
+        pageTab_.reset();
+      }
+      return;
+    }
+    case GDK_BUTTON_PRESS:
+    case GDK_TOUCH_BEGIN:
+      pageTab_.reset();
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopScreen::pageLostFocus(GtkWidget* page) {
+  if (!open_ || !pageTab_ || pageTab_->out || placements_.shownPage() != page) return;
+  GtkRoot* root = gtk_widget_get_root(page);
+  if (root == nullptr || (GTK_IS_WINDOW(root) && !gtk_window_is_active(GTK_WINDOW(root)))) {
+    return;
+  }
+  pageTab_->out = true;
+  // Once the toolkit has settled where the engine put the focus: a widget
+  // of the engine's own inside the page, which shows nothing and keeps
+  // every key, or the window's first widget. A host's widget beside the
+  // screen keeps it.
+  afterwards(G_PRIORITY_HIGH, [this, page] {
+    if (placements_.shownPage() != page) return;
+    GtkRoot* root = gtk_widget_get_root(area());
+    GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+    if (focus == nullptr || focus == area() ||
+        (focus != page && gtk_widget_is_ancestor(focus, page))) {
+      movePastPage();
+    }
+  });
+}
+
+void DesktopScreen::movePastPage() {
+  if (!pageTab_ || std::exchange(pageTab_->moved, true)) return;
+  gtk_widget_grab_focus(area());
+  ui::clearKeyboardFocus(*window_);
+  window_->layoutIfNeeded();
+  // From no focus: the kit's first element, or its last going back.
+  if (ui::moveKeyboardFocus(*window_, pageTab_->move)) return;
+  // Nothing of the kit's takes the focus: round into the page again, once
+  // the engine has told the page it lost the focus (told of a loss and a
+  // return at once, it tells the page nothing, and the page stays without
+  // focus).
+  afterwards(G_PRIORITY_LOW, [this] {
+    if (GtkWidget* page = placements_.shownPage()) gtk_widget_grab_focus(page);
+  });
+}
+
+void DesktopScreen::afterwards(int priority, std::function<void()> step) {
+  if (pageFocusStep_ != 0) g_source_remove(pageFocusStep_);
+  struct Step {
+    DesktopScreen* screen;
+    std::function<void()> run;
+  };
+  GSourceFunc run = [](gpointer data) -> gboolean {
+    auto& step = *static_cast<Step*>(data);
+    step.screen->pageFocusStep_ = 0;
+    if (step.screen->open_) step.run();
+    return G_SOURCE_REMOVE;
+  };
+  GDestroyNotify done = [](gpointer data) { delete static_cast<Step*>(data); };
+  pageFocusStep_ = g_idle_add_full(priority, run, new Step{this, std::move(step)}, done);
 }
 
 void DesktopScreen::writeScreenshot(const std::filesystem::path& file) {
@@ -289,6 +393,12 @@ void DesktopScreen::connectInput() {
   g_signal_connect(scroll, "scroll", G_CALLBACK(onScroll), this);
   gtk_widget_add_controller(area(), scroll);
 
+  // Which way the keys a page gets move its focus, seen before the page.
+  pageInput_ = gtk_event_controller_legacy_new();
+  gtk_event_controller_set_propagation_phase(pageInput_, GTK_PHASE_CAPTURE);
+  g_signal_connect(pageInput_, "event", G_CALLBACK(onInputOnItsWay), this);
+  gtk_widget_add_controller(overlay_, pageInput_);
+
   // Keys go through the input method first; its text goes to the focused view.
   inputMethod_ = gtk_im_multicontext_new();
   gtk_im_context_set_client_widget(inputMethod_, area());
@@ -304,6 +414,7 @@ void DesktopScreen::connectKeys(GtkWidget* target) {
   // Focus keys, before the input method (Space would type) and before the
   // toolkit's own Tab, which moves between its widgets.
   GtkEventController* shortcuts = gtk_shortcut_controller_new();
+  focusKeys_ = shortcuts;
   gtk_event_controller_set_propagation_phase(shortcuts, GTK_PHASE_CAPTURE);
   const std::pair<const char*, FocusKey> bindings[] = {
       {"Tab|KP_Tab", FocusKey::next},

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input_events.h"
 #include "platform/window/internal/screen_area.h"
 #include "platform/window/internal/text_editing_keys.h"
@@ -68,11 +70,21 @@ class DesktopScreen {
   void scrollEvent(double dx, double dy);
   bool textEvent(const ui::TextInputEvent& event);
   bool focusKey(FocusKey key);
+  // A key or press on its way to whatever has the focus.
+  void inputOnItsWay(GdkEvent* event);
+  // The page's own widget stopped being the focus.
+  void pageLostFocus(GtkWidget* page);
 
   void writeScreenshot(const std::filesystem::path& file);
 
  private:
   void connectInput();
+  // The keyboard left the page that had the focus: on to the kit's
+  // elements from the end it went towards, else round into the page again.
+  void movePastPage();
+  // Runs `step` once the main loop has nothing more pressing than
+  // `priority` to do, unless the screen closed; one step at a time.
+  void afterwards(int priority, std::function<void()> step);
 
   std::shared_ptr<ui::controllers::Window> window_;
   std::shared_ptr<ui::controllers::WindowScene> scene_;
@@ -80,7 +92,19 @@ class DesktopScreen {
   GtkWidget* overlay_ = nullptr;
   GtkIMContext* inputMethod_ = nullptr;
   std::shared_ptr<TextEditingTarget> textEditing_;
-  WebViewPlacements placements_;
+  WebViewPlacements placements_{[this](GtkWidget* page) { pageLostFocus(page); }};
+  // The last key on its way to a page, when it was Tab or Shift+Tab; none
+  // after any other key or a press, or a key the screen took.
+  struct PageTab {
+    ui::FocusMove move;
+    guint32 time;        // the engine hands the same key back
+    bool out = false;    // the page gave the focus away with it
+    bool moved = false;  // and the focus moved on past the page
+  };
+  std::optional<PageTab> pageTab_;
+  GtkEventController* pageInput_ = nullptr;  // on the overlay: notes pageTab_
+  GtkEventController* focusKeys_ = nullptr;  // the focus keys' shortcuts
+  guint pageFocusStep_ = 0;                  // the idle source of afterwards()
   bool open_ = true;
   ui::Point pointer_;
   bool ownsWidget_ = true;

@@ -88,6 +88,9 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
       live.view->leaveContainer();
       gtk_fixed_put(GTK_FIXED(hosted.clip), widget, 0, 0);
       hosted.page = widget;
+      hosted.focus = gtk_event_controller_focus_new();
+      g_signal_connect(hosted.focus, "notify::is-focus", G_CALLBACK(onFocusChanged), this);
+      gtk_widget_add_controller(widget, hosted.focus);
     }
     const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;
@@ -120,11 +123,36 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
 }
 
 void WebViewPlacements::release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive) {
-  // A page that went has left the container already.
+  // A page that went has left the container already, and its controllers
+  // went with it.
+  if (pageAlive) gtk_widget_remove_controller(hosted.page, hosted.focus);
   if (pageAlive && gtk_widget_get_parent(hosted.page) == hosted.clip) {
     gtk_fixed_remove(GTK_FIXED(hosted.clip), hosted.page);
   }
   gtk_overlay_remove_overlay(overlay, hosted.clip);
+}
+
+void WebViewPlacements::clear() {
+  // The pages outlive the window: they hear nothing more of it.
+  std::set<std::uint64_t> alive;
+  for (const auto& live : ui::controllers::placedViews()) alive.insert(live.serial);
+  for (auto& [serial, hosted] : hosted_) {
+    if (alive.contains(serial)) gtk_widget_remove_controller(hosted.page, hosted.focus);
+  }
+  hosted_.clear();
+}
+
+GtkWidget* WebViewPlacements::shownPage() const {
+  for (auto it = hosted_.rbegin(); it != hosted_.rend(); ++it) {
+    if (it->second.placement) return it->second.page;
+  }
+  return nullptr;
+}
+
+void WebViewPlacements::onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self) {
+  auto& placements = *static_cast<WebViewPlacements*>(self);
+  if (gtk_event_controller_focus_is_focus(focus) || !placements.lostFocus_) return;
+  placements.lostFocus_(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(focus)));
 }
 
 gboolean WebViewPlacements::childPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,

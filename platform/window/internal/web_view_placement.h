@@ -4,11 +4,14 @@
 // and to its clipping ancestors, and hidden while the placement is off
 // screen (hidden, transparent, out of the window) or something is
 // presented over it, so that what is presented shows and takes input.
+// It tells its screen when a page's own widget stops being the focus: the
+// engine gives the focus away when the keyboard goes past a page's ends.
 
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,7 +32,10 @@ std::optional<Placement> placementIn(const ui::controllers::Window& window,
 
 class WebViewPlacements {
  public:
-  WebViewPlacements() = default;
+  // `lostFocus` hears of a page whose own widget stopped being the focus
+  // (to a widget inside it or elsewhere).
+  explicit WebViewPlacements(std::function<void(GtkWidget* page)> lostFocus = {})
+      : lostFocus_(std::move(lostFocus)) {}
   ~WebViewPlacements();
   WebViewPlacements(const WebViewPlacements&) = delete;
   WebViewPlacements& operator=(const WebViewPlacements&) = delete;
@@ -37,7 +43,9 @@ class WebViewPlacements {
   // Takes up the window's pages, places them and lets go of those that left.
   void update(const ui::controllers::Window& window, GtkOverlay* overlay);
   // The window went with its widgets.
-  void clear() { hosted_.clear(); }
+  void clear();
+  // The page in front of those the window shows now; null: none.
+  GtkWidget* shownPage() const;
 
   // The overlay's get-child-position handler.
   static gboolean childPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
@@ -47,11 +55,14 @@ class WebViewPlacements {
   struct Hosted {
     GtkWidget* clip = nullptr;  // a fixed container that clips the page
     GtkWidget* page = nullptr;
+    GtkEventController* focus = nullptr;  // on the page, while hosted
     std::optional<Placement> placement;
     GdkRectangle allocation{};
   };
   void release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive);
+  static void onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self);
 
+  std::function<void(GtkWidget* page)> lostFocus_;
   std::map<std::uint64_t, Hosted> hosted_;
 };
 

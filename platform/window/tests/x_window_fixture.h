@@ -76,6 +76,24 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     ASSERT_FALSE(xid.empty()) << "no X window named " << title;
   }
 
+  // Serves `html` at `path` of `server` (started here) and places a web
+  // view whose page posts to the "recorder" handler on a view of `screen`
+  // at `rect`; returns that view. The page loads once the window is open.
+  std::shared_ptr<ui::controllers::View> placeRecordingPage(
+      platform::testing::LoopbackServer& server, const std::string& path, const std::string& html,
+      ui::controllers::ViewController& screen, ui::Rect rect) {
+    servePage(server, path, html);
+    startServer(server);
+    WebViewConfiguration configuration;
+    configuration.nonPersistentDataStore = true;
+    configuration.scriptMessageHandlerName = "recorder";
+    makeView(configuration);
+    auto holder = std::make_shared<ui::controllers::View>(rect);
+    screen.view()->addSubview(holder);
+    view->setPlacement(holder);
+    return holder;
+  }
+
   // Pixels of `shot` not as the headless painter paints the window now; -1
   // when the sizes differ.
   int pixelsApartFromTheHeadlessPaint(const ui::Bitmap& shot) const {

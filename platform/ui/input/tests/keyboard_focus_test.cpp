@@ -68,6 +68,29 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabWalkWhatTakesFocusInOrderAndWrap) {
   EXPECT_EQ(focusedLabel(*fresh.window), "Row");
 }
 
+// Where a page lies beside the elements, the ends are where the keyboard
+// leaves them for it: no element keeps the focus, and the next move comes
+// back in at the end it goes towards.
+TEST_F(KeyboardFocusTest, LeavingTheElementsPastEitherEndTakesTheFocusOffThem) {
+  struct Case {
+    FocusMove move;
+    const char* end;
+    const char* backIn;
+  };
+  for (const auto& [move, end, backIn] :
+       {Case{FocusMove::next, "Row", "Back"}, Case{FocusMove::previous, "Back", "Row"}}) {
+    WindowScene scene;
+    Window& window = *scene.window;
+    while (focusedLabel(window) != end) {
+      ASSERT_TRUE(moveKeyboardFocus(window, move, FocusEnds::leave));
+    }
+    EXPECT_FALSE(moveKeyboardFocus(window, move, FocusEnds::leave)) << end;
+    EXPECT_EQ(focusedLabel(window), "");
+    ASSERT_TRUE(moveKeyboardFocus(window, move, FocusEnds::leave));
+    EXPECT_EQ(focusedLabel(window), backIn);
+  }
+}
+
 TEST_F(KeyboardFocusTest, AFieldThePointerFocusedIsWhereTabGoesOnFrom) {
   WindowScene scene;
   Window& window = *scene.window;

@@ -179,17 +179,8 @@ TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
 
 TEST_F(DesktopWindowTest, APageShowsOnItsRectangleUntilSomethingCoversIt) {
   LoopbackServer server;
-  servePage(server, "/green", greenPage);
-  startServer(server);
-  WebViewConfiguration configuration;
-  configuration.nonPersistentDataStore = true;
-  configuration.scriptMessageHandlerName = "recorder";
-  makeView(configuration);
-
   auto screen = std::make_shared<ui::controllers::ViewController>();
-  auto holder = std::make_shared<ui::controllers::View>(ui::Rect{40, 60, 200, 240});
-  screen->view()->addSubview(holder);
-  view->setPlacement(holder);
+  const auto holder = placeRecordingPage(server, "/green", greenPage, *screen, {40, 60, 200, 240});
   auto navigation = std::make_shared<ui::controllers::NavigationController>();
   navigation->pushViewController(screen, false);
   open(navigation, "window-page");

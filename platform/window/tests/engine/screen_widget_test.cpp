@@ -1,7 +1,7 @@
 // The kit's screen as a widget in a GTK host's own window, beside the host's
 // own widgets: it takes the widget's size, shows what the headless painter
 // paints, passes a click through X on to the tree and goes with the host's
-// window.
+// window; Tab through X goes round a page on it.
 
 #include "platform/window/screen_widget.h"
 
@@ -9,11 +9,13 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/hosting_controller.h"
+#include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
@@ -99,6 +101,51 @@ TEST_F(ScreenWidgetTest, AHostsOwnWindowShowsTheScreenAndPassesItsClicksOn) {
     const auto& windows = Application::shared().windows();
     return std::find(windows.begin(), windows.end(), window) == windows.end();
   })) << "the window left the application model";
+}
+
+// The host gives the screen the keyboard; Tab then goes round the page on
+// it, past its end as often as a person presses.
+TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
+  platform::testing::LoopbackServer server;
+  auto root = std::make_shared<ui::controllers::ViewController>();
+  placeRecordingPage(server, "/page",
+                     "<body><button id='a'>A</button><button id='b'>B</button></body>", *root,
+                     {20, 20, 200, 200});
+  window->setRootViewController(root);
+  ASSERT_TRUE(gtk_init_check());
+  host = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(host), "screen-widget-page");
+  gtk_window_set_default_size(GTK_WINDOW(host), windowWidth, windowHeight);
+  GtkWidget* screen = screenWidget(window);
+  gtk_window_set_child(GTK_WINDOW(host), screen);
+  gtk_window_present(GTK_WINDOW(host));
+  loadAndWait(server.url("/page"));
+  xid = run({"xdotool", "search", "--sync", "--name", "^screen-widget-page$"});
+  xid = xid.substr(0, xid.find('\n'));
+  ASSERT_FALSE(xid.empty());
+  run({"xdotool", "windowfocus", "--sync", xid});
+  gtk_widget_grab_focus(screen);
+  ASSERT_TRUE(waitFor([&] { return window->isKeyWindow(); }));
+
+  const auto focused = [&] {
+    const auto result = evaluate(
+        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
+        " : document.activeElement.id");
+    const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
+    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
+    return text ? *text : "";
+  };
+  int pressed = 0;
+  for (const char* stop : {"page", "a", "b", "page", "a", "b", "page"}) {
+    run({"xdotool", "key", "Tab"});
+    ++pressed;
+    // Each answer asked for once the last came; the guard only ends a hang.
+    const auto guard = std::chrono::steady_clock::now() + platform::testing::webTestGuard;
+    while (focused() != stop) {
+      ASSERT_LT(std::chrono::steady_clock::now(), guard)
+          << "Tab " << pressed << ": on \"" << focused() << "\" instead of " << stop;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The keyboard alone on a page in the window, through the X server a key at
+// a time: Tab and Shift+Tab go through the kit's controls and the page's
+// (the page itself first, as the engine enters it) and round again, past
+// either end of the page as often as a person presses; something shows the
+// focus after every key, and Return acts on the page's button.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/navigation_item.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/input/window_elements.h"
+#include "platform/window/tests/x_window_fixture.h"
+
+namespace platform::window::testing {
+namespace {
+
+using platform::testing::LoopbackServer;
+
+// Two buttons; the page rings what has the keyboard, itself included when
+// none of its elements has it, and says which button acted.
+constexpr const char* twoButtonPage = R"(<!doctype html>
+<html><head><style>
+  html, body { margin: 0; height: 100%; background: #fff; }
+  button { position: absolute; left: 30px; width: 120px; height: 40px; border: 0;
+           background: #ddd; }
+  #a { top: 40px; } #b { top: 120px; }
+  button:focus-visible { outline: 3px solid #0000ff; outline-offset: 3px; }
+  :root.page-focus body { box-shadow: inset 0 0 0 4px #0000ff; }
+</style></head><body>
+<button id="a">A</button><button id="b">B</button>
+<script>
+  const show = () => document.documentElement.classList.toggle("page-focus",
+      document.hasFocus() && document.activeElement === document.body);
+  for (const type of ["focus", "blur"]) window.addEventListener(type, show);
+  for (const type of ["focusin", "focusout"]) document.addEventListener(type, show);
+  for (const id of ["a", "b"]) {
+    document.getElementById(id).addEventListener("click",
+        () => window.webkit.messageHandlers.recorder.postMessage(id));
+  }
+</script></body></html>)";
+
+constexpr ui::Pixel pageRing{0, 0, 255, 255};
+constexpr ui::Pixel barTint{204, 26, 128, 255};
+
+struct PageKeysRow {
+  std::string name;
+  // Whether the bar offers the kit's Close item.
+  bool closeItem;
+  // Where the keyboard is after each of ten Tabs, then of ten Shift+Tabs.
+  std::vector<std::string> tabs;
+  std::vector<std::string> shiftTabs;
+};
+
+// A screen under a bar, with or without a close item, and the page on a
+// rectangle of it.
+class PageKeyboardTest : public XWindowFixture, public ::testing::WithParamInterface<PageKeysRow> {
+ protected:
+  void openWithPage(bool closeItem, const std::string& title) {
+    auto screen = std::make_shared<ui::controllers::ViewController>();
+    const auto holder =
+        placeRecordingPage(server, "/page", twoButtonPage, *screen, {20, 120, 280, 300});
+    if (closeItem) {
+      auto close = std::make_shared<ui::controllers::BarButtonItem>("Close", std::nullopt, [] {});
+      close->setClosesScreen(true);
+      screen->navigationItem().setRightBarButtonItem(close);
+    }
+    auto navigation = std::make_shared<ui::controllers::NavigationController>();
+    navigation->navigationBar().setTintColor(platform::Color{0.8, 0.1, 0.5, 1}.uiColor());
+    navigation->pushViewController(screen, false);
+    ASSERT_NO_FATAL_FAILURE(open(navigation, title));
+    loadAndWait(server.url("/page"));
+    window->layoutIfNeeded();
+    page = holder->convert(holder->bounds(), window.get());
+    ASSERT_TRUE(waitFor([&] { return showsAt({page.x + 10, page.y + 10}, {255, 255, 255, 255}); }));
+    ASSERT_TRUE(focusThroughX());
+    ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  }
+
+  // What has the keyboard: a kit element's label, "page" for the page
+  // itself, a page element's id; empty: nothing.
+  std::string focused() {
+    // Asked of the page first, which lets the window take the keys meanwhile.
+    const auto result = evaluate(
+        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
+        " : document.activeElement.id");
+    const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
+    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
+    if (const auto element = ui::keyboardFocusedElement(*window)) return element->label;
+    return text ? *text : "";
+  }
+
+  // Waits until the keyboard is on `stop`, each answer asked for after the
+  // last came (the guard only ends a hang).
+  bool reaches(const std::string& stop) {
+    const auto guard = std::chrono::steady_clock::now() + platform::testing::webTestGuard;
+    while (focused() != stop) {
+      if (std::chrono::steady_clock::now() > guard) return false;
+    }
+    return true;
+  }
+
+  // Where the ring of `stop` lies: beside a kit element or a page button,
+  // inside the page's edge for the page itself.
+  ui::Point ringOf(const std::string& stop) {
+    if (stop == "page") return {page.x + 2, page.midY()};
+    if (stop == "a" || stop == "b") {
+      return {page.x + 30 - 4.5, page.y + (stop == "a" ? 60 : 140)};
+    }
+    for (const auto& element : ui::windowElements(*window)) {
+      if (element.label == stop) return {element.frame.x - 3, element.frame.midY()};
+    }
+    ADD_FAILURE() << "no element " << stop;
+    return {};
+  }
+
+  // Presses each key and waits until the keyboard is on the next stop and
+  // the window shows its ring.
+  void walk(const std::string& key, const std::vector<std::string>& stops) {
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      const auto& stop = stops[i];
+      keysThroughX({key});
+      ASSERT_TRUE(reaches(stop)) << key << " " << i + 1 << ": on \"" << focused()
+                                 << "\" instead of \"" << stop << "\"";
+      const auto ink = stop == "Close" ? barTint : pageRing;
+      ASSERT_TRUE(waitFor([&] { return showsAt(ringOf(stop), ink, 40); }))
+          << key << " " << i + 1 << ": no ring shows around " << stop;
+    }
+  }
+
+  LoopbackServer server;
+  ui::Rect page;
+};
+
+// With the kit's Close item the keyboard goes through it and the page and
+// round; without, round the page alone. Return then acts on the button that
+// has the keyboard.
+TEST_P(PageKeyboardTest, TabAndShiftTabGoRoundAndSomethingShowsTheFocusAfterEachKey) {
+  const auto& row = GetParam();
+  openWithPage(row.closeItem, "page-keys-" + row.name);
+  ASSERT_NO_FATAL_FAILURE(walk("Tab", row.tabs));
+  ASSERT_NO_FATAL_FAILURE(walk("shift+Tab", row.shiftTabs));
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages.front().body, ScriptValue(row.shiftTabs.back()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PageKeyboardTest,
+    ::testing::Values(PageKeysRow{"WithTheKitsCloseItem",
+                                  true,
+                                  {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close",
+                                   "page"},
+                                  {"b", "a", "Close", "page", "b", "a", "Close", "page", "b", "a"}},
+                      PageKeysRow{"WithNothingElseToFocus",
+                                  false,
+                                  {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
+                                  {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace platform::window::testing
