@@ -41,3 +41,13 @@ __attribute__((constructor)) void lookAgainOnceLibrariesHaveLoaded() {
 }  // namespace
 __attribute__((section(".preinit_array"),
                used)) static void (*const lookAway)() = lookAwayWhileLibrariesLoad;
+
+// A block that only a library's statics point to is reachable while the
+// library is loaded, and taken for a leak once it is unloaded: the software
+// GL driver keeps one, is unloaded before the process ends, and every test
+// that opens a window then reports it from an unknown module. Nothing is
+// unloaded in a checked process: the executable exports this in place of the
+// C library's (kit_add_tests).
+extern "C" int dlclose(void*) {
+  return 0;
+}
