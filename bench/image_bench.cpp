@@ -2,8 +2,9 @@
 // and the kit's version, on a 1920 x 1440 photo that fits at once, against
 // libjpeg-turbo alone doing the same two encodes (the size search at full
 // quality, then the photo at the asked quality) on one reused handle and buffer.
-// Goal: at most 1.2 times. The paired run alternates the two call by call
-// and gives the medians of both and their ratio.
+// Goal: at most 1.2 times. The paired run takes the two in turns, which goes
+// first alternating call by call, and gives the medians of both and their
+// ratio.
 //
 // Frames: grey levels, floats, a half-size Lanczos resample and the
 // Laplacian of a 1280 x 720 frame, alone and chained. Goal: the chain in
@@ -17,6 +18,7 @@
 
 #include "Core/camera/image_buffers.h"
 #include "Core/camera/image_encoding.h"
+#include "bench/in_turns.h"
 #include "bench/samples.h"
 #include "platform/media/tests/image_test_support.h"
 
@@ -84,16 +86,19 @@ double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+struct Instant {
+  Clock::time_point at = Clock::now();
+};
+
 void KitJPEGAgainstTurboJPEG(benchmark::State& state) {
   TurboJPEG turbo;
   std::vector<double> kit, plain;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(kitJPEG());
-    const auto between = Clock::now();
-    benchmark::DoNotOptimize(turbo.sameEncodes());
-    kit.push_back(milliseconds(between - start));
-    plain.push_back(milliseconds(Clock::now() - between));
+    const auto times = bench::timeInTurn<Instant>(
+        kit.size(), [] { benchmark::DoNotOptimize(kitJPEG()); },
+        [&] { benchmark::DoNotOptimize(turbo.sameEncodes()); });
+    kit.push_back(milliseconds(times.oursEnd.at - times.oursStart.at));
+    plain.push_back(milliseconds(times.theirsEnd.at - times.theirsStart.at));
   }
   bench::reportPair(state, "kit_ms", bench::median(kit), "turbo_ms", bench::median(plain));
 }

@@ -4,8 +4,9 @@
 // "cpu_per_media_s" is the process's CPU time per second of media: at or
 // below 0.25 the recording keeps up in real time on a quarter of one core.
 // Each runs several repetitions and reports their median; the paired run
-// alternates the two recording by recording and gives the medians of both
-// and their ratio (goal: at most 1.1), which a busy machine disturbs least.
+// takes the two in turns, which goes first alternating recording by
+// recording, and gives the medians of both and their ratio (goal: at most
+// 1.1), which a busy machine disturbs least.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/in_turns.h"
 #include "bench/samples.h"
 #include "platform/media/asset_writer.h"
 #include "tests/support/media_samples.h"
@@ -215,8 +217,9 @@ void KitAgainstFFmpeg(benchmark::State& state) {
     return used / (frames / 25.0);
   };
   for (auto _ : state) {
-    kit.push_back(cpuOf(record));
-    direct.push_back(cpuOf(recordDirectly));
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(), [&] { kit.push_back(cpuOf(record)); },
+        [&] { direct.push_back(cpuOf(recordDirectly)); });
   }
   bench::reportPair(state, "kit_cpu_per_media_s", bench::median(kit), "ffmpeg_cpu_per_media_s",
                     bench::median(direct));

@@ -1,6 +1,6 @@
 // The web bridge against the web engine wired by hand (WebKitGTK 6.0 used
-// directly), both driving the local service's bridge page, alternating in
-// the same run:
+// directly), both driving the local service's bridge page, in turns in the
+// same run (which goes first alternating from one iteration to the next):
 //
 // - Message round trip: the page asks for a biometric token
 //   (customCallback.biometricsTokenRequested), the runner's delegate
@@ -53,6 +53,7 @@
 #include "Core/web-bridge/web_module_executor.h"
 #include "Core/web-bridge/web_view_controller.h"
 #include "Core/web-bridge/web_view_script_engine.h"
+#include "bench/in_turns.h"
 #include "bench/samples.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/window.h"
@@ -498,13 +499,21 @@ void MessageRoundTrip(benchmark::State& state) {
   auto& both = pages();
   if (!both.ready) return state.SkipWithError("the pages did not load");
   std::vector<std::chrono::nanoseconds> kit, plain;
+  const char* failure = nullptr;
   for (auto _ : state) {
-    auto start = Clock::now();
-    if (!both.kit->pingPong()) return state.SkipWithError("the kit's ping-pong stalled");
-    kit.push_back((Clock::now() - start) / kRoundTrips);
-    start = Clock::now();
-    if (!both.plain->pingPong()) return state.SkipWithError("the plain ping-pong stalled");
-    plain.push_back((Clock::now() - start) / kRoundTrips);
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(),
+        [&] {
+          const auto start = Clock::now();
+          if (!both.kit->pingPong()) failure = "the kit's ping-pong stalled";
+          kit.push_back((Clock::now() - start) / kRoundTrips);
+        },
+        [&] {
+          const auto start = Clock::now();
+          if (!both.plain->pingPong()) failure = "the plain ping-pong stalled";
+          plain.push_back((Clock::now() - start) / kRoundTrips);
+        });
+    if (failure) return state.SkipWithError(failure);
   }
   const auto ours = bench::median(kit), theirs = bench::median(plain);
   state.counters["us"] = static_cast<double>(ours.count()) / 1000;
@@ -518,23 +527,27 @@ void MediaToOnMedia(benchmark::State& state) {
   if (!both.ready) return state.SkipWithError("the pages did not load");
   std::vector<std::chrono::nanoseconds> kit, plain;
   std::chrono::nanoseconds kitStall{0}, plainStall{0};
+  const char* failure = nullptr;
   for (auto _ : state) {
-    {
-      StallWatch watch;
-      const auto start = Clock::now();
-      const bool delivered = both.step.postMedia();
-      kit.push_back(Clock::now() - start);
-      kitStall = std::max(kitStall, watch.longest());
-      if (!delivered) return state.SkipWithError("the kit's media result is not the image");
-    }
-    {
-      StallWatch watch;
-      const auto start = Clock::now();
-      const auto bytes = both.plain->postMedia();
-      plain.push_back(Clock::now() - start);
-      plainStall = std::max(plainStall, watch.longest());
-      if (!isImage(bytes)) return state.SkipWithError("the plain bytes are not the image");
-    }
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(),
+        [&] {
+          StallWatch watch;
+          const auto start = Clock::now();
+          const bool delivered = both.step.postMedia();
+          kit.push_back(Clock::now() - start);
+          kitStall = std::max(kitStall, watch.longest());
+          if (!delivered) failure = "the kit's media result is not the image";
+        },
+        [&] {
+          StallWatch watch;
+          const auto start = Clock::now();
+          const auto bytes = both.plain->postMedia();
+          plain.push_back(Clock::now() - start);
+          plainStall = std::max(plainStall, watch.longest());
+          if (!isImage(bytes)) failure = "the plain bytes are not the image";
+        });
+    if (failure) return state.SkipWithError(failure);
   }
   const auto ours = bench::median(kit), theirs = bench::median(plain);
   state.counters["ms"] = milliseconds(ours);

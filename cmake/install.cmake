@@ -64,9 +64,12 @@ foreach(library IN LISTS kit_libraries)
   # the symbol tables the loader reads and searches at every start. A call
   # from a library to its own functions is bound when it is linked, not
   # looked up by the loader at the first call; what the loader still
-  # relocates by address alone is packed.
-  target_link_options(${library} PRIVATE LINKER:--as-needed LINKER:-Bsymbolic-functions
-    LINKER:-z,pack-relative-relocs)
+  # relocates by address alone is packed, unless the build is meant for a
+  # loader older than glibc 2.36.
+  target_link_options(${library} PRIVATE LINKER:--as-needed LINKER:-Bsymbolic-functions)
+  if(KIT_PACK_RELATIVE_RELOCS)
+    target_link_options(${library} PRIVATE LINKER:-z,pack-relative-relocs)
+  endif()
   set_target_properties(${library} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
 endforeach()
 

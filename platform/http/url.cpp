@@ -23,14 +23,21 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which) {
   return text;
 }
 
+// Where an authority starting at `start` ends, as curl reads it: at the
+// first "/", "?" or "#". A backslash does not end it, so user information
+// may hold one ("http://user:pa\ss@host/").
+std::size_t authorityEnd(std::string_view text, std::size_t start) {
+  return std::min(text.find_first_of("/?#", start), text.size());
+}
+
 // curl's parser guesses where a URL leaves its host out ("https:///v3" reads
 // as host "v3", "http:/h" as host "h"); here an absolute URL names its host
 // right after "scheme://".
 bool hasAuthority(std::string_view text) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || text.substr(colon + 1, 2) != "//") return false;
-  auto authority = text.substr(colon + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
+  const auto start = colon + 3;
+  const auto authority = text.substr(start, authorityEnd(text, start) - start);
   // A percent-encoded authority names one host as given and another once
   // curl has normalised it ("1%2E27.01" against "1.27.0.1"): refuse it.
   return !authority.empty() && authority.find('%') == std::string_view::npos;
@@ -237,10 +244,11 @@ std::string addressForRecords(std::string_view address) {
   std::string shown(address.substr(0, address.find_first_of("?#")));
   const auto separator = shown.find("://");
   const auto start = separator == std::string::npos ? 0 : separator + 3;
-  const auto authorityEnd = std::min(shown.find_first_of("/\\", start), shown.size());
-  const auto at = shown.rfind('@', authorityEnd);
-  if (at != std::string::npos && at >= start && at < authorityEnd)
-    shown.erase(start, at + 1 - start);
+  // The authority as the parser reads it; up to its last "@", which lies at
+  // or past the end of what the parser takes as user information.
+  const auto end = authorityEnd(shown, start);
+  const auto at = shown.rfind('@', end);
+  if (at != std::string::npos && at >= start && at < end) shown.erase(start, at + 1 - start);
   return shown;
 }
 

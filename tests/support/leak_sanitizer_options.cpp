@@ -4,11 +4,14 @@
 // caches behind offsets rather than pointers, so the leak checker takes
 // them for leaks when the process ends. The web engine's script engine
 // keeps malloc'd blocks referenced only from its garbage-collected heap,
-// which the leak checker does not scan. Only allocations made inside these
+// which the leak checker does not scan. The software GL driver, now and
+// then, keeps no pointer to a window's old drawing buffer (the window's
+// size of pixels) after a resize. Only allocations made inside these
 // libraries are passed over.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
-         "leak:libjavascriptcoregtk-6.0.so\n";
+         "leak:libjavascriptcoregtk-6.0.so\n"
+         "leak:swrast_dri.so\n";
 }
 
 // The runtime guesses the extent of a thread's storage block for a dlopen()ed
@@ -41,3 +44,13 @@ __attribute__((constructor)) void lookAgainOnceLibrariesHaveLoaded() {
 }  // namespace
 __attribute__((section(".preinit_array"),
                used)) static void (*const lookAway)() = lookAwayWhileLibrariesLoad;
+
+// A block that only a library's statics point to is reachable while the
+// library is loaded, and taken for a leak once it is unloaded: the software
+// GL driver keeps one, is unloaded before the process ends, and every test
+// that opens a window then reports it from an unknown module. Nothing is
+// unloaded in a checked process: the executable exports this in place of the
+// C library's (kit_add_tests).
+extern "C" int dlclose(void*) {
+  return 0;
+}

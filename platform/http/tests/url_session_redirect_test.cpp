@@ -24,7 +24,8 @@ struct RedirectCase {
   std::optional<URLError::Code> failure;  // none: followed
   int status = 307;
   // What a refusal names of the target (ports as in `location`); none: not
-  // checked. A refusal never carries "SECRET".
+  // checked. A refusal never carries "SECRET", nor its "CRET" where a
+  // backslash splits it.
   std::optional<std::string> namedTarget = std::nullopt;
 };
 
@@ -81,7 +82,7 @@ TEST_P(RedirectTest, FollowsOnlyWithinTheOrigin) {
     } catch (const URLError& error) {
       const std::string message = error.what();
       EXPECT_EQ(error.code(), *c.failure) << message;
-      EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
+      EXPECT_EQ(message.find("CRET"), std::string::npos) << message;
       if (c.namedTarget) {
         EXPECT_NE(message.find(withPorts(*c.namedTarget, first.port(), second.port())),
                   std::string::npos)
@@ -124,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"elsewhereWithSecrets", false,
                      "http://user:SECRET@localhost:{second}/target?token=SECRET",
                      URLError::Code::redirectRefused, 302, "localhost:{second}/target"},
+        // A backslash is no end of the authority to the parser, so none to
+        // what is left out either.
+        RedirectCase{"elsewhereWithBackslashBeforeAt", false,
+                     "http://user:SECRET\\@localhost:{second}/target",
+                     URLError::Code::redirectRefused, 302, "http://localhost:{second}/target"},
+        RedirectCase{"elsewhereWithBackslashInPassword", false,
+                     "http://user:SE\\CRET@localhost:{second}/target",
+                     URLError::Code::redirectRefused, 302, "http://localhost:{second}/target"},
         RedirectCase{"relativePath", false, "/target", std::nullopt},
         RedirectCase{"sameOriginHttp", false, "http://127.0.0.1:{first}/target", std::nullopt},
         RedirectCase{"sameOriginHttps", true, "https://LOCALHOST:{first}/target", std::nullopt}),

@@ -204,8 +204,11 @@ TEST(URLParsing, AnAddressForRecordsKeepsNoSecrets) {
        "https://fonts.example/f/a.ttf"},
       {"http://127.0.0.1:8080/x?key=SECRET", "http://127.0.0.1:8080/x"},
       {"https://fonts.example", "https://fonts.example"},
-      {"https://user@fonts.example\\x@y/a", "https://fonts.example\\x@y/a"},
+      // A backslash is part of the authority, as the parser reads it.
+      {"http://user:SECRET\\@other-host/x", "http://other-host/x"},
+      {"http://user:SE\\CRET@other-host/x", "http://other-host/x"},
       // Text no URL reading accepts: cut all the same.
+      {"https://user@fonts.example\\x@y/a", "https://y/a"},
       {"https://user:SECRET@bad host/x?SECRET", "https://bad host/x"},
       {"not a url?SECRET", "not a url"},
       {"", ""},
