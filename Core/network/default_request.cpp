@@ -51,8 +51,9 @@ platform::URLRequest DefaultRequest::urlRequest(const platform::JSONEncoder& enc
   request.httpMethod = std::string(platform::rawValue(method));
 
   // The base fields unless `headers` replace them, then `headers`; by
-  // reference, as every call makes a request.
-  static const std::string json = "application/json";
+  // reference, as every call makes a request. Never destroyed: a run's
+  // thread may still make a request while the process exits.
+  static const std::string& json = *new std::string("application/json");
   const RequestHeader baseFields[] = {RequestHeader::accept(), RequestHeader::contentType()};
   std::vector<std::pair<const RequestHeader*, const std::string*>> ordered;
   ordered.reserve(std::size(baseFields) + (headers ? headers->size() : 0));
