@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/media/mp4_recorder.h"
 #include "platform/media/sample_buffer.h"
 
 namespace kit::testing {
@@ -28,6 +30,22 @@ inline std::shared_ptr<platform::PixelBuffer> noisyImage(int width, int height, 
     }
   }
   return image;
+}
+
+// Two seconds of 160 x 90 H.264 noise, written to `path`: a small clip that
+// a player loads and plays.
+inline void writeNoisyClip(const std::filesystem::path& path) {
+  platform::Mp4Recorder::Configuration configuration;
+  configuration.path = path;
+  configuration.video =
+      platform::Mp4Recorder::Video{{platform::VideoCodec::h264,
+                                    160,
+                                    90,
+                                    {400000, 25.0, platform::H264ProfileLevel::baselineAutoLevel}},
+                                   {}};
+  platform::Mp4Recorder recorder(configuration);
+  for (int i = 0; i < 50; ++i) recorder.appendVideo(*noisyImage(160, 90, i), i * 40000);
+  recorder.finish();
 }
 
 inline std::shared_ptr<const platform::SampleBuffer> videoSample(int width, int height, int number,

@@ -22,7 +22,6 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
 #include "platform/media/internal/video_pipeline.h"
-#include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
 #include "platform/media/player_looper.h"
 #include "platform/ui/virtual_clock.h"
@@ -52,15 +51,7 @@ class QueuePlayerPipelines : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     directory = new kit::testing::TemporaryDirectory();
-    Mp4Recorder::Configuration configuration;
-    configuration.path = directory->path() / "clip.mp4";
-    configuration.video = Mp4Recorder::Video{
-        {VideoCodec::h264, 160, 90, {400000, 25.0, H264ProfileLevel::baselineAutoLevel}}, {}};
-    Mp4Recorder recorder(configuration);
-    for (int i = 0; i < 50; ++i) {
-      recorder.appendVideo(*kit::testing::noisyImage(160, 90, i), i * 40000);
-    }
-    recorder.finish();
+    kit::testing::writeNoisyClip(directory->path() / "clip.mp4");
   }
   static void TearDownTestSuite() {
     delete directory;

@@ -25,7 +25,6 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
 #include "platform/media/internal/video_pipeline.h"
-#include "platform/media/mp4_recorder.h"
 #include "platform/media/player_item.h"
 #include "platform/media/queue_player.h"
 #include "platform/ui/virtual_clock.h"
@@ -78,16 +77,9 @@ class SilentListener {
 class StalledStreamTeardown : public ::testing::Test {
  protected:
   void SetUp() override {
-    Mp4Recorder::Configuration configuration;
-    configuration.path = directory.path() / "clip.mp4";
-    configuration.video = Mp4Recorder::Video{
-        {VideoCodec::h264, 160, 90, {400000, 25.0, H264ProfileLevel::baselineAutoLevel}}, {}};
-    Mp4Recorder recorder(configuration);
-    for (int i = 0; i < 50; ++i) {
-      recorder.appendVideo(*kit::testing::noisyImage(160, 90, i), i * 40000);
-    }
-    recorder.finish();
-    std::ifstream in(configuration.path, std::ios::binary);
+    const auto path = directory.path() / "clip.mp4";
+    kit::testing::writeNoisyClip(path);
+    std::ifstream in(path, std::ios::binary);
     clip.assign(std::istreambuf_iterator<char>(in), {});
   }
 
