@@ -1,5 +1,6 @@
 #include "demo/demo_runs.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -13,6 +14,11 @@
 namespace demo {
 
 namespace {
+
+// The service runs on this machine or near it: a start waits no longer for
+// its token, and a service that takes the request but never answers ends
+// in "cannot be reached".
+constexpr std::chrono::milliseconds kServicePatience = std::chrono::seconds(10);
 
 // The service's answer to a POST; none when it cannot be reached.
 struct Answer {
@@ -30,7 +36,10 @@ std::optional<Answer> post(const std::string& url, const nlohmann::json& body,
   if (!token.empty()) request.setValue("Bearer " + token, "Authorization");
   request.httpBody = platform::Data::fromString(body.dump());
   try {
-    platform::URLSession session;
+    platform::URLSessionConfiguration configuration;
+    configuration.timeoutIntervalForRequest = kServicePatience;
+    configuration.timeoutIntervalForResource = kServicePatience;
+    platform::URLSession session(configuration);
     auto [data, response] = session.data(request);
     return Answer{response.statusCode, data.toString()};
   } catch (const std::exception&) {
@@ -57,6 +66,10 @@ Token fetchToken(const std::string& service, Flow flow) {
       "the service at " + service + " gave no token (HTTP " + std::to_string(answer->status) + ")"};
 }
 
+std::string line(int number, Flow flow, const std::string& text) {
+  return "Run " + std::to_string(number) + ", " + flowName(flow) + ": " + text;
+}
+
 }  // namespace
 
 DemoRuns::DemoRuns(std::string service, StartKit startKit)
@@ -65,13 +78,23 @@ DemoRuns::DemoRuns(std::string service, StartKit startKit)
       startScreen_([this](Flow flow) { start(flow); }) {}
 
 void DemoRuns::start(Flow flow) {
+  if (fetching_) return;
+  fetching_ = true;
   const int number = ++starts_;
   outcome_.reset();
-  const Token fetched = fetchToken(service_, flow);
+  startScreen_.setOutcome(line(number, flow, "starting"));
+  requests_.async([weak = weak_from_this(), service = service_, number, flow] {
+    const Token fetched = fetchToken(service, flow);
+    platform::mainQueue()->async([weak, number, flow, fetched] {
+      if (const auto runs = weak.lock()) runs->begin(number, flow, fetched.token, fetched.problem);
+    });
+  });
+}
+
+void DemoRuns::begin(int number, Flow flow, const std::string& token, const std::string& problem) {
+  fetching_ = false;
   // Without a token the kit could only call it invalid.
-  if (fetched.token.empty())
-    return finish(number, flow, "", false, "not started: " + fetched.problem);
-  const std::string token = fetched.token;
+  if (token.empty()) return finish(number, flow, "", false, "not started: " + problem);
   const auto finished = [weak = weak_from_this(), number, flow, token](bool complete,
                                                                        std::string text) {
     platform::mainQueue()->async([weak, number, flow, token, complete, text] {
@@ -96,9 +119,13 @@ void DemoRuns::start(Flow flow) {
 
 void DemoRuns::finish(int number, Flow flow, const std::string& token, bool complete,
                       std::string text) {
-  // For the service's record.
-  if (complete) post(service_ + "/demo/events", {{"event", "onComplete"}}, token);
-  startScreen_.setOutcome("Run " + std::to_string(number) + ", " + flowName(flow) + ": " + text);
+  // For the service's record; nothing waits for its answer.
+  if (complete) {
+    requests_.async([url = service_ + "/demo/events", token] {
+      post(url, {{"event", "onComplete"}}, token);
+    });
+  }
+  startScreen_.setOutcome(line(number, flow, text));
   outcome_ = Outcome{flow, complete, std::move(text)};
 }
 

@@ -4,6 +4,8 @@
 // the kit. Starts are numbered and the start screen shows how the last one
 // ended under its number, so a run that ends as the one before still reads
 // as a new line. Without a token no run starts, and the screen says why.
+// The service is asked off the main thread: the window goes on while it
+// answers, and a start that waits for its token says so on its line.
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "demo/flows.h"
 #include "demo/start_screen.h"
+#include "platform/dispatch/serial_queue.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "public-api/callbacks.h"
 #include "public-api/sdk_parameters.h"
@@ -38,19 +41,27 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   DemoRuns(std::string service, StartKit startKit);
 
   StartScreen& startScreen() { return startScreen_; }
-  // What the start screen's buttons do. Main thread.
+  // What the start screen's buttons do. Main thread. A press while a start
+  // waits for its token does nothing: one run at a time.
   void start(Flow flow);
   // How the last start ended; none before the first or while its run goes on.
   const std::optional<Outcome>& outcome() const { return outcome_; }
 
  private:
+  // With the service's answer to the start: a token, or why there is none.
+  void begin(int number, Flow flow, const std::string& token, const std::string& problem);
   void finish(int number, Flow flow, const std::string& token, bool complete, std::string text);
 
   std::string service_;
   StartKit startKit_;
   StartScreen startScreen_;
   int starts_ = 0;
+  bool fetching_ = false;
   std::optional<Outcome> outcome_;
+  // The requests to the service, in order. Its end waits for those still
+  // going out (within their timeout): the service's record keeps the last
+  // run's events.
+  platform::SerialQueue requests_{"demo.requests"};
 };
 
 }  // namespace demo

@@ -6,7 +6,8 @@
 // keys and English texts on screen; Continue on the camera screen waits for
 // the preview's first frame; the country list follows the language's
 // collation; the start screen starts the flows, shows the last outcome,
-// starts no run with the service down and starts its texts at one margin.
+// starts no run with the service down, goes on while the service holds a
+// start's token (no second run meanwhile) and starts its texts at one margin.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
@@ -45,6 +48,7 @@
 #include "public-api/classic_parameters.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/demo_service.h"
+#include "tools/sandbox-service/sandbox_service.h"
 
 namespace demo {
 namespace {
@@ -715,6 +719,50 @@ TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
   EXPECT_EQ(screen.controller()->presentedViewController(), nullptr);
   container.reset();
   manager->reset();
+}
+
+// A service that takes the token request and holds its answer: the press
+// returns at once and the main queue goes on turning, the line says the run
+// is starting, a second press starts nothing, and once the request gives up
+// the line says the service cannot be reached; no run started.
+TEST(DemoRuns, WhileTheServiceHoldsTheTokenTheWindowGoesOnAndStartsNothingMore) {
+  sandbox::SandboxService service;
+  service.script("POST", "/demo/tokens",
+                 {sandbox::ScriptedResponse(200, R"({"token": "late"})", std::chrono::hours(1))});
+  service.start();
+  int kitStarts = 0;
+  const auto runs = std::make_shared<DemoRuns>(service.baseURL(), [&](auto&&...) { ++kitStarts; });
+  const auto window = windowShowing(runs->startScreen().controller());
+  const auto press = [&](const char* id) {
+    const auto button = laidOutAndLocated(*window, id);
+    ASSERT_TRUE(button.has_value()) << id;
+    ui::Inspector(button->tree).tap(*button->node);
+  };
+  const auto line = [&] {
+    const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
+    return outcome ? ui::textContent(*outcome->node) : std::string();
+  };
+
+  press(kStartClassicIdentifier);
+  std::optional<std::string> lineWhileWaiting;
+  platform::mainQueue()->async([&] { lineWhileWaiting = line(); });
+  ASSERT_TRUE(
+      pumpUntil([&] { return lineWhileWaiting && service.requests("/demo/tokens").size() == 1; }));
+  EXPECT_EQ(*lineWhileWaiting, "Run 1, classic: starting");
+  EXPECT_FALSE(runs->outcome().has_value());
+
+  press(kStartWorkflowIdentifier);
+  EXPECT_EQ(line(), "Run 1, classic: starting") << "a second start while the first waits";
+
+  const std::string unreachable =
+      "Run 1, classic: not started: the service at " + service.baseURL() + " cannot be reached";
+  // The request gives up on its own timeout; the patience only ends a hang.
+  EXPECT_TRUE(platform::MainQueue::runUntil([&] { return line() == unreachable; }, 60s))
+      << "the start screen shows \"" << line() << "\"";
+  ASSERT_TRUE(runs->outcome().has_value());
+  EXPECT_FALSE(runs->outcome()->complete);
+  EXPECT_EQ(kitStarts, 0) << "a run started without a token";
+  EXPECT_EQ(runs->startScreen().controller()->presentedViewController(), nullptr);
 }
 
 // The title, the body and the outcome start at the window's margin, in a

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "Core/web-bridge/web_view_controller.h"
 #include "demo/flows.h"
 #include "demo/start_screen.h"
 #include "demo/tests/engine/demo_kit.h"
@@ -21,6 +25,23 @@ namespace demo::testing {
 
 // Generous: only a hang reaches it.
 inline constexpr std::chrono::milliseconds kKitPatience = std::chrono::seconds(60);
+
+// What the script evaluated on the page answers: its string, empty for an
+// answer that is none; nothing when no answer came within `patience`. The
+// answer has a home of its own: one that comes after the wait gave up still
+// lands there.
+inline std::optional<std::string> scriptAnswer(core::WebViewController& page,
+                                               const std::string& script,
+                                               std::chrono::milliseconds patience) {
+  const auto answer = std::make_shared<std::optional<std::string>>();
+  page.evaluateJavaScript(script,
+                          [answer](std::optional<core::UntypedValue> value, std::exception_ptr) {
+                            const auto* text = value ? value->get<std::string>() : nullptr;
+                            *answer = text ? *text : "";
+                          });
+  if (!platform::MainQueue::runUntil([&] { return answer->has_value(); }, patience)) return {};
+  return *answer;
+}
 
 // The last controller of the kind among the controller's children and what
 // it presents, depth first: the one shown on top.

@@ -15,6 +15,7 @@
 
 #include "Core/web-bridge/web_view_controller.h"
 #include "demo/screen_walker.h"
+#include "demo/tests/engine/demo_x_window_fixture.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/window_elements.h"
@@ -48,14 +49,8 @@ inline PageFocus pageFocus(core::WebViewController& page, std::chrono::milliseco
     return [itself ? "page" : focused.id, box.left - offset, box.top + box.height / 2,
             colour, getComputedStyle(document.body).backgroundColor].join("|");
   })())";
-  std::optional<std::string> answer;
-  page.evaluateJavaScript(script, [&](std::optional<core::UntypedValue> value, std::exception_ptr) {
-    const auto* text = value ? value->get<std::string>() : nullptr;
-    answer = text ? *text : "";
-  });
-  if (!platform::MainQueue::runUntil([&] { return answer.has_value(); }, patience)) {
-    throw WalkFailure("the page did not say what has the keyboard");
-  }
+  const auto answer = scriptAnswer(page, script, patience);
+  if (!answer) throw WalkFailure("the page did not say what has the keyboard");
   std::vector<std::string> parts;
   for (std::size_t from = 0;;) {
     const auto bar = answer->find('|', from);

@@ -150,6 +150,14 @@ class KeyboardWalk : public testing::DemoInXWindow {
     // Where the keyboard was after each key on the pages, in order.
     std::vector<std::string> tour;
 
+    // The tour over `pages` pages: on each, the page itself, then its
+    // Continue, and round, for the ten Tabs and on for the ten Shift+Tabs.
+    static std::vector<std::string> expectedTour(int pages) {
+      std::vector<std::string> expected;
+      for (int key = 0; key < pages * 20; ++key) expected.push_back(key % 2 ? "continue" : "page");
+      return expected;
+    }
+
    private:
     KeyboardWalk& test_;
   };
@@ -184,12 +192,7 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1"}));
   EXPECT_EQ(walker->problems(), std::vector<std::string>{});
-  // The page itself, then its Continue, and round.
-  const std::vector<std::string> round{"page",     "continue", "page",     "continue", "page",
-                                       "continue", "page",     "continue", "page",     "continue"};
-  std::vector<std::string> expected = round;
-  expected.insert(expected.end(), round.begin(), round.end());
-  EXPECT_EQ(hand->tour, expected);
+  EXPECT_EQ(hand->tour, TouringHand::expectedTour(1));
 
   ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
   ASSERT_EQ(recorded.received().size(), 1u);
@@ -208,7 +211,7 @@ TEST_F(KeyboardWalk, TheWorkflowFlowWithItsTwoPagesFromTheStartScreenToOnComplet
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1", "page-2"}));
   EXPECT_EQ(walker->problems(), std::vector<std::string>{});
-  EXPECT_EQ(hand->tour.size(), 40u);
+  EXPECT_EQ(hand->tour, TouringHand::expectedTour(2));
 
   ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
   ASSERT_EQ(recorded.received().size(), 1u);

@@ -40,17 +40,13 @@ struct SampleCanvas {
 class SamplePassport : public testing::DemoInXWindow {
  protected:
   std::optional<SampleCanvas> sampleCanvas(core::WebViewController& page) {
-    std::optional<std::string> answer;
-    bool answered = false;
-    page.evaluateJavaScript(
+    const auto answer = testing::scriptAnswer(
+        page,
         "(function () { const c = document.getElementById('sample');"
         " const r = c.getBoundingClientRect();"
         " return [c.width, c.height, r.x, r.y, r.width, r.height].join(' '); })()",
-        [&](std::optional<core::UntypedValue> value, std::exception_ptr) {
-          answered = true;
-          if (value && value->get<std::string>()) answer = *value->get<std::string>();
-        });
-    if (!pump([&] { return answered; }) || !answer) return std::nullopt;
+        kKitPatience);
+    if (!answer) return std::nullopt;
     SampleCanvas canvas;
     std::istringstream fields(*answer);
     fields >> canvas.width >> canvas.height >> canvas.box.x >> canvas.box.y >> canvas.box.width >>
