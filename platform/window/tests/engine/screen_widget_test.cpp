@@ -104,10 +104,8 @@ TEST_F(ScreenWidgetTest, AHostsOwnWindowShowsTheScreenAndPassesItsClicksOn) {
 }
 
 // The host gives the screen the keyboard; Tab then goes round the page on
-// it, past its end as often as a person presses. The host's window is the
-// host's own, not a desktop window the fixture opens: it is found by its
-// title, and the screen takes the keyboard once the host gave it the focus
-// and the window is active.
+// it, past its end as often as a person presses. The window is the host's
+// own, not one the fixture opens, so the test finds it by its title.
 TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   platform::testing::LoopbackServer server;
   auto root = std::make_shared<ui::controllers::ViewController>();
