@@ -175,10 +175,6 @@ BENCHMARK(PlainParseWideObject)
 
 using Clock = std::chrono::steady_clock;
 
-struct Instant {
-  Clock::time_point at = Clock::now();
-};
-
 // Last, so that a whole run measures the payload after the wide objects, as
 // a host that coded a large document before would.
 void CodingLayerAgainstPlainPayload(benchmark::State& state) {
@@ -194,7 +190,7 @@ void CodingLayerAgainstPlainPayload(benchmark::State& state) {
   };
   std::vector<Clock::duration> ours, theirs;
   for (auto _ : state) {
-    const auto times = bench::timeInTurn<Instant>(ours.size(), kit, plain);
+    const auto times = bench::timeInTurn<bench::WallInstant>(ours.size(), kit, plain);
     ours.push_back(times.oursEnd.at - times.oursStart.at);
     theirs.push_back(times.theirsEnd.at - times.theirsStart.at);
   }

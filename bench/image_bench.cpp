@@ -86,15 +86,11 @@ double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-struct Instant {
-  Clock::time_point at = Clock::now();
-};
-
 void KitJPEGAgainstTurboJPEG(benchmark::State& state) {
   TurboJPEG turbo;
   std::vector<double> kit, plain;
   for (auto _ : state) {
-    const auto times = bench::timeInTurn<Instant>(
+    const auto times = bench::timeInTurn<bench::WallInstant>(
         kit.size(), [] { benchmark::DoNotOptimize(kitJPEG()); },
         [&] { benchmark::DoNotOptimize(turbo.sameEncodes()); });
     kit.push_back(milliseconds(times.oursEnd.at - times.oursStart.at));

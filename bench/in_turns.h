@@ -3,6 +3,7 @@
 // turn to the next, so that neither always meets what the other left behind
 // (warm caches, a woken thread, a kept connection).
 
+#include <chrono>
 #include <cstddef>
 
 namespace bench {
@@ -17,6 +18,11 @@ struct TurnTimes {
 // The `Instant` for work that times itself (after something it must leave
 // untimed): only the order is wanted.
 struct Untimed {};
+
+// The `Instant` for work timed by the wall clock alone: when it was taken.
+struct WallInstant {
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+};
 
 // Runs `ours` then `theirs` on even turns, `theirs` then `ours` on odd ones.
 template <class Instant, class Ours, class Theirs>

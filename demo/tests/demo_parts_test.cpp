@@ -12,11 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <map>
 #include <optional>
@@ -46,6 +41,7 @@
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
 #include "public-api/classic_parameters.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/row_name.h"
 #include "tools/sandbox-service/demo_service.h"
 #include "tools/sandbox-service/sandbox_service.h"
@@ -649,43 +645,19 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
   }));
 }
 
-// A loopback port where nothing listens: bound, so no one else takes it
-// while the test runs, but not listening, so a connection is refused.
-class ClosedLoopbackPort {
- public:
-  ClosedLoopbackPort() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("no loopback port to hold");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~ClosedLoopbackPort() { close(fd_); }
-  ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
-  ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
-
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = socket(AF_INET, SOCK_STREAM, 0);
-  int port_ = 0;
-};
-
 // Each start button with the service down: the start screen says the service
 // cannot be reached, and the kit is never started.
 TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
-  const ClosedLoopbackPort closed;
+  // Bound, so no one else takes it while the test runs, but not listening:
+  // a connection is refused.
+  const auto closed = kit::testing::LoopbackPort::closed();
   auto manager = std::make_shared<platform::di::ContainerManager>();
   auto container = std::make_shared<core::SharedContainer>(manager);
   int kitStarts = 0;
   const auto runs = std::make_shared<DemoRuns>(
-      closed.url(), [&](std::shared_ptr<const portica::SdkParameters> parameters,
-                        std::shared_ptr<const portica::Callbacks> callbacks,
-                        controllers::ViewController& presenter) {
+      closed.url("http"), [&](std::shared_ptr<const portica::SdkParameters> parameters,
+                              std::shared_ptr<const portica::Callbacks> callbacks,
+                              controllers::ViewController& presenter) {
         ++kitStarts;
         auto root = container->startSDK(std::move(parameters), std::move(callbacks));
         root->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
@@ -697,11 +669,11 @@ TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
     const char* button;
     std::string line;
   };
-  for (const auto& row :
-       std::vector<Row>{{kStartClassicIdentifier, "Run 1, classic: not started: the service at " +
-                                                      closed.url() + " cannot be reached"},
-                        {kStartWorkflowIdentifier, "Run 2, workflow: not started: the service at " +
-                                                       closed.url() + " cannot be reached"}}) {
+  for (const auto& row : std::vector<Row>{
+           {kStartClassicIdentifier, "Run 1, classic: not started: the service at " +
+                                         closed.url("http") + " cannot be reached"},
+           {kStartWorkflowIdentifier, "Run 2, workflow: not started: the service at " +
+                                          closed.url("http") + " cannot be reached"}}) {
     const auto button = laidOutAndLocated(*window, row.button);
     ASSERT_TRUE(button.has_value()) << row.button;
     ui::Inspector(button->tree).tap(*button->node);

@@ -171,12 +171,17 @@ TEST_P(ApplicationScreen, IsShownAfterTheRunAndStays) {
   const auto& row = GetParam();
   CapturedWarnings warnings;
   const auto own = std::make_shared<ViewController>();
-  std::optional<bool> kitScreenGoingAway;
-  std::optional<bool> accepted;
-  auto showOwn = [this, own, &kitScreenGoingAway, &accepted] {
-    const auto root = rig.presentedRoot();
-    kitScreenGoingAway = root && root->isBeingDismissed();
-    accepted = rig.presenter->present(own, true);
+  // What the host saw; held by the work, which may run after the test ended
+  // early at a failed step.
+  struct Shown {
+    std::optional<bool> kitScreenGoingAway;
+    std::optional<bool> accepted;
+  };
+  const auto shown = std::make_shared<Shown>();
+  auto showOwn = [presenter = rig.presenter, own, shown] {
+    const auto kitScreen = presenter->presentedViewController();
+    shown->kitScreenGoingAway = kitScreen && kitScreen->isBeingDismissed();
+    shown->accepted = presenter->present(own, true);
   };
   std::function<void()> then = [showOwn] { platform::mainQueue()->async(showOwn); };
   if (row.when == When::later) {
@@ -202,8 +207,8 @@ TEST_P(ApplicationScreen, IsShownAfterTheRunAndStays) {
   ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() == 1; }));
   runMainQueueTurn();
   if (row.when == When::later) advance(row.seconds);
-  EXPECT_EQ(kitScreenGoingAway, true) << "the kit's screen is still on its way out";
-  EXPECT_EQ(accepted, true);
+  EXPECT_EQ(shown->kitScreenGoingAway, true) << "the kit's screen is still on its way out";
+  EXPECT_EQ(shown->accepted, true);
 
   settle();
   EXPECT_EQ(rig.presenter->presentedViewController(), own);

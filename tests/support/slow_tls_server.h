@@ -3,14 +3,17 @@
 // waits at the client's first message until the hold has passed (without
 // one, until the server goes), then goes on. Every GET is answered 200 with
 // the body. A source behind a slow TLS set-up, or one that never ends it.
+// Throws when it cannot listen.
 
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -37,9 +40,22 @@ class SlowTLSServer {
     server_.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(body_, contentType_);
     });
+    if (!server_.is_valid()) {
+      throw std::runtime_error("SlowTLSServer: the TLS context could not be set up");
+    }
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (port_ <= 0) throw std::runtime_error("SlowTLSServer: no loopback port to listen on");
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listenEnded_ = true;
+    });
+    while (!server_.is_running()) {
+      if (listenEnded_) {
+        thread_.join();
+        throw std::runtime_error("SlowTLSServer: the server stopped before it listened");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   ~SlowTLSServer() {
     {
@@ -79,6 +95,7 @@ class SlowTLSServer {
   sandbox::SandboxCertificate certificate_;
   httplib::SSLServer server_;
   std::thread thread_;
+  std::atomic<bool> listenEnded_ = false;
   int port_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;

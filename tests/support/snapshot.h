@@ -41,6 +41,21 @@ inline ::testing::AssertionResult pixelNear(const platform::ui::Pixel& actual,
                                        << describe(expected) << " within " << tolerance;
 }
 
+// The contrast ratio of two opaque sRGB pixels, 1 to 21, from their relative
+// luminances.
+inline double contrast(const platform::ui::Pixel& a, const platform::ui::Pixel& b) {
+  const auto luminance = [](const platform::ui::Pixel& pixel) {
+    const auto linear = [](int channel) {
+      const double value = channel / 255.0;
+      return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel.red) + 0.7152 * linear(pixel.green) + 0.0722 * linear(pixel.blue);
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Compares two images (anything with pixelWidth, pixelHeight and pixel(x, y))
 // channel by channel.
 template <class Actual, class Expected>
@@ -73,7 +88,8 @@ template <class Actual, class Expected>
 // What changed between two images of one size (by more than `tolerance`),
 // and how much of it lies outside an area with rounded corners, given in
 // points at `scale` pixels a point. A pixel counts by its centre, with half a
-// point to spare for an edge's blending.
+// point to spare for an edge's blending. Images of different sizes are a
+// failure, and both counts -1.
 struct ChangedPixels {
   int changed = 0;
   int outside = 0;
@@ -82,6 +98,12 @@ template <class Before, class After>
 ChangedPixels changedPixels(const Before& before, const After& after,
                             const platform::ui::Rect& area, double cornerRadius, double scale,
                             int tolerance = 2) {
+  if (before.pixelWidth() != after.pixelWidth() || before.pixelHeight() != after.pixelHeight()) {
+    ADD_FAILURE() << "changed pixels of images of different sizes: " << before.pixelWidth() << "x"
+                  << before.pixelHeight() << " before, " << after.pixelWidth() << "x"
+                  << after.pixelHeight() << " after";
+    return {-1, -1};
+  }
   constexpr double kSlack = 0.5;
   const auto inside = [&](double x, double y) {
     if (x < area.x - kSlack || x > area.maxX() + kSlack || y < area.y - kSlack ||

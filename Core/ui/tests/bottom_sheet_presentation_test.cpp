@@ -31,6 +31,7 @@
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/inspector.h"
 #include "public-api/theme.h"
+#include "tests/support/rect_within.h"
 #include "tests/support/row_name.h"
 
 namespace core {
@@ -39,6 +40,7 @@ namespace {
 namespace ui = platform::ui;
 namespace controllers = platform::ui::controllers;
 using controllers::testing::ControllerTest;
+using kit::testing::within;
 using std::chrono::milliseconds;
 
 constexpr double kSheetNaN = std::numeric_limits<double>::quiet_NaN();
@@ -516,10 +518,6 @@ TEST_F(BottomSheetPresentation, AStatusSheetInAShortWindowScrollsAndKeepsItsIcon
   ASSERT_TRUE(button && icon && scroll);
   const auto inWindow = [&](const ui::Node& node) {
     return sheet->hostingController->view()->convert(node.frame(), nullptr);
-  };
-  const auto within = [](const ui::Rect& inner, const ui::Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() &&
-           inner.maxY() <= outer.maxY();
   };
   const ui::Rect bounds = window_->bounds();
   EXPECT_TRUE(within(inWindow(*button), bounds)) << "the button is cut";

@@ -26,6 +26,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/text/font_registration.h"
+#include "tests/support/another_user.h"
 #include "tests/support/slow_tls_server.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_fonts.h"
@@ -41,12 +42,6 @@ using portica::FontFormat;
 using portica::FontSource;
 using portica::ResourceLocation;
 using portica::SdkFont;
-
-// A user other than the effective one, to give a file or folder to (only
-// root can).
-uid_t someoneElse() {
-  return ::geteuid() == 65534 ? 65533 : 65534;
-}
 
 // A font no system has: a name of its own for every call, since fonts stay
 // registered for the whole process.
@@ -388,14 +383,20 @@ class HeldTimeLimit {
 // A source behind a slow TLS set-up is no stalled source: connecting has a
 // limit of its own in the downloader's session, and the idle limit counts
 // from the connection on. The idle limit is made a fifth of the set-up's
-// time here, so that the verdict needs no race of real timers: a session
-// whose idle limit covered connecting fails the source whatever the load.
+// time here, so that a session whose idle limit covered connecting fails
+// the source whatever the load. The passing verdict has margins: the rest
+// of the set-up has what the hold leaves of the connect limit (at least
+// 2 s), and the answer on loopback a whole idle limit (0.8 s), ample on a
+// loaded machine.
 TEST_F(RemoteFontRegistrarTest, ASourceBehindASlowTLSSetUpIsRegistered) {
+  constexpr std::chrono::milliseconds kHold = 4s;
   const auto font = uniqueFont();
-  const kit::testing::SlowTLSServer slow(1s, font.bytes, "font/ttf");
+  const kit::testing::SlowTLSServer slow(kHold, font.bytes, "font/ttf");
   auto configuration = URLSessionFontDownloader::defaultConfiguration();
   configuration.trustedCertificateAuthorityFile = slow.certificateFile();
-  configuration.timeoutIntervalForRequest = 200ms;
+  configuration.timeoutIntervalForRequest = kHold / 5;
+  ASSERT_TRUE(configuration.timeoutIntervalForConnect.has_value());
+  ASSERT_GE(*configuration.timeoutIntervalForConnect - kHold, 2s);
   const SdkFont declared{"Brand",
                          {{ResourceLocation::remote(slow.url("/brand.ttf")), FontFormat::ttf}}};
   HeldTimeLimit limit;
@@ -433,8 +434,12 @@ TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLim
 
   auto configuration = URLSessionFontDownloader::defaultConfiguration();
   configuration.trustedCertificateAuthorityFile = neverConnects.certificateFile();
+  // The session's own limits end each stall before the test's limit runs.
+  ASSERT_TRUE(configuration.timeoutIntervalForConnect.has_value());
+  ASSERT_LT(*configuration.timeoutIntervalForConnect, kLimitRunsAfter);
+  ASSERT_LT(configuration.timeoutIntervalForRequest, kLimitRunsAfter);
 
-  for (const auto& [path, first] :
+  for (const auto& [what, first] :
        {std::pair{"silent", remote("/fonts/silent.ttf")},
         std::pair{"dripping", remote("/fonts/dripping.ttf")},
         std::pair{"never connecting",
@@ -460,12 +465,12 @@ TEST_F(RemoteFontRegistrarTest, AStallingSourceGivesWayToTheNextInsideTheTimeLim
     limitRunner.join();
 
     EXPECT_EQ(registered, (std::vector<SdkFont>{SdkFont{font.postScriptName, declared.source}}))
-        << path;
-    EXPECT_EQ(service.requests("/fonts/good.ttf").size(), 1u) << path;
+        << what;
+    EXPECT_EQ(service.requests("/fonts/good.ttf").size(), 1u) << what;
     const auto logged = warnings();
-    ASSERT_EQ(logged.size(), 1u) << path << ": " << ::testing::PrintToString(logged);
+    ASSERT_EQ(logged.size(), 1u) << what << ": " << ::testing::PrintToString(logged);
     EXPECT_EQ(logged.front().rfind("warning Failed to download remote font 'Brand': ", 0), 0u)
-        << path << ": " << logged.front();
+        << what << ": " << logged.front();
   }
 }
 
@@ -545,7 +550,7 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
       {"a folder of another user",
        [&] {
          plantIn(cacheFolder(), 0700);
-         return ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
+         return kit::testing::giveAway(cacheFolder());  // root only
        },
        {anotherUser}},
       {"a file in place of the folder",
@@ -571,14 +576,14 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
        {notCached("the font cannot be written to the folder (Is a directory)")}},
   };
   const auto ownCaches = fileManager;
-  std::string skipped;
+  kit::testing::NotMadeWithoutRoot notMade;
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
     std::filesystem::remove_all(elsewhere.path() / "fonts");
     std::filesystem::remove_all(elsewhere.path() / "file");
     fileManager = ownCaches;
     if (!test.make()) {
-      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      notMade.add(test.what);
       continue;
     }
     const auto font = uniqueFont();
@@ -601,7 +606,7 @@ TEST_F(RemoteFontRegistrarTest, ACacheFolderThatIsNotPrivateToTheUserIsNotUsed) 
   std::filesystem::remove_all(cacheFolder());
   EXPECT_EQ(registrar().downloadAndRegister({SdkFont{"Brand", {remote(path)}}}, {}).size(), 1u);
   EXPECT_EQ(cached(), std::vector<std::filesystem::path>{plantedName});
-  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+  if (notMade) GTEST_SKIP() << notMade;
 }
 
 // A folder an earlier version made under the usual umask (0755), which the
@@ -625,7 +630,7 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
       {"a file of another user, as an earlier folder let them leave", 0644, true, false},
       {"a file of another user anyone may write to", 0666, true, false},
   };
-  std::string skipped;
+  kit::testing::NotMadeWithoutRoot notMade;
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
     std::filesystem::create_directories(cacheFolder());
@@ -633,8 +638,8 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
     const auto planted = uniqueFont();
     kit::testing::writeFontFile(file, {planted.bytes.begin(), planted.bytes.end()});
     ASSERT_EQ(::chmod(file.c_str(), test.mode), 0);
-    if (test.givenAway && ::chown(file.c_str(), someoneElse(), someoneElse()) != 0) {
-      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+    if (test.givenAway && !kit::testing::giveAway(file)) {
+      notMade.add(test.what);
       continue;
     }
     const auto font = uniqueFont();
@@ -658,7 +663,7 @@ TEST_F(RemoteFontRegistrarTest, ACachedFileIsTakenOnlyWhenItIsTheUsersAndNoOneEl
     EXPECT_EQ(status.st_mode & 022, 0u) << test.what;
     EXPECT_TRUE(warnings().empty()) << test.what << ": " << ::testing::PrintToString(warnings());
   }
-  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+  if (notMade) GTEST_SKIP() << notMade;
 }
 
 // Runs back to back, each the whole call the start-up makes with a
@@ -713,7 +718,7 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
       {"a folder of another user",
        [&] {
          return ::mkdir(cacheFolder().c_str(), 0700) == 0 &&
-                ::chown(cacheFolder().c_str(), someoneElse(), someoneElse()) == 0;  // root only
+                kit::testing::giveAway(cacheFolder());  // root only
        },
        {},
        kRuns,
@@ -753,11 +758,11 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
        0700,
        {}},
   };
-  std::string skipped;
+  kit::testing::NotMadeWithoutRoot notMade;
   for (const auto& test : cases) {
     std::filesystem::remove_all(cacheFolder());
     if (!test.make()) {
-      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      notMade.add(test.what);
       continue;
     }
     const auto font = uniqueFont();
@@ -788,7 +793,7 @@ TEST_F(RemoteFontRegistrarTest, RunsAgainstAnEarlierVersionsCacheFolderFetchOnce
     ASSERT_EQ(::stat(cacheFolder().c_str(), &status), 0) << test.what;
     EXPECT_EQ(status.st_mode & 07777, test.mode) << test.what;
   }
-  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+  if (notMade) GTEST_SKIP() << notMade;
 }
 
 // What stands in the cache in place of a font file is passed over without

@@ -55,19 +55,7 @@ std::optional<platform::ui::Pixel> parseColour(const std::string& text,
                              255};
 }
 
-// The contrast ratio of two colours, 1 to 21.
-double contrast(const platform::ui::Pixel& a, const platform::ui::Pixel& b) {
-  const auto luminance = [](const platform::ui::Pixel& pixel) {
-    const auto linear = [](std::uint8_t channel) {
-      const double c = channel / 255.0;
-      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(pixel.red) + 0.7152 * linear(pixel.green) + 0.0722 * linear(pixel.blue);
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using kit::testing::contrast;
 
 class KeyboardWalk : public testing::DemoInXWindow {
  protected:

@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/another_user.h"
 #include "tests/support/temporary_directory.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A user other than the effective one, to give a file or folder to (only
-// root can).
-uid_t someoneElse() {
-  return ::geteuid() == 65534 ? 65533 : 65534;
-}
 
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
@@ -52,7 +47,7 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
   writeText(parent.path() / "file", "x");
   const auto othersOwn = folderWithMode("others", 0700);
   // Only root may give a folder away.
-  const bool givenAway = ::chown(othersOwn.c_str(), someoneElse(), someoneElse()) == 0;
+  const bool givenAway = kit::testing::giveAway(othersOwn);
 
   // A folder that is opened is private afterwards; one that is refused keeps
   // its mode, and says why when something is there.
@@ -77,10 +72,10 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
       {"a folder of another user", othersOwn, false, "the folder belongs to another user",
        givenAway},
   };
-  std::string skipped;
+  kit::testing::NotMadeWithoutRoot notMade;
   for (const auto& test : cases) {
     if (!test.made) {
-      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      notMade.add(test.what);
       continue;
     }
     struct stat before {};
@@ -100,7 +95,7 @@ TEST_F(PrivateDirectoryTest, OnlyAFolderOfThisUserThatNoOneElseMayWriteToIsOpene
       EXPECT_EQ(after.st_mode, before.st_mode) << test.what;
     }
   }
-  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+  if (notMade) GTEST_SKIP() << notMade;
 }
 
 TEST_F(PrivateDirectoryTest, AMissingFolderIsMadePrivateWithItsParents) {
@@ -194,15 +189,14 @@ TEST_F(PrivateDirectoryTest, ReadsOnlyFilesOfThisUserThatNoOneElseMayWriteTo) {
       {"a file of another user that only its owner may write to", "another-user",
        [&](const std::string& name) {
          // Only root may give a file away.
-         return fileWith(name, 0644) &&
-                ::chown((folder / name).c_str(), someoneElse(), someoneElse()) == 0;
+         return fileWith(name, 0644) && kit::testing::giveAway(folder / name);
        },
        false},
   };
-  std::string skipped;
+  kit::testing::NotMadeWithoutRoot notMade;
   for (const auto& test : cases) {
     if (!test.make(test.name)) {
-      skipped += std::string(skipped.empty() ? "" : "; ") + test.what;
+      notMade.add(test.what);
       continue;
     }
     const auto read = directory->contents(test.name, 1024);
@@ -211,7 +205,7 @@ TEST_F(PrivateDirectoryTest, ReadsOnlyFilesOfThisUserThatNoOneElseMayWriteTo) {
       EXPECT_EQ(read->toString(), test.name) << test.what;
     }
   }
-  if (!skipped.empty()) GTEST_SKIP() << "not made without root: " << skipped;
+  if (notMade) GTEST_SKIP() << notMade;
 }
 
 TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhateverItsPathBecomes) {

@@ -110,8 +110,11 @@ TEST_F(DripTest, AnEndlessDripFailsAtTheResourceTimeout) {
 
 // A TLS set-up slower than the idle limit is no stall when connecting has
 // a limit of its own; one that never ends fails at that limit, and without
-// one at the idle limit. Each verdict holds however slow the machine: the
-// set-up that ends takes a twentieth of its limit, the others never end.
+// one at the idle limit. The failures hold however slow the machine, their
+// set-ups never ending. The set-up that ends is held five idle limits, a
+// quarter of its connect limit, so that an idle limit covering connecting
+// always fails it; once it is done, the answer on loopback has a whole idle
+// limit (1 s), ample on a loaded machine.
 TEST(ConnectLimitTest, ConnectingHasTheLimitOfItsOwnWhenOneIsSet) {
   const struct {
     const char* what;
@@ -120,7 +123,7 @@ TEST(ConnectLimitTest, ConnectingHasTheLimitOfItsOwnWhenOneIsSet) {
     std::chrono::milliseconds idle;
     std::variant<std::string, URLError::Code> result;
   } cases[] = {
-      {"a set-up held for five idle limits, inside the connect limit", 1s, 20s, 200ms, "font"},
+      {"a set-up held for five idle limits, inside the connect limit", 5s, 20s, 1s, "font"},
       {"a set-up that never ends, at the connect limit", std::nullopt, 300ms, 1min,
        URLError::Code::timedOut},
       {"a set-up that never ends, without a connect limit", std::nullopt, std::nullopt, 300ms,

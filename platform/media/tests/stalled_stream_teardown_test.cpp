@@ -7,9 +7,6 @@
 // varies from round to round; the verdict waits on the pipelines themselves.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +25,7 @@
 #include "platform/media/player_item.h"
 #include "platform/media/queue_player.h"
 #include "platform/ui/virtual_clock.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/media_samples.h"
 #include "tests/support/temporary_directory.h"
 #include "tools/sandbox-service/sandbox_service.h"
@@ -45,34 +43,6 @@ int teardownRounds() {
   const int count = asked ? std::atoi(asked) : 0;
   return count > 0 ? count : 3;
 }
-
-// Listens and never accepts: connections wait in the backlog, so a TLS
-// client waits for the server's half of the handshake for ever.
-class SilentListener {
- public:
-  SilentListener() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-    ::listen(socket_, 64);
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentListener() { ::close(socket_); }
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-
-  std::string url(const std::string& path) const {
-    return "https://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
 
 class StalledStreamTeardown : public ::testing::Test {
  protected:
@@ -93,12 +63,13 @@ class StalledStreamTeardown : public ::testing::Test {
     dripping.dripInterval = 10ms;
     dripping.dripSize = 20;
     service->script("GET", "/dripping.mp4", {dripping});
-    // The head, then nothing for longer than any round.
+    // The answer's head, then nothing until the service stops: its waits
+    // end then, so a long one costs no time and outlasts any machine's load.
     sandbox::ScriptedResponse silent = dripping;
-    silent.dripInterval = 3s;
+    silent.dripInterval = 10min;
     service->script("GET", "/silent.mp4", {silent});
-    // No answer at all.
-    sandbox::ScriptedResponse unanswered(200, clip, 3s);
+    // No answer at all until the service stops.
+    sandbox::ScriptedResponse unanswered(200, clip, 10min);
     unanswered.contentType = "video/mp4";
     service->script("GET", "/unanswered.mp4", {unanswered});
     requests = 0;
@@ -109,13 +80,15 @@ class StalledStreamTeardown : public ::testing::Test {
 
   std::vector<std::string> urls() const {
     return {service->baseURL() + "/dripping.mp4", service->baseURL() + "/silent.mp4",
-            service->baseURL() + "/unanswered.mp4", tlsPeer.url("/silent.mp4")};
+            service->baseURL() + "/unanswered.mp4", tlsPeer.url("https", "/silent.mp4")};
   }
 
   kit::testing::TemporaryDirectory directory;
   std::string clip;
   std::unique_ptr<sandbox::SandboxService> service;
-  SilentListener tlsPeer;
+  // Listens and never accepts: a TLS client waits for the server's half of
+  // the handshake for ever.
+  const kit::testing::LoopbackPort tlsPeer = kit::testing::LoopbackPort::listening();
   std::atomic<int> requests = 0;
 };
 
@@ -139,15 +112,16 @@ TEST_F(StalledStreamTeardown, PlayersDroppedMidReadAtTheirDeadlineAllTearDown) {
     // from the start of the answer to a fifth of a second into it.
     ASSERT_TRUE(MainQueue::runUntil([&] { return requests >= 3; }, kHangGuard))
         << "round " << round;
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(lateness(random));
+    const auto late = std::chrono::milliseconds(lateness(random));
+    const auto until = std::chrono::steady_clock::now() + late;
     MainQueue::runUntil([&] { return std::chrono::steady_clock::now() >= until; }, 1s);
 
     clock->advance(QueuePlayer::firstFrameDeadline);
     for (const auto& player : players) {
       const auto item = player->currentItem();
       ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->status(), PlayerItem::Status::failed) << item->url();
+      EXPECT_EQ(item->status(), PlayerItem::Status::failed)
+          << item->url() << " (round " << round << ", dropped " << late.count() << " ms late)";
     }
     tornDown += static_cast<int>(players.size());
     players.clear();
@@ -156,7 +130,7 @@ TEST_F(StalledStreamTeardown, PlayersDroppedMidReadAtTheirDeadlineAllTearDown) {
     // when the test ends); otherwise it outlives them.
     if (round % 2 == 1) service.reset();
     ASSERT_TRUE(MainQueue::runUntil([] { return detail::livePipelineCount() == 0; }, kHangGuard))
-        << "a teardown did not end (round " << round << ")";
+        << "a teardown did not end (round " << round << ", dropped " << late.count() << " ms late)";
   }
   std::cout << "teardowns: " << tornDown << '\n';
 }

@@ -159,7 +159,8 @@ void paintFocusRing(const WindowElement& focused, const Rect& window,
     const double y = std::max(area.y, card->frame.y);
     area = {x, y, std::min(area.maxX(), card->frame.maxX()) - x,
             std::min(area.maxY(), card->frame.maxY()) - y};
-    // In a corner of the card the ring follows the card's rounding.
+    // Every ring on a card is rounded at least as much as the card (less
+    // half the ring's width), so that one brought into a corner follows it.
     radius = std::max(radius, card->cornerRadius - kWidth / 2);
   }
   const Rect& frame = focused.frame;

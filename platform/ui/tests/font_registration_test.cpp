@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ui/tests/ui_test_support.h"
@@ -422,15 +424,25 @@ TEST_F(FontRegistrationTest, AFileHeldAsAnotherCountsOnlyWhileThatOneIsUnchanged
   }
 }
 
-// Counts the opens of files, as the kernel reports them.
+// Counts the opens of files, as the kernel reports them. It tells opens
+// apart only when each is closed before the next: the kernel merges an event
+// into the same one just before it, so opens that overlap count once.
+// Throws when the kernel gives no watch.
 class OpenCounter {
  public:
   explicit OpenCounter(const std::vector<std::filesystem::path>& files)
       : watcher_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (watcher_ < 0) throw std::system_error(errno, std::generic_category(), "inotify_init1");
     for (const auto& file : files) {
-      // Closes too: the kernel merges an event into the same one just before
-      // it, so opens in a row would count once.
-      watches_.push_back(::inotify_add_watch(watcher_, file.c_str(), IN_OPEN | IN_CLOSE));
+      // Closes too, so that opens in a row are events apart.
+      const int watch = ::inotify_add_watch(watcher_, file.c_str(), IN_OPEN | IN_CLOSE);
+      if (watch < 0) {
+        const int error = errno;
+        ::close(watcher_);
+        throw std::system_error(error, std::generic_category(),
+                                "inotify_add_watch " + file.string());
+      }
+      watches_.push_back(watch);
     }
     opens_.assign(watches_.size(), 0);
   }

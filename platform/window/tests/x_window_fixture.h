@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,12 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     window->setRootViewController(std::move(root));
     desktop = DesktopWindow::open(window, {title, width, height});
     ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(findXWindow(title));
+  }
+
+  // Takes the X window named `title` as the one the steps below drive;
+  // waits until there is one.
+  void findXWindow(const std::string& title) {
     xid = run({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
     xid = xid.substr(0, xid.find('\n'));
     ASSERT_FALSE(xid.empty()) << "no X window named " << title;
@@ -92,6 +99,17 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     screen.view()->addSubview(holder);
     view->setPlacement(holder);
     return holder;
+  }
+
+  // What has the keyboard on the page of the placed view: "page" for the
+  // page itself, an element's id; empty: nothing of the page.
+  std::string pageFocus() {
+    const auto result = evaluate(
+        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
+        " : document.activeElement.id");
+    const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
+    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
+    return text ? *text : "";
   }
 
   // Pixels of `shot` not as the headless painter paints the window now; -1

@@ -3,12 +3,9 @@
 // flow reached is recorded from the kit's requests and the pages' events,
 // and the record file says the same as the service.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +18,7 @@
 
 #include "platform/coding/data.h"
 #include "platform/http/url_session.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temporary_directory.h"
 #include "tools/sandbox-service/demo_service.h"
@@ -101,29 +99,6 @@ int portOf(const std::string& baseURL) {
   return std::stoi(baseURL.substr(prefix.size()));
 }
 
-// A socket listening on a free loopback port, without SO_REUSEPORT.
-class HeldPort {
- public:
-  HeldPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(socket_, 1) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("no port to hold");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~HeldPort() { ::close(socket_); }
-  int port() const { return port_; }
-
- private:
-  int socket_;
-  int port_ = 0;
-};
-
 TEST(DemoServiceProgram, PrintsWhereItServesAndEndsCleanlyOnTerm) {
   Program program({});
   const std::string url = program.line();
@@ -135,7 +110,8 @@ TEST(DemoServiceProgram, PrintsWhereItServesAndEndsCleanlyOnTerm) {
 }
 
 TEST(DemoServiceProgram, ATakenPortGivesAnother) {
-  HeldPort held;
+  // Listening, and with no SO_REUSEPORT: the service cannot share it.
+  const auto held = kit::testing::LoopbackPort::listening();
   Program byASocket({"--port", std::to_string(held.port())});
   const std::string first = byASocket.line();
   EXPECT_NE(portOf(first), held.port());

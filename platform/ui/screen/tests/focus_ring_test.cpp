@@ -50,19 +50,7 @@ Pixel pixelOf(const Color& color) {
   return {channel(color.red), channel(color.green), channel(color.blue), 255};
 }
 
-// The relative luminance of an sRGB pixel, and the contrast of two.
-double luminance(const Pixel& pixel) {
-  const auto linear = [](int channel) {
-    const double value = channel / 255.0;
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(pixel.red) + 0.7152 * linear(pixel.green) + 0.0722 * linear(pixel.blue);
-}
-double contrast(const Pixel& a, const Pixel& b) {
-  const double lighter = std::max(luminance(a), luminance(b));
-  const double darker = std::min(luminance(a), luminance(b));
-  return (lighter + 0.05) / (darker + 0.05);
-}
+using kit::testing::contrast;
 
 TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
   WindowScene scene;

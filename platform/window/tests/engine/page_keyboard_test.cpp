@@ -17,6 +17,7 @@
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace platform::window::testing {
 namespace {
@@ -87,13 +88,9 @@ class PageKeyboardTest : public XWindowFixture, public ::testing::WithParamInter
   // itself, a page element's id; empty: nothing.
   std::string focused() {
     // Asked of the page first, which lets the window take the keys meanwhile.
-    const auto result = evaluate(
-        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
-        " : document.activeElement.id");
-    const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
-    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
+    const auto onPage = pageFocus();
     if (const auto element = ui::keyboardFocusedElement(*window)) return element->label;
-    return text ? *text : "";
+    return onPage;
   }
 
   // Waits until the keyboard is on `stop`, each answer asked for after the
@@ -162,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
                                   {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}),
-    [](const auto& info) { return info.param.name; });
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::window::testing

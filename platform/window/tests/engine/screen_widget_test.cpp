@@ -41,7 +41,9 @@ class ScreenWidgetTest : public XWindowFixture {
     return ui::Bitmap::readPNG(file);
   }
 
-  // A real click of the X server's pointer at a point of the widget.
+  // A real click of the X server's pointer at a point of the widget. The
+  // fixture's click counts from a desktop window's content; here the host's
+  // own window holds the screen, beside widgets of its own.
   void clickThroughX(GtkWidget* widget, ui::Point point) {
     graphene_point_t inWidget =
         GRAPHENE_POINT_INIT(static_cast<float>(point.x), static_cast<float>(point.y));
@@ -88,9 +90,7 @@ TEST_F(ScreenWidgetTest, AHostsOwnWindowShowsTheScreenAndPassesItsClicksOn) {
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(pixelsApartFromTheHeadlessPaint(*shown), 0);
 
-  xid = run({"xdotool", "search", "--sync", "--name", "^screen-widget-host$"});
-  xid = xid.substr(0, xid.find('\n'));
-  ASSERT_FALSE(xid.empty());
+  ASSERT_NO_FATAL_FAILURE(findXWindow("screen-widget-host"));
   // The button stands in the middle of the screen.
   clickThroughX(screen, {window->bounds().width / 2, window->bounds().height / 2});
   EXPECT_TRUE(waitFor([&] { return taps == 1; })) << "the click reached the button";
@@ -104,7 +104,8 @@ TEST_F(ScreenWidgetTest, AHostsOwnWindowShowsTheScreenAndPassesItsClicksOn) {
 }
 
 // The host gives the screen the keyboard; Tab then goes round the page on
-// it, past its end as often as a person presses.
+// it, past its end as often as a person presses. The window is the host's
+// own, not one the fixture opens, so the test finds it by its title.
 TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   platform::testing::LoopbackServer server;
   auto root = std::make_shared<ui::controllers::ViewController>();
@@ -120,30 +121,19 @@ TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   gtk_window_set_child(GTK_WINDOW(host), screen);
   gtk_window_present(GTK_WINDOW(host));
   loadAndWait(server.url("/page"));
-  xid = run({"xdotool", "search", "--sync", "--name", "^screen-widget-page$"});
-  xid = xid.substr(0, xid.find('\n'));
-  ASSERT_FALSE(xid.empty());
-  run({"xdotool", "windowfocus", "--sync", xid});
+  ASSERT_NO_FATAL_FAILURE(findXWindow("screen-widget-page"));
   gtk_widget_grab_focus(screen);
-  ASSERT_TRUE(waitFor([&] { return window->isKeyWindow(); }));
+  ASSERT_TRUE(focusThroughX());
 
-  const auto focused = [&] {
-    const auto result = evaluate(
-        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
-        " : document.activeElement.id");
-    const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
-    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
-    return text ? *text : "";
-  };
   int pressed = 0;
   for (const char* stop : {"page", "a", "b", "page", "a", "b", "page"}) {
-    run({"xdotool", "key", "Tab"});
+    keysThroughX({"Tab"});
     ++pressed;
     // Each answer asked for once the last came; the guard only ends a hang.
     const auto guard = std::chrono::steady_clock::now() + platform::testing::webTestGuard;
-    while (focused() != stop) {
+    while (pageFocus() != stop) {
       ASSERT_LT(std::chrono::steady_clock::now(), guard)
-          << "Tab " << pressed << ": on \"" << focused() << "\" instead of " << stop;
+          << "Tab " << pressed << ": on \"" << pageFocus() << "\" instead of " << stop;
     }
   }
 }

@@ -19,9 +19,12 @@
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/inspector.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/rect_within.h"
 
 namespace platform::window::testing {
 namespace {
+
+using kit::testing::within;
 
 class ShortWindowSheetThroughX : public XWindowFixture {
  protected:
@@ -37,11 +40,6 @@ class ShortWindowSheetThroughX : public XWindowFixture {
         std::nullopt, false);
     return std::make_shared<core::BottomSheetViewController>(
         core::Status(state), false, tokenry::TokensTheme(), [](core::BottomSheetDismissMethod) {});
-  }
-
-  static bool within(const ui::Rect& inner, const ui::Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() &&
-           inner.maxY() <= outer.maxY();
   }
 
   int dones = 0;
