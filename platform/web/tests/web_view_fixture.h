@@ -57,12 +57,15 @@ class WebViewFixture : public ::testing::Test {
   }
 
   WebView::EvaluationResult evaluate(const std::string& script) {
-    std::optional<WebView::EvaluationResult> result;
-    view->evaluateJavaScript(
-        script, [&](WebView::EvaluationResult outcome) { result.emplace(std::move(outcome)); });
-    EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
-    if (!result) return WebEngineError(WebEngineError::Code::cancelled, "no answer");
-    return std::move(*result);
+    // Its own home: an answer after the wait gave up lands there, not on
+    // this call's finished frame.
+    auto result = std::make_shared<std::optional<WebView::EvaluationResult>>();
+    view->evaluateJavaScript(script, [result](WebView::EvaluationResult outcome) {
+      result->emplace(std::move(outcome));
+    });
+    EXPECT_TRUE(waitFor([&] { return result->has_value(); }));
+    if (!*result) return WebEngineError(WebEngineError::Code::cancelled, "no answer");
+    return std::move(**result);
   }
 
   std::shared_ptr<RecordingWebViewDelegate> delegate = std::make_shared<RecordingWebViewDelegate>();

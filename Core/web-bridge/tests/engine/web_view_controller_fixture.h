@@ -135,15 +135,20 @@ class WebViewControllerFixture : public ::testing::Test {
 
   // The script's result through the controller, pumping the main queue.
   std::optional<UntypedValue> evaluate(const std::string& script) {
-    bool done = false;
-    std::optional<UntypedValue> result;
+    // Its own home: an answer after the wait gave up lands there, not on
+    // this call's finished frame.
+    struct Answer {
+      bool done = false;
+      std::optional<UntypedValue> value;
+    };
+    auto answer = std::make_shared<Answer>();
     controller->evaluateJavaScript(script,
-                                   [&](std::optional<UntypedValue> value, std::exception_ptr) {
-                                     result = std::move(value);
-                                     done = true;
+                                   [answer](std::optional<UntypedValue> value, std::exception_ptr) {
+                                     answer->value = std::move(value);
+                                     answer->done = true;
                                    });
-    EXPECT_TRUE(waitFor([&] { return done; }));
-    return result;
+    EXPECT_TRUE(waitFor([&] { return answer->done; }));
+    return answer->value;
   }
 
   // Waits until the script's result is a string, and returns it.
