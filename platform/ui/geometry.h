@@ -2,6 +2,7 @@
 // Points, sizes, rectangles, proposals and insets of the layout, in points
 // (not pixels), with y growing downwards.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,14 @@ struct Rect {
   bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
   bool intersects(const Rect& other) const {
     return x < other.maxX() && other.x < maxX() && y < other.maxY() && other.y < maxY();
+  }
+  // What the two have in common; empty (no width or no height) at the
+  // nearer corner when they do not meet.
+  Rect intersection(const Rect& other) const {
+    const double left = std::max(x, other.x);
+    const double top = std::max(y, other.y);
+    return {left, top, std::max(0.0, std::min(maxX(), other.maxX()) - left),
+            std::max(0.0, std::min(maxY(), other.maxY()) - top)};
   }
 
   bool operator==(const Rect&) const = default;

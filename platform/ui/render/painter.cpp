@@ -464,11 +464,7 @@ std::optional<Painter::Placement> Painter::placement(const Rect& rect) const {
   double y2 = 0;
   cairo_clip_extents(impl_->cr, &x1, &y1, &x2, &y2);
   const Rect clip = onImage(x1, y1, x2, y2);
-  const double left = std::max(placed.minX(), clip.minX());
-  const double top = std::max(placed.minY(), clip.minY());
-  const double right = std::min(placed.maxX(), clip.maxX());
-  const double bottom = std::min(placed.maxY(), clip.maxY());
-  return Placement{placed, {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)}};
+  return Placement{placed, placed.intersection(clip)};
 }
 
 PixelRows Painter::pixelRows() const {

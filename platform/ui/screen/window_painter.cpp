@@ -155,10 +155,7 @@ void paintFocusRing(const WindowElement& focused, const Rect& window,
   Rect area = window;
   double radius = 8;
   if (card) {
-    const double x = std::max(area.x, card->frame.x);
-    const double y = std::max(area.y, card->frame.y);
-    area = {x, y, std::min(area.maxX(), card->frame.maxX()) - x,
-            std::min(area.maxY(), card->frame.maxY()) - y};
+    area = window.intersection(card->frame);
     // Every ring on a card is rounded at least as much as the card (less
     // half the ring's width), so that one brought into a corner follows it.
     radius = std::max(radius, card->cornerRadius - kWidth / 2);

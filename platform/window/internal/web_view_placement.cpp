@@ -14,14 +14,6 @@ namespace {
 // Views this transparent count as gone.
 constexpr double invisibleAlpha = 0.01;
 
-ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
-  const double x = std::max(a.minX(), b.minX());
-  const double y = std::max(a.minY(), b.minY());
-  const double right = std::min(a.maxX(), b.maxX());
-  const double bottom = std::min(a.maxY(), b.maxY());
-  return {x, y, std::max(0.0, right - x), std::max(0.0, bottom - y)};
-}
-
 bool finite(const ui::Rect& rect) {
   return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
          std::isfinite(rect.height);
@@ -49,11 +41,11 @@ std::optional<Placement> placementIn(const ui::controllers::Window& window,
   const ui::Rect frame = view.convert(view.bounds(), &window);
   if (!finite(frame)) return std::nullopt;
   const auto windowBounds = window.bounds();
-  ui::Rect visible = intersection(frame, {0, 0, windowBounds.width, windowBounds.height});
+  ui::Rect visible = frame.intersection({0, 0, windowBounds.width, windowBounds.height});
   for (const ui::controllers::View* current = &view; current != nullptr;) {
     if (current->isHidden() || current->alpha() < invisibleAlpha) return std::nullopt;
     if (current != &view && current->clipsToBounds()) {
-      visible = intersection(visible, current->convert(current->bounds(), &window));
+      visible = visible.intersection(current->convert(current->bounds(), &window));
     }
     auto parent = current->superview();
     current = parent.get();
