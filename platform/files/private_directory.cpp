@@ -12,7 +12,6 @@
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "platform/files/internal/regular_file.h"
 
@@ -148,21 +147,6 @@ std::optional<std::string> PrivateDirectory::write(const std::string& name,
   }
   if (failure) ::unlinkat(folder, temporary.c_str(), 0);
   return failure;
-}
-
-std::filesystem::path PrivateDirectory::lastingPath(const std::string& name) const {
-  // Kept for the process: a path through /proc names the folder by its
-  // descriptor, which must never be closed or reused while the path may be
-  // opened.
-  static std::mutex mutex;
-  static std::vector<std::shared_ptr<const Descriptor>> kept;
-  {
-    std::lock_guard lock(mutex);
-    bool known = false;
-    for (const auto& descriptor : kept) known = known || descriptor == descriptor_;
-    if (!known) kept.push_back(descriptor_);
-  }
-  return std::filesystem::path("/proc/self/fd") / std::to_string(descriptor_->value) / name;
 }
 
 }  // namespace platform

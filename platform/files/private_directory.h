@@ -50,11 +50,6 @@ class PrivateDirectory {
   std::optional<std::string> write(const std::string& name,
                                    std::span<const std::uint8_t> bytes) const;
 
-  // A path to the file `name` through the opened folder, for libraries that
-  // open files by path whenever they like: it stays valid for the rest of the
-  // process (the folder is kept open for it).
-  std::filesystem::path lastingPath(const std::string& name) const;
-
   // The path the folder was opened at.
   const std::filesystem::path& path() const { return path_; }
 

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "tests/support/another_user.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/temporary_directory.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using kit::testing::openDescriptors;
 
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
@@ -224,12 +226,10 @@ TEST_F(PrivateDirectoryTest, WritesReplaceFilesWholeAndReachTheOpenedFolderWhate
   EXPECT_EQ(files, std::vector<fs::path>{"font"}) << "no temporary file stays";
 
   // Someone moves the folder away and puts another in its place: the
-  // lasting path still reaches the folder that was opened.
-  const auto lasting = directory->lastingPath("font");
+  // folder that was opened is still the one read.
   fs::rename(folder, parent.path() / "moved");
   fs::create_directory(folder);
   writeText(folder / "font", "planted");
-  EXPECT_EQ(textOf(lasting), bytes);
   EXPECT_EQ(directory->contents("font", 1024)->toString(), bytes);
 
   // A write that cannot land leaves nothing behind and says why.
@@ -282,17 +282,18 @@ TEST_F(PrivateDirectoryTest, AKeptFolderIsTakenAgainOnlyWhileItIsStillPrivateAtI
     const auto first = PrivateDirectory::openKept(folder, true);
     ASSERT_TRUE(first.has_value()) << test.what;
     ASSERT_EQ(first->write("font", {}), std::nullopt) << test.what;
-    EXPECT_EQ(PrivateDirectory::openKept(folder, true)->lastingPath("font"),
-              first->lastingPath("font"))
-        << test.what << ": opened once";
+    // A folder taken again holds no new descriptor; one opened anew does
+    // (`first` keeps the old one open).
+    const auto descriptors = openDescriptors();
+    EXPECT_TRUE(PrivateDirectory::openKept(folder, true).has_value()) << test.what;
+    EXPECT_EQ(openDescriptors(), descriptors) << test.what << ": opened once";
 
     test.change(folder);
     const auto again = PrivateDirectory::openKept(folder, true);
 
     ASSERT_EQ(again.has_value(), test.opened) << test.what;
     if (!again) continue;
-    EXPECT_EQ(again->lastingPath("font") == first->lastingPath("font"), test.sameFolder)
-        << test.what;
+    EXPECT_EQ(openDescriptors() == descriptors, test.sameFolder) << test.what;
     // What is read through it is what the folder at the path holds.
     const std::string bytes = test.what;
     ASSERT_EQ(

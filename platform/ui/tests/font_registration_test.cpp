@@ -16,6 +16,7 @@
 #include "platform/ui/text/font_registration.h"
 #include "platform/ui/text/internal/pango_text.h"
 #include "platform/ui/text/pango_text_measurer.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/test_fonts.h"
 #include "tests/support/test_woff.h"
 #include "tests/support/test_woff2.h"
@@ -321,10 +322,6 @@ TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile)
     const FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
     return application != nullptr ? application->nfont : 0;
   };
-  const auto descriptors = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-  };
   int made = 0;
   const auto register_ = [&](const std::vector<std::uint8_t>& bytes, bool fromFile) {
     if (!fromFile) return registerApplicationFont(bytes);
@@ -348,7 +345,7 @@ TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile)
     ASSERT_TRUE(std::holds_alternative<RegisteredFont>(register_(font, test.firstFromFile)))
         << test.what;
     const auto fonts = applicationFonts();
-    const auto open = descriptors();
+    const auto open = kit::testing::openDescriptors();
     const auto generation = internal::fontGeneration();
 
     for (int run = 0; run < 3; ++run) {
@@ -359,7 +356,7 @@ TEST_F(FontRegistrationTest, TheSameBytesAreRegisteredOnceFromMemoryOrFromAFile)
     }
 
     EXPECT_EQ(applicationFonts(), fonts) << test.what;
-    EXPECT_EQ(descriptors(), open) << test.what;
+    EXPECT_EQ(kit::testing::openDescriptors(), open) << test.what;
     EXPECT_EQ(internal::fontGeneration(), generation) << test.what << ": nothing to reload";
     EXPECT_TRUE(fontNameExists(family)) << test.what;
   }
