@@ -74,6 +74,19 @@ std::optional<Located> laidOutAndLocated(controllers::Window& window, std::strin
   return locate(window, id);
 }
 
+// Taps the element `id` as a finger does; false when it is not there or no
+// action ran.
+bool tapped(controllers::Window& window, std::string_view id) {
+  const auto element = laidOutAndLocated(window, id);
+  return element && ui::Inspector(element->tree).tap(*element->node);
+}
+
+// The start screen's last outcome line; empty while it shows none.
+std::string outcomeLine(controllers::Window& window) {
+  const auto outcome = laidOutAndLocated(window, kLastOutcomeIdentifier);
+  return outcome ? ui::textContent(*outcome->node) : std::string();
+}
+
 TEST(DemoModule, WalksItsScreensOnAClassicRunAndTheSheetsButtonCompletesIt) {
   sandbox::DemoService service;
   service.start();
@@ -325,10 +338,7 @@ TEST(DemoModule, ContinueOnTheCameraScreenWaitsForThePreviewsFirstFrame) {
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer"}));
   ASSERT_TRUE(
       pumpUntil([&] { return onCameraScreen() && controllers::runningAnimations().empty(); }));
-  const auto tapContinue = [&] {
-    const auto button = laidOutAndLocated(*window, kContinueIdentifier);
-    return button && ui::Inspector(button->tree).tap(*button->node);
-  };
+  const auto tapContinue = [&] { return tapped(*window, kContinueIdentifier); };
   EXPECT_FALSE(tapContinue()) << "Continue under a black preview";
 
   // The session starts with the screen: frames until one gets through.
@@ -632,17 +642,12 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
   StartScreen screen([&](Flow flow) { started.push_back(flowName(flow)); });
   const auto window = windowShowing(screen.controller());
   for (const char* id : {kStartWorkflowIdentifier, kStartClassicIdentifier}) {
-    const auto button = laidOutAndLocated(*window, id);
-    ASSERT_TRUE(button.has_value()) << id;
-    ui::Inspector(button->tree).tap(*button->node);
+    ASSERT_TRUE(tapped(*window, id)) << id;
   }
   EXPECT_EQ(started, (std::vector<std::string>{"workflow", "classic"}));
 
   screen.setOutcome("classic: complete");
-  EXPECT_TRUE(pumpUntil([&] {
-    const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
-    return outcome && ui::textContent(*outcome->node) == "classic: complete";
-  }));
+  EXPECT_TRUE(pumpUntil([&] { return outcomeLine(*window) == "classic: complete"; }));
 }
 
 // Each start button with the service down: the start screen says the service
@@ -674,16 +679,9 @@ TEST(DemoRuns, WithTheServiceDownSayItCannotBeReachedAndStartNoRun) {
                                          closed.url("http") + " cannot be reached"},
            {kStartWorkflowIdentifier, "Run 2, workflow: not started: the service at " +
                                           closed.url("http") + " cannot be reached"}}) {
-    const auto button = laidOutAndLocated(*window, row.button);
-    ASSERT_TRUE(button.has_value()) << row.button;
-    ui::Inspector(button->tree).tap(*button->node);
-    std::string shown;
-    EXPECT_TRUE(pumpUntil([&] {
-      const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
-      shown = outcome ? ui::textContent(*outcome->node) : "";
-      return shown == row.line;
-    })) << "the start screen shows \""
-        << shown << "\"";
+    ASSERT_TRUE(tapped(*window, row.button)) << row.button;
+    EXPECT_TRUE(pumpUntil([&] { return outcomeLine(*window) == row.line; }))
+        << "the start screen shows \"" << outcomeLine(*window) << "\"";
     ASSERT_TRUE(runs->outcome().has_value());
     EXPECT_FALSE(runs->outcome()->complete);
   }
@@ -705,32 +703,24 @@ TEST(DemoRuns, WhileTheServiceHoldsTheTokenTheWindowGoesOnAndStartsNothingMore) 
   int kitStarts = 0;
   const auto runs = std::make_shared<DemoRuns>(service.baseURL(), [&](auto&&...) { ++kitStarts; });
   const auto window = windowShowing(runs->startScreen().controller());
-  const auto press = [&](const char* id) {
-    const auto button = laidOutAndLocated(*window, id);
-    ASSERT_TRUE(button.has_value()) << id;
-    ui::Inspector(button->tree).tap(*button->node);
-  };
-  const auto line = [&] {
-    const auto outcome = laidOutAndLocated(*window, kLastOutcomeIdentifier);
-    return outcome ? ui::textContent(*outcome->node) : std::string();
-  };
-
-  press(kStartClassicIdentifier);
+  ASSERT_TRUE(tapped(*window, kStartClassicIdentifier));
   std::optional<std::string> lineWhileWaiting;
-  platform::mainQueue()->async([&] { lineWhileWaiting = line(); });
+  platform::mainQueue()->async([&] { lineWhileWaiting = outcomeLine(*window); });
   ASSERT_TRUE(
       pumpUntil([&] { return lineWhileWaiting && service.requests("/demo/tokens").size() == 1; }));
   EXPECT_EQ(*lineWhileWaiting, "Run 1, classic: starting");
   EXPECT_FALSE(runs->outcome().has_value());
 
-  press(kStartWorkflowIdentifier);
-  EXPECT_EQ(line(), "Run 1, classic: starting") << "a second start while the first waits";
+  ASSERT_TRUE(tapped(*window, kStartWorkflowIdentifier));
+  EXPECT_EQ(outcomeLine(*window), "Run 1, classic: starting")
+      << "a second start while the first waits";
 
   const std::string unreachable =
       "Run 1, classic: not started: the service at " + service.baseURL() + " cannot be reached";
   // The request gives up on its own timeout; the patience only ends a hang.
-  EXPECT_TRUE(platform::MainQueue::runUntil([&] { return line() == unreachable; }, 60s))
-      << "the start screen shows \"" << line() << "\"";
+  EXPECT_TRUE(
+      platform::MainQueue::runUntil([&] { return outcomeLine(*window) == unreachable; }, 60s))
+      << "the start screen shows \"" << outcomeLine(*window) << "\"";
   ASSERT_TRUE(runs->outcome().has_value());
   EXPECT_FALSE(runs->outcome()->complete);
   EXPECT_EQ(kitStarts, 0) << "a run started without a token";
