@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -56,17 +55,9 @@ class DemoPageFocus : public testing::DemoInXWindow {
     ASSERT_TRUE(focusThroughX());
   }
 
-  // The page's answer when it is a string; empty otherwise.
-  std::string said(const std::string& script) {
-    const auto result = evaluate(script);
-    const auto* value = std::get_if<std::optional<platform::ScriptValue>>(&result);
-    const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
-    return text ? *text : "";
-  }
-
   // "page" while the page itself has the keyboard, "page, ringed" while it
   // shows so; an element's id; empty when the page has no focus.
-  std::string pageFocus() {
+  std::string pageFocusWithRing() {
     return said(
         "!document.hasFocus() ? '' : document.activeElement !== document.body ?"
         " document.activeElement.id : document.documentElement.classList.contains('page-focus')"
@@ -85,11 +76,12 @@ TEST_F(DemoPageFocus, TabBackIntoThePageAfterAClickOnItAndKeysInTheKitShowsItsRi
                                   std::to_string(static_cast<int>(origin.x + page.midX())),
                                   std::to_string(static_cast<int>(origin.y + page.midY())), "click",
                                   "1"});
-  ASSERT_TRUE(waitFor([&] { return pageFocus() == "page"; })) << "after a click: " << pageFocus();
+  ASSERT_TRUE(waitFor([&] { return pageFocusWithRing() == "page"; }))
+      << "after a click: " << pageFocusWithRing();
 
   // Beside the page, on the kit's screen.
   ASSERT_TRUE(clickThroughX({page.x / 2, page.midY()}));
-  ASSERT_TRUE(waitFor([&] { return pageFocus().empty(); })) << pageFocus();
+  ASSERT_TRUE(waitFor([&] { return pageFocusWithRing().empty(); })) << pageFocusWithRing();
   keysThroughX({"Tab"});
   ASSERT_TRUE(waitFor([&] {
     const auto element = ui::keyboardFocusedElement(*window);
@@ -97,8 +89,8 @@ TEST_F(DemoPageFocus, TabBackIntoThePageAfterAClickOnItAndKeysInTheKitShowsItsRi
   })) << "the keyboard is not on the kit's item";
 
   keysThroughX({"Tab"});
-  EXPECT_TRUE(waitFor([&] { return pageFocus() == "page, ringed"; }))
-      << "the page says \"" << pageFocus() << "\"";
+  EXPECT_TRUE(waitFor([&] { return pageFocusWithRing() == "page, ringed"; }))
+      << "the page says \"" << pageFocusWithRing() << "\"";
   EXPECT_TRUE(waitFor([&] {
     return showsAt({page.x + 1, page.midY()}, kRing, 40);
   })) << "no ring shows around the page";

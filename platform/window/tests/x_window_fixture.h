@@ -101,15 +101,21 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     return holder;
   }
 
-  // What has the keyboard on the page of the placed view: "page" for the
-  // page itself, an element's id; empty: nothing of the page.
-  std::string pageFocus() {
-    const auto result = evaluate(
-        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
-        " : document.activeElement.id");
+  // The placed page's answer to `script` when it is a string; empty
+  // otherwise.
+  std::string said(const std::string& script) {
+    const auto result = evaluate(script);
     const auto* value = std::get_if<std::optional<ScriptValue>>(&result);
     const auto* text = value && *value ? (*value)->get<std::string>() : nullptr;
     return text ? *text : "";
+  }
+
+  // What has the keyboard on the page of the placed view: "page" for the
+  // page itself, an element's id; empty: nothing of the page.
+  std::string pageFocus() {
+    return said(
+        "!document.hasFocus() ? '' : document.activeElement === document.body ? 'page'"
+        " : document.activeElement.id");
   }
 
   // Pixels of `shot` not as the headless painter paints the window now; -1
