@@ -501,19 +501,17 @@ void MessageRoundTrip(benchmark::State& state) {
   std::vector<std::chrono::nanoseconds> kit, plain;
   const char* failure = nullptr;
   for (auto _ : state) {
-    bench::timeInTurn<bench::Untimed>(
+    const auto times = bench::timeInTurn<bench::WallInstant>(
         kit.size(),
         [&] {
-          const auto start = Clock::now();
           if (!both.kit->pingPong()) failure = "the kit's ping-pong stalled";
-          kit.push_back((Clock::now() - start) / kRoundTrips);
         },
         [&] {
-          const auto start = Clock::now();
           if (!both.plain->pingPong()) failure = "the plain ping-pong stalled";
-          plain.push_back((Clock::now() - start) / kRoundTrips);
         });
     if (failure) return state.SkipWithError(failure);
+    kit.push_back((times.oursEnd.at - times.oursStart.at) / kRoundTrips);
+    plain.push_back((times.theirsEnd.at - times.theirsStart.at) / kRoundTrips);
   }
   const auto ours = bench::median(kit), theirs = bench::median(plain);
   state.counters["us"] = static_cast<double>(ours.count()) / 1000;
