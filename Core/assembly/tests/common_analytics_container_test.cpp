@@ -24,6 +24,7 @@
 #include "Core/analytics/tests/analytics_test_support.h"
 #include "Core/analytics/tests/error_reporting_test_support.h"
 #include "Core/analytics/tests/tracking_test_support.h"
+#include "Core/analytics/upload_queue.h"
 #include "Core/assembly/common_container.h"
 #include "Core/assembly/flow_scope.h"
 #include "Core/foundation/kit_identity.h"
@@ -99,8 +100,11 @@ class CommonAnalyticsLoggingTest : public ::testing::Test {
   }
   void TearDown() override {
     // Drops the run's printer (nothing is pending) before the service goes.
+    // Its sends run on the process's upload queue: they end here, against
+    // the service, not in the next test.
     container.reset();
     manager->reset();
+    UploadQueue::shared()->waitForSubmittedTasks();
     service.stop();
   }
 

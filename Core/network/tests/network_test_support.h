@@ -28,23 +28,29 @@
 namespace core::testing {
 
 // Records every wait; a stopped token fails the wait as the real one does.
+// The record is shared with the closures it hands out: a request still
+// retrying on a process-wide queue after its test has ended records into
+// memory that is still there.
 class RecordingSleeper {
  public:
   NetworkOperationExecutor::Sleeper sleeper() {
-    return [this](std::chrono::nanoseconds duration, std::stop_token stopToken) {
-      std::lock_guard lock(mutex_);
-      waits_.push_back(duration);
+    return [record = record_](std::chrono::nanoseconds duration, std::stop_token stopToken) {
+      std::lock_guard lock(record->mutex);
+      record->waits.push_back(duration);
       if (stopToken.stop_requested()) throw platform::CancellationError();
     };
   }
   std::vector<std::chrono::nanoseconds> waits() const {
-    std::lock_guard lock(mutex_);
-    return waits_;
+    std::lock_guard lock(record_->mutex);
+    return record_->waits;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::chrono::nanoseconds> waits_;
+  struct Record {
+    std::mutex mutex;
+    std::vector<std::chrono::nanoseconds> waits;
+  };
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
 // The API encoder: snake-case keys, sorted, compact.
