@@ -91,6 +91,10 @@ class SharedContainer : public platform::di::Container,
                   const std::shared_ptr<RootContainerViewController>& rootViewController,
                   const std::shared_ptr<RunLog>& runLog, std::stop_token stopToken);
 
+  // Once the run's task has ended, empties the run scope unless a later run
+  // has started.
+  void forgetEndedRun(const std::stop_token& stopToken);
+
   // Shared with the observer of the application's end, which stops the
   // current run when the application terminates (its window closed).
   std::shared_ptr<StartUpTask> startUpTask_;

@@ -97,9 +97,22 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
       [this, parameters, rootViewController, runLog](std::stop_token stopToken) mutable {
         // The task's thread must not be where the controller is destroyed.
         ReleaseOnMainAtScopeEnd release(rootViewController);
-        runStartUp(parameters, rootViewController, runLog, std::move(stopToken));
+        runStartUp(parameters, rootViewController, runLog, stopToken);
+        forgetEndedRun(stopToken);
       });
   return rootViewController;
+}
+
+void SharedContainer::forgetEndedRun(const std::stop_token& stopToken) {
+  // The manager's cache would keep the ended run (its screens, executors
+  // and services) until the next start. Let go of on the main queue, where
+  // the next start resets it too and where its controllers belong; a run
+  // started meanwhile keeps what it made.
+  platform::mainQueue()->async(
+      [task = std::weak_ptr<StartUpTask>(startUpTask_), manager = manager(), stopToken] {
+        if (const auto current = task.lock())
+          current->unlessSucceeded(stopToken, [&] { manager->reset(flow()); });
+      });
 }
 
 void SharedContainer::forgetEarlierRun() {

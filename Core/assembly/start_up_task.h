@@ -50,6 +50,17 @@ class StartUpTask {
     return true;
   }
 
+  // Runs the work unless a later run than the one of the stop token has
+  // started, under the same lock as the start of the next run. The work
+  // must not call back into this object.
+  template <class F>
+  bool unlessSucceeded(const std::stop_token& stopToken, F&& work) {
+    std::lock_guard lock(mutex_);
+    if (current_ && current_->stop.get_token() != stopToken) return false;
+    std::forward<F>(work)();
+    return true;
+  }
+
   // Whether the current run's token was accepted: until then its failures
   // have no token to be reported with.
   void setTokenAccepted(bool accepted) { tokenAccepted_ = accepted; }

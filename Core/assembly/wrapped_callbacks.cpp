@@ -38,6 +38,10 @@ void callIntegrator(const Closure& closure, const Argument& argument, const RunL
   }
 }
 
+void dismissIfAlive(const std::weak_ptr<ViewController>& root) {
+  if (auto alive = root.lock()) dismissSDK(std::move(alive));
+}
+
 }  // namespace
 
 std::shared_ptr<const portica::Callbacks> wrapCallbacks(
@@ -46,20 +50,24 @@ std::shared_ptr<const portica::Callbacks> wrapCallbacks(
   // A run ends once: an outcome that follows the first one (a run stopped
   // as it ended of its own) reaches nobody.
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  auto onComplete = [callbacks, rootViewController, runLog,
+  // Held weakly: the callbacks stay registered until the next run, and an
+  // ended run's screen must not live that long. While it is shown its
+  // presenter holds it.
+  auto root = std::weak_ptr<ViewController>(rootViewController);
+  auto onComplete = [callbacks, root, runLog,
                      ended](const portica::Callbacks::CaptureResults& results) {
     if (ended->exchange(true)) return;
-    dismissSDK(rootViewController);
+    dismissIfAlive(root);
     callIntegrator(callbacks->onComplete(), results, *runLog, "onComplete");
   };
-  auto onError = [callbacks, rootViewController, runLog, ended](const portica::IdvError& error) {
+  auto onError = [callbacks, root, runLog, ended](const portica::IdvError& error) {
     if (ended->exchange(true)) return;
-    dismissSDK(rootViewController);
+    dismissIfAlive(root);
     callIntegrator(callbacks->onError(), error, *runLog, "onError");
   };
-  auto onUserExit = [callbacks, rootViewController, runLog, ended](portica::UserAction action) {
+  auto onUserExit = [callbacks, root, runLog, ended](portica::UserAction action) {
     if (ended->exchange(true)) return;
-    dismissSDK(rootViewController);
+    dismissIfAlive(root);
     callIntegrator(callbacks->onUserExit(), action, *runLog, "onUserExit");
   };
   return std::make_shared<const portica::Callbacks>(
@@ -90,14 +98,9 @@ void dismissRootContainer(const std::shared_ptr<ViewController>& rootViewControl
       return;
     }
   }
-  if (rootViewController->hasPresentedViewController()) {
-    std::weak_ptr<ViewController> weakRoot = rootViewController;
-    rootViewController->dismissPresented([weakRoot, animated] {
-      if (auto root = weakRoot.lock()) root->dismissFromPresenter(animated);
-    });
-  } else {
-    rootViewController->dismissFromPresenter(animated);
-  }
+  // Whatever the kit presented inside its screen (an alert, a modal, a
+  // screen on the root itself) goes at once with it, in this turn.
+  rootViewController->dismissFromPresenter(animated);
 }
 
 }  // namespace core

@@ -3,8 +3,9 @@
 // onUserExit first submit the dismissal of the kit's user interface to the
 // main queue, then call the integrator's closure at once on the same thread
 // (so on the main thread it returns before the dismissal begins). Only the
-// first of the three is heard: a run ends once. The other members pass
-// through unchanged.
+// first of the three is heard: a run ends once. They hold the root
+// container weakly (they stay registered until the next run). The other
+// members pass through unchanged.
 
 #include <memory>
 
@@ -38,8 +39,9 @@ std::shared_ptr<const portica::Callbacks> wrapCallbacks(
 // queue and returns.
 void dismissSDK(std::shared_ptr<platform::ui::controllers::ViewController> rootViewController);
 
-// What the root container presents goes first, without animation; then the
-// root container is dismissed by its presenter with the given animation.
+// The root container is dismissed by its presenter with the given
+// animation, in this turn; whatever it and the screens inside it present
+// goes at once.
 void dismissRootContainer(
     const std::shared_ptr<platform::ui::controllers::ViewController>& rootViewController,
     bool animated);

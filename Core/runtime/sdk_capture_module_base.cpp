@@ -13,6 +13,7 @@
 #include "Core/ui/presentation/user_exit_alert.h"
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/continuation.h"
+#include "platform/ui/controllers/warning.h"
 
 namespace core {
 
@@ -49,12 +50,16 @@ void SDKCaptureModuleBase::releaseStep(const NavigationMiddlewareProtocol& navig
   std::shared_ptr<NavigationMiddlewareProtocol> middleware;
   OnMedia media;
   std::shared_ptr<const AnalyticsTrackerProtocol> tracker;
+  std::shared_ptr<I18NProtocol> i18n;
+  std::shared_ptr<TranslationsPrefetcher> prefetcher;
   {
     std::lock_guard lock(mutex_);
     if (navigationMiddleware_.get() != &navigationMiddleware) return;
     middleware = std::move(navigationMiddleware_);
     media = std::exchange(onMedia_, nullptr);
     tracker = std::move(analyticsTracker_);
+    i18n = std::move(i18n_);
+    prefetcher = std::move(translationsPrefetcher_);
   }
   // They go here, outside the lock: a screen that goes may still ask the
   // module for something.
@@ -73,8 +78,10 @@ void SDKCaptureModuleBase::prefetch(
     const Instruction& instruction,
     const std::optional<std::string>& overriddenTranslationsModuleName, std::stop_token stopToken) {
   requireBootstrap("prefetch");
+  const auto source = i18n();
+  if (!source) throw SDKCaptureModuleError::translationsNotAvailable();
   auto prefetcher = std::make_shared<TranslationsPrefetcher>(
-      *i18n(), instruction, overriddenTranslationsModuleName, std::move(stopToken));
+      *source, instruction, overriddenTranslationsModuleName, std::move(stopToken));
   std::lock_guard lock(mutex_);
   translationsPrefetcher_ = std::move(prefetcher);
 }
@@ -125,22 +132,34 @@ void SDKCaptureModuleBase::cleanup() {}
 
 void SDKCaptureModuleBase::onExit() {
   requireBootstrap("onExit");
+  const auto middleware = navigationMiddleware();
+  if (!middleware) {
+    platform::ui::controllers::logWarning(
+        "SDKCaptureModule: onExit came after the module's step had ended; it is ignored.");
+    return;
+  }
+  // The alert acts only on the step it was shown in: the host keeps the
+  // module, and a later step (or run) has a middleware of its own.
   const std::weak_ptr<SDKCaptureModuleBase> weak = weak_from_this();
+  const std::weak_ptr<NavigationMiddlewareProtocol> step = middleware;
+  const auto stepOf = [weak, step]() -> std::shared_ptr<SDKCaptureModuleBase> {
+    auto self = weak.lock();
+    const auto shown = step.lock();
+    if (!self || !shown || self->navigationMiddleware() != shown) return nullptr;
+    return self;
+  };
   auto alert = makeForUserExit(
       *commonTranslations(),
-      [weak] {
-        const auto self = weak.lock();
-        if (const auto middleware = self ? self->navigationMiddleware() : nullptr)
-          middleware->resumeDeferredPresentation();
+      [stepOf] {
+        if (const auto self = stepOf()) self->navigationMiddleware()->resumeDeferredPresentation();
       },
-      [weak] {
-        if (const auto self = weak.lock()) self->confirmExit();
+      [stepOf] {
+        if (const auto self = stepOf()) self->confirmExit();
       });
-  navigationMiddleware()->present(std::move(alert), false, true, nullptr);
+  middleware->present(std::move(alert), false, true, nullptr);
 }
 
 void SDKCaptureModuleBase::confirmExit() {
-  // The step may have ended while the alert showed.
   if (const auto middleware = navigationMiddleware()) middleware->preventFurtherPresentations();
   const auto box = continuation();
   if (box && box->resume(ExecutionResult::exit(ExecutionResult::ExitReason::userExit))) return;
@@ -196,7 +215,10 @@ std::shared_ptr<ModuleTranslations> SDKCaptureModuleBase::moduleTranslations() c
 
 CorvaneLocale SDKCaptureModuleBase::displayedLocale(std::stop_token stopToken) const {
   requireBootstrap("displayedLocale");
-  return i18n()->displayedLocale(std::move(stopToken));
+  const auto source = i18n();
+  // The step has ended (releaseStep): its run's texts are gone.
+  if (!source) throw SDKCaptureModuleError::translationsNotAvailable();
+  return source->displayedLocale(std::move(stopToken));
 }
 
 JSON SDKCaptureModuleBase::configurationJSON() const {

@@ -51,8 +51,11 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
                 std::stop_token stopToken) override;
   using SDKCaptureModuleProtocol::prefetch;
   void setAnalyticsTracker(std::shared_ptr<const AnalyticsTrackerProtocol> tracker) override;
-  // Afterwards the middleware and the media callback are empty and the
-  // tracker drops every event, as before the first bootstrap.
+  // Afterwards the middleware, the media callback, the translation source
+  // and the loaded texts are gone (texts answer with their keys) and the
+  // tracker drops every event. What stays: the instruction (configuration
+  // and input still answer) and the continuation box, already resumed, so
+  // a late resume does nothing.
   void releaseStep(const NavigationMiddlewareProtocol& navigationMiddleware) override;
   bool shouldRun(std::stop_token stopToken) override;
   RootView rootView() override;
@@ -65,7 +68,9 @@ class SDKCaptureModuleBase : public platform::RuntimeObject,
                         std::stop_token stopToken) override;
   using SDKCaptureModuleProtocol::start;
   void cleanup() override;
-  // Shows the exit confirmation through the navigation middleware.
+  // Shows the exit confirmation through the navigation middleware; its
+  // buttons act only while that step lasts. After the step it is logged and
+  // does nothing.
   void onExit() final;
 
  protected:

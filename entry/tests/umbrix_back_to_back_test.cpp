@@ -21,31 +21,16 @@ namespace {
 using namespace std::chrono_literals;
 using platform::ui::controllers::animationDuration;
 using platform::ui::controllers::testing::CapturedWarnings;
-using platform::ui::controllers::testing::ControllerTest;
 using testing::EntryRig;
 using testing::Face;
 using testing::ModalPresentationStyle;
 using testing::ViewController;
 
-class BackToBack : public ControllerTest {
+class BackToBack : public testing::EntryWindowTest {
  protected:
   void SetUp() override {
-    ControllerTest::SetUp();
+    EntryWindowTest::SetUp();
     rig.face->script = Face::passes;
-  }
-
-  // A run reaches the local service on threads of its own: the bound is
-  // generous, the test waits for the callback itself.
-  static bool pumpUntil(const std::function<bool()>& condition) {
-    return platform::MainQueue::runUntil(condition, 60s);
-  }
-
-  // Lets the transitions under way end.
-  void settle() {
-    for (int turn = 0; turn < 4; ++turn) {
-      advance(0.5);
-      runMainQueueTurn();
-    }
   }
 
   // A run (a classic one unless given) with an entry object let go of at

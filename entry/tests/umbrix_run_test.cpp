@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "public-api/talven_parameters.h"
+#include "platform/ui/input/window_inspector.h"
 #include "tests/support/main_queue_drain.h"
 #include "tests/support/row_name.h"
 
@@ -155,9 +157,12 @@ TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
   EXPECT_TRUE(rig.outcomes().empty());
 }
 
+// How the face step ends.
+enum class StepEnd { result, failure, leaveThroughTheAlert, applicationsEnd };
+
 struct ReleasedTrackerRow {
   std::string name;
-  // How the face step ends.
+  StepEnd end;
   std::optional<core::ExecutionResult> result;
   std::vector<std::string> outcomes;
 };
@@ -171,24 +176,55 @@ class EntryRunEnd : public EntryRun, public ::testing::WithParamInterface<Releas
 // The host keeps its native module across runs. Once a run that reached it
 // has ended, however it ended, the module holds nothing of that run: the
 // tracker it was handed (and with it the run's event mapper, upload service
-// and configuration) is gone, and its screens with it.
-TEST_P(EntryRunEnd, TheNativeModuleLetsGoOfTheRunsTracker) {
+// and configuration) is gone, and its screens with it. Nor does the kit:
+// the run's root screen and its step's controllers are gone before any
+// next start.
+TEST_P(EntryRunEnd, NothingOfTheRunStaysAlive) {
   const auto& row = GetParam();
   std::weak_ptr<const core::AnalyticsTrackerProtocol> handed;
+  std::atomic<bool> started = false;
   auto* face = rig.face.get();
+  // A screen of its own, with the bar's exit.
+  face->root = [] {
+    return core::RootView::viewController(
+        std::make_shared<platform::ui::controllers::ViewController>());
+  };
   face->whenStarted = [&, face](core::SDKCaptureModuleBase::Continuation& box) {
     handed = face->analyticsTracker();
-    if (row.result) box.resume(*row.result);
+    started = true;
+    if (row.end == StepEnd::result) box.resume(*row.result);
+    if (row.end == StepEnd::failure)
+      box.resume(std::make_exception_ptr(std::runtime_error("camera lost")));
   };
   rig.entry(rig.classicRun())->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
-  if (row.result) {
-    ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
-  } else {
-    // No result: the application's end stops the run.
-    ASSERT_TRUE(pumpUntil([&] { return !handed.expired(); }));
-    platform::NotificationCenter::defaultCenter()->post(
-        platform::ApplicationNotifications::willTerminate);
-    ASSERT_TRUE(pumpUntil([&] { return face->received("start ended"); }));
+  const std::weak_ptr<platform::ui::controllers::ViewController> root = rig.presentedRoot();
+  ASSERT_FALSE(root.expired());
+  ASSERT_TRUE(pumpUntil([&] { return started.load() && !root.lock()->children().empty(); }));
+  const std::weak_ptr<platform::ui::controllers::ViewController> step =
+      root.lock()->children().front();
+  switch (row.end) {
+    case StepEnd::result:
+    case StepEnd::failure:
+      ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+      break;
+    case StepEnd::leaveThroughTheAlert: {
+      // As a person leaves: the bar's exit, then Leave in the alert.
+      ASSERT_TRUE(platform::ui::WindowInspector(*rig.window).tap("exit"));
+      ASSERT_TRUE(pumpUntil(
+          [&] { return platform::ui::WindowInspector(*rig.window).tap("exit-confirm"); }));
+      ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
+      break;
+    }
+    case StepEnd::applicationsEnd:
+      platform::NotificationCenter::defaultCenter()->post(
+          platform::ApplicationNotifications::willTerminate);
+      ASSERT_TRUE(pumpUntil([&] { return face->received("start ended"); }));
+      break;
+  }
+  // The application's end leaves the screen where it is: the window goes.
+  if (row.end != StepEnd::applicationsEnd) {
+    EXPECT_TRUE(pumpUntil([&] { return root.expired() && step.expired(); }))
+        << "the ended run's screens are still alive";
   }
   ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(rig.outcomes(), row.outcomes);
@@ -199,12 +235,19 @@ TEST_P(EntryRunEnd, TheNativeModuleLetsGoOfTheRunsTracker) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, EntryRunEnd,
     ::testing::Values(
-        ReleasedTrackerRow{
-            "Completed", core::testing::nativeOutput(core::testing::faceOutput()), {"complete"}},
+        ReleasedTrackerRow{"Completed",
+                           StepEnd::result,
+                           core::testing::nativeOutput(core::testing::faceOutput()),
+                           {"complete"}},
         ReleasedTrackerRow{"LeftByThePerson",
+                           StepEnd::result,
                            core::ExecutionResult::exit(core::ExecutionResult::ExitReason::userExit),
                            {"exit UserExit"}},
-        ReleasedTrackerRow{"StoppedByTheApplicationsEnd", std::nullopt, {}}),
+        ReleasedTrackerRow{
+            "LeftThroughTheAlert", StepEnd::leaveThroughTheAlert, std::nullopt, {"exit UserExit"}},
+        ReleasedTrackerRow{
+            "FailedInTheStep", StepEnd::failure, std::nullopt, {"error genericException"}},
+        ReleasedTrackerRow{"StoppedByTheApplicationsEnd", StepEnd::applicationsEnd, std::nullopt, {}}),
     kit::testing::RowName());
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "platform/notifications/application_notifications.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/tests/window_test_support.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/talven_parameters.h"
 #include "tools/sandbox-service/sandbox_service.h"
@@ -74,6 +77,24 @@ class FaceModule final : public core::testing::ScriptedNativeModule {
  private:
   mutable std::mutex mutex_;
   std::optional<std::stop_token> stopToken_;
+};
+
+// For tests that drive transitions on a virtual clock through the window's
+// input while a run reaches the local service on threads of its own.
+class EntryWindowTest : public platform::ui::controllers::testing::WindowTest {
+ protected:
+  // The bound is generous: the test waits for the event itself.
+  static bool pumpUntil(const std::function<bool()>& condition) {
+    return platform::MainQueue::runUntil(condition, std::chrono::seconds(60));
+  }
+
+  // Lets the transitions under way end.
+  void settle() {
+    for (int turn = 0; turn < 4; ++turn) {
+      advance(0.5);
+      runMainQueueTurn();
+    }
+  }
 };
 
 class EntryRig {

@@ -11,6 +11,7 @@
 
 #include "Core/runtime/navigation_middleware_protocol.h"
 #include "Core/runtime/tests/native_executor_test_support.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/dispatch/continuation.h"
 
 namespace core {
@@ -106,6 +107,25 @@ TEST_F(NativeModuleExitTest, TheExitButtonDoesNothingOnceTheExecutorIsGone) {
   runMainQueueTurn();
   runMainQueueTurn();
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+// A module may call onExit itself, from a control of its own, after its
+// step has ended: nothing is shown, the step's texts are not kept, and the
+// call is logged.
+TEST_F(NativeModuleExitTest, AnExitCalledByTheModuleAfterItsStepEndedDoesNothing) {
+  auto executor = runSkippingStep();
+  executor.reset();
+  runMainQueueTurn();
+  ASSERT_EQ(module->navigationMiddleware(), nullptr) << "the step was not released";
+  EXPECT_THROW(module->displayedLocale({}), SDKCaptureModuleError);
+
+  platform::ui::controllers::testing::CapturedWarnings warnings;
+  module->onExit();
+  runMainQueueTurn();
+  EXPECT_EQ(navigation->presentedViewController(), nullptr);
+  EXPECT_NE(warnings.text().find("onExit came after the module's step had ended"),
+            std::string::npos)
+      << warnings.text();
 }
 
 TEST_F(NativeModuleExitTest, AnExitOfAnEarlierStepIsNotKeptForTheNextBootstrap) {

@@ -271,6 +271,8 @@ void ViewController::dismissFromPresenter(bool animated) {
 void ViewController::endPresentation(bool animated, std::function<void()> completion) {
   auto self = shared_from_this();
   auto controller = presented_;
+  // What the leaving screen presents goes at once, its slide too.
+  if (const auto upper = controller->presented_) upper->endTransitionAtOnce();
   if (transitioning_ || controller->transitioning_) {
     logWarning("Attempt to dismiss " + nameOf(*controller) + " from " + nameOf(*this) +
                " while a presentation or dismissal is in progress; the dismissal is refused.");
@@ -344,6 +346,9 @@ detail::TransitionPlan ViewController::presentationPlan(
 void ViewController::unlinkPresented() {
   auto controller = std::move(presented_);
   presented_.reset();
+  // Whatever was presented from inside the leaving screen while it slid
+  // away goes with it: its container lies on the window, not in the screen.
+  controller->tearDownPresentations();
   if (const auto& view = controller->view_) view->removeFromSuperview();
   controller->presentationController_->container_->removeFromSuperview();
   controller->presenting_.reset();
@@ -351,8 +356,21 @@ void ViewController::unlinkPresented() {
 }
 
 void ViewController::tearDownPresentations() {
+  auto keep = shared_from_this();
+  // A screen presented by a child (an alert on a navigation controller)
+  // covers the window as one presented by this controller does.
+  const auto children = children_;
+  for (const auto& child : children) child->tearDownPresentations();
   if (!presented_) return;
   auto upper = presented_;
+  // Its slide, or the person's swipe, ends first: the transition would
+  // otherwise end later on a screen no longer linked.
+  upper->endTransitionAtOnce();
+  if (presented_ != upper) {
+    // A cancelled presentation unlinked it already.
+    tearDownPresentations();
+    return;
+  }
   upper->tearDownPresentations();
   auto presentation = upper->presentationController_;
   presentation->dismissalTransitionWillBegin();
@@ -374,6 +392,15 @@ bool ViewController::finishTransition() {
   if (!context || context->isInteractive()) return false;
   context->completeTransition(!context->transitionWasCancelled());
   return true;
+}
+
+void ViewController::endTransitionAtOnce() {
+  const auto coordinator = coordinator_.lock();
+  const auto context = coordinator ? detail::Transition::context(*coordinator) : nullptr;
+  if (!context) return;
+  // A swipe the person still drives is cancelled: the screen stays where it was.
+  if (context->isInteractive()) context->cancelInteractiveTransition();
+  context->completeTransition(!context->transitionWasCancelled());
 }
 
 // Traits.

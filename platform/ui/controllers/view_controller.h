@@ -233,8 +233,12 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
                                           std::function<void()> completion);
   // On the presenter: takes the presented controller off screen and forgets it.
   void unlinkPresented();
-  // Ends what the presented controller presents itself, at once.
+  // Ends at once what this controller, its children and what they present
+  // present in turn.
   void tearDownPresentations();
+  // Ends the transition this controller takes part in at once, whoever
+  // drives it (a swipe is cancelled).
+  void endTransitionAtOnce();
 
   std::shared_ptr<View> view_;
   Appearance appearance_ = Appearance::disappeared;
