@@ -65,8 +65,8 @@ TEST_F(AlertDismissalThroughX, EitherButtonLeavesThePanelWhereItStoodFadingWithI
     SCOPED_TRACE(chosen);
     std::string ran;
     auto alert = std::make_shared<AlertController>("Leave?", "Your progress will be lost.");
-    alert->addAction(std::make_shared<AlertAction>("Stay", AlertAction::Style::cancel,
-                                                   [&] { ran = "Stay"; }));
+    alert->addAction(
+        std::make_shared<AlertAction>("Stay", AlertAction::Style::cancel, [&] { ran = "Stay"; }));
     alert->addAction(std::make_shared<AlertAction>("Leave", AlertAction::Style::destructive,
                                                    [&] { ran = "Leave"; }));
     presenter->present(alert, false);

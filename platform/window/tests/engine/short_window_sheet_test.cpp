@@ -65,7 +65,8 @@ TEST_F(ShortWindowSheetThroughX, DoneAndTheIconStayWholeAndDoneTakesTheKeyboard)
   const ui::Inspector inspector(hosted.tree());
   const auto body = [&] {
     for (auto* text : ui::Inspector(hosted.tree()).findAll("Text")) {
-      if (ui::textContent(*text).starts_with("Your document's")) return frameInWindow(hosted, *text);
+      if (ui::textContent(*text).starts_with("Your document's"))
+        return frameInWindow(hosted, *text);
     }
     ADD_FAILURE() << "no body text";
     return ui::Rect{};
