@@ -53,21 +53,17 @@ struct Token {
   std::string problem;
 };
 
-Token fetchToken(const std::string& service, Flow flow) {
+Token fetchToken(const std::string& service, Flow flow, const DemoTexts& texts) {
   const auto answer = post(service + "/demo/tokens", {{"flow", flowName(flow)}});
-  if (!answer) return {{}, "the service at " + service + " cannot be reached"};
+  if (!answer) return {{}, texts("outcome.unreachable", {{"service", service}})};
   const auto json = nlohmann::json::parse(answer->body, nullptr, false);
   if (answer->status == 200 && json.is_object() && json.contains("token") &&
       json["token"].is_string() && !json["token"].get<std::string>().empty()) {
     return {json["token"].get<std::string>(), {}};
   }
-  return {
-      {},
-      "the service at " + service + " gave no token (HTTP " + std::to_string(answer->status) + ")"};
-}
-
-std::string line(int number, Flow flow, const std::string& text) {
-  return "Run " + std::to_string(number) + ", " + flowName(flow) + ": " + text;
+  return {{},
+          texts("outcome.no_token",
+                {{"service", service}, {"status", std::to_string(answer->status)}})};
 }
 
 }  // namespace
@@ -77,14 +73,34 @@ DemoRuns::DemoRuns(std::string service, StartKit startKit)
       startKit_(std::move(startKit)),
       startScreen_([this](Flow flow) { start(flow); }) {}
 
+void DemoRuns::loadTexts(std::string language) {
+  requests_.async([weak = weak_from_this(), service = service_, language = std::move(language)] {
+    auto texts = serviceDemoTexts(service, language);
+    platform::mainQueue()->async([weak, texts = std::move(texts)]() mutable {
+      const auto runs = weak.lock();
+      if (!runs) return;
+      runs->startScreen_.setTexts(std::move(texts));
+      runs->textsLoaded_ = true;
+    });
+  });
+}
+
+std::string DemoRuns::line(int number, Flow flow, const std::string& text) const {
+  const auto& texts = startScreen_.texts();
+  return texts("outcome.line", {{"number", std::to_string(number)},
+                                {"flow", texts(std::string("outcome.") + flowName(flow))},
+                                {"outcome", text}});
+}
+
 void DemoRuns::start(Flow flow) {
   if (fetching_) return;
   fetching_ = true;
   const int number = ++starts_;
   outcome_.reset();
-  startScreen_.setOutcome(line(number, flow, "starting"));
-  requests_.async([weak = weak_from_this(), service = service_, number, flow] {
-    const Token fetched = fetchToken(service, flow);
+  const auto& texts = startScreen_.texts();
+  startScreen_.setOutcome(line(number, flow, texts("outcome.starting")));
+  requests_.async([weak = weak_from_this(), service = service_, number, flow, texts] {
+    const Token fetched = fetchToken(service, flow, texts);
     platform::mainQueue()->async([weak, number, flow, fetched] {
       if (const auto runs = weak.lock()) runs->begin(number, flow, fetched.token, fetched.problem);
     });
@@ -94,25 +110,29 @@ void DemoRuns::start(Flow flow) {
 void DemoRuns::begin(int number, Flow flow, const std::string& token, const std::string& problem) {
   fetching_ = false;
   // Without a token the kit could only call it invalid.
-  if (token.empty()) return finish(number, flow, "", false, "not started: " + problem);
+  const auto& texts = startScreen_.texts();
+  if (token.empty())
+    return finish(number, flow, "", false, texts("outcome.not_started", {{"reason", problem}}));
   const auto finished = [weak = weak_from_this(), number, flow, token](bool complete,
                                                                        std::string text) {
     platform::mainQueue()->async([weak, number, flow, token, complete, text] {
       if (const auto runs = weak.lock()) runs->finish(number, flow, token, complete, text);
     });
   };
+  // The words are the demo's; the names in them are the kit's.
   auto callbacks = std::make_shared<portica::Callbacks>(
-      [finished](const portica::Callbacks::CaptureResults& results) {
+      [finished,
+       complete = texts("outcome.complete")](const portica::Callbacks::CaptureResults& results) {
         std::string keys;
         for (const auto& [key, result] : results) keys += (keys.empty() ? "" : ", ") + key;
-        finished(true, "complete" + (keys.empty() ? std::string() : " (" + keys + ")"));
+        finished(true, complete + (keys.empty() ? std::string() : " (" + keys + ")"));
       },
-      [finished](const portica::IdvError& error) {
-        finished(false,
-                 "error " + std::string(portica::caseName(error.type())) + ": " + error.message());
+      [finished, word = texts("outcome.error")](const portica::IdvError& error) {
+        finished(false, word + " " + std::string(portica::caseName(error.type())) + ": " +
+                            error.message());
       },
-      [finished](portica::UserAction action) {
-        finished(false, "exited (" + std::string(portica::value(action)) + ")");
+      [finished, exited = texts("outcome.exited")](portica::UserAction action) {
+        finished(false, exited + " (" + std::string(portica::value(action)) + ")");
       });
   startKit_(flowParameters(flow, token), std::move(callbacks), *startScreen_.controller());
 }

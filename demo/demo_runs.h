@@ -5,7 +5,9 @@
 // ended under its number, so a run that ends as the one before still reads
 // as a new line. Without a token no run starts, and the screen says why.
 // The service is asked off the main thread: the window goes on while it
-// answers, and a start that waits for its token says so on its line.
+// answers, and a start that waits for its token says so on its line. The
+// start screen and its lines speak the demo's language, whose texts come
+// from the service too (English until they came, or without them).
 
 #include <functional>
 #include <memory>
@@ -41,6 +43,11 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   DemoRuns(std::string service, StartKit startKit);
 
   StartScreen& startScreen() { return startScreen_; }
+  // Asks the service for the demo's texts in `language` ("de"; empty: the
+  // process's locale) and shows the start screen in them once they came.
+  void loadTexts(std::string language);
+  // Whether the texts asked for came (or showed English for want of them).
+  bool textsLoaded() const { return textsLoaded_; }
   // What the start screen's buttons do. Main thread. A press while a start
   // waits for its token does nothing: one run at a time.
   void start(Flow flow);
@@ -51,12 +58,15 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   // With the service's answer to the start: a token, or why there is none.
   void begin(int number, Flow flow, const std::string& token, const std::string& problem);
   void finish(int number, Flow flow, const std::string& token, bool complete, std::string text);
+  // "Run 2, classic: complete (document)" in the start screen's language.
+  std::string line(int number, Flow flow, const std::string& text) const;
 
   std::string service_;
   StartKit startKit_;
   StartScreen startScreen_;
   int starts_ = 0;
   bool fetching_ = false;
+  bool textsLoaded_ = false;
   std::optional<Outcome> outcome_;
   // The requests to the service, in order. Its end waits for those still
   // going out (within their timeout): the service's record keeps the last

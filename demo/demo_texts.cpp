@@ -1,6 +1,15 @@
 #include "demo/demo_texts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "Core/configuration/cdn_translation_provider.h"
+#include "Core/configuration/corvane_locale.h"
+#include "Core/configuration/supported_corvane_locales_provider.h"
+#include "Core/configuration/translation_data_fetching.h"
+#include "platform/http/url_session.h"
 
 namespace demo {
 
@@ -19,6 +28,25 @@ const DemoText* find(std::string_view key) {
 
 const std::vector<DemoText>& demoTexts() {
   static const std::vector<DemoText> texts{
+      // The start screen and its outcome line.
+      {"start.title", "Identity verification demo"},
+      {"start.body",
+       "Runs the kit against the local service. The classic flow takes its steps from this "
+       "application; the workflow flow takes them from the service (a document, then a face)."},
+      {"start.classic", "Start the classic flow"},
+      {"start.workflow", "Start the workflow flow"},
+      {"start.last_outcome", "Last outcome"},
+      {"start.no_run", "No run yet."},
+      {"outcome.line", "Run {number}, {flow}: {outcome}"},
+      {"outcome.classic", "classic"},
+      {"outcome.workflow", "workflow"},
+      {"outcome.starting", "starting"},
+      {"outcome.complete", "complete"},
+      {"outcome.error", "error"},
+      {"outcome.exited", "exited"},
+      {"outcome.not_started", "not started: {reason}"},
+      {"outcome.unreachable", "the service at {service} cannot be reached"},
+      {"outcome.no_token", "the service at {service} gave no token (HTTP {status})"},
       {"continue", "Continue"},
       {"country.title", "Where was your document issued?"},
       {"country.subtitle", "Choose the country shown on your document."},
@@ -68,10 +96,47 @@ std::string DemoTexts::operator()(std::string_view key) const {
   return text ? std::string(text->english) : whole;
 }
 
+std::string DemoTexts::operator()(
+    std::string_view key,
+    const std::vector<std::pair<std::string_view, std::string>>& values) const {
+  std::string text = (*this)(key);
+  for (const auto& [name, value] : values) {
+    const std::string placeholder = "{" + std::string(name) + "}";
+    if (const auto at = text.find(placeholder); at != std::string::npos)
+      text.replace(at, placeholder.size(), value);
+  }
+  return text;
+}
+
 bool DemoTexts::leftInEnglish(std::string_view text) const {
   return std::ranges::any_of(demoTexts(), [&](const DemoText& known) {
     return text == known.english && (*this)(known.key) != known.english;
   });
+}
+
+DemoTexts serviceDemoTexts(const std::string& service, const std::string& language) {
+  platform::URLSessionConfiguration configuration;
+  // As the demo's other requests: a service that never answers ends in English.
+  configuration.timeoutIntervalForRequest = std::chrono::seconds(10);
+  configuration.timeoutIntervalForResource = std::chrono::seconds(10);
+  const core::CDNProviderFactory content(
+      nullptr,
+      std::make_shared<core::URLSessionTranslationDataFetcher>(
+          std::make_shared<const platform::URLSession>(configuration)),
+      service);
+  const core::CorvaneLocale wanted =
+      language.empty() ? core::deviceLocale() : core::CorvaneLocale(language);
+  std::vector<core::CorvaneLocale> candidates{wanted};
+  if (const auto alone = wanted.languageCode()) candidates.emplace_back(*alone);
+  for (const auto& candidate : candidates) {
+    if (!content.isLocaleSupported(candidate, {})) continue;
+    const std::shared_ptr<core::TranslationProviding> file = content.create("welcome", candidate);
+    file->initialise({});
+    return DemoTexts(
+        [file](const std::string& key) { return file->getTranslation(key).value_or(key); },
+        candidate.identifier());
+  }
+  return DemoTexts();
 }
 
 }  // namespace demo

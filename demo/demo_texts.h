@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -35,6 +36,9 @@ class DemoTexts {
 
   // The text of a key ("country.title") in the displayed language.
   std::string operator()(std::string_view key) const;
+  // The same with each "{name}" of the text replaced by its value.
+  std::string operator()(std::string_view key,
+                         const std::vector<std::pair<std::string_view, std::string>>& values) const;
   // Whether `text` is the English of one of the demo's texts that the
   // displayed language says otherwise: left untranslated on screen.
   bool leftInEnglish(std::string_view text) const;
@@ -43,5 +47,12 @@ class DemoTexts {
   Translate translate_;
   std::string language_;
 };
+
+// The demo's texts in `language` ("de", "fr-CA"; empty: the process's
+// locale, as the kit takes it) from the service's file of the demo's
+// module, in the locale or its language alone, whichever the service lists
+// first; English when it lists neither or cannot be reached. Blocks on the
+// service: not on the main thread.
+DemoTexts serviceDemoTexts(const std::string& service, const std::string& language);
 
 }  // namespace demo

@@ -75,6 +75,7 @@ class DemoApplication {
           umbrix::Umbrix(std::move(parameters), std::move(callbacks))
               .start(presenter, controllers::ModalPresentationStyle::fullScreen, true);
         });
+    runs_->loadTexts(options_.language);
     window_->setRootViewController(runs_->startScreen().controller());
     camera_ = std::make_shared<demo::SyntheticCamera>();
     module_ = demo::registerDemoModule(camera_);
@@ -114,7 +115,9 @@ class DemoApplication {
       const char* startIdentifier = flow == demo::Flow::classic ? demo::kStartClassicIdentifier
                                                                 : demo::kStartWorkflowIdentifier;
       walker.setContext(" of the " + name + " flow" + inLanguage());
-      const auto start = walker.waitFor(demo::kStartScreen);
+      const auto start = walker.waitFor(
+          demo::kStartScreen, [this](const demo::ShownScreen&) { return runs_->textsLoaded(); },
+          "its texts");
       screenshot("start-" + name);
       // It shows only while the kit waits for its configuration.
       walker.onPassing(demo::kLoadingScreen,

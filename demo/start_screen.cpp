@@ -12,12 +12,22 @@ namespace demo {
 
 namespace ui = platform::ui;
 
-StartScreen::StartScreen(std::function<void(Flow)> start)
+StartScreen::StartScreen(std::function<void(Flow)> start, DemoTexts texts)
     : start_(std::move(start)),
+      texts_(std::move(texts)),
       controller_(std::make_shared<ui::controllers::HostingController>(content())) {}
+
+std::string StartScreen::outcome() const {
+  return outcome_ ? *outcome_ : texts_("start.no_run");
+}
 
 void StartScreen::setOutcome(std::string outcome) {
   outcome_ = std::move(outcome);
+  controller_->setRootView(content());
+}
+
+void StartScreen::setTexts(DemoTexts texts) {
+  texts_ = std::move(texts);
   controller_->setRootView(content());
 }
 
@@ -25,22 +35,20 @@ ui::View StartScreen::content() const {
   const auto start = start_;
   // Everything starts at the same margin: a centred title over a body that
   // starts at the left reads as two blocks.
-  return ui::VStack(
-             {.alignment = ui::HorizontalAlignment::leading},
-             {
-                 ui::Text("Identity verification demo")
-                     .font(ui::Font::system(28, platform::FontWeight::bold)),
-                 ui::Text("Runs the kit against the local service. The classic flow "
-                          "takes its steps from this application; the workflow flow "
-                          "takes them from the service (a document, then a face)."),
-                 ui::Button("Start the classic flow", [start] { start(Flow::classic); })
-                     .accessibilityIdentifier(kStartClassicIdentifier),
-                 ui::Button("Start the workflow flow", [start] { start(Flow::workflow); })
-                     .accessibilityIdentifier(kStartWorkflowIdentifier),
-                 ui::Text("Last outcome").font(ui::Font::system(17, platform::FontWeight::bold)),
-                 ui::Text(outcome_).accessibilityIdentifier(kLastOutcomeIdentifier),
-                 ui::Spacer(),
-             })
+  return ui::VStack({.alignment = ui::HorizontalAlignment::leading},
+                    {
+                        ui::Text(texts_("start.title"))
+                            .font(ui::Font::system(28, platform::FontWeight::bold)),
+                        ui::Text(texts_("start.body")),
+                        ui::Button(texts_("start.classic"), [start] { start(Flow::classic); })
+                            .accessibilityIdentifier(kStartClassicIdentifier),
+                        ui::Button(texts_("start.workflow"), [start] { start(Flow::workflow); })
+                            .accessibilityIdentifier(kStartWorkflowIdentifier),
+                        ui::Text(texts_("start.last_outcome"))
+                            .font(ui::Font::system(17, platform::FontWeight::bold)),
+                        ui::Text(outcome()).accessibilityIdentifier(kLastOutcomeIdentifier),
+                        ui::Spacer(),
+                    })
       .frame({.maxWidth = std::numeric_limits<double>::infinity(),
               .alignment = ui::Alignment::leading()})
       .padding(24);

@@ -5,7 +5,8 @@
 // painted, names what it expected and what it found, and notes translation
 // keys and English texts on screen; Continue on the camera screen waits for
 // the preview's first frame; the country list follows the language's
-// collation; the start screen starts the flows, shows the last outcome,
+// collation; a title wraps between words; the start screen starts the
+// flows, shows the last outcome, speaks the language the demo is given,
 // starts no run with the service down, goes on while the service holds a
 // start's token (no second run meanwhile) and starts its texts at one margin.
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Core/assembly/shared_container.h"
@@ -36,10 +38,12 @@
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/input/window_inspector.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_view.h"
 #include "public-api/classic_parameters.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/row_name.h"
@@ -152,6 +156,8 @@ struct LanguageRow {
   std::string done;
   // The country names on the selection, in their order.
   std::vector<std::string> countries;
+  // A word of the title that wraps whole or not at all.
+  std::string unbroken = {};
 };
 
 // The texts shown that are among `names`, in the order they first show
@@ -163,6 +169,24 @@ std::vector<std::string> shownAmong(const std::vector<std::string>& shown,
     if (std::ranges::count(names, text) && !std::ranges::count(found, text)) found.push_back(text);
   }
   return found;
+}
+
+// Where the lines of a laid-out text start, as byte offsets into it: the
+// first character the measurer finds on each row of points, left to right.
+std::set<std::size_t> lineStarts(ui::Node& node) {
+  const auto& state = node.retained<ui::TextViewImpl::TextState>();
+  const auto& measurer = node.tree().measurer();
+  const ui::Rect frame = node.frame();
+  std::set<std::size_t> starts;
+  for (double y = 0.5; y < frame.height; ++y) {
+    for (double x = 0.5; x < frame.width; ++x) {
+      if (const auto at = measurer.characterAt(state.text, state.style, frame.width, {x, y})) {
+        starts.insert(*at);
+        break;
+      }
+    }
+  }
+  return starts;
 }
 
 // A classic run against the demo service as content host, in a language.
@@ -200,10 +224,31 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
   ScreenWalker walker(*window, hand, demoScreens(), options);
   walker.setContext(" in " + row.name);
   std::map<std::string, std::vector<std::string>> texts;
-  walkDemoModule(walker,
-                 [&](const std::string& name) { texts[name] = shownScreen(*window).texts(); });
+  // The title's lines as the 430 point window wraps it.
+  std::set<std::size_t> titleLines;
+  std::size_t titleLength = 0;
+  walkDemoModule(walker, [&](const std::string& name) {
+    texts[name] = shownScreen(*window).texts();
+    if (name != "selection") return;
+    const auto title = locate(*window, "title");
+    for (auto* node : title ? textsIn(title->tree) : std::vector<ui::Node*>{}) {
+      if (ui::textContent(*node) != row.title) continue;
+      titleLines = lineStarts(*node);
+      titleLength = row.title.size();
+    }
+  });
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
   EXPECT_THAT(texts["selection"], ::testing::Contains(row.title));
+  ASSERT_GT(titleLength, 0u) << "no title on the selection";
+  EXPECT_GE(titleLines.size(), 1u);
+  if (const auto word = row.title.find(row.unbroken); !row.unbroken.empty()) {
+    ASSERT_NE(word, std::string::npos);
+    for (const auto start : titleLines) {
+      EXPECT_FALSE(start > word && start < word + row.unbroken.size())
+          << "\"" << row.title.substr(0, start) << "\" breaks off \"" << row.title.substr(start)
+          << "\"";
+    }
+  }
   EXPECT_EQ(shownAmong(texts["selection"], row.countries), row.countries)
       << "the countries in the order of the language";
   EXPECT_THAT(texts["sheet"], ::testing::Contains(row.done));
@@ -230,11 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Fertig",
                                   {"Belgien", "Deutschland", "Frankreich", "Italien", "Niederlande",
                                    "Österreich", "Schweiz", "Spanien"}},
-                      LanguageRow{"French", "fr", "Où votre document a-t-il été délivré ?",
-                                  "Terminé", kFrenchCountries},
+                      // Non-breaking hyphens: "a-t-il" stays on one line.
+                      LanguageRow{"French", "fr",
+                                  "Où votre document a\u2011t\u2011il été délivré ?", "Terminé",
+                                  kFrenchCountries, "a\u2011t\u2011il"},
                       LanguageRow{"CanadianFrench", "fr-CA",
-                                  "Où votre document a-t-il été délivré?", "Terminé",
-                                  kFrenchCountries}),
+                                  "Où votre document a\u2011t\u2011il été délivré?", "Terminé",
+                                  kFrenchCountries, "a\u2011t\u2011il"}),
     kit::testing::RowName());
 
 // The service's files against the demo's English table, read as the kit
@@ -420,19 +467,6 @@ TEST(Collation, SortsAsTheLanguageDoes) {
   }
 }
 
-// The service's file of the language, read as the kit reads it.
-DemoTexts serviceTexts(const sandbox::DemoService& service, const std::string& language) {
-  const core::CDNProviderFactory content(nullptr,
-                                         std::make_shared<core::URLSessionTranslationDataFetcher>(
-                                             std::make_shared<const platform::URLSession>()),
-                                         service.baseURL());
-  const std::shared_ptr<core::TranslationProviding> file =
-      content.create("welcome", core::CorvaneLocale(language));
-  file->initialise({});
-  return DemoTexts(
-      [file](const std::string& key) { return file->getTranslation(key).value_or(key); }, language);
-}
-
 TEST(DemoModule, OffersTheCountriesInTheOrderOfTheDisplayedLanguage) {
   sandbox::DemoService service;
   service.start();
@@ -448,7 +482,8 @@ TEST(DemoModule, OffersTheCountriesInTheOrderOfTheDisplayedLanguage) {
   };
   for (const auto& row : rows) {
     std::vector<std::string> codes;
-    for (const auto& country : documentCountries(serviceTexts(service, row.language))) {
+    for (const auto& country :
+         documentCountries(serviceDemoTexts(service.baseURL(), row.language))) {
       codes.push_back(country.code);
     }
     EXPECT_EQ(codes, row.codes) << row.language;
@@ -649,6 +684,78 @@ TEST(StartScreen, StartsEachFlowAndShowsTheLastOutcome) {
   screen.setOutcome("classic: complete");
   EXPECT_TRUE(pumpUntil([&] { return outcomeLine(*window) == "classic: complete"; }));
 }
+
+struct StartScreenRow {
+  std::string name;
+  // What the demo is given ("--language").
+  std::string language;
+  // The screen's title, its classic button and its line before any run.
+  std::string title;
+  std::string classic;
+  std::string noRun;
+  // The line while the run starts and once the person left it.
+  std::string starting;
+  std::string exited;
+};
+
+class DemoRunsInALanguage : public ::testing::TestWithParam<StartScreenRow>,
+                            protected testing::DemoKit {
+ protected:
+  void TearDown() override { stopKit(); }
+};
+
+// The start screen in the demo's language, and its outcome line through a
+// run started from it and left through the kit's exit and its alert's
+// Leave, tapped through the window's input.
+TEST_P(DemoRunsInALanguage, ShowsTheStartScreenAndTheOutcomeLineInIt) {
+  const auto& row = GetParam();
+  startService();
+  const auto runs = std::make_shared<DemoRuns>(service.baseURL(), kitStart(false));
+  runs->loadTexts(row.language);
+  const auto window = windowShowing(runs->startScreen().controller());
+  ASSERT_TRUE(pumpUntil([&] { return runs->textsLoaded(); }));
+  window->layoutIfNeeded();
+  const auto texts = shownScreen(*window).texts();
+  EXPECT_THAT(texts, ::testing::Contains(row.title));
+  EXPECT_THAT(texts, ::testing::Contains(row.classic));
+  EXPECT_EQ(outcomeLine(*window), row.noRun);
+
+  ui::WindowInspector inspector(*window);
+  ASSERT_TRUE(inspector.tap(kStartClassicIdentifier));
+  EXPECT_EQ(outcomeLine(*window), row.starting);
+  const auto atRestWith = [&](std::string_view identifier) {
+    return pumpUntil([&] {
+      return controllers::runningAnimations().empty() && inspector.find(identifier).has_value();
+    });
+  };
+  ASSERT_TRUE(atRestWith(kCountrySearchIdentifier));
+  ASSERT_TRUE(inspector.tap("exit"));
+  ASSERT_TRUE(atRestWith("exit-confirm"));
+  ASSERT_TRUE(inspector.tap("exit-confirm"));
+  EXPECT_TRUE(pumpUntil([&] { return outcomeLine(*window) == row.exited; }))
+      << "the start screen shows \"" << outcomeLine(*window) << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DemoRunsInALanguage,
+    ::testing::Values(
+        StartScreenRow{"German", "de", "Demo der Identitätsprüfung", "Klassischen Ablauf starten",
+                       "Noch kein Lauf.", "Lauf 1, klassisch: wird gestartet",
+                       "Lauf 1, klassisch: verlassen (UserExit)"},
+        StartScreenRow{"French", "fr", "Démo de vérification d’identité",
+                       "Lancer le parcours classique", "Aucune exécution pour l’instant.",
+                       "Exécution 1, classique : démarrage",
+                       "Exécution 1, classique : quittée (UserExit)"},
+        // The service has no file of its own for Swiss German: German.
+        StartScreenRow{"SwissGerman", "de-CH", "Demo der Identitätsprüfung",
+                       "Klassischen Ablauf starten", "Noch kein Lauf.",
+                       "Lauf 1, klassisch: wird gestartet",
+                       "Lauf 1, klassisch: verlassen (UserExit)"},
+        // Nothing of the service's in that language: English.
+        StartScreenRow{"Japanese", "ja", "Identity verification demo", "Start the classic flow",
+                       "No run yet.", "Run 1, classic: starting",
+                       "Run 1, classic: exited (UserExit)"}),
+    kit::testing::RowName());
 
 // Each start button with the service down: the start screen says the service
 // cannot be reached, and the kit is never started.

@@ -10,6 +10,7 @@
 #include "Core/assembly/shared_container.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "demo/demo_module.h"
+#include "demo/demo_runs.h"
 #include "tools/sandbox-service/demo_service.h"
 
 namespace demo::testing {
@@ -26,6 +27,19 @@ struct DemoKit {
     manager->reset();
     unsetenv("KIT_CONTENT_HOST_URL");
     service.stop();
+  }
+
+  // Starts the kit as the demo's runs do, over the presenter, full screen,
+  // through this container.
+  DemoRuns::StartKit kitStart(bool animated) {
+    return [this, animated](std::shared_ptr<const portica::SdkParameters> parameters,
+                            std::shared_ptr<const portica::Callbacks> callbacks,
+                            platform::ui::controllers::ViewController& presenter) {
+      auto root = container->startSDK(std::move(parameters), std::move(callbacks));
+      root->setModalPresentationStyle(
+          platform::ui::controllers::ModalPresentationStyle::fullScreen);
+      presenter.present(std::move(root), animated);
+    };
   }
 
   // Pages wait for the walk to press their Continue.

@@ -32,14 +32,7 @@ class DemoRunsInWindow : public ::testing::Test, protected testing::DemoKit {
  protected:
   void SetUp() override {
     startService();
-    runs = std::make_shared<DemoRuns>(
-        service.baseURL(), [this](std::shared_ptr<const portica::SdkParameters> parameters,
-                                  std::shared_ptr<const portica::Callbacks> callbacks,
-                                  controllers::ViewController& presenter) {
-          auto root = container->startSDK(std::move(parameters), std::move(callbacks));
-          root->setModalPresentationStyle(controllers::ModalPresentationStyle::fullScreen);
-          presenter.present(std::move(root), true);
-        });
+    runs = std::make_shared<DemoRuns>(service.baseURL(), kitStart(true));
     window->setRootViewController(runs->startScreen().controller());
     desktop = platform::window::DesktopWindow::open(window, {"Demo runs", 430, 860});
     ASSERT_TRUE(

@@ -3,6 +3,8 @@
 // added. Presented like any controller; triggering an action (what the
 // window does on a click, and what tests do) dismisses the alert and runs the
 // action's handler once the alert is gone. Only the first trigger counts.
+// Animated, it slides in as the platform's screens do and fades out where
+// it stands.
 
 #include <cstddef>
 #include <functional>
@@ -66,6 +68,8 @@ class AlertController : public ViewController {
   Style preferredStyle_;
   std::vector<std::shared_ptr<AlertAction>> actions_;
   bool triggered_ = false;
+  // Its own transitions, held here: the delegate link is weak.
+  std::shared_ptr<TransitioningDelegate> transitions_;
 };
 
 }  // namespace platform::ui::controllers

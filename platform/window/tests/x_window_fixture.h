@@ -213,6 +213,24 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     });
   }
 
+  // Notches of the X server's wheel down (button 5) with the pointer at a
+  // point in window points; waits until the window has handed on a scroll
+  // for each.
+  bool scrollDownThroughX(ui::Point point, int notches) {
+    const auto scrolls = [&] {
+      return std::count_if(delivered.begin(), delivered.end(), [](const auto& input) {
+        return std::holds_alternative<ui::ScrollEvent>(input);
+      });
+    };
+    const auto before = scrolls();
+    const auto origin = detail::contentOrigin(*desktop);
+    run({"xdotool", "mousemove", "--window", xid,
+         std::to_string(static_cast<int>(origin.x + point.x)),
+         std::to_string(static_cast<int>(origin.y + point.y)), "click", "--repeat",
+         std::to_string(notches), "5"});
+    return waitFor([&] { return scrolls() >= before + notches; });
+  }
+
   // The window takes the keyboard.
   bool focusThroughX() {
     run({"xdotool", "windowfocus", "--sync", xid});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/controllers/alert_panel_layout.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 
 namespace platform::ui::controllers::testing {
@@ -62,6 +63,44 @@ TEST_F(Alerts, TheTriggeredActionsHandlerRunsOnceAfterTheAlertIsGone) {
   EXPECT_EQ(presenter->presentedViewController(), nullptr);
   // It covered the presenter without taking it off screen.
   EXPECT_EQ(presenter->appearance(), ViewController::Appearance::appeared);
+}
+
+// Either button: the alert leaves where it stands, its panel and its
+// dimming fading together, sampled on the clock across the dismissal.
+TEST_F(Alerts, LeavesWhereItStandsFadingWithItsDimming) {
+  for (const std::size_t action : {0u, 1u}) {
+    SCOPED_TRACE(action == 0 ? "Cancel" : "Leave");
+    auto alert = exitAlert();
+    presenter->present(alert, true);
+    advance(0.35);
+    runMainQueueTurn();
+    const auto& view = alert->view();
+    const auto panelInWindow = [&] {
+      const auto layout = layoutAlertPanel(*alert, *Application::shared().textMeasurer());
+      return layout ? view->convert(layout->panel, nullptr) : Rect{};
+    };
+    const Rect frame = view->presentationFrame();
+    const Rect panel = panelInWindow();
+    ASSERT_EQ(frame, window->bounds());
+    ASSERT_GT(panel.y, 0);
+    log->clear();
+
+    ASSERT_TRUE(alert->triggerAction(action));
+    double alpha = 1;
+    for (int step = 1; step < 7; ++step) {
+      advance(0.05);
+      EXPECT_EQ(view->presentationFrame(), frame) << "at " << 0.05 * step << " s";
+      EXPECT_EQ(panelInWindow(), panel) << "at " << 0.05 * step << " s";
+      EXPECT_LT(view->presentationAlpha(), alpha) << "at " << 0.05 * step << " s";
+      alpha = view->presentationAlpha();
+    }
+    EXPECT_GT(alpha, 0) << "faded out before its time";
+    advance(0.05);
+    runMainQueueTurn();
+    EXPECT_EQ(*log, (Log{action == 0 ? "cancel" : "leave"}));
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    EXPECT_EQ(view->superview(), nullptr);
+  }
 }
 
 TEST_F(Alerts, AnActionWithoutHandlerOnlyClosesTheAlertAndIndexesOutOfRangeAreRefused) {

@@ -1,7 +1,8 @@
 // The kit's status sheet ("All set": a check mark tile, a title, a text and
 // Done) in a desktop window made short through the X server: the sheet
 // takes the window's height, Done stands whole on screen and takes Tab and
-// Return, and the tile shows whole above the text that scrolls.
+// Return, and the tile shows whole above the text, which the wheel scrolls
+// while Done stays whole.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/text.h"
 #include "platform/window/tests/x_window_fixture.h"
 #include "tests/support/rect_within.h"
+#include "tests/support/snapshot.h"
 
 namespace platform::window::testing {
 namespace {
@@ -60,6 +63,14 @@ TEST_F(ShortWindowSheetThroughX, DoneAndTheIconStayWholeAndDoneTakesTheKeyboard)
   window->layoutIfNeeded();
   auto& hosted = *sheet->hostingController;
   const ui::Inspector inspector(hosted.tree());
+  const auto body = [&] {
+    for (auto* text : ui::Inspector(hosted.tree()).findAll("Text")) {
+      if (ui::textContent(*text).starts_with("Your document's"))
+        return frameInWindow(hosted, *text);
+    }
+    ADD_FAILURE() << "no body text";
+    return ui::Rect{};
+  };
   const auto* done = inspector.find("primary-button");
   const auto* icon = inspector.findFirst("Circle");
   const auto* scroll = inspector.findFirst("ScrollView");
@@ -70,7 +81,27 @@ TEST_F(ShortWindowSheetThroughX, DoneAndTheIconStayWholeAndDoneTakesTheKeyboard)
       << "the icon is clipped";
   EXPECT_TRUE(within(frameInWindow(hosted, *scroll), bounds));
   // What the window shows is what the painter paints of that.
-  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(screenshot()), 0);
+  const auto unscrolled = screenshot();
+  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(unscrolled), 0);
+
+  // The wheel over the text moves it up, on screen too; Done stays whole.
+  const ui::Rect text = body();
+  const ui::Rect scrollFrame = frameInWindow(hosted, *scroll);
+  ASSERT_TRUE(scrollDownThroughX(scrollFrame.center(), 3));
+  EXPECT_TRUE(waitFor([&] {
+    window->layoutIfNeeded();
+    return body().y < text.y && desktop->isIdle();
+  })) << "the text did not scroll";
+  EXPECT_TRUE(within(frameInWindow(hosted, "primary-button"), bounds)) << "Done is cut";
+  const auto scrolled = screenshot();
+  EXPECT_EQ(pixelsApartFromTheHeadlessPaint(scrolled), 0);
+  int moved = 0;
+  for (int y = static_cast<int>(scrollFrame.y); y < static_cast<int>(scrollFrame.maxY()); ++y) {
+    for (int x = static_cast<int>(scrollFrame.x); x < static_cast<int>(scrollFrame.maxX()); ++x) {
+      if (!kit::testing::pixelNear(unscrolled.pixel(x, y), scrolled.pixel(x, y), 2)) ++moved;
+    }
+  }
+  EXPECT_GT(moved, 0) << "the screen shows the text where it was";
 
   // Tab as often as Done is far in the window's order, then Return.
   std::vector<std::string> tabs;
