@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/view_controller.h"
