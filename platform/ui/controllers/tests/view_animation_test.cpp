@@ -7,11 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/animation.h"
+#include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/percent_driven_interactive_transition.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controllers/view.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/screen_updates.h"
+#include "platform/ui/shape.h"
+#include "platform/ui/state.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -92,7 +96,8 @@ TEST_F(ViewPresentation, UnderAHoldTheInteractionSetsHowFarValuesAreThenTheyRunO
     advance(5);
     EXPECT_NEAR(view->presentationAlpha(), 1 - row.released, 1e-6);
     const double span = std::abs(row.target - row.released);
-    driver->release(row.target, Application::shared().clock(), animationDuration(span));
+    driver->release(row.target, Application::shared().clock(), animationDuration(span),
+                    view->animationPlace());
     EXPECT_TRUE(isAnimating());
     advance(span / 2);
     EXPECT_NEAR(view->presentationAlpha(), row.halfWay, 1e-6);
@@ -143,6 +148,86 @@ TEST_F(ViewPresentation, AViewThatGoesMidAnimationStopsAnimating) {
   EXPECT_FALSE(isAnimating());
   advance(1);
 }
+
+// A square that turns for ever once it appeared, as a spinner does.
+struct EndlessTurn {
+  ui::View body() const {
+    auto turn = useState(0.0);
+    return ui::View(Rectangle())
+        .frame(20, 20)
+        .rotationEffect(turn.get())
+        .onAppear([turn] {
+          withAnimation(Animation::linear(0.6).repeatForever(false), [&] { turn.set(360.0); });
+        });
+  }
+};
+
+// What runs for ever, in a view the test moves between windows: the
+// animation asks only the window the view is in for frames.
+struct PlaceRow {
+  const char* name;
+  std::function<std::shared_ptr<View>()> start;
+};
+
+class AnimationPlaces : public ControllerTest, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(AnimationPlaces, AnAnimationRunsOnlyInTheWindowItsViewIsIn) {
+  const auto shown = show(std::make_shared<ViewController>());
+  const auto other = show(std::make_shared<ViewController>());
+  const auto moving = GetParam().start();
+  ASSERT_TRUE(isAnimating());
+  // In no window: it runs, and asks no window for frames.
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+
+  shown->rootViewController()->view()->addSubview(moving);
+  EXPECT_TRUE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+
+  other->rootViewController()->view()->addSubview(moving);
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_TRUE(isAnimating(other.get()));
+
+  moving->removeFromSuperview();
+  advance(10);
+  EXPECT_TRUE(isAnimating());
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animations, AnimationPlaces,
+    ::testing::Values(
+        PlaceRow{"AHostedTreesEndlessTurn",
+                 [] {
+                   auto hosted = std::make_shared<HostingController>(ui::View(EndlessTurn{}));
+                   auto view = hosted->view();
+                   // The turn starts with the update after its appearance.
+                   hosted->tree()->update();
+                   // The view keeps its tree; the controller may go.
+                   return view;
+                 }},
+        PlaceRow{"AViewsLongSlide",
+                 [] {
+                   auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+                   animate({.duration = 3600}, [&] { view->setFrame({0, 100, 10, 10}); });
+                   return view;
+                 }},
+        PlaceRow{"AnInteractiveTransitionsRelease",
+                 [] {
+                   auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+                   std::shared_ptr<AnimationDriver> driver;
+                   {
+                     detail::AnimationHold hold;
+                     animate({.duration = 3600}, [&] { view->setAlpha(0); });
+                     driver = hold.driver();
+                   }
+                   driver->setFraction(0.5);
+                   driver->release(1, Application::shared().clock(), animationDuration(1800),
+                                   view->animationPlace());
+                   return view;
+                 }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing
