@@ -202,24 +202,24 @@ class DemoApplication {
                       .locate(flow == demo::Flow::classic ? demo::kStartClassicIdentifier
                                                           : demo::kStartWorkflowIdentifier));
     };
+    // A run walked to its end, then the window left alone.
+    const auto completed = [&](demo::Flow flow, int pages) {
+      start(flow);
+      demo::walkDemoModule(walker, nothing);
+      demo::walkPages(walker, pages, nothing);
+      waitForOutcome(walker, flow);
+      idle("after a completed " + std::string(demo::flowName(flow)) + " run");
+    };
     walker.waitFor(demo::kStartScreen);
     idle("before any run");
-    start(demo::Flow::classic);
-    demo::walkDemoModule(walker, nothing);
-    demo::walkPages(walker, 1, nothing);
-    waitForOutcome(walker, demo::Flow::classic);
-    idle("after a completed classic run");
+    completed(demo::Flow::classic, 1);
     start(demo::Flow::classic);
     walker.waitFor(demo::kSelectionScreen);
     clickOnceAtRest("exit");
     clickOnceAtRest("exit-confirm");
     waitForOutcome(walker, demo::Flow::classic);
     idle("after a left classic run");
-    start(demo::Flow::workflow);
-    demo::walkDemoModule(walker, nothing);
-    demo::walkPages(walker, 2, nothing);
-    waitForOutcome(walker, demo::Flow::workflow);
-    idle("after a completed workflow run");
+    completed(demo::Flow::workflow, 2);
     finish(0, "idle figures taken");
   }
 
