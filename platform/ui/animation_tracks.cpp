@@ -13,8 +13,8 @@ void AnimationDriver::setFraction(double fraction) {
   setNeedsDisplay();
 }
 
-void AnimationDriver::release(double target, std::shared_ptr<Clock> clock,
-                              Clock::Duration longest, AnimationPlace place) {
+void AnimationDriver::release(double target, std::shared_ptr<Clock> clock, Clock::Duration longest,
+                              AnimationPlace place) {
   if (target_ || !clock) return;
   target_ = std::clamp(target, 0.0, 1.0);
   clock_ = clock;

@@ -7,15 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/animation.h"
-#include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/percent_driven_interactive_transition.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/controllers/tests/moving_views.h"
 #include "platform/ui/controllers/view.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/screen_updates.h"
-#include "platform/ui/shape.h"
-#include "platform/ui/state.h"
 
 namespace platform::ui::controllers::testing {
 namespace {
@@ -149,21 +146,24 @@ TEST_F(ViewPresentation, AViewThatGoesMidAnimationStopsAnimating) {
   advance(1);
 }
 
-// A square that turns for ever once it appeared, as a spinner does.
-struct EndlessTurn {
-  ui::View body() const {
-    auto turn = useState(0.0);
-    return ui::View(Rectangle())
-        .frame(20, 20)
-        .rotationEffect(turn.get())
-        .onAppear([turn] {
-          withAnimation(Animation::linear(0.6).repeatForever(false), [&] { turn.set(360.0); });
-        });
+// A view fading under an interaction let go half way: the rest runs on the
+// clock for half an hour.
+std::shared_ptr<View> releasedInteraction() {
+  auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+  std::shared_ptr<AnimationDriver> driver;
+  {
+    detail::AnimationHold hold;
+    animate({.duration = 3600}, [&] { view->setAlpha(0); });
+    driver = hold.driver();
   }
-};
+  driver->setFraction(0.5);
+  driver->release(1, Application::shared().clock(), animationDuration(1800),
+                  view->animationPlace());
+  return view;
+}
 
-// What runs for ever, in a view the test moves between windows: the
-// animation asks only the window the view is in for frames.
+// What runs for an hour or for ever, in a view the test moves between
+// windows: the animation asks only the window the view is in for frames.
 struct PlaceRow {
   const char* name;
   std::function<std::shared_ptr<View>()> start;
@@ -195,39 +195,12 @@ TEST_P(AnimationPlaces, AnAnimationRunsOnlyInTheWindowItsViewIsIn) {
   EXPECT_FALSE(isAnimating(other.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Animations, AnimationPlaces,
-    ::testing::Values(
-        PlaceRow{"AHostedTreesEndlessTurn",
-                 [] {
-                   auto hosted = std::make_shared<HostingController>(ui::View(EndlessTurn{}));
-                   auto view = hosted->view();
-                   // The turn starts with the update after its appearance.
-                   hosted->tree()->update();
-                   // The view keeps its tree; the controller may go.
-                   return view;
-                 }},
-        PlaceRow{"AViewsLongSlide",
-                 [] {
-                   auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
-                   animate({.duration = 3600}, [&] { view->setFrame({0, 100, 10, 10}); });
-                   return view;
-                 }},
-        PlaceRow{"AnInteractiveTransitionsRelease",
-                 [] {
-                   auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
-                   std::shared_ptr<AnimationDriver> driver;
-                   {
-                     detail::AnimationHold hold;
-                     animate({.duration = 3600}, [&] { view->setAlpha(0); });
-                     driver = hold.driver();
-                   }
-                   driver->setFraction(0.5);
-                   driver->release(1, Application::shared().clock(), animationDuration(1800),
-                                   view->animationPlace());
-                   return view;
-                 }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Animations, AnimationPlaces,
+                         ::testing::Values(PlaceRow{"AHostedTreesEndlessTurn", hostedEndlessTurn},
+                                           PlaceRow{"AViewsLongSlide", slidingView},
+                                           PlaceRow{"AnInteractiveTransitionsRelease",
+                                                    releasedInteraction}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing

@@ -8,14 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/animation.h"
 #include "platform/ui/controllers/hosting_controller.h"
-#include "platform/ui/controllers/view_animation.h"
+#include "platform/ui/controllers/tests/moving_views.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/screen_updates.h"
-#include "platform/ui/shape.h"
-#include "platform/ui/state.h"
 #include "platform/ui/text.h"
 #include "platform/window/desktop_window.h"
 #include "platform/window/tests/x_window_fixture.h"
@@ -24,20 +21,8 @@ namespace platform::window::testing {
 namespace {
 
 namespace controllers = ui::controllers;
-
-// A square that turns for ever once it appeared, as a spinner does.
-struct EndlessTurn {
-  ui::View body() const {
-    auto turn = ui::useState(0.0);
-    return ui::View(ui::Rectangle())
-        .frame(40, 40)
-        .rotationEffect(turn.get())
-        .onAppear([turn] {
-          ui::withAnimation(ui::Animation::linear(0.6).repeatForever(false),
-                            [&] { turn.set(360.0); });
-        });
-  }
-};
+using controllers::testing::hostedEndlessTurn;
+using controllers::testing::slidingView;
 
 struct MovingCase {
   const char* name;
@@ -92,27 +77,10 @@ TEST_P(AnimationFrames, OnlyTheWindowAnAnimationIsInAsksForFrames) {
   EXPECT_TRUE(ui::isAnimating());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Animations, AnimationFrames,
-    ::testing::Values(
-        MovingCase{"AHostedTreesEndlessTurn",
-                   [] {
-                     auto hosted =
-                         std::make_shared<controllers::HostingController>(ui::View(EndlessTurn{}));
-                     hosted->view()->setFrame({0, 0, 100, 100});
-                     // The turn starts with the update after it appeared.
-                     hosted->tree()->update();
-                     // The view keeps its tree.
-                     return hosted->view();
-                   }},
-        MovingCase{"AViewsLongSlide", [] {
-                     auto view = std::make_shared<controllers::View>(ui::Rect{0, 0, 40, 40});
-                     view->setBackgroundColor(UIColor(0.9, 0.3, 0.1, 1));
-                     controllers::animate({.duration = 3600},
-                                          [&] { view->setFrame({200, 400, 40, 40}); });
-                     return view;
-                   }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Animations, AnimationFrames,
+                         ::testing::Values(MovingCase{"AHostedTreesEndlessTurn", hostedEndlessTurn},
+                                           MovingCase{"AViewsLongSlide", slidingView}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform::window::testing
