@@ -4,6 +4,7 @@
 //
 //   demo --service http://127.0.0.1:<port> [--language de|fr|fr-CA|...]
 //        [--walk --screenshots DIR] [--step-limit SECONDS] [--close-mid-run]
+//        [--idle-figures]
 //
 // --language runs the kit (and the window) in that language, as a desktop
 // set to it would. --walk goes through both flows by itself: it waits for
@@ -19,12 +20,17 @@
 // naming the screen it expected and the one it found (or the text).
 // --close-mid-run closes the window on the first native screen (the
 // selection) instead: the run stops and the program ends.
+// --idle-figures leaves the window alone for 10 s before any run and after
+// each of a completed classic run, a classic run left through its leave
+// alert and a completed workflow run, and prints the main thread's CPU and
+// the window's paints over each.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +39,14 @@
 #include "demo/demo_walk.h"
 #include "demo/desktop_hand.h"
 #include "demo/flows.h"
+#include "demo/idle_figures.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
 #include "demo/synthetic_camera.h"
 #include "entry/umbrix.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/ui/controllers/view_animation.h"
+#include "platform/ui/input/window_inspector.h"
 #include "platform/window/desktop_window.h"
 
 namespace {
@@ -47,6 +56,8 @@ using namespace std::chrono_literals;
 
 constexpr int kWindowWidth = 430;
 constexpr int kWindowHeight = 860;
+// How long the idle figures leave the window alone.
+constexpr std::chrono::seconds kIdleSpan{10};
 
 struct Options {
   std::string service;
@@ -58,6 +69,7 @@ struct Options {
   // Closes the window on the native screen instead of continuing: the run
   // stops with the window and the program ends.
   bool closeMidRun = false;
+  bool idleFigures = false;
 };
 
 class DemoApplication {
@@ -82,6 +94,14 @@ class DemoApplication {
     desktop_ = platform::window::DesktopWindow::open(
         window_,
         platform::window::WindowOptions{"Identity verification demo", kWindowWidth, kWindowHeight});
+    if (options_.idleFigures) {
+      try {
+        idleFigures();
+      } catch (const std::exception& error) {
+        finish(1, error.what());
+      }
+      return;
+    }
     if (!options_.walk) return;
     std::filesystem::create_directories(options_.screenshots);
     try {
@@ -140,15 +160,7 @@ class DemoApplication {
       } else {
         demo::walkPages(walker, 2, shown);
       }
-      walker.waitFor(
-          demo::kStartScreen,
-          [this, flow](const demo::ShownScreen& screen) {
-            const auto text = screen.locate(demo::kLastOutcomeIdentifier);
-            const auto& outcome = runs_->outcome();
-            return outcome && outcome->flow == flow && text &&
-                   text->text() == runs_->startScreen().outcome();
-          },
-          "the run's outcome");
+      waitForOutcome(walker, flow);
       shown("outcome");
       walker.forgetPassing();
       // The next flow in the window's first size.
@@ -161,6 +173,71 @@ class DemoApplication {
     }
     finish(0, "both flows reached onComplete" + inLanguage() + "; screenshots in " +
                   options_.screenshots.string());
+  }
+
+  // The start screen with the outcome of a run of the flow.
+  void waitForOutcome(demo::ScreenWalker& walker, demo::Flow flow) {
+    walker.waitFor(
+        demo::kStartScreen,
+        [this, flow](const demo::ShownScreen& screen) {
+          const auto text = screen.locate(demo::kLastOutcomeIdentifier);
+          const auto& outcome = runs_->outcome();
+          return outcome && outcome->flow == flow && text &&
+                 text->text() == runs_->startScreen().outcome();
+        },
+        "the run's outcome");
+  }
+
+  // Each ending of a run, the window left alone before the first and after
+  // each: a completed classic run, a classic run left on its first screen,
+  // a completed workflow run.
+  void idleFigures() {
+    demo::DesktopHand hand(desktop_, options_.stepLimit);
+    demo::ScreenWalker walker(*window_, hand, demo::demoScreens(),
+                              demo::desktopWalkOptions(desktop_, options_.stepLimit));
+    const auto nothing = [](const std::string&) {};
+    const auto idle = [this](const std::string& when) {
+      const auto figures = demo::measureIdle(*desktop_, kIdleSpan);
+      std::cout << "demo: idle " << demo::describe(when, figures, kIdleSpan) << std::endl;
+    };
+    const auto start = [&](demo::Flow flow) {
+      hand.press(*walker.waitFor(demo::kStartScreen)
+                      .locate(flow == demo::Flow::classic ? demo::kStartClassicIdentifier
+                                                          : demo::kStartWorkflowIdentifier));
+    };
+    // A run walked to its end, then the window left alone.
+    const auto completed = [&](demo::Flow flow, int pages) {
+      start(flow);
+      demo::walkDemoModule(walker, nothing);
+      demo::walkPages(walker, pages, nothing);
+      waitForOutcome(walker, flow);
+      idle("after a completed " + std::string(demo::flowName(flow)) + " run");
+    };
+    walker.waitFor(demo::kStartScreen);
+    idle("before any run");
+    completed(demo::Flow::classic, 1);
+    start(demo::Flow::classic);
+    walker.waitFor(demo::kSelectionScreen);
+    clickOnceAtRest("exit");
+    clickOnceAtRest("exit-confirm");
+    waitForOutcome(walker, demo::Flow::classic);
+    idle("after a left classic run");
+    completed(demo::Flow::workflow, 2);
+    finish(0, "idle figures taken");
+  }
+
+  // Clicks what a person can reach with the identifier (a bar's button, an
+  // alert's action) once it shows and nothing moves.
+  void clickOnceAtRest(const std::string& identifier) {
+    std::optional<platform::ui::WindowElement> found;
+    const bool shown = platform::MainQueue::runUntil(
+        [&] {
+          found = platform::ui::WindowInspector(*window_).find(identifier);
+          return found && controllers::runningAnimations().empty();
+        },
+        options_.stepLimit);
+    if (!shown) throw demo::WalkFailure("gave up waiting for \"" + identifier + "\"");
+    desktop_->click(found->frame.center());
   }
 
   std::string inLanguage() const {
@@ -192,7 +269,7 @@ class DemoApplication {
 
 int usage() {
   std::cerr << "usage: demo --service URL [--language CODE] [--walk --screenshots DIR] "
-               "[--step-limit SECONDS] [--close-mid-run]\n";
+               "[--step-limit SECONDS] [--close-mid-run] [--idle-figures]\n";
   return 2;
 }
 
@@ -211,6 +288,8 @@ int main(int argc, char** argv) {
       options.language = argv[++i];
     } else if (argument == "--close-mid-run") {
       options.closeMidRun = true;
+    } else if (argument == "--idle-figures") {
+      options.idleFigures = true;
     } else if (argument == "--screenshots" && hasValue) {
       options.screenshots = argv[++i];
     } else if (argument == "--step-limit" && hasValue) {
@@ -239,5 +318,5 @@ int main(int argc, char** argv) {
     std::cerr << "demo: " << error.what() << "\n";
     return 1;
   }
-  return options.walk ? application.exitCode() : status;
+  return options.walk || options.idleFigures ? application.exitCode() : status;
 }

@@ -13,13 +13,13 @@ void AnimationDriver::setFraction(double fraction) {
   setNeedsDisplay();
 }
 
-void AnimationDriver::release(double target, std::shared_ptr<Clock> clock,
-                              Clock::Duration longest) {
+void AnimationDriver::release(double target, std::shared_ptr<Clock> clock, Clock::Duration longest,
+                              AnimationPlace place) {
   if (target_ || !clock) return;
   target_ = std::clamp(target, 0.0, 1.0);
   clock_ = clock;
   releasedAt_ = clock->now();
-  auto activity = std::make_shared<AnimationActivity>();
+  auto activity = std::make_shared<AnimationActivity>(std::move(place));
   activity_ = activity;
   clock->schedule(longest, [weak = std::weak_ptr<AnimationActivity>(activity), this] {
     // The driver still holds this activity: let it go.
@@ -69,7 +69,8 @@ struct AnimationTracks::Running {
   }
 };
 
-AnimationTracks::AnimationTracks() : running_(std::make_shared<Running>()) {}
+AnimationTracks::AnimationTracks(AnimationPlace place)
+    : place_(std::move(place)), running_(std::make_shared<Running>()) {}
 
 AnimationTracks::~AnimationTracks() {
   for (auto& track : running_->tracks) {
@@ -94,7 +95,7 @@ void AnimationTracks::animate(int property, Values from, Values to, const Animat
     running_->tracks.push_back(std::move(track));
     return;
   }
-  track.activity = std::make_unique<AnimationActivity>();
+  track.activity = std::make_unique<AnimationActivity>(place_);
   // Forever: until the property changes again or its owner goes.
   if (const auto total = animation.totalDuration()) {
     track.end = clock->schedule(*total, [weak = std::weak_ptr<Running>(running_), id = track.id] {
@@ -140,8 +141,8 @@ bool AnimationTracks::isAnimating(int property) const {
   return current(property).has_value();
 }
 
-void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
-                   AnimationTracks::Values before, AnimationTracks::Values after,
+void animateChange(std::unique_ptr<AnimationTracks>& tracks, const AnimationPlace& place,
+                   int property, AnimationTracks::Values before, AnimationTracks::Values after,
                    const std::optional<Animation>& animation, std::shared_ptr<Clock> clock,
                    std::shared_ptr<const AnimationDriver> driver) {
   if (before == after) return;
@@ -149,7 +150,7 @@ void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
     if (tracks) tracks->stop(property);
     return;
   }
-  if (!tracks) tracks = std::make_unique<AnimationTracks>();
+  if (!tracks) tracks = std::make_unique<AnimationTracks>(place);
   auto from = tracks->current(property).value_or(std::move(before));
   tracks->animate(property, std::move(from), std::move(after), *animation, std::move(clock),
                   std::move(driver));

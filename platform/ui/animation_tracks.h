@@ -3,8 +3,8 @@
 // controller view paints while it animates. Each property is a few numbers
 // (a rectangle's four, a colour's four) interpolated one by one from where
 // it showed when the change came to the new model value. A running track
-// holds an AnimationActivity, so the window keeps painting while it moves.
-// Main thread only.
+// holds an AnimationActivity at its owner's place, so the window its owner
+// is in keeps painting while it moves. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/screen_updates.h"
 
 namespace platform::ui {
 
@@ -23,8 +24,9 @@ class AnimationDriver {
  public:
   void setFraction(double fraction);
   // `longest` is the time the slowest of its tracks takes from here: the
-  // screen keeps painting that long.
-  void release(double target, std::shared_ptr<Clock> clock, Clock::Duration longest);
+  // window at `place` keeps painting that long.
+  void release(double target, std::shared_ptr<Clock> clock, Clock::Duration longest,
+               AnimationPlace place);
   // How far a track of the duration is at the clock's now.
   double fraction(Clock::Duration duration) const;
   // Released and run to the end (not back to the start).
@@ -42,7 +44,8 @@ class AnimationTracks {
  public:
   using Values = std::vector<double>;
 
-  AnimationTracks();
+  // Its owner's place: where its animations show.
+  explicit AnimationTracks(AnimationPlace place);
   ~AnimationTracks();
   AnimationTracks(const AnimationTracks&) = delete;
   AnimationTracks& operator=(const AnimationTracks&) = delete;
@@ -62,14 +65,16 @@ class AnimationTracks {
  private:
   struct Track;
   struct Running;
+  AnimationPlace place_;
   std::shared_ptr<Running> running_;
 };
 
 // A model change of `property` from `before` to `after`: with an animation it
 // moves from where it shows now (an interrupted one goes on from there),
-// without one it shows the new value at once. Makes the tracks on first use.
-void animateChange(std::unique_ptr<AnimationTracks>& tracks, int property,
-                   AnimationTracks::Values before, AnimationTracks::Values after,
+// without one it shows the new value at once. Makes the tracks on first use,
+// at `place`.
+void animateChange(std::unique_ptr<AnimationTracks>& tracks, const AnimationPlace& place,
+                   int property, AnimationTracks::Values before, AnimationTracks::Values after,
                    const std::optional<Animation>& animation, std::shared_ptr<Clock> clock,
                    std::shared_ptr<const AnimationDriver> driver = {});
 

@@ -65,8 +65,10 @@ void Node::animateChanges(const Rect& frame, LayoutContext& context) {
   const std::optional<Animation>& animation =
       evaluatedPass == context.evaluation().pass() ? evaluatedAnimation : tree_.updateAnimation();
   auto change = [&](int property, std::vector<double> before, std::vector<double> after) {
-    animateChange(tracks_, property, std::move(before), std::move(after), animation,
-                  tree_.sharedClock());
+    // The tree outlives its nodes and their tracks.
+    animateChange(
+        tracks_, [tree = &tree_] { return tree->animationWindow(); }, property, std::move(before),
+        std::move(after), animation, tree_.sharedClock());
   };
   // Most placements change nothing: compare before making track values.
   if (frame != frame_) change(kFrame, trackValues(frame_), trackValues(frame));

@@ -1,11 +1,17 @@
 #include "platform/ui/screen_updates.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform::ui {
 namespace {
 ScreenMark mark = ScreenMark::whole;
-int runningAnimations = 0;
+
+std::vector<const AnimationActivity*>& activities() {
+  static auto* running = new std::vector<const AnimationActivity*>();
+  return *running;
+}
 
 std::function<void()>& observer() {
   static std::function<void()> woken;
@@ -39,18 +45,25 @@ bool takeNeedsDisplay() {
   return takeScreenMark() != ScreenMark::none;
 }
 
-AnimationActivity::AnimationActivity() {
-  ++runningAnimations;
+AnimationActivity::AnimationActivity(AnimationPlace place) : place_(std::move(place)) {
+  activities().push_back(this);
   setNeedsDisplay();
 }
 
 AnimationActivity::~AnimationActivity() {
-  --runningAnimations;
+  std::erase(activities(), this);
   setNeedsDisplay();
 }
 
 bool isAnimating() {
-  return runningAnimations > 0;
+  return !activities().empty();
+}
+
+bool isAnimating(const void* window) {
+  if (window == nullptr) return false;
+  return std::any_of(activities().begin(), activities().end(), [window](const auto* activity) {
+    return activity->place_ && activity->place_() == window;
+  });
 }
 
 }  // namespace platform::ui

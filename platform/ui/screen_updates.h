@@ -3,7 +3,9 @@
 // is on screen (a view's frame or colour, a tree's update, a presentation)
 // marks the screen; the window's frame clock takes the mark and repaints. A
 // running animation holds an activity for as long as it runs, so the window
-// keeps painting frames while one runs and paints nothing otherwise.
+// it shows in keeps painting frames while one runs there and paints nothing
+// otherwise: an animation in a view that is in no window (a screen kept
+// after it left) or in another window asks this one for no frame.
 // A new frame of a moving picture marks only the frames: a host that shows
 // frames apart from the painted image (FrameLayers) then shows the new frame
 // without painting the rest again. Main thread only.
@@ -32,15 +34,27 @@ bool takeNeedsDisplay();
 // nothing changes. One observer; empty to stop.
 void setScreenMarkObserver(std::function<void()> observer);
 
-// Held by each running animation.
+// Where an animation shows, asked each time a window wants to know (a view
+// moves between windows): the window its view is in then, by its address
+// (this layer knows no windows); nullptr while it is in none.
+using AnimationPlace = std::function<const void*()>;
+
+// Held by each running animation. Its start and end mark the screen.
 class AnimationActivity {
  public:
-  AnimationActivity();
+  explicit AnimationActivity(AnimationPlace place);
   ~AnimationActivity();
   AnimationActivity(const AnimationActivity&) = delete;
   AnimationActivity& operator=(const AnimationActivity&) = delete;
+
+ private:
+  friend bool isAnimating(const void* window);
+  AnimationPlace place_;
 };
 
+// Whether an animation runs anywhere, in a window or not.
 bool isAnimating();
+// Whether one runs in the window: what keeps its frames coming.
+bool isAnimating(const void* window);
 
 }  // namespace platform::ui

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/task.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/environment_values.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/node.h"
+#include "platform/ui/screen_updates.h"
 #include "platform/ui/text/text_measurer.h"
 #include "platform/ui/view.h"
 
@@ -96,6 +98,10 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   const TextMeasurer& measurer() const { return *measurer_; }
   // The animations that have not ended yet, oldest first.
   std::vector<ActiveAnimation> activeAnimations() const;
+  // Where the tree's animations show: its host tells (the window a hosting
+  // view is in); in no window until then.
+  void setAnimationPlace(AnimationPlace place) { animationPlace_ = std::move(place); }
+  const void* animationWindow() const { return animationPlace_ ? animationPlace_() : nullptr; }
 
   // For view implementations.
   void invalidate(const std::shared_ptr<NodeLink>& link);
@@ -147,6 +153,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   EnvironmentValues environment_;
   std::shared_ptr<const TextMeasurer> measurer_;
   std::shared_ptr<Clock> clock_;
+  AnimationPlace animationPlace_;
 
   std::shared_ptr<NodeLink> focus_;
   std::shared_ptr<NodeLink> keyboardFocus_;

@@ -81,6 +81,7 @@ void HostingController::loadView() {
   options.environment = treeEnvironment();
   tree_ = ViewTree::make(rootView_, std::move(options));
   auto view = std::make_shared<HostingView>(tree_, frame);
+  tree_->setAnimationPlace(view->animationPlace());
   view->setAutoresizingMask(AutoresizingMask::flexibleSize());
   setView(std::move(view));
   auto waiting = std::move(waiting_);

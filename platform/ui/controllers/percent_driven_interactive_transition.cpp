@@ -5,6 +5,7 @@
 
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/transition_context.h"
+#include "platform/ui/controllers/view.h"
 
 namespace platform::ui::controllers {
 
@@ -42,6 +43,8 @@ double PercentDrivenInteractiveTransition::percentComplete() const {
 void PercentDrivenInteractiveTransition::release(double target, double fraction) {
   auto held = std::move(held_);
   held_.clear();
+  const auto& container = context_->containerView();
+  AnimationPlace place = container ? container->animationPlace() : AnimationPlace();
   context_.reset();
   auto& clock = *Application::shared().clock();
   if (auto driver = std::move(driver_)) {
@@ -50,7 +53,8 @@ void PercentDrivenInteractiveTransition::release(double target, double fraction)
     driver->release(target, Application::shared().clock(),
                     std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::duration<double, std::nano>(
-                            static_cast<double>(longest.count()) * fraction)));
+                            static_cast<double>(longest.count()) * fraction)),
+                    std::move(place));
   }
   for (auto& animation : held) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(

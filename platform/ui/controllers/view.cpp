@@ -118,6 +118,13 @@ std::shared_ptr<Window> View::window() const {
   return nullptr;
 }
 
+AnimationPlace View::animationPlace() const {
+  return [weak = weak_from_this()]() -> const void* {
+    const auto view = weak.lock();
+    return view ? view->window().get() : nullptr;
+  };
+}
+
 void View::addSubview(std::shared_ptr<View> view) {
   insertSubview(std::move(view), subviews_.size());
 }

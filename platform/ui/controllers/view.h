@@ -17,6 +17,7 @@
 #include "platform/ui/controllers/responder.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/input_events.h"
+#include "platform/ui/screen_updates.h"
 
 namespace platform::ui {
 class Painter;
@@ -88,6 +89,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // True for the view itself too.
   bool isDescendant(const View& ancestor) const;
   std::shared_ptr<Window> window() const;
+  // Where the view's animations show: the window it is in when asked.
+  AnimationPlace animationPlace() const;
 
   // How the view follows a new size of its superview: none by default.
   AutoresizingMask autoresizingMask() const { return autoresizingMask_; }

@@ -123,7 +123,7 @@ std::vector<double> View::frameValues(const Rect& frame) {
 }
 
 void View::animateChange(int property, std::vector<double> before, std::vector<double> after) {
-  ui::animateChange(tracks_, property, std::move(before), std::move(after),
+  ui::animateChange(tracks_, animationPlace(), property, std::move(before), std::move(after),
                     detail::currentViewAnimation(), Application::shared().clock(),
                     detail::currentViewAnimationDriver());
 }

@@ -73,23 +73,26 @@ gboolean ScreenArea::onFrame(GtkWidget*, GdkFrameClock*, gpointer data) {
   return static_cast<ScreenArea*>(data)->frame() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
-// Each frame of the display while awake: a repaint when the screen was
-// marked or something animates, pages following their views; asleep again
-// after a frame with nothing to do.
+// Each frame of the display while awake: a repaint of every window when the
+// screen was marked, of this one while something on it animates, pages
+// following their views; asleep again after a frame with nothing to do. An
+// animation elsewhere (in another window, in a view in none) keeps this one
+// asleep.
 bool ScreenArea::frame() {
   if (!running_) {
     tick_ = 0;
     return false;
   }
   window_->layoutIfNeeded();
-  const auto taken = ui::takeScreenMark();
-  const auto mark = ui::isAnimating() ? ui::ScreenMark::whole : taken;
-  const bool changed = mark != ui::ScreenMark::none;
+  const auto mark = ui::takeScreenMark();
   // The mark is the application's.
-  if (changed) marked_(mark);
+  if (mark != ui::ScreenMark::none) marked_(mark);
+  const bool animating = ui::isAnimating(window_.get());
+  if (animating) redraw(ui::ScreenMark::whole);
   framed_();
-  if (!changed) tick_ = 0;
-  return changed;
+  const bool awake = mark != ui::ScreenMark::none || animating;
+  if (!awake) tick_ = 0;
+  return awake;
 }
 
 // The painter's image goes to GTK as a texture borrowing its pixels: the

@@ -3,8 +3,9 @@
 // layer's painter paints of a window, handed to GTK as a texture over the
 // painter's own pixels, with moving pictures (FrameSource) as layers under
 // it. It repaints on the display's frame clock, which runs only while the
-// screen was marked or something animates; an unchanged image is handed
-// over again as the same texture, so GTK draws nothing. Main thread only.
+// screen was marked or something in its window animates; an unchanged image
+// is handed over again as the same texture, so GTK draws nothing. Main
+// thread only.
 
 #include <gtk/gtk.h>
 

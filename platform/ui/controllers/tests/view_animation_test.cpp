@@ -9,6 +9,7 @@
 
 #include "platform/ui/controllers/percent_driven_interactive_transition.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/controllers/tests/moving_views.h"
 #include "platform/ui/controllers/view.h"
 #include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/screen_updates.h"
@@ -92,7 +93,8 @@ TEST_F(ViewPresentation, UnderAHoldTheInteractionSetsHowFarValuesAreThenTheyRunO
     advance(5);
     EXPECT_NEAR(view->presentationAlpha(), 1 - row.released, 1e-6);
     const double span = std::abs(row.target - row.released);
-    driver->release(row.target, Application::shared().clock(), animationDuration(span));
+    driver->release(row.target, Application::shared().clock(), animationDuration(span),
+                    view->animationPlace());
     EXPECT_TRUE(isAnimating());
     advance(span / 2);
     EXPECT_NEAR(view->presentationAlpha(), row.halfWay, 1e-6);
@@ -143,6 +145,62 @@ TEST_F(ViewPresentation, AViewThatGoesMidAnimationStopsAnimating) {
   EXPECT_FALSE(isAnimating());
   advance(1);
 }
+
+// A view fading under an interaction let go half way: the rest runs on the
+// clock for half an hour.
+std::shared_ptr<View> releasedInteraction() {
+  auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+  std::shared_ptr<AnimationDriver> driver;
+  {
+    detail::AnimationHold hold;
+    animate({.duration = 3600}, [&] { view->setAlpha(0); });
+    driver = hold.driver();
+  }
+  driver->setFraction(0.5);
+  driver->release(1, Application::shared().clock(), animationDuration(1800),
+                  view->animationPlace());
+  return view;
+}
+
+// What runs for an hour or for ever, in a view the test moves between
+// windows: the animation asks only the window the view is in for frames.
+struct PlaceRow {
+  const char* name;
+  std::function<std::shared_ptr<View>()> start;
+};
+
+class AnimationPlaces : public ControllerTest, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(AnimationPlaces, AnAnimationRunsOnlyInTheWindowItsViewIsIn) {
+  const auto shown = show(std::make_shared<ViewController>());
+  const auto other = show(std::make_shared<ViewController>());
+  const auto moving = GetParam().start();
+  ASSERT_TRUE(isAnimating());
+  // In no window: it runs, and asks no window for frames.
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+
+  shown->rootViewController()->view()->addSubview(moving);
+  EXPECT_TRUE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+
+  other->rootViewController()->view()->addSubview(moving);
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_TRUE(isAnimating(other.get()));
+
+  moving->removeFromSuperview();
+  advance(10);
+  EXPECT_TRUE(isAnimating());
+  EXPECT_FALSE(isAnimating(shown.get()));
+  EXPECT_FALSE(isAnimating(other.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Animations, AnimationPlaces,
+                         ::testing::Values(PlaceRow{"AHostedTreesEndlessTurn", hostedEndlessTurn},
+                                           PlaceRow{"AViewsLongSlide", slidingView},
+                                           PlaceRow{"AnInteractiveTransitionsRelease",
+                                                    releasedInteraction}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform::ui::controllers::testing
