@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -30,16 +33,24 @@ int runCount() {
 }
 
 // Runs the program once for each exit moment, spread evenly from 0 to
-// `window`, with the arguments for that moment; "3 of 60 runs failed, at:
-// 0 40 420" for the runs that did not exit 0, else empty.
+// `window`, with the arguments for that moment, a few runs at a time;
+// "3 of 60 runs failed, at: 0 40 420" for the runs that did not exit 0, else
+// empty.
 std::string failedRuns(int window,
                        const std::function<std::vector<std::string>(int moment)>& arguments) {
+  constexpr int kRunsAtOnce = 4;
   const int runs = runCount();
   std::string failed;
   int failures = 0;
-  for (int run = 0; run < runs; ++run) {
-    const int moment = run * window / (runs - 1);
-    if (!kit::testing::runProgram(EXIT_DURING_READ_PROGRAM, arguments(moment))) {
+  for (int first = 0; first < runs; first += kRunsAtOnce) {
+    std::vector<std::pair<int, std::future<bool>>> batch;
+    for (int run = first; run < std::min(runs, first + kRunsAtOnce); ++run) {
+      const int moment = run * window / (runs - 1);
+      batch.emplace_back(moment, std::async(std::launch::async, kit::testing::runProgram,
+                                            EXIT_DURING_READ_PROGRAM, arguments(moment)));
+    }
+    for (auto& [moment, exitedCleanly] : batch) {
+      if (exitedCleanly.get()) continue;
       ++failures;
       failed += " " + std::to_string(moment);
     }
