@@ -21,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 // Set up once and never torn down: a transfer may still run on another
 // thread while the process exits. Left to itself, the TLS library frees its
 // state from an atexit handler of its own, under such a transfer (its
-// authorities' load, handshake or body) or under a set-up still in progress;
-// told so before its first use, it registers none.
+// connection's set-up, the authorities' load in the handshake) or under this
+// set-up still in progress; told so before its first use, it registers none.
 void initialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
