@@ -1,6 +1,7 @@
 #include "platform/http/url_session.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <array>
@@ -17,9 +18,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Set up once and never torn down: a transfer may still run on another
+// thread while the process exits. Left to itself, the TLS library frees its
+// state from an atexit handler of its own, under such a transfer (its
+// connection's set-up, the authorities' load in the handshake) or under this
+// set-up still in progress; told so before its first use, it registers none.
 void initialiseCurlOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
 }
 
 URLError::Code codeFor(CURLcode result) {
