@@ -120,6 +120,7 @@ bool restoreCoveredFocus(Window& window, const std::vector<WindowElement>& eleme
       }
       window.keyboardFocus() = *it;
       covered.erase(std::prev(it.base()), covered.end());
+      if (elements[i].editsText) elements[i].activate();
       setNeedsDisplay();
       return true;
     }
@@ -198,11 +199,19 @@ void settleKeyboardFocus(Window& window, const std::vector<WindowElement>& eleme
     return;
   }
   const auto from = currentKeyboardFocus(window, elements);
-  if (from && screenOfElement[*from] == waiting) {
+  const bool onIt = from && screenOfElement[*from] == waiting;
+  const auto& key = window.keyboardFocus();
+  if (onIt && key && sameElement(elements[*from].key, *key)) {
     state.waiting.reset();
     return;
   }
-  if (!from && restoreCoveredFocus(window, elements, screenOfElement, *waiting)) {
+  // Shown again: the focus it had before something came over it, a text
+  // field with its caret again.
+  if ((!from || onIt) && restoreCoveredFocus(window, elements, screenOfElement, *waiting)) {
+    state.waiting.reset();
+    return;
+  }
+  if (onIt) {
     state.waiting.reset();
     return;
   }
