@@ -74,8 +74,12 @@ class KeyboardHand : public Hand {
   void press(const Located& control) override {
     focus(describe(control),
           [&](const platform::ui::WindowElement& element) { return holds(control, element); });
-    key_("space");
+    key_(activation_);
   }
+
+  // The key that acts on a control the walk presses: "space" (the default)
+  // or "Return".
+  void actWith(std::string key) { activation_ = std::move(key); }
 
   // Tab onto a field gives it the caret.
   void type(const Located& field, std::string_view text) override {
@@ -191,6 +195,7 @@ class KeyboardHand : public Hand {
   std::function<void(const std::string&)> key_;
   std::function<bool(const std::string&)> type_;
   std::chrono::milliseconds patience_;
+  std::string activation_ = "space";
   int moves_ = 0;
 };
 

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "demo/tests/engine/keyboard_hand.h"
 #include "platform/ui/controllers/alert_controller.h"
+#include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/window_elements.h"
 
 namespace demo {
@@ -81,6 +84,57 @@ class KeyboardWalk : public testing::DemoInXWindow {
       return alert && !alert->transitionCoordinator();
     })) << "no leave alert";
     return alert;
+  }
+
+  // A native screen as it appears: a control of its own has the keyboard,
+  // its ring on screen in the control's tint. Noted as "screen: control";
+  // the screen is saved where KEYBOARD_WALK_SCREENSHOTS names a folder.
+  void focusedAsItAppears(const std::string& name) {
+    std::optional<platform::ui::WindowElement> focused;
+    ASSERT_TRUE(pump([&] {
+      focused = platform::ui::keyboardFocusedElement(*window);
+      return focused.has_value();
+    })) << name
+        << ": nothing has the keyboard";
+    EXPECT_TRUE(pump([&] { return ringed(*focused); }))
+        << name << ": no ring shows around \"" << focused->label << "\"";
+    focusedOnAppearing.push_back(name + ": " + focused->label);
+    if (const char* folder = std::getenv("KEYBOARD_WALK_SCREENSHOTS")) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      desktop->writeScreenshot(std::filesystem::path(folder) /
+                               (std::string(test->name()) + "-" + name + ".png"));
+    }
+  }
+
+  // Whether the screen shows the element's ring in its tint across its left
+  // edge (outside the control, or just inside an alert's card).
+  bool ringed(const platform::ui::WindowElement& element) {
+    const auto channel = [](double value) {
+      return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
+    };
+    const platform::ui::Pixel tint{channel(element.tint.red), channel(element.tint.green),
+                                   channel(element.tint.blue), 255};
+    const auto shot = screenshot();
+    const int y = static_cast<int>(element.frame.midY());
+    for (int x = static_cast<int>(element.frame.x) - 5; x <= element.frame.x + 5; ++x) {
+      if (x >= 0 && x < shot.pixelWidth() && kit::testing::pixelNear(shot.pixel(x, y), tint, 40))
+        return true;
+    }
+    return false;
+  }
+
+  // Back on the start screen once the run ended: the control that started
+  // it has the keyboard again, ringed, and Return would start again.
+  void startScreenFocusedOn(const char* identifier) {
+    ASSERT_TRUE(pump([&] { return !kit(); }));
+    std::optional<platform::ui::WindowElement> focused;
+    ASSERT_TRUE(pump([&] {
+      focused = platform::ui::keyboardFocusedElement(*window);
+      return focused.has_value();
+    })) << "nothing on the start screen has the keyboard";
+    EXPECT_EQ(focused->identifier, identifier);
+    EXPECT_TRUE(pump([&] { return ringed(*focused); })) << "no ring on the start screen";
+    focusedAsItAppears("start");
   }
 
   bool alertGone() {
@@ -152,16 +206,22 @@ class KeyboardWalk : public testing::DemoInXWindow {
 
   std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
+  std::vector<std::string> focusedOnAppearing;
 };
 
 TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   startClassic();
   const auto selection = walker->waitFor(kSelectionScreen);
 
-  // Escape takes the bar's exit item; Escape on its alert takes the cancel
-  // action, and the screen stays.
+  // The search has the keyboard as the screen shows: Escape ends its
+  // editing, then takes the bar's exit item; Escape on its alert takes the
+  // cancel action, and the screen stays.
+  focusedAsItAppears("selection");
+  keysThroughX({"Escape"});
+  ASSERT_TRUE(pump([&] { return !platform::ui::hasKeyboardFocus(*window); }));
   keysThroughX({"Escape"});
   ASSERT_TRUE(restingAlert());
+  focusedAsItAppears("leave-alert");
   keysThroughX({"Escape"});
   ASSERT_TRUE(alertGone());
   // Once more, and the alert's cancel action taken with Tab and Space.
@@ -173,18 +233,33 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   EXPECT_EQ(walker->waitFor(kSelectionScreen).controller, selection.controller);
   EXPECT_TRUE(recorded.received().empty());
 
+  // Each native screen as it appears has its first control focused, ringed;
+  // Return acts on it, with no Tab from the primer on.
+  hand->actWith("Return");
   std::vector<std::string> screens;
-  const auto shown = [&](const std::string& name) { screens.push_back(name); };
+  std::vector<int> moves;
+  const auto shown = [&](const std::string& name) {
+    screens.push_back(name);
+    moves.push_back(hand->focusMoves());
+    if (!name.starts_with("page")) focusedAsItAppears(name);
+  };
   walkDemoModule(*walker, shown);
   walkPages(*walker, 1, shown);
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1"}));
+  EXPECT_EQ(focusedOnAppearing,
+            (std::vector<std::string>{"selection: Search countries", "leave-alert: Cancel",
+                                      "selection: Search countries", "search: Search countries",
+                                      "primer: Enable camera", "camera: Continue", "sheet: Done"}));
+  ASSERT_EQ(moves.size(), 6u);
+  EXPECT_EQ(moves[5] - moves[2], 0) << "Tabs between the primer and the page";
   EXPECT_EQ(walker->problems(), std::vector<std::string>{});
   EXPECT_EQ(hand->tour, TouringHand::expectedTour(1));
 
   ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
   ASSERT_EQ(recorded.received().size(), 1u);
   EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
+  startScreenFocusedOn(kStartClassicIdentifier);
   EXPECT_EQ(starts, 1);
   EXPECT_GT(hand->focusMoves(), 0);
   EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
@@ -192,26 +267,42 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
 
 TEST_F(KeyboardWalk, TheWorkflowFlowWithItsTwoPagesFromTheStartScreenToOnComplete) {
   startFlow(kStartWorkflowIdentifier);
+  hand->actWith("Return");
   std::vector<std::string> screens;
-  const auto shown = [&](const std::string& name) { screens.push_back(name); };
+  std::vector<int> moves;
+  const auto shown = [&](const std::string& name) {
+    screens.push_back(name);
+    moves.push_back(hand->focusMoves());
+    if (!name.starts_with("page")) focusedAsItAppears(name);
+  };
   walkDemoModule(*walker, shown);
   walkPages(*walker, 2, shown);
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1", "page-2"}));
+  EXPECT_EQ(focusedOnAppearing,
+            (std::vector<std::string>{"selection: Search countries", "search: Search countries",
+                                      "primer: Enable camera", "camera: Continue", "sheet: Done"}));
+  ASSERT_EQ(moves.size(), 7u);
+  EXPECT_EQ(moves[5] - moves[2], 0) << "Tabs between the primer and the first page";
   EXPECT_EQ(walker->problems(), std::vector<std::string>{});
   EXPECT_EQ(hand->tour, TouringHand::expectedTour(2));
 
   ASSERT_TRUE(pump([&] { return !recorded.received().empty(); }));
   ASSERT_EQ(recorded.received().size(), 1u);
   EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
+  startScreenFocusedOn(kStartWorkflowIdentifier);
   EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
 }
 
 TEST_F(KeyboardWalk, TheLeaveAlertsExitTakenWithTabAndReturnEndsTheRun) {
   startClassic();
   walker->waitFor(kSelectionScreen);
+  // The first Escape ends the search's editing.
+  keysThroughX({"Escape"});
+  ASSERT_TRUE(pump([&] { return !platform::ui::hasKeyboardFocus(*window); }));
   keysThroughX({"Escape"});
   ASSERT_TRUE(restingAlert());
+  focusedAsItAppears("leave-alert");
   hand->press(
       "the alert's exit action",
       [](const platform::ui::WindowElement& element) {
@@ -220,11 +311,8 @@ TEST_F(KeyboardWalk, TheLeaveAlertsExitTakenWithTabAndReturnEndsTheRun) {
       "Return");
   ASSERT_TRUE(pump([&] { return !recorded.received().empty() && !kit(); }));
   EXPECT_EQ(recorded.received().front().rfind("exit", 0), 0u) << recorded.received().front();
-  // Back on the start screen, which the keyboard reaches again.
-  const auto elements = platform::ui::windowElements(*window);
-  EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const auto& element) {
-    return element.identifier == kStartClassicIdentifier && element.takesFocus();
-  }));
+  // Back on the start screen, on the control that started the run.
+  startScreenFocusedOn(kStartClassicIdentifier);
   EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
 }
 

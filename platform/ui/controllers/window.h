@@ -15,6 +15,7 @@
 namespace platform::ui {
 struct WindowInputState;
 struct WindowElementKey;
+struct KeyboardFocusState;
 }  // namespace platform::ui
 
 namespace platform::ui::controllers {
@@ -48,7 +49,7 @@ class Window : public View {
   // What the input dispatch keeps between events (the touch in progress).
   std::shared_ptr<WindowInputState>& inputState() { return inputState_; }
   // The element the keyboard focused (input/window_elements.h); none
-  // until the keyboard moves it.
+  // until the keyboard moves it or a screen that appeared takes it.
   std::shared_ptr<const WindowElementKey>& keyboardFocus() { return keyboardFocus_; }
   // Where the focus stood when it moved on from under something that came
   // over it (an alert, a presentation), the latest last: once that goes,
@@ -56,6 +57,9 @@ class Window : public View {
   std::vector<std::shared_ptr<const WindowElementKey>>& coveredKeyboardFocus() {
     return coveredKeyboardFocus_;
   }
+  // The screens the focus layer saw at its last look (which of them
+  // appeared since) and whether the focus shows its ring.
+  std::shared_ptr<KeyboardFocusState>& keyboardFocusState() { return keyboardFocusState_; }
 
  private:
   std::shared_ptr<Screen> screen_;
@@ -65,6 +69,7 @@ class Window : public View {
   std::shared_ptr<WindowInputState> inputState_;
   std::shared_ptr<const WindowElementKey> keyboardFocus_;
   std::vector<std::shared_ptr<const WindowElementKey>> coveredKeyboardFocus_;
+  std::shared_ptr<KeyboardFocusState> keyboardFocusState_;
 };
 
 }  // namespace platform::ui::controllers

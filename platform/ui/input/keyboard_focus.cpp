@@ -9,6 +9,7 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/event_dispatch.h"
+#include "platform/ui/input/screen_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/node.h"
 #include "platform/ui/screen_updates.h"
@@ -19,95 +20,44 @@ namespace {
 
 using controllers::Window;
 
-// Where the focus stands among the elements: the one it was moved to (or
-// the covered one it returned to), else a text field the pointer gave the
-// caret.
-std::optional<std::size_t> current(Window& window, const std::vector<WindowElement>& focusable) {
-  if (auto index = keyboardFocusIndex(window, focusable)) return index;
-  for (std::size_t i = 0; i < focusable.size(); ++i) {
-    const auto& element = focusable[i];
-    if (element.editsText && element.tree->keyboardFocus() == element.node->node) return i;
-  }
-  return std::nullopt;
-}
-
-// How far to scroll so that [from, to) shows in [start, end); its start
-// when it does not fit.
-double distanceIntoSight(double from, double to, double start, double end) {
-  if (from < start) return from - start;
-  if (to > end) return std::min(to - end, from - start);
-  return 0;
-}
-
-// Each scroll view around the node, the innermost first, moves it into its
-// visible frame.
-void scrollIntoSight(ViewTree& tree, const NodeLink& link) {
-  if (!link.node) return;
-  Rect target = link.node->frame();
-  bool scrolled = false;
-  for (Node* ancestor = link.node->parent(); ancestor; ancestor = ancestor->parent()) {
-    const auto* scroll = dynamic_cast<const ScrollViewImpl*>(&ancestor->impl());
-    if (!scroll) continue;
-    const Rect visible = ancestor->frame();
-    const Point before = ScrollViewImpl::offset(*ancestor);
-    Point wanted = before;
-    if (scroll->axis() == Axis::vertical) {
-      wanted.y += distanceIntoSight(target.y, target.maxY(), visible.y, visible.maxY());
-    } else {
-      wanted.x += distanceIntoSight(target.x, target.maxX(), visible.x, visible.maxX());
-    }
-    if (wanted == before) continue;
-    ScrollViewImpl::scrollTo(*ancestor, wanted);
-    const Point after = ScrollViewImpl::offset(*ancestor);
-    // The content moved under the outer scroll views too.
-    target.x -= after.x - before.x;
-    target.y -= after.y - before.y;
-    scrolled = true;
-  }
-  if (!scrolled) return;
-  tree.setNeedsLayout();
-  tree.update();
-}
-
-// Before the focus moves on from `from`: a focus the window no longer shows
-// was covered (an alert came over it) and is kept to come back to; moving
-// on from a covered focus that shows again forgets it and what covered it.
-void rememberCoveredFocus(Window& window, const std::vector<WindowElement>& focusable,
-                          std::optional<std::size_t> from) {
+// The focus leaves the elements (for a page beside them): none has it. A
+// focus the window does not show is kept with the covered ones, to come
+// back to once what covers it goes.
+void leaveElements(Window& window, const WindowElement* from) {
   const auto& key = window.keyboardFocus();
-  if (!key) return;
-  // `from` is the focus itself whenever the window shows it.
-  if (from && sameElement(focusable[*from].key, *key)) return;
-  auto& covered = window.coveredKeyboardFocus();
-  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
-    if (from && sameElement(**it, focusable[*from].key)) {
-      covered.erase(std::prev(it.base()), covered.end());
-      return;
-    }
+  if (key && !(from && sameElement(from->key, *key))) {
+    auto& covered = window.coveredKeyboardFocus();
+    std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
+    covered.push_back(key);
   }
-  // What went for good is no place to come back to.
-  std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
-  covered.push_back(key);
+  keyboardFocusStateOf(window).waiting.reset();
+  if (!window.keyboardFocus()) return;
+  window.keyboardFocus().reset();
+  setNeedsDisplay();
 }
 
 }  // namespace
 
 bool moveKeyboardFocus(Window& window, FocusMove move, FocusEnds ends) {
   auto keep = window.shared_from_this();
+  auto elements = windowElements(window);
+  settleKeyboardFocus(window, elements);
+  keyboardFocusStateOf(window).ringShows = true;
   std::vector<WindowElement> focusable;
-  for (auto& element : windowElements(window)) {
+  for (auto& element : elements) {
     if (element.takesFocus()) focusable.push_back(std::move(element));
   }
+  const auto from = currentKeyboardFocus(window, focusable);
+  const WindowElement* shown = from ? &focusable[*from] : nullptr;
   if (focusable.empty()) {
-    clearKeyboardFocus(window);
+    leaveElements(window, shown);
     return false;
   }
   const std::size_t count = focusable.size();
-  const auto from = current(window, focusable);
   const bool atEnd = from && *from == (move == FocusMove::next ? count - 1 : 0);
   if (atEnd && ends == FocusEnds::leave) {
     endEditing(window);
-    clearKeyboardFocus(window);
+    leaveElements(window, shown);
     return false;
   }
   std::size_t to = 0;
@@ -116,19 +66,15 @@ bool moveKeyboardFocus(Window& window, FocusMove move, FocusEnds ends) {
   } else {
     to = from ? (*from + count - 1) % count : count - 1;
   }
-  const WindowElement& target = focusable[to];
-  endEditing(window);
-  rememberCoveredFocus(window, focusable, from);
-  window.keyboardFocus() = std::make_shared<const WindowElementKey>(target.key);
-  if (target.editsText) target.activate();
-  if (target.tree && target.node) scrollIntoSight(*target.tree, *target.node);
-  setNeedsDisplay();
+  focusElement(window, focusable[to], shown);
+  keyboardFocusStateOf(window).waiting.reset();
   return true;
 }
 
 bool activateKeyboardFocus(Window& window) {
   auto keep = window.shared_from_this();
   if (transitionRunning(window)) return false;
+  showKeyboardFocus(window);
   const auto focused = keyboardFocusedElement(window);
   if (!focused) return false;
   focused->activate();
@@ -137,6 +83,7 @@ bool activateKeyboardFocus(Window& window) {
 
 bool escapeWithKeyboard(Window& window) {
   auto keep = window.shared_from_this();
+  showKeyboardFocus(window);
   if (hasKeyboardFocus(window)) {
     endEditing(window);
     return true;
@@ -155,9 +102,32 @@ bool escapeWithKeyboard(Window& window) {
 
 void clearKeyboardFocus(Window& window) {
   window.coveredKeyboardFocus().clear();
-  if (!window.keyboardFocus()) return;
+  auto& state = keyboardFocusStateOf(window);
+  state.waiting.reset();
+  const bool shown = std::exchange(state.ringShows, false) && window.keyboardFocus();
   window.keyboardFocus().reset();
+  if (shown) setNeedsDisplay();
+}
+
+void leaveKeyboardFocus(Window& window) {
+  auto elements = windowElements(window);
+  const auto from = currentKeyboardFocus(window, elements);
+  endEditing(window);
+  leaveElements(window, from ? &elements[*from] : nullptr);
+}
+
+void showKeyboardFocus(Window& window) {
+  auto& state = keyboardFocusStateOf(window);
+  if (std::exchange(state.ringShows, true) || !window.keyboardFocus()) return;
   setNeedsDisplay();
+}
+
+bool keyboardFocusShows(Window& window) {
+  return keyboardFocusStateOf(window).ringShows;
+}
+
+void settleKeyboardFocus(Window& window) {
+  settleKeyboardFocus(window, windowElements(window));
 }
 
 }  // namespace platform::ui

@@ -4,8 +4,10 @@
 // wrapping at the ends; Space and Return do what a tap on the focused
 // element does; Escape ends the editing of a text field, else takes the
 // cancel action of the alert that shows, else the close item of the bar.
-// The window's painter rings the focused element. Like touches, keys that
-// act wait while a transition runs. Main thread only.
+// A screen that appears takes the focus on its first control
+// (screen_focus.h). The window's painter rings the focused element once
+// the keyboard is used, until a touch. Like touches, keys that act wait
+// while a transition runs. Main thread only.
 
 namespace platform::ui::controllers {
 class Window;
@@ -31,7 +33,17 @@ bool moveKeyboardFocus(controllers::Window& window, FocusMove move,
 bool activateKeyboardFocus(controllers::Window& window);
 // False when there was nothing to end or take.
 bool escapeWithKeyboard(controllers::Window& window);
-// A touch takes the focus away (the next Tab starts again).
+// A touch takes the focus away (the next Tab starts again) and its ring.
 void clearKeyboardFocus(controllers::Window& window);
+// The keyboard goes to a page beside the elements: none has the focus, and
+// where it stood under what covers them is kept for when that goes.
+void leaveKeyboardFocus(controllers::Window& window);
+// The keyboard is used: the focus shows its ring (each of the calls above
+// but clearKeyboardFocus does this too).
+void showKeyboardFocus(controllers::Window& window);
+bool keyboardFocusShows(controllers::Window& window);
+// Gives the focus to a screen that appeared since the last look
+// (screen_focus.h); keyboardFocusedElement does this too.
+void settleKeyboardFocus(controllers::Window& window);
 
 }  // namespace platform::ui

@@ -17,6 +17,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/screen_focus.h"
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/tree_input.h"
 
@@ -46,6 +47,17 @@ std::string barButtonLabel(const NavigationBarButton& button) {
   if (button.item && button.item->accessibilityLabel()) return *button.item->accessibilityLabel();
   if (button.title) return *button.title;
   return button.image ? button.image->name() : "";
+}
+
+// The alert's first default action, else its cancel action, else its first.
+std::size_t primaryAction(const AlertController& alert) {
+  const auto& actions = alert.actions();
+  for (const auto style : {AlertAction::Style::defaultStyle, AlertAction::Style::cancel}) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i]->style() == style) return i;
+    }
+  }
+  return 0;
 }
 
 class ElementCollector {
@@ -94,6 +106,7 @@ class ElementCollector {
       element.frame = view.convert(button.frame, nullptr);
       element.activate = barButtonAction(navigation, button);
       element.cancels = button.item && button.item->closesScreen();
+      element.onBar = true;
       element.tint = button.tint;
       element.view = view.shared_from_this();
       element.key = {navigation.shared_from_this(), {}, static_cast<std::size_t>(button.kind)};
@@ -153,6 +166,7 @@ class ElementCollector {
       elements.push_back(std::move(element));
     }
     const Color tint = accentColor(schemeOf(alert.traitCollection().userInterfaceStyle));
+    const auto primary = primaryAction(alert);
     for (const auto& button : layout->buttons) {
       const AlertAction& action = *alert.actions()[button.action];
       WindowElement element;
@@ -162,6 +176,7 @@ class ElementCollector {
       element.frame = view.convert(button.frame, nullptr);
       element.activate = alertButtonAction(alert, button);
       element.cancels = action.style() == AlertAction::Style::cancel;
+      element.primary = button.action == primary;
       element.tint = tint;
       element.key = {owner, {}, button.action};
       element.view = view.shared_from_this();
@@ -209,8 +224,9 @@ std::optional<std::size_t> keyboardFocusIndex(Window& window,
 }
 
 std::optional<WindowElement> keyboardFocusedElement(Window& window) {
-  if (!window.keyboardFocus()) return std::nullopt;
   auto elements = windowElements(window);
+  settleKeyboardFocus(window, elements);
+  if (!window.keyboardFocus()) return std::nullopt;
   const auto index = keyboardFocusIndex(window, elements);
   if (!index) return std::nullopt;
   return std::move(elements[*index]);

@@ -55,6 +55,11 @@ struct WindowElement {
   bool cancels = false;
   // A text field: keyboard focus on it is editing.
   bool editsText = false;
+  // A navigation bar's button: it belongs to no screen's content.
+  bool onBar = false;
+  // What an alert focuses as it shows: its first default action, else its
+  // cancel action, else its first.
+  bool primary = false;
   // The focus ring's colour: the tint of the bar above, else the accent.
   Color tint;
   WindowElementKey key;
@@ -73,7 +78,8 @@ std::vector<WindowElement> windowElements(controllers::Window& window);
 
 // The element the keyboard focused, while the window shows it and it takes
 // focus; while it does not, the latest covered focus shown again (the
-// control that had the focus before an alert that has gone).
+// control that had the focus before an alert that has gone). A screen that
+// appeared since the last look takes the focus first (screen_focus.h).
 std::optional<WindowElement> keyboardFocusedElement(controllers::Window& window);
 // The same among elements of the window that take focus: its index.
 std::optional<std::size_t> keyboardFocusIndex(controllers::Window& window,

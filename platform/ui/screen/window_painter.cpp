@@ -13,6 +13,7 @@
 #include "platform/ui/controllers/screen_colors.h"
 #include "platform/ui/controllers/screen_controllers.h"
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
@@ -192,6 +193,9 @@ void paintView(const controllers::View& view, Painter& painter) {
 }
 
 void paintWindow(controllers::Window& window, Painter& painter) {
+  // A screen that appeared takes the focus before it is painted (a text
+  // field's caret, a scroll into sight).
+  settleKeyboardFocus(window);
   window.layoutIfNeeded();
   const auto& root = window.rootViewController();
   const auto style =
@@ -207,6 +211,7 @@ void paintWindow(controllers::Window& window, Painter& painter) {
     ~Active() { paintingHierarchy = outer; }
   } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
+  if (!keyboardFocusShows(window)) return;
   if (const auto focused = keyboardFocusedElement(window))
     paintFocusRing(*focused, window.bounds(), hierarchy.cardOf(*focused),
                    systemBackgroundColor(schemeOf(style)), painter);

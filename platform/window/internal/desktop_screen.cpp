@@ -246,7 +246,7 @@ bool DesktopScreen::focusKey(FocusKey key) {
   // The engine hands back the Tab with which a page gave the focus away:
   // the focus moves on once, whichever of the two comes first.
   if (pageTab_ && pageTab_->out &&
-      gtk_event_controller_get_current_event_time(focusKeys_) == pageTab_->time) {
+      gtk_event_controller_get_current_event(focusKeys_) == pageTab_->event.get()) {
     movePastPage();
     return true;
   }
@@ -262,9 +262,15 @@ bool DesktopScreen::focusKey(FocusKey key) {
       GtkWidget* page = placements_.shownPage();
       if (page == nullptr) return ui::moveKeyboardFocus(*window_, move);
       // As in a browser: past the kit's last element (or before its first)
-      // the keyboard goes into the page.
+      // the keyboard goes into the page. The engine enters a page at the
+      // page itself; going back, the same Shift+Tab goes on from there to
+      // the page's last element.
       if (ui::moveKeyboardFocus(*window_, move, ui::FocusEnds::leave)) return true;
       gtk_widget_grab_focus(page);
+      if (move == ui::FocusMove::previous) {
+        gdk_display_put_event(gtk_widget_get_display(page),
+                              gtk_event_controller_get_current_event(focusKeys_));
+      }
       return true;
     }
     case FocusKey::activate:
@@ -282,13 +288,13 @@ void DesktopScreen::inputOnItsWay(GdkEvent* event) {
       // Shift alone, before Shift+Tab or after it, changes nothing; nor
       // does the engine handing back the page's Tab.
       if (gdk_key_event_is_modifier(event)) return;
-      if (pageTab_ && gdk_event_get_time(event) == pageTab_->time) return;
+      if (pageTab_ && event == pageTab_->event.get()) return;
       const guint key = gdk_key_event_get_keyval(event);
       const bool shift = (gdk_event_get_modifier_state(event) & GDK_SHIFT_MASK) != 0;
       if (key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab) {
         const bool back = key == GDK_KEY_ISO_Left_Tab || shift;
         pageTab_ = PageTab{back ? ui::FocusMove::previous : ui::FocusMove::next,
-                           gdk_event_get_time(event)};
+                           {gdk_event_ref(event), gdk_event_unref}};
       } else {
         pageTab_.reset();
       }
@@ -328,7 +334,7 @@ void DesktopScreen::pageLostFocus(GtkWidget* page) {
 void DesktopScreen::movePastPage() {
   if (!pageTab_ || std::exchange(pageTab_->moved, true)) return;
   gtk_widget_grab_focus(area());
-  ui::clearKeyboardFocus(*window_);
+  ui::leaveKeyboardFocus(*window_);
   window_->layoutIfNeeded();
   // From no focus: the kit's first element, or its last going back.
   if (ui::moveKeyboardFocus(*window_, pageTab_->move)) return;

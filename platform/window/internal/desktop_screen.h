@@ -97,7 +97,9 @@ class DesktopScreen {
   // after any other key or a press, or a key the screen took.
   struct PageTab {
     ui::FocusMove move;
-    guint32 time;        // the engine hands the same key back
+    // The engine hands the same event back: known by itself, held so that
+    // no later event takes its place (times repeat: some keyboards send 0).
+    std::shared_ptr<GdkEvent> event;
     bool out = false;    // the page gave the focus away with it
     bool moved = false;  // and the focus moved on past the page
   };

@@ -197,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, Escape,
                                            EscapeCase{.name = "EditingEndsFirst", .editing = true}),
                          kit::testing::RowName());
 
-// The focus on "Go" when an alert comes; Tab takes it to the alert's
-// actions. However the alert goes by the keyboard, the focus is back on
-// "Go" and Tab goes on from there; a click on an action takes the focus
-// away, as any touch does.
+// The focus on "Go" when an alert comes, which takes it on its default
+// action; Tab goes on over the alert's actions. However the alert goes by
+// the keyboard, the focus is back on "Go" and Tab goes on from there; a
+// click on an action takes the focus away, as any touch does.
 struct AlertGoneCase {
   std::string name;
   // Escape, or the action activated (by Space or Return) or clicked.
@@ -233,7 +233,7 @@ TEST_P(FocusAfterAnAlert, GoesBackToTheControlThatHadIt) {
   }
   scene.navigation->present(alert, false);
   runMainQueueTurn();
-  EXPECT_EQ(focusedLabel(window), "") << "the alert covers the focus";
+  EXPECT_EQ(focusedLabel(window), "Leave") << "the alert's default action takes the focus";
   while (focusedLabel(window) != param.action) {
     ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
   }
@@ -259,7 +259,203 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AlertGoneCase{"Escape", "escape", "Stay", "Go", "Name"},
                       AlertGoneCase{"TheCancelActionActivated", "activate", "Stay", "Go", "Name"},
                       AlertGoneCase{"AnotherActionActivated", "activate", "Leave", "Go", "Name"},
-                      AlertGoneCase{"AClickOnTheCancelAction", "click", "Stay", "", "Back"}),
+                      // The screen shows again, with nothing focused:
+                      // its first control takes the focus.
+                      AlertGoneCase{"AClickOnTheCancelAction", "click", "Stay", "First", "Go"}),
+    kit::testing::RowName());
+
+// A screen that appears takes the focus as a desktop dialog does: Return
+// and Space act at once, without a first Tab. The window's first screen
+// waits for one.
+struct AppearCase {
+  std::string name;
+  // Makes the screen appear over (or in place of) the scene's screen.
+  std::function<void(ui::testing::WindowScene&, std::vector<std::string>& acted)> appear;
+  std::string focused;
+  // What happens on it next (a control enabled), and the focus after.
+  std::function<void(ui::testing::WindowScene&, std::vector<std::string>& acted)> then = {};
+  std::string focusedThen = {};
+};
+
+void PrintTo(const AppearCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ScreenAppears : public KeyboardFocusTest, public ::testing::WithParamInterface<AppearCase> {};
+
+// A screen with the buttons, each recording its title when it acts.
+std::shared_ptr<HostingController> buttons(std::vector<std::string>& acted,
+                                           const std::vector<std::string>& titles) {
+  std::vector<ui::View> rows{Text("A screen")};
+  for (const auto& title : titles) {
+    rows.push_back(Button(title, [&acted, title] { acted.push_back(title); }));
+  }
+  return std::make_shared<HostingController>(VStack(rows));
+}
+
+std::shared_ptr<AlertController> alertOf(
+    std::vector<std::string>& acted,
+    const std::vector<std::pair<std::string, AlertAction::Style>>& actions) {
+  auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+  for (const auto& [title, style] : actions) {
+    alert->addAction(std::make_shared<AlertAction>(
+        title, style, [&acted, title = title] { acted.push_back(title); }));
+  }
+  return alert;
+}
+
+TEST_P(ScreenAppears, AndItsFirstControlTakesTheFocus) {
+  const auto& param = GetParam();
+  WindowScene scene;
+  Window& window = *scene.window;
+  EXPECT_EQ(focusedLabel(window), "") << "the window's first screen waits for a Tab";
+  std::vector<std::string> acted;
+  param.appear(scene, acted);
+  settle(window);
+  EXPECT_EQ(focusedLabel(window), param.focused);
+  if (param.then) {
+    param.then(scene, acted);
+    settle(window);
+    EXPECT_EQ(focusedLabel(window), param.focusedThen);
+  }
+  const std::string expected = param.then ? param.focusedThen : param.focused;
+  // Return acts on it at once.
+  ASSERT_TRUE(activateKeyboardFocus(window));
+  settle(window);
+  EXPECT_EQ(acted, std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenAppears,
+    ::testing::Values(
+        AppearCase{"PushedOnTheNavigation",
+                   [](auto& scene, auto& acted) {
+                     scene.navigation->pushViewController(buttons(acted, {"Next", "Other"}), true);
+                   },
+                   "Next"},
+        AppearCase{"PresentedInFullScreen",
+                   [](auto& scene, auto& acted) {
+                     auto shown = buttons(acted, {"Start", "Other"});
+                     shown->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+                     scene.navigation->present(shown, true);
+                   },
+                   "Start"},
+        AppearCase{"PresentedAsASheet",
+                   [](auto& scene, auto& acted) {
+                     scene.navigation->present(buttons(acted, {"Done", "Other"}), true);
+                   },
+                   "Done"},
+        AppearCase{"AnAlertOnItsDefaultAction",
+                   [](auto& scene, auto& acted) {
+                     scene.navigation->present(
+                         alertOf(acted, {{"Cancel", AlertAction::Style::cancel},
+                                         {"OK", AlertAction::Style::defaultStyle}}),
+                         true);
+                   },
+                   "OK"},
+        AppearCase{"AnAlertWithoutOneOnItsCancelAction",
+                   [](auto& scene, auto& acted) {
+                     scene.navigation->present(
+                         alertOf(acted, {{"Leave", AlertAction::Style::destructive},
+                                         {"Stay", AlertAction::Style::cancel}}),
+                         true);
+                   },
+                   "Stay"},
+        // One tree showing one step after another: the next step is a
+        // screen of its own.
+        AppearCase{"TheNextStepInTheSameTree",
+                   [](auto& scene, auto& acted) {
+                     scene.screen->setRootView(HStack(
+                         {Text("Step two"), Button("Two", [&acted] { acted.push_back("Two"); })}));
+                   },
+                   "Two"},
+        // Nothing of its own takes focus as it shows: the control does once
+        // it is enabled.
+        AppearCase{"AControlEnabledLater",
+                   [](auto& scene, auto&) {
+                     scene.navigation->pushViewController(
+                         std::make_shared<HostingController>(
+                             VStack({Text("Wait"), Button("Later", [] {}).disabled(true)})),
+                         true);
+                   },
+                   "",
+                   [](auto& scene, auto& acted) {
+                     std::dynamic_pointer_cast<HostingController>(
+                         scene.navigation->topViewController())
+                         ->setRootView(VStack({Text("Wait"), Button("Later", [&acted] {
+                                                               acted.push_back("Later");
+                                                             }).disabled(false)}));
+                   },
+                   "Later"}),
+    kit::testing::RowName());
+
+// A host's screen presents a run's screens over it in full screen from its
+// focused Start; however the run ends and whatever is up on it then, the
+// host's screen has its Start focused again.
+struct RunEndCase {
+  std::string name;
+  // What is up on the run's screen as it goes.
+  std::function<void(NavigationController& run, Window& window, std::vector<std::string>& acted)>
+      up;
+};
+
+void PrintTo(const RunEndCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class FocusAfterARun : public KeyboardFocusTest,
+                       public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(FocusAfterARun, IsBackOnTheControlThatStartedIt) {
+  std::vector<std::string> acted;
+  auto host = buttons(acted, {"Other", "Start"});
+  auto window = show(host);
+  while (focusedLabel(*window) != "Start") {
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  }
+  auto run = std::make_shared<NavigationController>();
+  run->setViewControllers({buttons(acted, {"Continue"})}, false);
+  run->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+  host->present(run, false);
+  settle(*window);
+  while (focusedLabel(*window) != "Continue") {
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  }
+  GetParam().up(*run, *window, acted);
+  settle(*window);
+  host->dismiss(false);
+  settle(*window);
+  ASSERT_EQ(host->presentedViewController(), nullptr);
+  EXPECT_EQ(focusedLabel(*window), "Start");
+  ASSERT_TRUE(activateKeyboardFocus(*window));
+  EXPECT_EQ(acted, std::vector<std::string>{"Start"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, FocusAfterARun,
+    ::testing::Values(RunEndCase{"NothingMore", [](auto&, auto&, auto&) {}},
+                      RunEndCase{"APushedScreen",
+                                 [](auto& run, auto&, auto& acted) {
+                                   run.pushViewController(buttons(acted, {"Next"}), false);
+                                 }},
+                      // A hosted page took the keyboard off the run's elements.
+                      RunEndCase{"ThePageHasTheKeyboard",
+                                 [](auto& run, auto& window, auto& acted) {
+                                   run.pushViewController(buttons(acted, {"Next"}), false);
+                                   ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+                                   leaveKeyboardFocus(window);
+                                 }},
+                      RunEndCase{"ASheet",
+                                 [](auto& run, auto&, auto& acted) {
+                                   run.present(buttons(acted, {"Done"}), false);
+                                 }},
+                      RunEndCase{"TheLeaveAlert",
+                                 [](auto& run, auto&, auto& acted) {
+                                   run.present(
+                                       alertOf(acted, {{"Leave", AlertAction::Style::destructive},
+                                                       {"Stay", AlertAction::Style::cancel}}),
+                                       false);
+                                 }}),
     kit::testing::RowName());
 
 TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/input/window_elements.h"
@@ -73,6 +75,34 @@ TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
 
   clearKeyboardFocus(window);
   EXPECT_FALSE(near(paintWindow(window, 2).pixel(2 * x, 2 * y), expected));
+}
+
+// A screen that appears has its first control focused with no ring, as a
+// desktop window's focus shows only once the keyboard is used; a key shows
+// it, a touch takes it away with the focus.
+TEST_F(FocusRingTest, AScreensFirstFocusIsRingedOnceTheKeyboardIsUsed) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  const Color tint{0.8, 0.1, 0.5, 1};
+  scene.navigation->navigationBar().setTintColor(tint.uiColor());
+  paintWindow(window, 2);
+  scene.navigation->pushViewController(
+      std::make_shared<HostingController>(
+          VStack({Text("Next screen"), Button("Next", [] {})}).padding(24)),
+      false);
+  const auto painted = paintWindow(window, 2);
+  const auto focused = keyboardFocusedElement(window);
+  ASSERT_TRUE(focused);
+  ASSERT_EQ(focused->label, "Next");
+  const int x = static_cast<int>(2 * (focused->frame.x - 3));
+  const int y = static_cast<int>(2 * focused->frame.midY());
+  const Pixel ink = pixelOf(tint);
+  EXPECT_FALSE(near(painted.pixel(x, y), ink)) << "a ring before any key";
+  showKeyboardFocus(window);
+  EXPECT_TRUE(near(paintWindow(window, 2).pixel(x, y), ink)) << "no ring once a key is used";
+  sendPointerEvent(window, {PointerPhase::down, {5, 700}, std::chrono::milliseconds(0)});
+  sendPointerEvent(window, {PointerPhase::up, {5, 700}, std::chrono::milliseconds(40)});
+  EXPECT_FALSE(near(paintWindow(window, 2).pixel(x, y), ink)) << "a ring after a touch";
 }
 
 // The bar's close item lies against the window's top edge: its ring comes

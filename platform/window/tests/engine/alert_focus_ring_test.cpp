@@ -1,6 +1,7 @@
 // An alert in the window, its buttons reached with Tab through the X
 // server's keyboard: the focus ring around each button shows inside the
-// alert's card, rounded corners included, and nowhere else on screen.
+// alert's card, rounded corners included, and nowhere else on screen. The
+// alert shows with its cancel action focused, ringed once a key is used.
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,10 @@ TEST_F(AlertFocusRingThroughX, TheRingOfEachButtonStaysInsideTheCard) {
       ui::layoutAlertPanel(*alert, *ui::controllers::Application::shared().textMeasurer());
   ASSERT_TRUE(layout);
   const ui::Rect card = alert->view()->convert(layout->panel, nullptr);
-  const auto unfocused = screenshot();
+  EXPECT_EQ(ui::keyboardFocusedElement(*window)->label, "Stay");
+  const auto unringed = screenshot();
 
-  for (const char* label : {"Stay", "Leave"}) {
+  for (const char* label : {"Leave", "Stay"}) {
     SCOPED_TRACE(label);
     keysThroughX({"Tab"});
     ASSERT_TRUE(waitFor([&] {
@@ -48,7 +50,7 @@ TEST_F(AlertFocusRingThroughX, TheRingOfEachButtonStaysInsideTheCard) {
       return focused && focused->label == label && desktop->isIdle();
     }));
     const auto ring =
-        kit::testing::changedPixels(unfocused, screenshot(), card, layout->cornerRadius, 1);
+        kit::testing::changedPixels(unringed, screenshot(), card, layout->cornerRadius, 1);
     const ui::Rect frame = ui::keyboardFocusedElement(*window)->frame;
     EXPECT_GT(ring.changed, static_cast<int>(frame.width + frame.height)) << "no ring on screen";
     EXPECT_EQ(ring.outside, 0) << "of " << ring.changed << " pixels of the ring outside the card";

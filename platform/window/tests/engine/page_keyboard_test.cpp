@@ -1,11 +1,14 @@
 // The keyboard alone on a page in the window, through the X server a key at
 // a time: Tab and Shift+Tab go through the kit's controls and the page's
-// (the page itself first, as the engine enters it) and round again, past
+// (Tab enters at the page itself, Shift+Tab at its last element, as a
+// browser enters a page going back) and round again, past
 // either end of the page as often as a person presses; something shows the
 // focus after every key, and Return acts on the page's button.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/input/window_elements.h"
+#include "platform/window/tests/frozen_clock_display.h"
 #include "platform/window/tests/x_window_fixture.h"
 #include "tests/support/row_name.h"
 
@@ -58,6 +62,16 @@ struct PageKeysRow {
   std::vector<std::string> tabs;
   std::vector<std::string> shiftTabs;
 };
+
+const std::vector<PageKeysRow> pageKeysRows{
+    {"WithTheKitsCloseItem",
+     true,
+     {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close", "page"},
+     {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b"}},
+    {"WithNothingElseToFocus",
+     false,
+     {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
+     {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}};
 
 // A screen under a bar, with or without a close item, and the page on a
 // rectangle of it.
@@ -148,18 +162,62 @@ TEST_P(PageKeyboardTest, TabAndShiftTabGoRoundAndSomethingShowsTheFocusAfterEach
   EXPECT_EQ(delegate->messages.front().body, ScriptValue(row.shiftTabs.back()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PageKeyboardTest,
-    ::testing::Values(PageKeysRow{"WithTheKitsCloseItem",
-                                  true,
-                                  {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close",
-                                   "page"},
-                                  {"b", "a", "Close", "page", "b", "a", "Close", "page", "b", "a"}},
-                      PageKeysRow{"WithNothingElseToFocus",
-                                  false,
-                                  {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
-                                  {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}),
-    kit::testing::RowName());
+// The same with every key stamped with the time 0 by the X server, as
+// some virtual keyboards send them: no key is taken for the one the engine
+// hands back, however many go past the page's ends.
+class PageKeyboardAtTimeZero : public PageKeyboardTest {
+ protected:
+  void SetUp() override {
+    if (gdk_display_get_default() != nullptr) {
+      GTEST_SKIP() << "needs a process whose display is not open yet (ctest runs each case alone)";
+    }
+    ASSERT_FALSE(startFrozenClockDisplay(FROZEN_CLOCK_LIBRARY).empty());
+    PageKeyboardTest::SetUp();
+  }
+
+  // The time of each key the toplevel windows get, from now on.
+  void hearKeyTimes() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* toplevel = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+      GtkEventController* keys = gtk_event_controller_key_new();
+      gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+      gboolean (*pressed)(GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer) =
+          [](GtkEventControllerKey* keys, guint, guint, GdkModifierType, gpointer times) {
+            static_cast<std::vector<guint32>*>(times)->push_back(
+                gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(keys)));
+            return FALSE;
+          };
+      g_signal_connect(keys, "key-pressed", G_CALLBACK(pressed), &keyTimes);
+      gtk_widget_add_controller(toplevel, keys);
+      g_object_unref(toplevel);
+    }
+  }
+
+  std::vector<guint32> keyTimes;
+};
+
+TEST_P(PageKeyboardAtTimeZero, TabAndShiftTabGoRoundAsOftenAsAPersonPresses) {
+  const auto& row = GetParam();
+  openWithPage(row.closeItem, "page-keys-at-0-" + row.name);
+  hearKeyTimes();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_NO_FATAL_FAILURE(walk("Tab", row.tabs)) << "round " << round + 1;
+    ASSERT_NO_FATAL_FAILURE(walk("shift+Tab", row.shiftTabs)) << "round " << round + 1;
+  }
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages.front().body, ScriptValue(row.shiftTabs.back()));
+  // The keys really carried 0 (shift among them).
+  EXPECT_GE(keyTimes.size(), 40u);
+  EXPECT_TRUE(std::ranges::all_of(keyTimes, [](guint32 time) { return time == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PageKeyboardAtTimeZero, ::testing::ValuesIn(pageKeysRows),
+                         kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(Screens, PageKeyboardTest, ::testing::ValuesIn(pageKeysRows),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::window::testing
