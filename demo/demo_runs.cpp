@@ -80,7 +80,11 @@ void DemoRuns::loadTexts(std::string language) {
       const auto runs = weak.lock();
       if (!runs) return;
       runs->startScreen_.setTexts(std::move(texts));
-      runs->textsLoaded_ = true;
+      // Loaded once shown: the screen's tree takes its new texts on a turn
+      // it has queued already.
+      platform::mainQueue()->async([weak] {
+        if (const auto shown = weak.lock()) shown->textsLoaded_ = true;
+      });
     });
   });
 }

@@ -46,7 +46,8 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   // Asks the service for the demo's texts in `language` ("de"; empty: the
   // process's locale) and shows the start screen in them once they came.
   void loadTexts(std::string language);
-  // Whether the texts asked for came (or showed English for want of them).
+  // Whether the texts asked for came and the start screen shows them (or
+  // English, for want of them).
   bool textsLoaded() const { return textsLoaded_; }
   // What the start screen's buttons do. Main thread. A press while a start
   // waits for its token does nothing: one run at a time.
