@@ -104,6 +104,18 @@ bool isLocationField(std::string_view name) {
          });
 }
 
+// The response as it stands: its status, fields and final URL.
+HTTPURLResponse responseOf(CURL* handle, const URL& requested, int status,
+                           HTTPHeaderFields fields) {
+  char* effective = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+  // Parsed only when a redirect moved it.
+  auto finalURL = effective != nullptr && requested.absoluteString() != effective
+                      ? URL::fromString(effective)
+                      : std::nullopt;
+  return HTTPURLResponse{finalURL.value_or(requested), status, std::move(fields)};
+}
+
 struct Transfer {
   const URLRequest& request;
   const URLSessionConfiguration& configuration;
@@ -113,6 +125,9 @@ struct Transfer {
   int statusCode = 0;
   // Why a callback stopped the transfer.
   std::optional<URLError> failure;
+  // Set for a streamed body, which is handed on rather than kept.
+  const URLSession::BodyReceiver* receiver = nullptr;
+  std::size_t received = 0;
 
   size_t fail(URLError::Code code, std::string detail) {
     failure.emplace(code, request.url.absoluteString(), std::move(detail));
@@ -146,13 +161,22 @@ bool isFollowedRedirect(int status) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t length = size * count;
-  auto& body = transfer->body.bytes;
-  if (length > transfer->configuration.maximumResponseBodySize - body.size()) {
+  if (length > transfer->configuration.maximumResponseBodySize - transfer->received) {
     return transfer->fail(URLError::Code::dataLengthExceedsMaximum,
                           "The response body is larger than " +
                               std::to_string(transfer->configuration.maximumResponseBodySize) +
                               " bytes");
   }
+  const bool first = transfer->received == 0;
+  transfer->received += length;
+  if (const auto* receiver = transfer->receiver) {
+    const bool going =
+        (!first || receiver->response(responseOf(transfer->handle, transfer->request.url,
+                                                 transfer->statusCode, transfer->headers))) &&
+        receiver->bytes({reinterpret_cast<const std::uint8_t*>(data), length});
+    return going ? length : transfer->fail(URLError::Code::cancelled, "The receiver stopped");
+  }
+  auto& body = transfer->body.bytes;
   body.insert(body.end(), data, data + length);
   return length;
 }
@@ -485,6 +509,49 @@ struct URLSession::Impl {
                       waitMilliseconds(std::min(lastProgress + idle, deadline) - now), nullptr);
     }
   }
+
+  // Runs a transfer made for the request, on a pair from the pool.
+  HTTPURLResponse perform(Transfer& transfer, const std::stop_token& stopToken) const {
+    const URLRequest& request = transfer.request;
+    const std::string& address = request.url.absoluteString();
+    if (request.url.scheme() != "http" && request.url.scheme() != "https") {
+      throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
+    }
+    checkSendable(request);
+    if (stopToken.stop_requested()) {
+      throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+    }
+
+    const Lease lease(pool);
+    if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
+    CURL* handle = lease.easy();
+    if (lease.isNew()) configureSession(handle);
+    transfer.handle = handle;
+    char errorText[CURL_ERROR_SIZE] = {};
+    configure(handle, request, transfer, errorText);
+
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lease.headerLinesFor(request));
+
+    CURLcode result = CURLE_FAILED_INIT;
+    {
+      const Attachment attachment(lease.multi(), handle);
+      if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
+      // Wakes the poll at once when the caller cancels.
+      const std::stop_callback wake(stopToken,
+                                    [multi = lease.multi()] { curl_multi_wakeup(multi); });
+      result = run(lease.multi(), handle, address, stopToken);
+    }
+
+    if (transfer.failure) throw *transfer.failure;
+    if (result != CURLE_OK) {
+      const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
+      throw URLError(codeFor(result), address, detail);
+    }
+
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return responseOf(handle, request.url, static_cast<int>(status), std::move(transfer.headers));
+  }
 };
 
 URLSession::URLSession(URLSessionConfiguration configuration) {
@@ -515,50 +582,16 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URL& url, std::stop_toke
 
 std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
                                                   std::stop_token stopToken) const {
-  const std::string& address = request.url.absoluteString();
-  if (request.url.scheme() != "http" && request.url.scheme() != "https") {
-    throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
-  }
-  checkSendable(request);
-  if (stopToken.stop_requested()) {
-    throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
-  }
-
-  const Lease lease(impl_->pool);
-  if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
-  CURL* handle = lease.easy();
-  if (lease.isNew()) impl_->configureSession(handle);
-  Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
-  char errorText[CURL_ERROR_SIZE] = {};
-  impl_->configure(handle, request, transfer, errorText);
-
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lease.headerLinesFor(request));
-
-  CURLcode result = CURLE_FAILED_INIT;
-  {
-    const Attachment attachment(lease.multi(), handle);
-    if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
-    // Wakes the poll at once when the caller cancels.
-    const std::stop_callback wake(stopToken, [multi = lease.multi()] { curl_multi_wakeup(multi); });
-    result = impl_->run(lease.multi(), handle, address, stopToken);
-  }
-
-  if (transfer.failure) throw *transfer.failure;
-  if (result != CURLE_OK) {
-    const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
-    throw URLError(codeFor(result), address, detail);
-  }
-
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  char* effective = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
-  // Parsed only when a redirect moved it.
-  auto finalURL =
-      effective != nullptr && address != effective ? URL::fromString(effective) : std::nullopt;
-  HTTPURLResponse response{finalURL.value_or(request.url), static_cast<int>(status),
-                           std::move(transfer.headers)};
+  Transfer transfer{request, impl_->configuration, nullptr, {}, {}, 0, std::nullopt};
+  auto response = impl_->perform(transfer, stopToken);
   return {std::move(transfer.body), std::move(response)};
+}
+
+HTTPURLResponse URLSession::stream(const URLRequest& request, const BodyReceiver& receiver,
+                                   std::stop_token stopToken) const {
+  Transfer transfer{request, impl_->configuration, nullptr, {}, {}, 0, std::nullopt};
+  transfer.receiver = &receiver;
+  return impl_->perform(transfer, stopToken);
 }
 
 }  // namespace platform
