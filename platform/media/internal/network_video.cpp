@@ -1,6 +1,7 @@
 #include "platform/media/internal/network_video.h"
 
 #include <gst/app/gstappsrc.h>
+#include <gst/base/gsttypefindhelper.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/dispatch/concurrent_queue.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/http/shared_url_session.h"
 #include "platform/http/url.h"
 #include "platform/http/url_error.h"
@@ -22,6 +24,9 @@ ConcurrentQueue& readQueue() {
   static auto* queue = new ConcurrentQueue("network video", maximumLivePipelines);
   return *queue;
 }
+
+// What the type is told from: enough for the usual containers' headers.
+constexpr std::size_t kHeadBytes = 4096;
 
 std::string megabytes(std::size_t bytes) {
   return std::to_string(bytes / (1024 * 1024)) + " MB";
@@ -163,10 +168,29 @@ bool isNetworkURL(const std::string& url) {
   return scheme == "http" || scheme == "https";
 }
 
-NetworkVideo::NetworkVideo(std::string url) : url_(std::move(url)) {}
+NetworkVideo::NetworkVideo(std::string url, std::function<void()> headRead)
+    : url_(std::move(url)), headRead_(std::move(headRead)) {}
 
-std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstElement* playbin) {
-  auto video = std::shared_ptr<NetworkVideo>(new NetworkVideo(url));
+NetworkVideo::~NetworkVideo() {
+  if (certainType_) gst_caps_unref(certainType_);
+}
+
+std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstElement* playbin,
+                                                  std::function<void()> headRead) {
+  auto video = std::shared_ptr<NetworkVideo>(new NetworkVideo(url, std::move(headRead)));
+  // Set before the pipeline starts, which is after the head was read.
+  const auto setUpTypeFinder = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
+    const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || !self->certainType_ ||
+        g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "typefind") != 0)
+      return;
+    g_object_set(element, "force-caps", self->certainType_, nullptr);
+  };
+  g_signal_connect_data(
+      playbin, "element-setup", G_CALLBACK(setUpTypeFinder),
+      new std::shared_ptr<NetworkVideo>(video), [](gpointer data, GClosure*) { deleteVideo(data); },
+      GConnectFlags(0));
   // The size stays unknown to the source: told it, the type finders would
   // read the resource's end first, and wait for the whole of it.
   const auto setUp = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
@@ -193,10 +217,38 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
   return video;
 }
 
+void NetworkVideo::collectHead(std::span<const std::uint8_t> bytes) {
+  if (headAnnounced_) return;
+  const auto count = std::min(bytes.size(), kHeadBytes - head_.size());
+  head_.insert(head_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+  if (head_.size() == kHeadBytes) announceHead();
+}
+
+void NetworkVideo::announceHead() {
+  if (std::exchange(headAnnounced_, true)) return;
+  GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
+  GstCaps* caps = head_.empty() ? nullptr
+                                : gst_type_find_helper_for_data(nullptr, head_.data(), head_.size(),
+                                                                &probability);
+  if (caps && probability >= GST_TYPE_FIND_MAXIMUM) {
+    certainType_ = caps;
+  } else if (caps) {
+    gst_caps_unref(caps);
+  }
+  head_ = {};
+  mainQueue()->async([self = shared_from_this()] {
+    if (self->cancelled_) return;
+    auto headRead = std::move(self->headRead_);
+    headRead();
+  });
+}
+
 void NetworkVideo::read() {
   std::optional<std::uint64_t> from = 0;
   while (from) {
     transfer(*from);
+    // Ended or failed before its head was all there: what came is the head.
+    announceHead();
     from = window_.waitForRestart();
   }
   {
@@ -241,6 +293,7 @@ void NetworkVideo::transfer(std::uint64_t from) {
   URLSession::BodyReceiver receiver;
   receiver.response = beginBody;
   receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
+    if (at == head_.size()) collectHead(bytes);
     at += bytes.size();
     delivered = true;
     if (at > limit) {
@@ -271,6 +324,8 @@ std::optional<std::string> NetworkVideo::failureReason() const {
 }
 
 void NetworkVideo::cancel() {
+  cancelled_ = true;
+  headRead_ = nullptr;
   window_.cancel();
   stop_.request_stop();
 }

@@ -5,8 +5,8 @@
 // waits while the window is full of bytes the reader may still want, so a
 // long video never sits in memory whole. A read waits until its bytes are
 // there; one before the window, or more than an eighth of it beyond what
-// has come, asks for a new transfer from that offset (a range request). The memory is mapped apart from the
-// heap, so that it goes back to the system when the window goes.
+// has come, asks for a new transfer from that offset (a range request). The memory is mapped apart
+// from the heap, so that it goes back to the system when the window goes.
 
 #include <condition_variable>
 #include <cstddef>

@@ -405,7 +405,15 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   g_source_attach(impl_->busWatch, g_main_context_default());
   gst_object_unref(bus);
 
-  if (network) impl_->network = NetworkVideo::start(url, playbin);
+  if (network) {
+    // Loads once the stream's first bytes have come.
+    impl_->network = NetworkVideo::start(url, playbin, [impl = impl_.get()] {
+      if (!impl->failed &&
+          gst_element_set_state(impl->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        impl->fail();
+    });
+    return;
+  }
   // Loads in the background; the first preroll then sets the state asked for.
   if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
     impl_->failed = true;
