@@ -262,6 +262,7 @@ void PeakMemory(benchmark::State& state) {
   std::vector<double> kit, plain;
   bool kitFirst = true;
   for (auto _ : state) {
+    const auto start = Clock::now();
     std::vector<double> kitFigures, plainFigures;
     if (kitFirst) {
       kitFigures = childFigures(true, url, players, 1, 0);
@@ -277,7 +278,7 @@ void PeakMemory(benchmark::State& state) {
     }
     kit.push_back(kitFigures.back());
     plain.push_back(plainFigures.back());
-    state.SetIterationTime(kitFigures.back());
+    state.SetIterationTime(secondsSince(start, Clock::now()));
   }
   bench::reportPair(state, "kit_peak_mb", bench::median(kit), "plain_peak_mb",
                     bench::median(plain));
@@ -287,13 +288,14 @@ void MemoryAfterRounds(benchmark::State& state) {
   kit::testing::PacedClipServer server(clipBytes(60));
   const std::string url = server.url("/clip.mp4");
   for (auto _ : state) {
+    const auto start = Clock::now();
     const auto kitFigures = childFigures(true, url, 4, 4, 3000);
     const auto plainFigures = childFigures(false, url, 4, 4, 3000);
     if (kitFigures.size() != 6 || plainFigures.size() != 6) {
       state.SkipWithError("a player process failed");
       break;
     }
-    state.SetIterationTime(kitFigures[4]);
+    state.SetIterationTime(secondsSince(start, Clock::now()));
     for (std::size_t i = 0; i < 5; ++i) {
       const std::string name = i == 0 ? "before" : "round" + std::to_string(i);
       state.counters["kit_" + name + "_mb"] = kitFigures[i];
@@ -320,8 +322,14 @@ BENCHMARK(FirstFrameTable)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PeakMemory)->Arg(1)->Arg(4)->ArgName("players")->Iterations(3)->UseManualTime();
-BENCHMARK(MemoryAfterRounds)->Iterations(1)->UseManualTime();
+BENCHMARK(PeakMemory)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("players")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(MemoryAfterRounds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

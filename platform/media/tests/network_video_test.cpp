@@ -77,6 +77,9 @@ class NetworkVideoTest : public ::testing::Test {
 struct PartlySentRow {
   std::string name;
   std::string clip;
+  // Looping runs the stream as a segment: a flushing seek at its first
+  // preroll, while its source waits for bytes the server holds.
+  bool looping;
 };
 
 class PartlySentClipTest : public NetworkVideoTest,
@@ -84,13 +87,24 @@ class PartlySentClipTest : public NetworkVideoTest,
 
 // The server sends a quarter of the clip and holds the rest: the first
 // frame comes all the same, from the bytes already there, and the clip
-// plays to its end once the rest follows. A clip whose index is at its end,
-// over a megabyte past what has come, has it read first by a range request.
+// plays to its end (or loops) once the rest follows. A clip whose index is
+// at its end, over a megabyte past what has come, has it read first by a
+// range request.
 TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   const std::string bytes = clip(GetParam().clip);
   kit::testing::PacedClipServer server(bytes, 2'000'000);
   server.holdAfter(bytes.size() / 4);
-  auto player = platform::testing::playingPlayer(server.url("/clip.mp4"), clock);
+  const std::string url = server.url("/clip.mp4");
+  std::shared_ptr<QueuePlayer> player;
+  std::unique_ptr<PlayerLooper> looper;
+  if (GetParam().looping) {
+    player = QueuePlayer::make(clock);
+    looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(url));
+    player->setMuted(true);
+    player->play();
+  } else {
+    player = platform::testing::playingPlayer(url, clock);
+  }
   std::atomic<bool> presented = false;
   player->setFrameObserver([&](const QueuePlayer::PresentedFrame&) { presented = true; });
   std::shared_ptr<PlayerItem> ended;
@@ -102,14 +116,19 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   EXPECT_LT(server.bytesSent(), bytes.size());
 
   server.release();
-  ASSERT_TRUE(waitFor([&] { return ended != nullptr; }));
-  EXPECT_EQ(ended->status(), PlayerItem::Status::readyToPlay);
+  if (looper) {
+    ASSERT_TRUE(waitFor([&] { return looper->loopCount() >= 1; }));
+  } else {
+    ASSERT_TRUE(waitFor([&] { return ended != nullptr; }));
+    EXPECT_EQ(ended->status(), PlayerItem::Status::readyToPlay);
+  }
   player->setFrameObserver(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, PartlySentClipTest,
-                         ::testing::Values(PartlySentRow{"IndexAtTheFront", "front"},
-                                           PartlySentRow{"IndexAtTheEnd", "end"}),
+                         ::testing::Values(PartlySentRow{"IndexAtTheFront", "front", false},
+                                           PartlySentRow{"IndexAtTheEnd", "end", false},
+                                           PartlySentRow{"Looped", "front", true}),
                          kit::testing::RowName());
 
 // A clip larger than what is kept of a stream loops: each pass reads its
