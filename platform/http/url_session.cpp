@@ -509,49 +509,6 @@ struct URLSession::Impl {
                       waitMilliseconds(std::min(lastProgress + idle, deadline) - now), nullptr);
     }
   }
-
-  // Runs a transfer made for the request, on a pair from the pool.
-  HTTPURLResponse perform(Transfer& transfer, const std::stop_token& stopToken) const {
-    const URLRequest& request = transfer.request;
-    const std::string& address = request.url.absoluteString();
-    if (request.url.scheme() != "http" && request.url.scheme() != "https") {
-      throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
-    }
-    checkSendable(request);
-    if (stopToken.stop_requested()) {
-      throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
-    }
-
-    const Lease lease(pool);
-    if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
-    CURL* handle = lease.easy();
-    if (lease.isNew()) configureSession(handle);
-    transfer.handle = handle;
-    char errorText[CURL_ERROR_SIZE] = {};
-    configure(handle, request, transfer, errorText);
-
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lease.headerLinesFor(request));
-
-    CURLcode result = CURLE_FAILED_INIT;
-    {
-      const Attachment attachment(lease.multi(), handle);
-      if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
-      // Wakes the poll at once when the caller cancels.
-      const std::stop_callback wake(stopToken,
-                                    [multi = lease.multi()] { curl_multi_wakeup(multi); });
-      result = run(lease.multi(), handle, address, stopToken);
-    }
-
-    if (transfer.failure) throw *transfer.failure;
-    if (result != CURLE_OK) {
-      const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
-      throw URLError(codeFor(result), address, detail);
-    }
-
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return responseOf(handle, request.url, static_cast<int>(status), std::move(transfer.headers));
-  }
 };
 
 URLSession::URLSession(URLSessionConfiguration configuration) {
@@ -582,16 +539,56 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URL& url, std::stop_toke
 
 std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
                                                   std::stop_token stopToken) const {
-  Transfer transfer{request, impl_->configuration, nullptr, {}, {}, 0, std::nullopt};
-  auto response = impl_->perform(transfer, stopToken);
-  return {std::move(transfer.body), std::move(response)};
+  return perform(request, nullptr, std::move(stopToken));
 }
 
 HTTPURLResponse URLSession::stream(const URLRequest& request, const BodyReceiver& receiver,
                                    std::stop_token stopToken) const {
-  Transfer transfer{request, impl_->configuration, nullptr, {}, {}, 0, std::nullopt};
-  transfer.receiver = &receiver;
-  return impl_->perform(transfer, stopToken);
+  return perform(request, &receiver, std::move(stopToken)).second;
+}
+
+std::pair<Data, HTTPURLResponse> URLSession::perform(const URLRequest& request,
+                                                     const BodyReceiver* receiver,
+                                                     std::stop_token stopToken) const {
+  const std::string& address = request.url.absoluteString();
+  if (request.url.scheme() != "http" && request.url.scheme() != "https") {
+    throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
+  }
+  checkSendable(request);
+  if (stopToken.stop_requested()) {
+    throw URLError(URLError::Code::cancelled, address, "The request was cancelled");
+  }
+
+  const Lease lease(impl_->pool);
+  if (!lease) throw URLError(URLError::Code::unknown, address, "Out of resources");
+  CURL* handle = lease.easy();
+  if (lease.isNew()) impl_->configureSession(handle);
+  Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
+  transfer.receiver = receiver;
+  char errorText[CURL_ERROR_SIZE] = {};
+  impl_->configure(handle, request, transfer, errorText);
+
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lease.headerLinesFor(request));
+
+  CURLcode result = CURLE_FAILED_INIT;
+  {
+    const Attachment attachment(lease.multi(), handle);
+    if (!attachment) throw URLError(URLError::Code::unknown, address, "Out of resources");
+    // Wakes the poll at once when the caller cancels.
+    const std::stop_callback wake(stopToken, [multi = lease.multi()] { curl_multi_wakeup(multi); });
+    result = impl_->run(lease.multi(), handle, address, stopToken);
+  }
+
+  if (transfer.failure) throw *transfer.failure;
+  if (result != CURLE_OK) {
+    const std::string detail = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
+    throw URLError(codeFor(result), address, detail);
+  }
+
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return {std::move(transfer.body),
+          responseOf(handle, request.url, static_cast<int>(status), std::move(transfer.headers))};
 }
 
 }  // namespace platform

@@ -81,6 +81,10 @@ class URLSession {
                          std::stop_token stopToken = {}) const;
 
  private:
+  // Runs the request; the body goes to `receiver`, or into the Data returned.
+  std::pair<Data, HTTPURLResponse> perform(const URLRequest& request, const BodyReceiver* receiver,
+                                           std::stop_token stopToken) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -6,7 +6,9 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/url_session.h"
@@ -123,6 +125,50 @@ TEST_P(BodyLimitTest, ABodyPastTheCapFailsTheRequest) {
       EXPECT_EQ(error.code(), URLError::Code::dataLengthExceedsMaximum) << error.what();
     }
   }
+}
+
+// Handed on piece by piece, a body is held to the same cap; its head comes
+// once, before its first byte.
+TEST_P(BodyLimitTest, AStreamedBodyPastTheCapFailsTheRequest) {
+  const auto& c = GetParam();
+  const std::string wire = c.gzip ? gzipOfZeros(c.size) : std::string(c.size, 'x');
+  LoopbackServer server;
+  server.routes().Get("/body", [&](const httplib::Request&, httplib::Response& res) {
+    if (c.gzip) res.set_header("Content-Encoding", "gzip");
+    res.set_content(wire, "application/octet-stream");
+  });
+  server.start();
+  URLSessionConfiguration configuration;
+  configuration.maximumResponseBodySize = kCap;
+  const URLSession session(configuration);
+
+  int heads = 0;
+  std::size_t received = 0;
+  URLSession::BodyReceiver receiver;
+  receiver.response = [&](const HTTPURLResponse& response) {
+    ++heads;
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(received, 0u);
+    return true;
+  };
+  receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
+    received += bytes.size();
+    return true;
+  };
+  const URLRequest request(*URL::fromString(server.url("/body")));
+  if (c.fits) {
+    EXPECT_EQ(session.stream(request, receiver).statusCode, 200);
+    EXPECT_EQ(received, c.size);
+  } else {
+    try {
+      session.stream(request, receiver);
+      ADD_FAILURE() << "the whole body was read";
+    } catch (const URLError& error) {
+      EXPECT_EQ(error.code(), URLError::Code::dataLengthExceedsMaximum) << error.what();
+    }
+    EXPECT_LE(received, kCap);
+  }
+  EXPECT_EQ(heads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BodyLimitTest,
