@@ -99,21 +99,32 @@ struct BodyCase {
   bool fits;
 };
 
-class BodyLimitTest : public ::testing::TestWithParam<BodyCase> {};
+URLSessionConfiguration capped() {
+  URLSessionConfiguration configuration;
+  configuration.maximumResponseBodySize = kCap;
+  return configuration;
+}
+
+// The case's body at "/body", and a session with the cap.
+class BodyLimitTest : public ::testing::TestWithParam<BodyCase> {
+ protected:
+  void SetUp() override {
+    const bool gzip = GetParam().gzip;
+    wire = gzip ? gzipOfZeros(GetParam().size) : std::string(GetParam().size, 'x');
+    server.routes().Get("/body", [this, gzip](const httplib::Request&, httplib::Response& res) {
+      if (gzip) res.set_header("Content-Encoding", "gzip");
+      res.set_content(wire, "application/octet-stream");
+    });
+    server.start();
+  }
+
+  std::string wire;
+  LoopbackServer server;
+  const URLSession session{capped()};
+};
 
 TEST_P(BodyLimitTest, ABodyPastTheCapFailsTheRequest) {
   const auto& c = GetParam();
-  const std::string wire = c.gzip ? gzipOfZeros(c.size) : std::string(c.size, 'x');
-  LoopbackServer server;
-  server.routes().Get("/body", [&](const httplib::Request&, httplib::Response& res) {
-    if (c.gzip) res.set_header("Content-Encoding", "gzip");
-    res.set_content(wire, "application/octet-stream");
-  });
-  server.start();
-  URLSessionConfiguration configuration;
-  configuration.maximumResponseBodySize = kCap;
-  const URLSession session(configuration);
-
   if (c.fits) {
     const auto [body, response] = session.data(*URL::fromString(server.url("/body")));
     EXPECT_EQ(body.size(), c.size);
@@ -131,17 +142,6 @@ TEST_P(BodyLimitTest, ABodyPastTheCapFailsTheRequest) {
 // once, before its first byte.
 TEST_P(BodyLimitTest, AStreamedBodyPastTheCapFailsTheRequest) {
   const auto& c = GetParam();
-  const std::string wire = c.gzip ? gzipOfZeros(c.size) : std::string(c.size, 'x');
-  LoopbackServer server;
-  server.routes().Get("/body", [&](const httplib::Request&, httplib::Response& res) {
-    if (c.gzip) res.set_header("Content-Encoding", "gzip");
-    res.set_content(wire, "application/octet-stream");
-  });
-  server.start();
-  URLSessionConfiguration configuration;
-  configuration.maximumResponseBodySize = kCap;
-  const URLSession session(configuration);
-
   int heads = 0;
   std::size_t received = 0;
   URLSession::BodyReceiver receiver;
