@@ -439,14 +439,16 @@ VideoPipeline::~VideoPipeline() {
   // A read still running holds its worker: the pipeline counts until it ends.
   auto network = std::move(impl_->network);
   if (network) network->cancel();
-  teardownQueue().async([playbin, network] {
+  teardownQueue().async([playbin, network]() mutable {
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
     if (network) network->waitUntilFinished();
-    releasePipeline(true);
+    network.reset();
     // What the pipeline and its stream held goes back to the system, not
-    // only to the allocator's free lists.
+    // only to the allocator's free lists, before the pipeline stops
+    // counting.
     malloc_trim(0);
+    releasePipeline(true);
   });
 }
 
