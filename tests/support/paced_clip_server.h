@@ -2,8 +2,8 @@
 // An HTTP server on loopback that serves one body at any path as a slow
 // network would: at a given rate, the byte range asked for when there is
 // one (206), the whole body otherwise, one request per connection. A test
-// can hold an answer that starts at the body's beginning after some bytes
-// until it releases it, to see what a client does with part of a body.
+// can hold back a stretch of the body until it releases it, to see what a
+// client does with the rest.
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/loopback_port.h"
@@ -49,15 +50,16 @@ class PacedClipServer {
 
   std::string url(const std::string& path) const { return listener_.url("http", path); }
 
-  // An answer from the body's start stops after `bytes` until release().
-  void holdAfter(std::size_t bytes) {
+  // Every answer stops before the body's bytes [first, last) until
+  // release().
+  void hold(std::uint64_t first, std::uint64_t last) {
     std::lock_guard lock(mutex_);
-    holdAfter_ = bytes;
+    held_ = {first, last};
   }
   void release() {
     {
       std::lock_guard lock(mutex_);
-      holdAfter_.reset();
+      held_.reset();
     }
     changed_.notify_all();
   }
@@ -130,10 +132,9 @@ class PacedClipServer {
       std::uint64_t count = std::min(piece, end - at);
       {
         std::unique_lock lock(mutex_);
-        if (first == 0 && holdAfter_) {
-          changed_.wait(lock, [&] { return stopping_ || !holdAfter_ || at < *holdAfter_; });
-          if (holdAfter_) count = std::min(count, *holdAfter_ - at);
-        }
+        changed_.wait(
+            lock, [&] { return stopping_ || !held_ || at < held_->first || at >= held_->second; });
+        if (held_ && at < held_->first) count = std::min(count, held_->first - at);
         if (rate_ > 0) {
           const auto due = start + std::chrono::microseconds((at - first) * 1'000'000 / rate_);
           changed_.wait_until(lock, due, [&] { return stopping_; });
@@ -163,7 +164,7 @@ class PacedClipServer {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool stopping_ = false;
-  std::optional<std::uint64_t> holdAfter_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> held_;
   std::vector<std::string> ranges_;
   std::uint64_t sent_ = 0;
   std::vector<int> clients_;

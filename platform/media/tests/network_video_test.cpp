@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -52,8 +53,8 @@ class NetworkVideoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     directory = new kit::testing::TemporaryDirectory();
-    // Four seconds at 4 Mbit/s: about 2 MB.
-    kit::testing::StreamingClip clip{640, 360, 4, 4'000'000, true};
+    // Four seconds at 8 Mbit/s: about 4 MB.
+    kit::testing::StreamingClip clip{640, 360, 4, 8'000'000, true};
     kit::testing::writeStreamingClip(directory->path() / "front.mp4", clip);
     clip.indexAtFront = false;
     kit::testing::writeStreamingClip(directory->path() / "end.mp4", clip);
@@ -85,15 +86,15 @@ struct PartlySentRow {
 class PartlySentClipTest : public NetworkVideoTest,
                            public ::testing::WithParamInterface<PartlySentRow> {};
 
-// The server sends a quarter of the clip and holds the rest: the first
-// frame comes all the same, from the bytes already there, and the clip
-// plays to its end (or loops) once the rest follows. A clip whose index is
-// at its end, over a megabyte past what has come, has it read first by a
-// range request.
+// The server sends the first half of the clip and holds the rest of its
+// pictures: the first frame comes all the same, from the bytes already
+// there, and the clip plays to its end (or loops) once the rest follows. A
+// clip whose index is at its end (its last bytes, not held), over a
+// megabyte past what has come, has it read first by a range request.
 TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   const std::string bytes = clip(GetParam().clip);
   kit::testing::PacedClipServer server(bytes, 2'000'000);
-  server.holdAfter(bytes.size() / 4);
+  server.hold(bytes.size() / 2, bytes.size() - 64 * 1024);
   const std::string url = server.url("/clip.mp4");
   std::shared_ptr<QueuePlayer> player;
   std::unique_ptr<PlayerLooper> looper;
@@ -110,10 +111,14 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   std::shared_ptr<PlayerItem> ended;
   player->setItemEndHandler([&](const auto& item) { ended = item; });
 
-  ASSERT_TRUE(waitFor([&] { return presented.load(); }))
-      << "no first frame from a quarter of the clip";
+  ASSERT_TRUE(waitFor([&] { return presented.load(); })) << "no first frame from half the clip";
   EXPECT_EQ(player->currentItem()->status(), PlayerItem::Status::readyToPlay);
   EXPECT_LT(server.bytesSent(), bytes.size());
+  if (GetParam().clip == "end") {
+    const auto ranges = server.ranges();
+    EXPECT_NE(std::count(ranges.begin(), ranges.end(), ""), std::ssize(ranges))
+        << "the index was read without a range request";
+  }
 
   server.release();
   if (looper) {
