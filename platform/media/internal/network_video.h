@@ -20,8 +20,8 @@
 
 #include "platform/media/internal/stream_window.h"
 
-// GStreamer's element and caps, declared as its headers do: users of this header
-// need not see them.
+// GStreamer's element and caps, declared as its headers do: users of this
+// header need not see them.
 typedef struct _GstElement GstElement;
 typedef struct _GstCaps GstCaps;
 
