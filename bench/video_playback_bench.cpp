@@ -27,6 +27,7 @@
 #include <string>
 
 #include "Core/ui/components/player_layer_view.h"
+#include "bench/process_status.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/http/url.h"
 #include "platform/media/internal/video_pipeline.h"
@@ -264,16 +265,6 @@ std::size_t threadCount() {
   return count;
 }
 
-// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double statusMegabytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return 0;
-}
-
 void resetPeakResidentMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -297,8 +288,8 @@ void churn(benchmark::State& state, const std::function<void(int)>& makeAndDrop,
     settle();
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    peakResident = std::max(peakResident, statusMegabytes("VmHWM"));
-    residentAfter = statusMegabytes("VmRSS");
+    peakResident = std::max(peakResident, bench::statusMegabytes("VmHWM"));
+    residentAfter = bench::statusMegabytes("VmRSS");
   }
   state.counters["peak_threads"] = static_cast<double>(peakThreads);
   state.counters["peak_rss_mb"] = peakResident;

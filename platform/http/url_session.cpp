@@ -113,6 +113,18 @@ bool isLocationField(std::string_view name) {
          });
 }
 
+// The response as it stands: its status, fields and final URL.
+HTTPURLResponse responseOf(CURL* handle, const URL& requested, int status,
+                           HTTPHeaderFields fields) {
+  char* effective = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+  // Parsed only when a redirect moved it.
+  auto finalURL = effective != nullptr && requested.absoluteString() != effective
+                      ? URL::fromString(effective)
+                      : std::nullopt;
+  return HTTPURLResponse{finalURL.value_or(requested), status, std::move(fields)};
+}
+
 struct Transfer {
   const URLRequest& request;
   const URLSessionConfiguration& configuration;
@@ -122,6 +134,9 @@ struct Transfer {
   int statusCode = 0;
   // Why a callback stopped the transfer.
   std::optional<URLError> failure;
+  // Set for a streamed body, which is handed on rather than kept.
+  const URLSession::BodyReceiver* receiver = nullptr;
+  std::size_t received = 0;
 
   size_t fail(URLError::Code code, std::string detail) {
     failure.emplace(code, request.url.absoluteString(), std::move(detail));
@@ -155,13 +170,22 @@ bool isFollowedRedirect(int status) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t length = size * count;
-  auto& body = transfer->body.bytes;
-  if (length > transfer->configuration.maximumResponseBodySize - body.size()) {
+  if (length > transfer->configuration.maximumResponseBodySize - transfer->received) {
     return transfer->fail(URLError::Code::dataLengthExceedsMaximum,
                           "The response body is larger than " +
                               std::to_string(transfer->configuration.maximumResponseBodySize) +
                               " bytes");
   }
+  const bool first = transfer->received == 0;
+  transfer->received += length;
+  if (const auto* receiver = transfer->receiver) {
+    const bool going =
+        (!first || receiver->response(responseOf(transfer->handle, transfer->request.url,
+                                                 transfer->statusCode, transfer->headers))) &&
+        receiver->bytes({reinterpret_cast<const std::uint8_t*>(data), length});
+    return going ? length : transfer->fail(URLError::Code::cancelled, "The receiver stopped");
+  }
+  auto& body = transfer->body.bytes;
   body.insert(body.end(), data, data + length);
   return length;
 }
@@ -524,6 +548,17 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URL& url, std::stop_toke
 
 std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
                                                   std::stop_token stopToken) const {
+  return perform(request, nullptr, std::move(stopToken));
+}
+
+HTTPURLResponse URLSession::stream(const URLRequest& request, const BodyReceiver& receiver,
+                                   std::stop_token stopToken) const {
+  return perform(request, &receiver, std::move(stopToken)).second;
+}
+
+std::pair<Data, HTTPURLResponse> URLSession::perform(const URLRequest& request,
+                                                     const BodyReceiver* receiver,
+                                                     std::stop_token stopToken) const {
   const std::string& address = request.url.absoluteString();
   if (request.url.scheme() != "http" && request.url.scheme() != "https") {
     throw URLError(URLError::Code::unsupportedURL, address, "Only http and https are allowed");
@@ -538,6 +573,7 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
   CURL* handle = lease.easy();
   if (lease.isNew()) impl_->configureSession(handle);
   Transfer transfer{request, impl_->configuration, handle, {}, {}, 0, std::nullopt};
+  transfer.receiver = receiver;
   char errorText[CURL_ERROR_SIZE] = {};
   impl_->configure(handle, request, transfer, errorText);
 
@@ -560,14 +596,8 @@ std::pair<Data, HTTPURLResponse> URLSession::data(const URLRequest& request,
 
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  char* effective = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
-  // Parsed only when a redirect moved it.
-  auto finalURL =
-      effective != nullptr && address != effective ? URL::fromString(effective) : std::nullopt;
-  HTTPURLResponse response{finalURL.value_or(request.url), static_cast<int>(status),
-                           std::move(transfer.headers)};
-  return {std::move(transfer.body), std::move(response)};
+  return {std::move(transfer.body),
+          responseOf(handle, request.url, static_cast<int>(status), std::move(transfer.headers))};
 }
 
 }  // namespace platform

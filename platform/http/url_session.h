@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -64,7 +67,24 @@ class URLSession {
                                         std::stop_token stopToken = {}) const;
   std::pair<Data, HTTPURLResponse> data(const URL& url, std::stop_token stopToken = {}) const;
 
+  // Where a streamed body goes as it arrives, rather than into memory.
+  struct BodyReceiver {
+    // The final response's head, before the first byte of its body.
+    std::function<bool(const HTTPURLResponse&)> response;
+    // Each piece of the body, in order.
+    std::function<bool(std::span<const std::uint8_t>)> bytes;
+  };
+  // As data(), but the body is handed to `receiver` piece by piece (the
+  // size limit still holds). A receiver that returns false ends the
+  // transfer, which then fails with cancelled.
+  HTTPURLResponse stream(const URLRequest& request, const BodyReceiver& receiver,
+                         std::stop_token stopToken = {}) const;
+
  private:
+  // Runs the request; the body goes to `receiver`, or into the Data returned.
+  std::pair<Data, HTTPURLResponse> perform(const URLRequest& request, const BodyReceiver* receiver,
+                                           std::stop_token stopToken) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -21,7 +21,8 @@ class PlayerItem {
   enum ErrorCode : std::int64_t {
     // Not a URL that is opened (see `isPlayable`).
     cannotOpen = 1,
-    // The stream could not be read or decoded.
+    // The stream could not be read or decoded; for a network stream that
+    // could not be read, the failure reason says why.
     cannotPlay = 2,
     // No first frame within the player's first-frame deadline.
     timedOut = 3,

@@ -87,8 +87,8 @@ class QueuePlayer::Impl {
     events.ready = [weakItem] {
       if (auto item = weakItem.lock()) item->status_ = PlayerItem::Status::readyToPlay;
     };
-    events.failed = [weak = self, weakItem] {
-      if (auto item = weakItem.lock()) failToPlay(*item);
+    events.failed = [weak = self, weakItem](const std::string& reason) {
+      if (auto item = weakItem.lock()) failToPlay(*item, reason);
       // The pipeline goes at the next turn, not inside its own bus handler.
       if (auto player = weak.lock()) player->impl_->scheduleUpdate();
     };
@@ -113,14 +113,15 @@ class QueuePlayer::Impl {
       return;
     }
     if (pipeline->hasFailed()) {
-      failToPlay(*current);
+      failToPlay(*current, "Its stream could not be read or decoded");
       dropPipeline();
     }
   }
 
-  static void failToPlay(PlayerItem& item) {
-    item.fail(PlayerItem::cannotPlay, "The video could not be played",
-              "Its stream could not be read or decoded");
+  // The reason says why: the stream's own failure, or that it could not
+  // be read or decoded.
+  static void failToPlay(PlayerItem& item, std::string reason) {
+    item.fail(PlayerItem::cannotPlay, "The video could not be played", std::move(reason));
   }
 
   void itemEnded(const std::shared_ptr<PlayerItem>& item) {

@@ -14,6 +14,20 @@
 
 namespace kit::testing {
 
+// Reads a request up to the end of its head (a guard ends a silent client).
+inline std::string readRequestHead(int client) {
+  timeval guard{5, 0};
+  ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    const auto received = ::recv(client, buffer, sizeof buffer, 0);
+    if (received <= 0) break;
+    request.append(buffer, static_cast<std::size_t>(received));
+  }
+  return request;
+}
+
 class RawLoopbackServer {
  public:
   explicit RawLoopbackServer(std::string reply) : reply_(std::move(reply)) {
@@ -37,15 +51,7 @@ class RawLoopbackServer {
       if (client < 0) return;
       ++connections_;
       // Reads the request head (a guard ends a silent client), then answers.
-      timeval guard{5, 0};
-      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-      std::string request;
-      char buffer[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        const auto received = ::recv(client, buffer, sizeof buffer, 0);
-        if (received <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(received));
-      }
+      readRequestHead(client);
       (void)!::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
       ::close(client);
     }

@@ -6,7 +6,9 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/http/tests/loopback_server.h"
 #include "platform/http/url_session.h"
@@ -97,21 +99,32 @@ struct BodyCase {
   bool fits;
 };
 
-class BodyLimitTest : public ::testing::TestWithParam<BodyCase> {};
+URLSessionConfiguration capped() {
+  URLSessionConfiguration configuration;
+  configuration.maximumResponseBodySize = kCap;
+  return configuration;
+}
+
+// The case's body at "/body", and a session with the cap.
+class BodyLimitTest : public ::testing::TestWithParam<BodyCase> {
+ protected:
+  void SetUp() override {
+    const bool gzip = GetParam().gzip;
+    wire = gzip ? gzipOfZeros(GetParam().size) : std::string(GetParam().size, 'x');
+    server.routes().Get("/body", [this, gzip](const httplib::Request&, httplib::Response& res) {
+      if (gzip) res.set_header("Content-Encoding", "gzip");
+      res.set_content(wire, "application/octet-stream");
+    });
+    server.start();
+  }
+
+  std::string wire;
+  LoopbackServer server;
+  const URLSession session{capped()};
+};
 
 TEST_P(BodyLimitTest, ABodyPastTheCapFailsTheRequest) {
   const auto& c = GetParam();
-  const std::string wire = c.gzip ? gzipOfZeros(c.size) : std::string(c.size, 'x');
-  LoopbackServer server;
-  server.routes().Get("/body", [&](const httplib::Request&, httplib::Response& res) {
-    if (c.gzip) res.set_header("Content-Encoding", "gzip");
-    res.set_content(wire, "application/octet-stream");
-  });
-  server.start();
-  URLSessionConfiguration configuration;
-  configuration.maximumResponseBodySize = kCap;
-  const URLSession session(configuration);
-
   if (c.fits) {
     const auto [body, response] = session.data(*URL::fromString(server.url("/body")));
     EXPECT_EQ(body.size(), c.size);
@@ -123,6 +136,39 @@ TEST_P(BodyLimitTest, ABodyPastTheCapFailsTheRequest) {
       EXPECT_EQ(error.code(), URLError::Code::dataLengthExceedsMaximum) << error.what();
     }
   }
+}
+
+// Handed on piece by piece, a body is held to the same cap; its head comes
+// once, before its first byte.
+TEST_P(BodyLimitTest, AStreamedBodyPastTheCapFailsTheRequest) {
+  const auto& c = GetParam();
+  int heads = 0;
+  std::size_t received = 0;
+  URLSession::BodyReceiver receiver;
+  receiver.response = [&](const HTTPURLResponse& response) {
+    ++heads;
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(received, 0u);
+    return true;
+  };
+  receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
+    received += bytes.size();
+    return true;
+  };
+  const URLRequest request(*URL::fromString(server.url("/body")));
+  if (c.fits) {
+    EXPECT_EQ(session.stream(request, receiver).statusCode, 200);
+    EXPECT_EQ(received, c.size);
+  } else {
+    try {
+      session.stream(request, receiver);
+      ADD_FAILURE() << "the whole body was read";
+    } catch (const URLError& error) {
+      EXPECT_EQ(error.code(), URLError::Code::dataLengthExceedsMaximum) << error.what();
+    }
+    EXPECT_LE(received, kCap);
+  }
+  EXPECT_EQ(heads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BodyLimitTest,

@@ -1,9 +1,11 @@
 #include "platform/media/internal/network_video.h"
 
 #include <gst/app/gstappsrc.h>
+#include <gst/base/gsttypefindhelper.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <utility>
 
 #include "platform/dispatch/concurrent_queue.h"
@@ -23,35 +25,117 @@ ConcurrentQueue& readQueue() {
   return *queue;
 }
 
-// The bytes and where the source reads next; the streaming thread's alone.
+// What the type is told from: enough for the usual containers' headers.
+constexpr std::size_t kHeadBytes = 4096;
+
+std::string megabytes(std::size_t bytes) {
+  return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+// Why a transfer failed, as the item's failure reason says it.
+std::string reasonFor(const URLError& error) {
+  using Code = URLError::Code;
+  switch (error.code()) {
+    case Code::dataLengthExceedsMaximum:
+      return "Its stream is larger than the " +
+             megabytes(sharedURLSession()->configuration().maximumResponseBodySize) + " allowed";
+    case Code::redirectRefused:
+      return "Its server redirected it to another origin, which is refused";
+    case Code::serverCertificateUntrusted:
+    case Code::publicKeyPinMismatch:
+      return "Its server's certificate is not trusted";
+    case Code::secureConnectionFailed:
+      return "No secure connection to its server could be made";
+    case Code::timedOut:
+      return "Reading its stream timed out";
+    case Code::cannotFindHost:
+    case Code::cannotConnectToHost:
+      return "Its server could not be reached";
+    case Code::networkConnectionLost:
+      return "The connection to its server was lost";
+    default:
+      return "Its stream could not be read";
+  }
+}
+
+std::optional<std::uint64_t> number(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Where a successful answer's body begins in the resource, and the
+// resource's length when the answer tells it.
+struct BodyPlace {
+  std::uint64_t start = 0;
+  std::optional<std::uint64_t> total;
+};
+
+std::optional<BodyPlace> placeOf(const HTTPURLResponse& response) {
+  if (response.statusCode == 206) {
+    // "bytes first-last/total", the total possibly "*".
+    const auto range = response.value("Content-Range").value_or("");
+    const auto dash = range.find('-');
+    const auto slash = range.find('/');
+    if (!range.starts_with("bytes ") || dash == std::string::npos || slash == std::string::npos)
+      return std::nullopt;
+    const auto first = number(std::string_view(range).substr(6, dash - 6));
+    if (!first) return std::nullopt;
+    return BodyPlace{*first, number(std::string_view(range).substr(slash + 1))};
+  }
+  // A compressed body's length is not the video's.
+  if (response.value("Content-Encoding")) return BodyPlace{};
+  const auto length = response.value("Content-Length");
+  return BodyPlace{0, length ? number(*length) : std::nullopt};
+}
+
+// What the app source reads through: the video, and where it reads next.
+// The streaming thread's alone.
 struct Feed {
-  std::shared_ptr<const Data> bytes;
+  std::shared_ptr<NetworkVideo> video;
+  StreamWindow* window;
   std::uint64_t offset = 0;
+  bool reportedFailure = false;
 };
 
 void deleteFeed(gpointer data) {
   delete static_cast<Feed*>(data);
 }
 
-void deleteBytes(gpointer data) {
-  delete static_cast<std::shared_ptr<const Data>*>(data);
-}
-
 void onNeedData(GstAppSrc* source, guint length, gpointer data) {
   auto& feed = *static_cast<Feed*>(data);
-  const std::uint64_t size = feed.bytes->size();
-  if (feed.offset >= size) {
-    gst_app_src_end_of_stream(source);
+  const std::size_t size = length > 0 ? length : 64 * 1024;
+  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  GstMapInfo map;
+  if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+    gst_buffer_unref(buffer);
     return;
   }
-  const auto count = std::min<std::uint64_t>(length > 0 ? length : 64 * 1024, size - feed.offset);
-  // The buffer shows the bytes without a copy and keeps them while it lives.
-  GstBuffer* buffer = gst_buffer_new_wrapped_full(
-      GST_MEMORY_FLAG_READONLY, const_cast<std::uint8_t*>(feed.bytes->bytes.data()), size,
-      feed.offset, count, new std::shared_ptr<const Data>(feed.bytes), deleteBytes);
-  GST_BUFFER_OFFSET(buffer) = feed.offset;
-  feed.offset += count;
-  gst_app_src_push_buffer(source, buffer);
+  const auto read = feed.window->read(feed.offset, {map.data, size});
+  gst_buffer_unmap(buffer, &map);
+  switch (read.outcome) {
+    case StreamWindow::Outcome::bytes:
+      gst_buffer_set_size(buffer, static_cast<gssize>(read.count));
+      GST_BUFFER_OFFSET(buffer) = feed.offset;
+      feed.offset += read.count;
+      gst_app_src_push_buffer(source, buffer);
+      return;
+    case StreamWindow::Outcome::end:
+      gst_buffer_unref(buffer);
+      gst_app_src_end_of_stream(source);
+      return;
+    case StreamWindow::Outcome::failed:
+      gst_buffer_unref(buffer);
+      if (!std::exchange(feed.reportedFailure, true))
+        GST_ELEMENT_ERROR(source, RESOURCE, READ, ("The video's stream could not be read"),
+                          (nullptr));
+      return;
+    case StreamWindow::Outcome::interrupted:
+      // A flush or a stop: the source gives up this read itself.
+      gst_buffer_unref(buffer);
+      return;
+  }
 }
 
 gboolean onSeekData(GstAppSrc* /*source*/, guint64 offset, gpointer data) {
@@ -59,16 +143,18 @@ gboolean onSeekData(GstAppSrc* /*source*/, guint64 offset, gpointer data) {
   return TRUE;
 }
 
-void onSourceSetup(GstElement* /*playbin*/, GstElement* element, gpointer data) {
-  if (!GST_IS_APP_SRC(element)) return;
-  const auto& bytes = *static_cast<std::shared_ptr<const Data>*>(data);
-  auto* source = GST_APP_SRC(element);
-  g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format", GST_FORMAT_BYTES,
-               "size", static_cast<gint64>(bytes->size()), nullptr);
-  GstAppSrcCallbacks callbacks{};
-  callbacks.need_data = onNeedData;
-  callbacks.seek_data = onSeekData;
-  gst_app_src_set_callbacks(source, &callbacks, new Feed{bytes, 0}, deleteFeed);
+// A flush from downstream (a flushing seek) must not wait for bytes on
+// their way: it would hold up whoever seeks, the main thread included.
+GstPadProbeReturn onFlush(GstPad* /*pad*/, GstPadProbeInfo* info, gpointer data) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  auto* window = static_cast<StreamWindow*>(data);
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START) window->setFlushing(true);
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) window->setFlushing(false);
+  return GST_PAD_PROBE_OK;
+}
+
+void deleteVideo(gpointer data) {
+  delete static_cast<std::shared_ptr<NetworkVideo>*>(data);
 }
 
 }  // namespace
@@ -82,55 +168,171 @@ bool isNetworkURL(const std::string& url) {
   return scheme == "http" || scheme == "https";
 }
 
-NetworkVideo::NetworkVideo(std::string url, std::function<void(std::shared_ptr<const Data>)> done)
-    : url_(std::move(url)), done_(std::move(done)) {}
+NetworkVideo::NetworkVideo(std::string url, std::function<void()> headRead)
+    : url_(std::move(url)), headRead_(std::move(headRead)) {}
 
-std::shared_ptr<NetworkVideo> NetworkVideo::start(
-    const std::string& url, std::function<void(std::shared_ptr<const Data>)> done) {
-  auto video = std::shared_ptr<NetworkVideo>(new NetworkVideo(url, std::move(done)));
+NetworkVideo::~NetworkVideo() {
+  if (certainType_) gst_caps_unref(certainType_);
+}
+
+std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstElement* playbin,
+                                                  std::function<void()> headRead) {
+  auto video = std::shared_ptr<NetworkVideo>(new NetworkVideo(url, std::move(headRead)));
+  // Set before the pipeline starts, which is after the head was read.
+  const auto setUpTypeFinder = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
+    const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || !self->certainType_ ||
+        g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "typefind") != 0)
+      return;
+    g_object_set(element, "force-caps", self->certainType_, nullptr);
+  };
+  g_signal_connect_data(
+      playbin, "element-setup", G_CALLBACK(setUpTypeFinder),
+      new std::shared_ptr<NetworkVideo>(video), [](gpointer data, GClosure*) { deleteVideo(data); },
+      GConnectFlags(0));
+  // The size stays unknown to the source: told it, the type finders would
+  // read the resource's end first, and wait for the whole of it.
+  const auto setUp = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
+    if (!GST_IS_APP_SRC(element)) return;
+    const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
+    auto* source = GST_APP_SRC(element);
+    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format",
+                 GST_FORMAT_BYTES, nullptr);
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = onNeedData;
+    callbacks.seek_data = onSeekData;
+    gst_app_src_set_callbacks(source, &callbacks, new Feed{self, &self->window_}, deleteFeed);
+    GstPad* pad = gst_element_get_static_pad(element, "src");
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_UPSTREAM |
+                                                   GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                      onFlush, &self->window_, nullptr);
+    gst_object_unref(pad);
+  };
+  g_signal_connect_data(
+      playbin, "source-setup", G_CALLBACK(setUp), new std::shared_ptr<NetworkVideo>(video),
+      [](gpointer data, GClosure*) { deleteVideo(data); }, GConnectFlags(0));
   readQueue().async([video] { video->read(); });
   return video;
 }
 
+void NetworkVideo::collectHead(std::span<const std::uint8_t> bytes) {
+  if (headAnnounced_) return;
+  const auto count = std::min(bytes.size(), kHeadBytes - head_.size());
+  head_.insert(head_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+  if (head_.size() == kHeadBytes) announceHead();
+}
+
+void NetworkVideo::announceHead() {
+  if (std::exchange(headAnnounced_, true)) return;
+  GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
+  GstCaps* caps = head_.empty() ? nullptr
+                                : gst_type_find_helper_for_data(nullptr, head_.data(), head_.size(),
+                                                                &probability);
+  if (caps && probability >= GST_TYPE_FIND_MAXIMUM) {
+    certainType_ = caps;
+  } else if (caps) {
+    gst_caps_unref(caps);
+  }
+  head_ = {};
+  mainQueue()->async([self = shared_from_this()] {
+    if (self->cancelled_) return;
+    auto headRead = std::move(self->headRead_);
+    headRead();
+  });
+}
+
 void NetworkVideo::read() {
-  std::shared_ptr<const Data> bytes;
-  if (const auto url = URL::fromString(url_)) {
-    try {
-      auto [data, response] = sharedURLSession()->data(*url, stop_.get_token());
-      if (response.statusCode >= 200 && response.statusCode < 300)
-        bytes = std::make_shared<const Data>(std::move(data));
-    } catch (const URLError&) {
-      // Failed or cancelled: no bytes.
-    }
+  std::optional<std::uint64_t> from = 0;
+  while (from) {
+    transfer(*from);
+    // Ended or failed before its head was all there: what came is the head.
+    announceHead();
+    from = window_.waitForRestart();
   }
   {
     std::lock_guard lock(mutex_);
     finished_ = true;
   }
   finishedChanged_.notify_all();
-  mainQueue()->async([self = shared_from_this(), bytes = std::move(bytes)] {
-    if (self->cancelled_) return;
-    auto done = std::move(self->done_);
-    done(bytes);
-  });
+}
+
+void NetworkVideo::transfer(std::uint64_t from) {
+  const auto url = URL::fromString(url_);
+  if (!url) {
+    window_.fail("Its address could not be read");
+    return;
+  }
+  const auto& session = *sharedURLSession();
+  const std::uint64_t limit = session.configuration().maximumResponseBodySize;
+  URLRequest request(*url);
+  if (from > 0) request.setValue("bytes=" + std::to_string(from) + "-", "Range");
+  std::uint64_t at = 0;
+  bool began = false;
+  bool delivered = false;
+  const auto beginBody = [&](const HTTPURLResponse& response) {
+    if (response.statusCode < 200 || response.statusCode > 299) {
+      window_.fail("Its server answered with status " + std::to_string(response.statusCode));
+      return false;
+    }
+    const auto place = placeOf(response);
+    if (!place) {
+      window_.fail("Its server answered with a range it cannot be read from");
+      return false;
+    }
+    if (place->total && *place->total > limit) {
+      window_.fail("Its stream is larger than the " + megabytes(limit) + " allowed");
+      return false;
+    }
+    at = place->start;
+    began = true;
+    window_.begin(place->start, place->total, from == 0 || place->start == from);
+    return true;
+  };
+  URLSession::BodyReceiver receiver;
+  receiver.response = beginBody;
+  receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
+    if (at == head_.size()) collectHead(bytes);
+    at += bytes.size();
+    delivered = true;
+    if (at > limit) {
+      window_.fail("Its stream is larger than the " + megabytes(limit) + " allowed");
+      return false;
+    }
+    return window_.append(bytes);
+  };
+  try {
+    const auto response = session.stream(request, receiver, stop_.get_token());
+    // An empty body reaches no receiver.
+    if (!began && !beginBody(response)) return;
+    window_.transferEnded(true);
+  } catch (const URLError& error) {
+    // Cancelled: the video went, or the reader wants another place, or the
+    // receiver failed it.
+    if (error.code() == URLError::Code::cancelled) return;
+    if (delivered) {
+      window_.transferEnded(false);
+    } else {
+      window_.fail(reasonFor(error));
+    }
+  }
+}
+
+std::optional<std::string> NetworkVideo::failureReason() const {
+  return window_.failure();
 }
 
 void NetworkVideo::cancel() {
   cancelled_ = true;
-  done_ = nullptr;
+  headRead_ = nullptr;
+  window_.cancel();
   stop_.request_stop();
 }
 
 void NetworkVideo::waitUntilFinished() {
   std::unique_lock lock(mutex_);
   finishedChanged_.wait(lock, [&] { return finished_; });
-}
-
-void serveFromMemory(GstElement* playbin, std::shared_ptr<const Data> bytes) {
-  g_signal_connect_data(
-      playbin, "source-setup", G_CALLBACK(onSourceSetup),
-      new std::shared_ptr<const Data>(std::move(bytes)),
-      [](gpointer data, GClosure*) { deleteBytes(data); }, GConnectFlags(0));
 }
 
 }  // namespace platform::detail

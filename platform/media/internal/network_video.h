@@ -1,19 +1,29 @@
 #pragma once
-// A video at an http(s) URL, read whole through the process's HTTP session
-// (its TLS, redirect and size rules) and handed to playbin through an app
-// source. GStreamer's own HTTP source is not used: torn down mid-read while
-// the server closes the connection, it can crash in its own thread.
-
-#include <gst/gst.h>
+// A video at an http(s) URL, streamed through the process's HTTP session
+// (its TLS, redirect and size rules) into playbin's app source as it
+// arrives: the source reads at any offset and waits for bytes still on
+// their way, so the first frame shows once its own bytes are there.
+// GStreamer's own HTTP source is not used: torn down mid-read while the
+// server closes the connection, it can crash in its own thread.
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
+#include <vector>
 
-#include "platform/coding/data.h"
+#include "platform/media/internal/stream_window.h"
+
+// GStreamer's element and caps, declared as its headers do: users of this
+// header need not see them.
+typedef struct _GstElement GstElement;
+typedef struct _GstCaps GstCaps;
 
 namespace platform::detail {
 
@@ -22,30 +32,49 @@ bool isNetworkURL(const std::string& url);
 
 class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
  public:
-  // Reads `url` on a worker; `done` then runs on the main queue with the
-  // bytes of a successful answer, or with none.
-  static std::shared_ptr<NetworkVideo> start(const std::string& url,
-                                             std::function<void(std::shared_ptr<const Data>)> done);
+  // Starts reading `url` on a worker, and makes playbin's "appsrc://"
+  // source read from it. `headRead` runs on the main queue once the first
+  // bytes are there (or the read has ended or failed): the pipeline may
+  // start then. A type the first bytes tell for certain is given to the
+  // pipeline's type finder, which would otherwise read far ahead (an
+  // H.264 stream's finder reads 128 KB) before the demuxer may start.
+  static std::shared_ptr<NetworkVideo> start(const std::string& url, GstElement* playbin,
+                                             std::function<void()> headRead);
 
-  // On the main thread: stops the read, and `done` is not called after this.
+  // Why the video cannot be read, once it cannot (any thread).
+  std::optional<std::string> failureReason() const;
+  // On the main thread: stops the read and every wait for its bytes, and
+  // `headRead` is not called after this.
   void cancel();
   // Returns once the worker has let go of the read (not on the main thread).
   void waitUntilFinished();
 
+  // How many bytes of the video are kept at most.
+  static constexpr std::size_t windowCapacity = 8 * 1024 * 1024;
+
+  ~NetworkVideo();
+
  private:
-  NetworkVideo(std::string url, std::function<void(std::shared_ptr<const Data>)> done);
+  NetworkVideo(std::string url, std::function<void()> headRead);
   void read();
+  void transfer(std::uint64_t from);
+  // Keeps the body's first bytes until there are enough to tell its type.
+  void collectHead(std::span<const std::uint8_t> bytes);
+  // Tells the type of what was collected, once, and hands on to the main queue.
+  void announceHead();
 
   const std::string url_;
-  std::function<void(std::shared_ptr<const Data>)> done_;
-  bool cancelled_ = false;  // main thread only
+  std::function<void()> headRead_;  // main thread only
+  bool cancelled_ = false;          // main thread only
+  // The worker's alone until announced; the caps then read by the pipeline.
+  std::vector<std::uint8_t> head_;
+  bool headAnnounced_ = false;
+  GstCaps* certainType_ = nullptr;
+  StreamWindow window_{windowCapacity};
   std::stop_source stop_;
   std::mutex mutex_;
   std::condition_variable finishedChanged_;
   bool finished_ = false;
 };
-
-// Makes playbin's "appsrc://" source serve `bytes`, with random access.
-void serveFromMemory(GstElement* playbin, std::shared_ptr<const Data> bytes);
 
 }  // namespace platform::detail

@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -208,7 +209,7 @@ void resetPeakLivePipelineCount() {
 struct VideoPipeline::Impl {
   GstElement* playbin = nullptr;
   GSource* busWatch = nullptr;
-  // An http(s) video being read before the pipeline loads it.
+  // An http(s) video, streamed into the pipeline's source.
   std::shared_ptr<NetworkVideo> network;
   std::shared_ptr<SinkState> sink = std::make_shared<SinkState>();
   Events events;
@@ -238,18 +239,9 @@ struct VideoPipeline::Impl {
   void fail() {
     failed = true;
     stopFrames();
+    const auto reason = network ? network->failureReason() : std::nullopt;
     auto failedEvent = events.failed;
-    if (failedEvent) failedEvent();
-  }
-
-  // The video's bytes have been read (none: they could not be).
-  void loadNetworkVideo(const std::shared_ptr<const Data>& bytes) {
-    if (!bytes) {
-      fail();
-      return;
-    }
-    serveFromMemory(playbin, bytes);
-    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) fail();
+    if (failedEvent) failedEvent(reason.value_or("Its stream could not be read or decoded"));
   }
 
   void applyState() {
@@ -414,9 +406,12 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   gst_object_unref(bus);
 
   if (network) {
-    impl_->network = NetworkVideo::start(
-        url,
-        [impl = impl_.get()](std::shared_ptr<const Data> bytes) { impl->loadNetworkVideo(bytes); });
+    // Loads once the stream's first bytes have come.
+    impl_->network = NetworkVideo::start(url, playbin, [impl = impl_.get()] {
+      if (!impl->failed &&
+          gst_element_set_state(impl->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        impl->fail();
+    });
     return;
   }
   // Loads in the background; the first preroll then sets the state asked for.
@@ -444,10 +439,15 @@ VideoPipeline::~VideoPipeline() {
   // A read still running holds its worker: the pipeline counts until it ends.
   auto network = std::move(impl_->network);
   if (network) network->cancel();
-  teardownQueue().async([playbin, network] {
+  teardownQueue().async([playbin, network]() mutable {
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
     if (network) network->waitUntilFinished();
+    network.reset();
+    // What the pipeline and its stream held goes back to the system, not
+    // only to the allocator's free lists, before the pipeline stops
+    // counting.
+    malloc_trim(0);
     releasePipeline(true);
   });
 }

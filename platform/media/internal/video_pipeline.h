@@ -33,8 +33,9 @@ class VideoPipeline {
   struct Events {
     // Loaded far enough to show its first frame (once).
     std::function<void()> ready;
-    // Failed to load or to play; the pipeline has stopped.
-    std::function<void()> failed;
+    // Failed to load or to play, for the reason given; the pipeline has
+    // stopped.
+    std::function<void(const std::string& reason)> failed;
     // Played to its end while not looping.
     std::function<void()> ended;
     // A pass ended and the next one began.

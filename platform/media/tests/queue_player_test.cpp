@@ -24,6 +24,7 @@
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/player_item.h"
 #include "platform/media/player_looper.h"
+#include "platform/media/tests/playing_player.h"
 #include "platform/ui/virtual_clock.h"
 #include "tests/support/main_queue_drain.h"
 #include "tests/support/media_samples.h"
@@ -73,11 +74,7 @@ class QueuePlayerPipelines : public ::testing::Test {
   }
   static std::shared_ptr<QueuePlayer> playingPlayer(const std::string& url,
                                                     std::shared_ptr<ui::Clock> clock) {
-    auto player = QueuePlayer::make(std::move(clock));
-    player->insert(PlayerItem::make(url), nullptr);
-    player->setMuted(true);
-    player->play();
-    return player;
+    return platform::testing::playingPlayer(url, std::move(clock));
   }
 
   static bool waitFor(const std::function<bool()>& condition) {

@@ -57,11 +57,14 @@ class StalledStreamTeardown : public ::testing::Test {
   // requests it has begun to answer.
   void startService() {
     service = std::make_unique<sandbox::SandboxService>();
-    // Keeps data moving: the clip's index, at its end, never arrives.
+    // Keeps data moving: the stream's head (which the pipeline starts on)
+    // is there after about a tenth of a second, so that about half the
+    // drops land on a pipeline reading it; the clip's index, at its end,
+    // comes only after seconds.
     sandbox::ScriptedResponse dripping(200, clip);
     dripping.contentType = "video/mp4";
     dripping.dripInterval = 10ms;
-    dripping.dripSize = 20;
+    dripping.dripSize = 400;
     service->script("GET", "/dripping.mp4", {dripping});
     // The answer's head, then nothing until the service stops: its waits
     // end then, so a long one costs no time and outlasts any machine's load.

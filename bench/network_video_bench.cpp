@@ -1,0 +1,342 @@
+// Help videos over a slow network: the kit's queue player against
+// GStreamer's own player (a playbin with its own HTTP source, the same app
+// sink as the kit's, no sound, buffering messages ignored) on the same URL
+// of a paced server on loopback. Clips: 1280 x 720 H.264 noise with a quiet
+// AAC track, 10 s, the index at the front, written with the FFmpeg
+// libraries at the start of the run.
+//
+// FirstFrame/<MB>/<kbit/s>: the time from asking to play to the first
+// decoded frame, the kit and GStreamer's player alternating (which goes
+// first alternating); kit_s and plain_s are the medians, ratio theirs.
+// FirstFrameTable: the same over 1, 4, 8 and 16 MB at 1, 2 and 5 Mbit/s.
+// PeakMemory/<players>: the peak resident memory of a process playing the
+// 60 MB clip (served as fast as loopback takes it) with that many players
+// at once to the end, a fresh process each time, kit and GStreamer's
+// player alternating. MemoryAfterRounds: a fresh process plays four rounds
+// of four players of the 60 MB clip (each round dropped after 3 s of
+// play); its resident memory before the first round and after each.
+
+#include <benchmark/benchmark.h>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/process_status.h"
+#include "bench/samples.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/media/internal/video_pipeline.h"
+#include "platform/media/player_item.h"
+#include "platform/media/queue_player.h"
+#include "tests/support/paced_clip_server.h"
+#include "tests/support/run_program.h"
+#include "tests/support/streaming_clip.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 120s;
+
+double secondsSince(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// The clip of `megabytes` MB, written once per run.
+const std::string& clipBytes(int megabytes) {
+  static auto* directory = new kit::testing::TemporaryDirectory();
+  static auto* clips = new std::map<int, std::string>();
+  auto& bytes = (*clips)[megabytes];
+  if (bytes.empty()) {
+    const auto path = directory->path() / (std::to_string(megabytes) + ".mp4");
+    // The sound and the container take about 40 kbit/s.
+    const std::int64_t bitRate = std::int64_t(megabytes) * 1024 * 1024 * 8 / 10 - 40'000;
+    kit::testing::writeStreamingClip(path, {1280, 720, 10, bitRate, true});
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return bytes;
+}
+
+// The kit: a muted queue player; the first presented frame's time is
+// taken on the decoding thread.
+double kitFirstFrame(const std::string& url) {
+  auto player = platform::QueuePlayer::make();
+  std::atomic<Clock::rep> presentedAt = 0;
+  player->setFrameObserver([&](const platform::QueuePlayer::PresentedFrame&) {
+    Clock::rep expected = 0;
+    presentedAt.compare_exchange_strong(expected, Clock::now().time_since_epoch().count());
+  });
+  const auto start = Clock::now();
+  player->insert(platform::PlayerItem::make(url), nullptr);
+  player->setMuted(true);
+  player->play();
+  platform::MainQueue::runUntil([&] { return presentedAt != 0; }, kPatience);
+  player->setFrameObserver(nullptr);
+  const auto at = presentedAt.load();
+  player.reset();
+  platform::MainQueue::runUntil([] { return platform::detail::livePipelineCount() == 0; },
+                                kPatience);
+  if (at == 0) return -1;
+  return secondsSince(start, Clock::time_point(Clock::duration(at)));
+}
+
+GstFlowReturn firstSample(GstAppSink* sink, gpointer data) {
+  auto& at = *static_cast<std::atomic<Clock::rep>*>(data);
+  if (GstSample* sample = gst_app_sink_pull_sample(sink)) gst_sample_unref(sample);
+  Clock::rep expected = 0;
+  at.compare_exchange_strong(expected, Clock::now().time_since_epoch().count());
+  return GST_FLOW_OK;
+}
+
+// GStreamer's own player: playbin reading the URL with its own HTTP
+// source, into an app sink as the kit's (BGRx, synchronised to the clock),
+// with no sound or subtitles, as the kit's muted player.
+GstElement* plainPlayer(const std::string& url, std::atomic<Clock::rep>* firstAt,
+                        GstAppSinkCallbacks* callbacks) {
+  GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+  GstElement* sink = gst_element_factory_make("appsink", nullptr);
+  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+  g_object_set(sink, "caps", caps, "sync", TRUE, "enable-last-sample", FALSE, nullptr);
+  gst_caps_unref(caps);
+  gst_app_sink_set_callbacks(GST_APP_SINK(sink), callbacks, firstAt, nullptr);
+  guint flags = 0;
+  g_object_get(playbin, "flags", &flags, nullptr);
+  flags &= ~((1u << 1) | (1u << 2));
+  g_object_set(playbin, "uri", url.c_str(), "video-sink", sink, "mute", TRUE, "flags", flags,
+               nullptr);
+  return playbin;
+}
+
+double plainFirstFrame(const std::string& url) {
+  std::atomic<Clock::rep> at = 0;
+  GstAppSinkCallbacks callbacks{};
+  callbacks.new_sample = firstSample;
+  GstElement* playbin = plainPlayer(url, &at, &callbacks);
+  const auto start = Clock::now();
+  gst_element_set_state(playbin, GST_STATE_PLAYING);
+  const auto deadline = start + kPatience;
+  while (at == 0 && Clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+  gst_element_set_state(playbin, GST_STATE_NULL);
+  gst_object_unref(playbin);
+  if (at == 0) return -1;
+  return secondsSince(start, Clock::time_point(Clock::duration(at.load())));
+}
+
+void FirstFrame(benchmark::State& state) {
+  gst_init(nullptr, nullptr);
+  const std::string& bytes = clipBytes(static_cast<int>(state.range(0)));
+  kit::testing::PacedClipServer server(bytes, std::uint64_t(state.range(1)) * 1000 / 8);
+  const std::string url = server.url("/clip.mp4");
+  std::vector<double> kit, plain;
+  bool kitFirst = true;
+  for (auto _ : state) {
+    double kitSeconds = 0, plainSeconds = 0;
+    if (kitFirst) {
+      kitSeconds = kitFirstFrame(url);
+      plainSeconds = plainFirstFrame(url);
+    } else {
+      plainSeconds = plainFirstFrame(url);
+      kitSeconds = kitFirstFrame(url);
+    }
+    kitFirst = !kitFirst;
+    if (kitSeconds < 0 || plainSeconds < 0) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    kit.push_back(kitSeconds);
+    plain.push_back(plainSeconds);
+    state.SetIterationTime(kitSeconds);
+  }
+  bench::reportPair(state, "kit_s", bench::median(kit), "plain_s", bench::median(plain));
+  state.counters["clip_mb"] = static_cast<double>(bytes.size()) / (1024 * 1024);
+}
+
+GstFlowReturn dropSample(GstAppSink* sink, gpointer) {
+  if (GstSample* sample = gst_app_sink_pull_sample(sink)) gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+// In a child process: `players` players of `url` at once, to their end
+// (`playFor` zero) or dropped after that long; returns when all are gone.
+void playInChild(bool kit, const std::string& url, int players, std::chrono::milliseconds playFor) {
+  const auto deadline = Clock::now() + (playFor.count() > 0 ? playFor : kPatience);
+  if (kit) {
+    std::vector<std::shared_ptr<platform::QueuePlayer>> kits;
+    int ended = 0;
+    for (int i = 0; i < players; ++i) {
+      auto player = platform::QueuePlayer::make();
+      player->setItemEndHandler([&](const auto&) { ++ended; });
+      player->insert(platform::PlayerItem::make(url), nullptr);
+      player->setMuted(true);
+      player->play();
+      kits.push_back(std::move(player));
+    }
+    platform::MainQueue::runUntil([&] { return ended == players || Clock::now() >= deadline; },
+                                  kPatience);
+    kits.clear();
+    platform::MainQueue::runUntil([] { return platform::detail::livePipelineCount() == 0; },
+                                  kPatience);
+    return;
+  }
+  GstAppSinkCallbacks callbacks{};
+  callbacks.new_sample = dropSample;
+  std::vector<GstElement*> playbins;
+  for (int i = 0; i < players; ++i) {
+    playbins.push_back(plainPlayer(url, nullptr, &callbacks));
+    gst_element_set_state(playbins.back(), GST_STATE_PLAYING);
+  }
+  int ended = 0;
+  while (ended < players && Clock::now() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+    ended = 0;
+    for (auto* playbin : playbins) {
+      GstBus* bus = gst_element_get_bus(playbin);
+      GstMessage* message = gst_bus_timed_pop_filtered(
+          bus, 10 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+      if (message) {
+        gst_message_unref(message);
+        g_object_set_data(G_OBJECT(playbin), "ended", GINT_TO_POINTER(1));
+      }
+      gst_object_unref(bus);
+      if (g_object_get_data(G_OBJECT(playbin), "ended")) ++ended;
+    }
+  }
+  for (auto* playbin : playbins) {
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+  }
+}
+
+// The child's entry: "--play kit|plain <url> <players> <rounds> <play ms> <report file>".
+// Writes the resident memory before the first round, after each, and the peak.
+int runChild(char** argv) {
+  gst_init(nullptr, nullptr);
+  const bool kit = std::string(argv[2]) == "kit";
+  const std::string url = argv[3];
+  const int players = std::atoi(argv[4]);
+  const int rounds = std::atoi(argv[5]);
+  const std::chrono::milliseconds playFor(std::atoi(argv[6]));
+  std::ofstream report(argv[7]);
+  report << bench::statusMegabytes("VmRSS");
+  for (int round = 0; round < rounds; ++round) {
+    playInChild(kit, url, players, playFor);
+    report << ' ' << bench::statusMegabytes("VmRSS");
+  }
+  report << ' ' << bench::statusMegabytes("VmHWM") << '\n';
+  return 0;
+}
+
+// Runs a fresh process of this program; its report's figures.
+std::vector<double> childFigures(bool kit, const std::string& url, int players, int rounds,
+                                 int playMilliseconds) {
+  kit::testing::TemporaryDirectory directory;
+  const auto report = (directory.path() / "report").string();
+  if (!kit::testing::runProgram("/proc/self/exe",
+                                {"--play", kit ? "kit" : "plain", url, std::to_string(players),
+                                 std::to_string(rounds), std::to_string(playMilliseconds), report}))
+    return {};
+  std::ifstream in(report);
+  std::vector<double> figures;
+  for (double figure = 0; in >> figure;) figures.push_back(figure);
+  return figures;
+}
+
+void PeakMemory(benchmark::State& state) {
+  kit::testing::PacedClipServer server(clipBytes(60));
+  const std::string url = server.url("/clip.mp4");
+  const int players = static_cast<int>(state.range(0));
+  std::vector<double> kit, plain;
+  bool kitFirst = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::vector<double> kitFigures, plainFigures;
+    if (kitFirst) {
+      kitFigures = childFigures(true, url, players, 1, 0);
+      plainFigures = childFigures(false, url, players, 1, 0);
+    } else {
+      plainFigures = childFigures(false, url, players, 1, 0);
+      kitFigures = childFigures(true, url, players, 1, 0);
+    }
+    kitFirst = !kitFirst;
+    if (kitFigures.size() != 3 || plainFigures.size() != 3) {
+      state.SkipWithError("a player process failed");
+      break;
+    }
+    kit.push_back(kitFigures.back());
+    plain.push_back(plainFigures.back());
+    state.SetIterationTime(secondsSince(start, Clock::now()));
+  }
+  bench::reportPair(state, "kit_peak_mb", bench::median(kit), "plain_peak_mb",
+                    bench::median(plain));
+}
+
+void MemoryAfterRounds(benchmark::State& state) {
+  kit::testing::PacedClipServer server(clipBytes(60));
+  const std::string url = server.url("/clip.mp4");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const auto kitFigures = childFigures(true, url, 4, 4, 3000);
+    const auto plainFigures = childFigures(false, url, 4, 4, 3000);
+    if (kitFigures.size() != 6 || plainFigures.size() != 6) {
+      state.SkipWithError("a player process failed");
+      break;
+    }
+    state.SetIterationTime(secondsSince(start, Clock::now()));
+    for (std::size_t i = 0; i < 5; ++i) {
+      const std::string name = i == 0 ? "before" : "round" + std::to_string(i);
+      state.counters["kit_" + name + "_mb"] = kitFigures[i];
+      state.counters["plain_" + name + "_mb"] = plainFigures[i];
+    }
+    state.counters["kit_peak_mb"] = kitFigures[5];
+    state.counters["plain_peak_mb"] = plainFigures[5];
+  }
+}
+
+BENCHMARK(FirstFrame)
+    ->ArgsProduct({{1, 8}, {1000, 5000}})
+    ->ArgNames({"MB", "kbit"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+void FirstFrameTable(benchmark::State& state) {
+  FirstFrame(state);
+}
+
+BENCHMARK(FirstFrameTable)
+    ->ArgsProduct({{1, 4, 8, 16}, {1000, 2000, 5000}})
+    ->ArgNames({"MB", "kbit"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemory)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("players")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(MemoryAfterRounds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 8 && std::string(argv[1]) == "--play") return runChild(argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
