@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace {
 
 using platform::ui::controllers::AlertController;
 using platform::ui::controllers::HostingController;
+using platform::ui::controllers::testing::CapturedWarnings;
 using testing::EntryRig;
 using testing::Face;
 using testing::ModalPresentationStyle;
@@ -62,8 +64,21 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
     hostButton = button->frame.center();
   }
 
-  void start(std::shared_ptr<const portica::SdkParameters> parameters) {
-    std::make_shared<Umbrix>(std::move(parameters), rig.callbacks())
+  // `ended` runs in the callback, before the outcome is noted.
+  void start(std::shared_ptr<const portica::SdkParameters> parameters,
+             std::function<void()> ended = {}) {
+    auto recording = rig.callbacks();
+    auto callbacks = std::make_shared<const portica::Callbacks>(
+        [recording, ended](const portica::Callbacks::CaptureResults& results) {
+          if (ended) ended();
+          recording->onComplete()(results);
+        },
+        [recording, ended](const portica::IdvError& error) {
+          if (ended) ended();
+          recording->onError()(error);
+        },
+        recording->onUserExit());
+    std::make_shared<Umbrix>(std::move(parameters), std::move(callbacks))
         ->start(*host, ModalPresentationStyle::fullScreen, true);
   }
 
@@ -115,6 +130,62 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
     return foreign;
   }
 
+  // Puts up what the row says over the step; the run is at its face step.
+  std::weak_ptr<ViewController> putUp(Up what) {
+    std::weak_ptr<ViewController> up;
+    switch (what) {
+      case Up::leaveAlert:
+        up = tapExit();
+        break;
+      case Up::modal: {
+        auto modal = std::make_shared<ViewController>();
+        up = modal;
+        rig.face->navigationMiddleware()->present(modal, false, true, nullptr);
+        settle();
+        break;
+      }
+      case Up::onTheRoot: {
+        auto screen = std::make_shared<ViewController>();
+        screen->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+        up = screen;
+        kitScreen()->present(screen, true);
+        // Still sliding in as the run ends.
+        advance(0.1);
+        break;
+      }
+      case Up::leaveAlertInTheResultsTurn:
+      case Up::nothing:
+        break;
+    }
+    if (what != Up::nothing && what != Up::leaveAlertInTheResultsTurn) {
+      EXPECT_FALSE(up.expired());
+    }
+    return up;
+  }
+
+  // Ends the run as the row says (with a person's tap on exit in the same
+  // turn where it says so).
+  void endRun(const Row& row) {
+    switch (row.ending) {
+      case Ending::complete:
+        rig.face->continuation()->resume(core::testing::nativeOutput(core::testing::faceOutput()));
+        // A person's tap on exit in the same turn as the module's result.
+        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
+        break;
+      case Ending::error:
+        rig.face->continuation()->resume(std::make_exception_ptr(std::runtime_error("camera lost")));
+        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
+        break;
+      case Ending::newStart:
+        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
+        rig.face->script = Face::passes;
+        start(rig.classicRun());
+        runMainQueueTurn();
+        EXPECT_EQ(foreignViewsInWindow(), 1u) << "the new run's screen alone";
+        break;
+    }
+  }
+
   EntryRig rig;
   std::shared_ptr<HostingController> host;
   platform::ui::Point hostButton;
@@ -127,53 +198,8 @@ TEST_P(LeftoverScreen, NothingOfTheKitStaysAndTheHostsButtonTakesTheFirstClick) 
   ASSERT_TRUE(reachedFace());
   settle();
 
-  std::weak_ptr<ViewController> up;
-  switch (row.up) {
-    case Up::leaveAlert:
-      up = tapExit();
-      break;
-    case Up::modal: {
-      auto modal = std::make_shared<ViewController>();
-      up = modal;
-      rig.face->navigationMiddleware()->present(modal, false, true, nullptr);
-      settle();
-      break;
-    }
-    case Up::onTheRoot: {
-      auto screen = std::make_shared<ViewController>();
-      screen->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
-      up = screen;
-      kitScreen()->present(screen, true);
-      // Still sliding in as the run ends.
-      advance(0.1);
-      break;
-    }
-    case Up::leaveAlertInTheResultsTurn:
-    case Up::nothing:
-      break;
-  }
-  if (row.up != Up::nothing && row.up != Up::leaveAlertInTheResultsTurn) {
-    ASSERT_FALSE(up.expired());
-  }
-
-  switch (row.ending) {
-    case Ending::complete:
-      rig.face->continuation()->resume(core::testing::nativeOutput(core::testing::faceOutput()));
-      // A person's tap on exit in the same turn as the module's result.
-      if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
-      break;
-    case Ending::error:
-      rig.face->continuation()->resume(std::make_exception_ptr(std::runtime_error("camera lost")));
-      if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
-      break;
-    case Ending::newStart:
-      if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
-      rig.face->script = Face::passes;
-      start(rig.classicRun());
-      runMainQueueTurn();
-      EXPECT_EQ(foreignViewsInWindow(), 1u) << "the new run's screen alone";
-      break;
-  }
+  const auto up = putUp(row.up);
+  endRun(row);
   ASSERT_TRUE(pumpUntil([&] { return !rig.outcomes().empty(); }));
   // The kit's screen leaves by the application's next turn.
   runMainQueueTurn();
@@ -191,6 +217,31 @@ TEST_P(LeftoverScreen, NothingOfTheKitStaysAndTheHostsButtonTakesTheFirstClick) 
   }
   EXPECT_TRUE(platform::ui::WindowInspector(*rig.window).tapAt(hostButton));
   EXPECT_EQ(hostTaps, 1) << "the application's button did not take the first click";
+}
+
+// As a host does when a run ends: from the callback it posts a screen of its
+// own to the main queue, on the presenter it gave the kit.
+TEST_P(LeftoverScreen, AHostScreenPostedFromTheCallbackIsShownWhateverWasUp) {
+  const auto& row = GetParam();
+  if (row.ending == Ending::newStart) GTEST_SKIP() << "a new start ends the run silently";
+  CapturedWarnings warnings;
+  const auto own = std::make_shared<ViewController>();
+  const auto accepted = std::make_shared<std::optional<bool>>();
+  start(rig.classicRun(), [host = host, own, accepted] {
+    platform::mainQueue()->async(
+        [host, own, accepted] { *accepted = host->present(own, true); });
+  });
+  ASSERT_TRUE(reachedFace());
+  settle();
+  putUp(row.up);
+  endRun(row);
+  ASSERT_TRUE(pumpUntil([&] { return accepted->has_value(); }));
+  settle();
+
+  EXPECT_EQ(*accepted, true) << warnings.text();
+  EXPECT_EQ(host->presentedViewController(), own);
+  EXPECT_EQ(own->appearance(), ViewController::Appearance::appeared);
+  EXPECT_EQ(foreignViewsInWindow(), 1u) << "something of the kit is still in the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(
