@@ -112,9 +112,10 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
     std::shared_ptr<AlertController> alert;
     pumpUntil([&] {
       const auto navigation = step();
-      alert = navigation ? std::dynamic_pointer_cast<AlertController>(
-                               navigation->presentedViewController())
-                         : nullptr;
+      alert =
+          navigation
+              ? std::dynamic_pointer_cast<AlertController>(navigation->presentedViewController())
+              : nullptr;
       return alert != nullptr;
     });
     settle();
@@ -173,7 +174,8 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
         if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::error:
-        rig.face->continuation()->resume(std::make_exception_ptr(std::runtime_error("camera lost")));
+        rig.face->continuation()->resume(
+            std::make_exception_ptr(std::runtime_error("camera lost")));
         if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::newStart:
@@ -228,8 +230,7 @@ TEST_P(LeftoverScreen, AHostScreenPostedFromTheCallbackIsShownWhateverWasUp) {
   const auto own = std::make_shared<ViewController>();
   const auto accepted = std::make_shared<std::optional<bool>>();
   start(rig.classicRun(), [host = host, own, accepted] {
-    platform::mainQueue()->async(
-        [host, own, accepted] { *accepted = host->present(own, true); });
+    platform::mainQueue()->async([host, own, accepted] { *accepted = host->present(own, true); });
   });
   ASSERT_TRUE(reachedFace());
   settle();
@@ -246,22 +247,22 @@ TEST_P(LeftoverScreen, AHostScreenPostedFromTheCallbackIsShownWhateverWasUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LeftoverScreen,
-    ::testing::Values(
-        Row{"CompleteUnderTheLeaveAlert", Ending::complete, Up::leaveAlert},
-        Row{"CompleteWithExitTappedInTheResultsTurn", Ending::complete,
-            Up::leaveAlertInTheResultsTurn},
-        Row{"CompleteUnderAModal", Ending::complete, Up::modal},
-        Row{"CompleteUnderAScreenOnTheRoot", Ending::complete, Up::onTheRoot},
-        Row{"CompleteWithNothingUp", Ending::complete, Up::nothing},
-        Row{"ErrorUnderTheLeaveAlert", Ending::error, Up::leaveAlert},
-        Row{"ErrorWithExitTappedInTheResultsTurn", Ending::error, Up::leaveAlertInTheResultsTurn},
-        Row{"ErrorUnderAModal", Ending::error, Up::modal},
-        Row{"ErrorUnderAScreenOnTheRoot", Ending::error, Up::onTheRoot},
-        Row{"ErrorWithNothingUp", Ending::error, Up::nothing},
-        Row{"NewStartUnderTheLeaveAlert", Ending::newStart, Up::leaveAlert},
-        Row{"NewStartUnderAModal", Ending::newStart, Up::modal},
-        Row{"NewStartUnderAScreenOnTheRoot", Ending::newStart, Up::onTheRoot},
-        Row{"NewStartWithNothingUp", Ending::newStart, Up::nothing}),
+    ::testing::Values(Row{"CompleteUnderTheLeaveAlert", Ending::complete, Up::leaveAlert},
+                      Row{"CompleteWithExitTappedInTheResultsTurn", Ending::complete,
+                          Up::leaveAlertInTheResultsTurn},
+                      Row{"CompleteUnderAModal", Ending::complete, Up::modal},
+                      Row{"CompleteUnderAScreenOnTheRoot", Ending::complete, Up::onTheRoot},
+                      Row{"CompleteWithNothingUp", Ending::complete, Up::nothing},
+                      Row{"ErrorUnderTheLeaveAlert", Ending::error, Up::leaveAlert},
+                      Row{"ErrorWithExitTappedInTheResultsTurn", Ending::error,
+                          Up::leaveAlertInTheResultsTurn},
+                      Row{"ErrorUnderAModal", Ending::error, Up::modal},
+                      Row{"ErrorUnderAScreenOnTheRoot", Ending::error, Up::onTheRoot},
+                      Row{"ErrorWithNothingUp", Ending::error, Up::nothing},
+                      Row{"NewStartUnderTheLeaveAlert", Ending::newStart, Up::leaveAlert},
+                      Row{"NewStartUnderAModal", Ending::newStart, Up::modal},
+                      Row{"NewStartUnderAScreenOnTheRoot", Ending::newStart, Up::onTheRoot},
+                      Row{"NewStartWithNothingUp", Ending::newStart, Up::nothing}),
     kit::testing::RowName());
 
 // The host keeps its module: the alert of a run that ended can never end
@@ -281,8 +282,9 @@ TEST_F(LeftoverScreen, AnEndedRunsLeaveAlertDoesNothingToTheNextRun) {
   ASSERT_TRUE(reachedFace(first));
   settle();
   const auto& actions = alert->actions();
-  const auto leave = std::ranges::find_if(
-      actions, [](const auto& action) { return action->accessibilityIdentifier() == "exit-confirm"; });
+  const auto leave = std::ranges::find_if(actions, [](const auto& action) {
+    return action->accessibilityIdentifier() == "exit-confirm";
+  });
   ASSERT_NE(leave, actions.end());
   // Its handler runs once the alert is gone, on a later turn.
   ASSERT_TRUE(alert->triggerAction(static_cast<std::size_t>(leave - actions.begin())));

@@ -17,8 +17,8 @@
 #include "Core/analytics/analytics_tracker_protocol.h"
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
-#include "public-api/talven_parameters.h"
 #include "platform/ui/input/window_inspector.h"
+#include "public-api/talven_parameters.h"
 #include "tests/support/main_queue_drain.h"
 #include "tests/support/row_name.h"
 
@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
             "LeftThroughTheAlert", StepEnd::leaveThroughTheAlert, std::nullopt, {"exit UserExit"}},
         ReleasedTrackerRow{
             "FailedInTheStep", StepEnd::failure, std::nullopt, {"error genericException"}},
-        ReleasedTrackerRow{"StoppedByTheApplicationsEnd", StepEnd::applicationsEnd, std::nullopt, {}}),
+        ReleasedTrackerRow{
+            "StoppedByTheApplicationsEnd", StepEnd::applicationsEnd, std::nullopt, {}}),
     kit::testing::RowName());
 
 }  // namespace

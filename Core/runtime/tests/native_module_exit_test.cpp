@@ -11,8 +11,8 @@
 
 #include "Core/runtime/navigation_middleware_protocol.h"
 #include "Core/runtime/tests/native_executor_test_support.h"
-#include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/dispatch/continuation.h"
+#include "platform/ui/controllers/tests/controller_test_support.h"
 
 namespace core {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,11 +82,11 @@ TEST_P(KitRunLeftoverEnding, ARunEndedUnderItsLeaveAlertLeavesTheHostsButtonTheF
   const auto hostButton = centreOf("host-button");
   ASSERT_TRUE(hostButton.has_value());
 
-  host->present(container->startSDK(std::make_shared<portica::ClassicParameters>(
-                                        core::start_up_testing::rawToken({}, {}, service.baseURL()),
-                                        std::vector{core::start_up_testing::facePhoto()},
-                                        portica::Configuration{}),
-                                    recorded.callbacks()),
+  host->present(container->startSDK(
+                    std::make_shared<portica::ClassicParameters>(
+                        core::start_up_testing::rawToken({}, {}, service.baseURL()),
+                        std::vector{core::start_up_testing::facePhoto()}, portica::Configuration{}),
+                    recorded.callbacks()),
                 false);
   std::optional<ui::Point> exit;
   ASSERT_TRUE(MainQueue::runUntil(
