@@ -386,21 +386,23 @@ std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() c
   return nullptr;
 }
 
-bool ViewController::finishTransition() {
+std::shared_ptr<TransitionContext> ViewController::runningTransition() const {
   const auto coordinator = coordinator_.lock();
-  const auto context = coordinator ? detail::Transition::context(*coordinator) : nullptr;
+  return coordinator ? detail::Transition::context(*coordinator) : nullptr;
+}
+
+bool ViewController::finishTransition() {
+  const auto context = runningTransition();
   if (!context || context->isInteractive()) return false;
   context->completeTransition(!context->transitionWasCancelled());
   return true;
 }
 
 void ViewController::endTransitionAtOnce() {
-  const auto coordinator = coordinator_.lock();
-  const auto context = coordinator ? detail::Transition::context(*coordinator) : nullptr;
-  if (!context) return;
   // A swipe the person still drives is cancelled: the screen stays where it was.
-  if (context->isInteractive()) context->cancelInteractiveTransition();
-  context->completeTransition(!context->transitionWasCancelled());
+  if (const auto context = runningTransition(); context && context->isInteractive())
+    context->cancelInteractiveTransition();
+  finishTransition();
 }
 
 // Traits.

@@ -27,6 +27,7 @@ namespace platform::ui::controllers {
 class NavigationController;
 class NavigationItem;
 class PresentationController;
+class TransitionContext;
 class TransitionCoordinator;
 class TransitioningDelegate;
 class View;
@@ -239,6 +240,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Ends the transition this controller takes part in at once, whoever
   // drives it (a swipe is cancelled).
   void endTransitionAtOnce();
+  // The context of the transition this controller takes part in; none when
+  // none runs.
+  std::shared_ptr<TransitionContext> runningTransition() const;
 
   std::shared_ptr<View> view_;
   Appearance appearance_ = Appearance::disappeared;
