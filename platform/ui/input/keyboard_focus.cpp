@@ -25,11 +25,7 @@ using controllers::Window;
 // back to once what covers it goes.
 void leaveElements(Window& window, const WindowElement* from) {
   const auto& key = window.keyboardFocus();
-  if (key && !(from && sameElement(from->key, *key))) {
-    auto& covered = window.coveredKeyboardFocus();
-    std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
-    covered.push_back(key);
-  }
+  if (key && !(from && sameElement(from->key, *key))) keepCoveredFocus(window);
   keyboardFocusStateOf(window).waiting.reset();
   if (!window.keyboardFocus()) return;
   window.keyboardFocus().reset();

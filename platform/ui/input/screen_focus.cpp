@@ -72,9 +72,7 @@ void rememberCoveredFocus(Window& window, const WindowElement* from) {
       return;
     }
   }
-  // What went for good is no place to come back to.
-  std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
-  covered.push_back(key);
+  keepCoveredFocus(window);
 }
 
 // The views that are screens: the root controller's, those on a navigation
@@ -129,6 +127,13 @@ bool restoreCoveredFocus(Window& window, const std::vector<WindowElement>& eleme
 }
 
 }  // namespace
+
+void keepCoveredFocus(Window& window) {
+  auto& covered = window.coveredKeyboardFocus();
+  // What went for good is no place to come back to.
+  std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
+  covered.push_back(window.keyboardFocus());
+}
 
 KeyboardFocusState& keyboardFocusStateOf(Window& window) {
   auto& state = window.keyboardFocusState();

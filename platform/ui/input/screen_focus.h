@@ -45,6 +45,10 @@ KeyboardFocusState& keyboardFocusStateOf(controllers::Window& window);
 std::optional<std::size_t> currentKeyboardFocus(controllers::Window& window,
                                                 const std::vector<WindowElement>& elements);
 
+// The focus, which the window does not show now (something covers it), is
+// kept to come back to once that goes.
+void keepCoveredFocus(controllers::Window& window);
+
 // The focus on `target`, from `from` where the window shows the focus now
 // (none: wherever it stood is kept to come back to): editing ends, a text
 // field takes the caret, scroll views bring it into sight.
