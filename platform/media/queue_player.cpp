@@ -113,7 +113,7 @@ class QueuePlayer::Impl {
       return;
     }
     if (pipeline->hasFailed()) {
-      failToPlay(*current, "Its stream could not be read or decoded");
+      failToPlay(*current, detail::VideoPipeline::kUnreadable);
       dropPipeline();
     }
   }

@@ -28,8 +28,9 @@ ConcurrentQueue& readQueue() {
 // What the type is told from: enough for the usual containers' headers.
 constexpr std::size_t kHeadBytes = 4096;
 
-std::string megabytes(std::size_t bytes) {
-  return std::to_string(bytes / (1024 * 1024)) + " MB";
+// Why a stream over the session's size limit is refused.
+std::string tooLarge(std::uint64_t limit) {
+  return "Its stream is larger than the " + std::to_string(limit / (1024 * 1024)) + " MB allowed";
 }
 
 // Why a transfer failed, as the item's failure reason says it.
@@ -37,8 +38,7 @@ std::string reasonFor(const URLError& error) {
   using Code = URLError::Code;
   switch (error.code()) {
     case Code::dataLengthExceedsMaximum:
-      return "Its stream is larger than the " +
-             megabytes(sharedURLSession()->configuration().maximumResponseBodySize) + " allowed";
+      return tooLarge(sharedURLSession()->configuration().maximumResponseBodySize);
     case Code::redirectRefused:
       return "Its server redirected it to another origin, which is refused";
     case Code::serverCertificateUntrusted:
@@ -282,7 +282,7 @@ void NetworkVideo::transfer(std::uint64_t from) {
       return false;
     }
     if (place->total && *place->total > limit) {
-      window_.fail("Its stream is larger than the " + megabytes(limit) + " allowed");
+      window_.fail(tooLarge(limit));
       return false;
     }
     at = place->start;
@@ -297,7 +297,7 @@ void NetworkVideo::transfer(std::uint64_t from) {
     at += bytes.size();
     delivered = true;
     if (at > limit) {
-      window_.fail("Its stream is larger than the " + megabytes(limit) + " allowed");
+      window_.fail(tooLarge(limit));
       return false;
     }
     return window_.append(bytes);

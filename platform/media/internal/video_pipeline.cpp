@@ -241,7 +241,7 @@ struct VideoPipeline::Impl {
     stopFrames();
     const auto reason = network ? network->failureReason() : std::nullopt;
     auto failedEvent = events.failed;
-    if (failedEvent) failedEvent(reason.value_or("Its stream could not be read or decoded"));
+    if (failedEvent) failedEvent(reason.value_or(kUnreadable));
   }
 
   void applyState() {

@@ -30,6 +30,9 @@ struct FrameTap {
 
 class VideoPipeline {
  public:
+  // A failure's reason when nothing says more.
+  static constexpr const char* kUnreadable = "Its stream could not be read or decoded";
+
   struct Events {
     // Loaded far enough to show its first frame (once).
     std::function<void()> ready;
