@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -64,9 +63,7 @@ const std::string& clipBytes(int megabytes) {
     const auto path = directory->path() / (std::to_string(megabytes) + ".mp4");
     // The sound and the container take about 40 kbit/s.
     const std::int64_t bitRate = std::int64_t(megabytes) * 1024 * 1024 * 8 / 10 - 40'000;
-    kit::testing::writeStreamingClip(path, {1280, 720, 10, bitRate, true});
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    bytes = kit::testing::streamingClipBytes(path, {1280, 720, 10, bitRate, true});
   }
   return bytes;
 }

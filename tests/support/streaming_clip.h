@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -148,6 +150,14 @@ inline void writeStreamingClip(const std::filesystem::path& path, const Streamin
   avcodec_free_context(&audio);
   avio_closep(&file->pb);
   avformat_free_context(file);
+}
+
+// Writes the clip at `path`; its bytes, for a server to send.
+inline std::string streamingClipBytes(const std::filesystem::path& path,
+                                      const StreamingClip& clip) {
+  writeStreamingClip(path, clip);
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace kit::testing

@@ -141,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, PartlySentClipTest,
 TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
   const auto path = directory->path() / "large.mp4";
   // Five seconds at 16 Mbit/s: about 10 MB.
-  kit::testing::writeStreamingClip(path, {640, 360, 5, 16'000'000, true});
-  const std::string bytes = fileBytes(path);
+  const std::string bytes = kit::testing::streamingClipBytes(path, {640, 360, 5, 16'000'000, true});
   ASSERT_GT(bytes.size(), detail::NetworkVideo::windowCapacity);
   kit::testing::PacedClipServer server(bytes);
   auto player = QueuePlayer::make(clock);
