@@ -10,9 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,22 +43,11 @@ bool waitFor(const std::function<bool()>& condition) {
   return MainQueue::runUntil(condition, kPatience);
 }
 
-std::string fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class NetworkVideoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    directory = new kit::testing::TemporaryDirectory();
-    // Four seconds at 8 Mbit/s: about 4 MB.
-    kit::testing::StreamingClip clip{640, 360, 4, 8'000'000, true};
-    kit::testing::writeStreamingClip(directory->path() / "front.mp4", clip);
-    clip.indexAtFront = false;
-    kit::testing::writeStreamingClip(directory->path() / "end.mp4", clip);
-  }
+  static void SetUpTestSuite() { directory = new kit::testing::TemporaryDirectory(); }
   static void TearDownTestSuite() {
+    clips.clear();
     delete directory;
     directory = nullptr;
   }
@@ -67,12 +55,21 @@ class NetworkVideoTest : public ::testing::Test {
     ASSERT_TRUE(waitFor([] { return detail::livePipelineCount() == 0; }));
   }
 
-  static std::string clip(const std::string& name) {
-    return fileBytes(directory->path() / (name + ".mp4"));
+  // The "front" or "end" clip (where its index is), written on first use:
+  // ctest runs each case in a process of its own, and most need one or none.
+  static const std::string& clip(const std::string& name) {
+    std::string& bytes = clips[name];
+    if (bytes.empty()) {
+      // Four seconds at 8 Mbit/s: about 4 MB.
+      bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
+                                               {640, 360, 4, 8'000'000, name == "front"});
+    }
+    return bytes;
   }
 
   std::shared_ptr<ui::VirtualClock> clock = std::make_shared<ui::VirtualClock>();
   static inline kit::testing::TemporaryDirectory* directory = nullptr;
+  static inline std::map<std::string, std::string> clips;
 };
 
 struct PartlySentRow {
@@ -171,28 +168,28 @@ class FailedStreamTest : public NetworkVideoTest,
 
   // The URL of the row's server, and whether its deadline must pass.
   std::string serve(const std::string& name) {
-    const std::string bytes = clip("front");
     if (name == "TooLarge") {
       tooLarge = std::make_unique<kit::testing::RawLoopbackServer>(
-          "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 70000000\r\n\r\n" + bytes);
+          "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 70000000\r\n\r\n" +
+          clip("front"));
       return tooLarge->url("/clip.mp4");
     }
     if (name == "RedirectedToAnotherOrigin") {
-      other.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, bytes)});
+      other.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
       other.start();
       sandbox::ScriptedResponse moved(302, "");
       moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
       service.script("GET", "/clip.mp4", {moved});
       service.start();
     } else if (name == "UntrustedCertificate") {
-      service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, bytes)});
+      service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
       service.startTLS(sandbox::SandboxCertificate::make(directory->path().string()));
     } else if (name == "NotFound") {
       service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(404, "not found")});
       service.start();
     } else {
       // The answer's head, then nothing until the service stops.
-      sandbox::ScriptedResponse silent(200, bytes);
+      sandbox::ScriptedResponse silent(200, clip("front"));
       silent.dripInterval = 10min;
       service.script("GET", "/clip.mp4", {silent});
       service.start();
