@@ -156,44 +156,50 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
   std::string name;
+  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent } server;
   PlayerItem::ErrorCode code;
   std::string description;
   std::string reason;
 };
+using Server = FailedStreamRow::Server;
 
 class FailedStreamTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<FailedStreamRow> {
  protected:
-  void TearDown() override { player.reset(); }
-
   // The URL of the row's server, and whether its deadline must pass.
-  std::string serve(const std::string& name) {
-    if (name == "TooLarge") {
-      tooLarge = std::make_unique<kit::testing::RawLoopbackServer>(
-          "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 70000000\r\n\r\n" +
-          clip("front"));
-      return tooLarge->url("/clip.mp4");
-    }
-    if (name == "RedirectedToAnotherOrigin") {
-      other.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
-      other.start();
-      sandbox::ScriptedResponse moved(302, "");
-      moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
-      service.script("GET", "/clip.mp4", {moved});
-      service.start();
-    } else if (name == "UntrustedCertificate") {
-      service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
-      service.startTLS(sandbox::SandboxCertificate::make(directory->path().string()));
-    } else if (name == "NotFound") {
-      service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(404, "not found")});
-      service.start();
-    } else {
-      // The answer's head, then nothing until the service stops.
-      sandbox::ScriptedResponse silent(200, clip("front"));
-      silent.dripInterval = 10min;
-      service.script("GET", "/clip.mp4", {silent});
-      service.start();
-      waitsForDeadline = true;
+  std::string serve(Server server) {
+    switch (server) {
+      case Server::tooLarge:
+        tooLarge = std::make_unique<kit::testing::RawLoopbackServer>(
+            "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 70000000\r\n\r\n" +
+            clip("front"));
+        return tooLarge->url("/clip.mp4");
+      case Server::otherOrigin: {
+        other.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
+        other.start();
+        sandbox::ScriptedResponse moved(302, "");
+        moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
+        service.script("GET", "/clip.mp4", {moved});
+        service.start();
+        break;
+      }
+      case Server::untrusted:
+        service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(200, clip("front"))});
+        service.startTLS(sandbox::SandboxCertificate::make(directory->path().string()));
+        break;
+      case Server::notFound:
+        service.script("GET", "/clip.mp4", {sandbox::ScriptedResponse(404, "not found")});
+        service.start();
+        break;
+      case Server::silent: {
+        // The answer's head, then nothing until the service stops.
+        sandbox::ScriptedResponse silent(200, clip("front"));
+        silent.dripInterval = 10min;
+        service.script("GET", "/clip.mp4", {silent});
+        service.start();
+        waitsForDeadline = true;
+        break;
+      }
     }
     return service.baseURL() + "/clip.mp4";
   }
@@ -201,12 +207,13 @@ class FailedStreamTest : public NetworkVideoTest,
   sandbox::SandboxService other;
   sandbox::SandboxService service;
   std::unique_ptr<kit::testing::RawLoopbackServer> tooLarge;
-  std::shared_ptr<QueuePlayer> player;
   bool waitsForDeadline = false;
+  // Last: it goes before the servers it reads from.
+  std::shared_ptr<QueuePlayer> player;
 };
 
 TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
-  player = platform::testing::playingPlayer(serve(GetParam().name), clock);
+  player = platform::testing::playingPlayer(serve(GetParam().server), clock);
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
   const auto item = player->currentItem();
   if (waitsForDeadline) {
@@ -225,16 +232,17 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedStreamTest,
     ::testing::Values(
-        FailedStreamRow{"TooLarge", PlayerItem::cannotPlay, "The video could not be played",
+        FailedStreamRow{"TooLarge", Server::tooLarge, PlayerItem::cannotPlay,
+                        "The video could not be played",
                         "Its stream is larger than the 64 MB allowed"},
-        FailedStreamRow{"RedirectedToAnotherOrigin", PlayerItem::cannotPlay,
+        FailedStreamRow{"RedirectedToAnotherOrigin", Server::otherOrigin, PlayerItem::cannotPlay,
                         "The video could not be played",
                         "Its server redirected it to another origin, which is refused"},
-        FailedStreamRow{"UntrustedCertificate", PlayerItem::cannotPlay,
+        FailedStreamRow{"UntrustedCertificate", Server::untrusted, PlayerItem::cannotPlay,
                         "The video could not be played", "Its server's certificate is not trusted"},
-        FailedStreamRow{"NotFound", PlayerItem::cannotPlay, "The video could not be played",
-                        "Its server answered with status 404"},
-        FailedStreamRow{"TimedOut", PlayerItem::timedOut,
+        FailedStreamRow{"NotFound", Server::notFound, PlayerItem::cannotPlay,
+                        "The video could not be played", "Its server answered with status 404"},
+        FailedStreamRow{"TimedOut", Server::silent, PlayerItem::timedOut,
                         "The video did not load its first frame in time",
                         "Its stream did not deliver a first frame"}),
     kit::testing::RowName());
