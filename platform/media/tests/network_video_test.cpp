@@ -110,7 +110,10 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
 
   ASSERT_TRUE(waitFor([&] { return presented.load(); })) << "no first frame from half the clip";
   EXPECT_EQ(player->currentItem()->status(), PlayerItem::Status::readyToPlay);
-  EXPECT_LT(server.bytesSent(), bytes.size());
+  // The premise: the hold kept the clip's middle back, and the answers
+  // together (range requests read some bytes again) sent less than a clip.
+  EXPECT_LT(server.bytesSent(), bytes.size())
+      << "a clip's worth sent before the first frame: the hold failed, or much was read twice";
   if (GetParam().clip == "end") {
     const auto ranges = server.ranges();
     EXPECT_NE(std::count(ranges.begin(), ranges.end(), ""), std::ssize(ranges))
