@@ -125,8 +125,8 @@ double plainFirstFrame(const std::string& url) {
   GstElement* playbin = plainPlayer(url, &at, &callbacks);
   const auto start = Clock::now();
   gst_element_set_state(playbin, GST_STATE_PLAYING);
-  const auto deadline = start + kPatience;
-  while (at == 0 && Clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+  // Waits as the kit's side does, blocked, not spinning a core.
+  platform::MainQueue::runUntil([&] { return at != 0; }, kPatience);
   gst_element_set_state(playbin, GST_STATE_NULL);
   gst_object_unref(playbin);
   if (at == 0) return -1;
