@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_turns.h"
 #include "bench/process_status.h"
 #include "bench/samples.h"
 #include "platform/dispatch/main_queue.h"
@@ -139,17 +140,11 @@ void FirstFrame(benchmark::State& state) {
   kit::testing::PacedClipServer server(bytes, std::uint64_t(state.range(1)) * 1000 / 8);
   const std::string url = server.url("/clip.mp4");
   std::vector<double> kit, plain;
-  bool kitFirst = true;
   for (auto _ : state) {
     double kitSeconds = 0, plainSeconds = 0;
-    if (kitFirst) {
-      kitSeconds = kitFirstFrame(url);
-      plainSeconds = plainFirstFrame(url);
-    } else {
-      plainSeconds = plainFirstFrame(url);
-      kitSeconds = kitFirstFrame(url);
-    }
-    kitFirst = !kitFirst;
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(), [&] { kitSeconds = kitFirstFrame(url); },
+        [&] { plainSeconds = plainFirstFrame(url); });
     if (kitSeconds < 0 || plainSeconds < 0) {
       state.SkipWithError("no first frame");
       break;
@@ -257,18 +252,12 @@ void PeakMemory(benchmark::State& state) {
   const std::string url = server.url("/clip.mp4");
   const int players = static_cast<int>(state.range(0));
   std::vector<double> kit, plain;
-  bool kitFirst = true;
   for (auto _ : state) {
     const auto start = Clock::now();
     std::vector<double> kitFigures, plainFigures;
-    if (kitFirst) {
-      kitFigures = childFigures(true, url, players, 1, 0);
-      plainFigures = childFigures(false, url, players, 1, 0);
-    } else {
-      plainFigures = childFigures(false, url, players, 1, 0);
-      kitFigures = childFigures(true, url, players, 1, 0);
-    }
-    kitFirst = !kitFirst;
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(), [&] { kitFigures = childFigures(true, url, players, 1, 0); },
+        [&] { plainFigures = childFigures(false, url, players, 1, 0); });
     if (kitFigures.size() != 3 || plainFigures.size() != 3) {
       state.SkipWithError("a player process failed");
       break;
