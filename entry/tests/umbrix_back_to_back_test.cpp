@@ -38,19 +38,8 @@ class BackToBack : public testing::EntryWindowTest {
   // is noted.
   void startRun(bool animated, std::function<void()> then = {},
                 std::shared_ptr<const portica::SdkParameters> parameters = nullptr) {
-    auto recording = rig.callbacks();
-    auto callbacks = std::make_shared<const portica::Callbacks>(
-        [recording, then](const portica::Callbacks::CaptureResults& results) {
-          if (then) then();
-          recording->onComplete()(results);
-        },
-        [recording, then](const portica::IdvError& error) {
-          if (then) then();
-          recording->onError()(error);
-        },
-        recording->onUserExit());
     std::make_shared<Umbrix>(parameters ? std::move(parameters) : rig.classicRun(),
-                             std::move(callbacks))
+                             rig.callbacks(std::move(then)))
         ->start(*rig.presenter, ModalPresentationStyle::fullScreen, animated);
   }
 

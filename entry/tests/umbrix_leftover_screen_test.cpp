@@ -67,18 +67,7 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
   // `ended` runs in the callback, before the outcome is noted.
   void start(std::shared_ptr<const portica::SdkParameters> parameters,
              std::function<void()> ended = {}) {
-    auto recording = rig.callbacks();
-    auto callbacks = std::make_shared<const portica::Callbacks>(
-        [recording, ended](const portica::Callbacks::CaptureResults& results) {
-          if (ended) ended();
-          recording->onComplete()(results);
-        },
-        [recording, ended](const portica::IdvError& error) {
-          if (ended) ended();
-          recording->onError()(error);
-        },
-        recording->onUserExit());
-    std::make_shared<Umbrix>(std::move(parameters), std::move(callbacks))
+    std::make_shared<Umbrix>(std::move(parameters), rig.callbacks(std::move(ended)))
         ->start(*host, ModalPresentationStyle::fullScreen, true);
   }
 
