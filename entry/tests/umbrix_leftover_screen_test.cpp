@@ -160,22 +160,20 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
     switch (row.ending) {
       case Ending::complete:
         rig.face->continuation()->resume(core::testing::nativeOutput(core::testing::faceOutput()));
-        // A person's tap on exit in the same turn as the module's result.
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::error:
         rig.face->continuation()->resume(
             std::make_exception_ptr(std::runtime_error("camera lost")));
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::newStart:
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         rig.face->script = Face::passes;
         start(rig.classicRun());
         runMainQueueTurn();
         EXPECT_EQ(foreignViewsInWindow(), 1u) << "the new run's screen alone";
-        break;
+        return;
     }
+    // A person's tap on exit in the same turn as the module's result.
+    if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
   }
 
   EntryRig rig;
