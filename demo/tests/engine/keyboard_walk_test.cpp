@@ -86,16 +86,20 @@ class KeyboardWalk : public testing::DemoInXWindow {
     return alert;
   }
 
-  // A native screen as it appears: a control of its own has the keyboard,
-  // its ring on screen in the control's tint. Noted as "screen: control";
-  // the screen is saved where KEYBOARD_WALK_SCREENSHOTS names a folder.
-  void focusedAsItAppears(const std::string& name) {
+  // A native screen as it appears: a control of its own (the one marked
+  // `identifier`, when given) has the keyboard, its ring on screen in the
+  // control's tint. Noted as "screen: control"; the screen is saved where
+  // KEYBOARD_WALK_SCREENSHOTS names a folder.
+  void focusedAsItAppears(const std::string& name, const char* identifier = nullptr) {
     std::optional<platform::ui::WindowElement> focused;
     ASSERT_TRUE(pump([&] {
       focused = platform::ui::keyboardFocusedElement(*window);
       return focused.has_value();
     })) << name
         << ": nothing has the keyboard";
+    if (identifier) {
+      EXPECT_EQ(focused->identifier, identifier) << name;
+    }
     EXPECT_TRUE(pump([&] { return ringed(*focused); }))
         << name << ": no ring shows around \"" << focused->label << "\"";
     focusedOnAppearing.push_back(name + ": " + focused->label);
@@ -124,17 +128,10 @@ class KeyboardWalk : public testing::DemoInXWindow {
   }
 
   // Back on the start screen once the run ended: the control that started
-  // it has the keyboard again, ringed, and Return would start again.
+  // it has the keyboard again, ringed.
   void startScreenFocusedOn(const char* identifier) {
     ASSERT_TRUE(pump([&] { return !kit(); }));
-    std::optional<platform::ui::WindowElement> focused;
-    ASSERT_TRUE(pump([&] {
-      focused = platform::ui::keyboardFocusedElement(*window);
-      return focused.has_value();
-    })) << "nothing on the start screen has the keyboard";
-    EXPECT_EQ(focused->identifier, identifier);
-    EXPECT_TRUE(pump([&] { return ringed(*focused); })) << "no ring on the start screen";
-    focusedAsItAppears("start");
+    focusedAsItAppears("start", identifier);
   }
 
   bool alertGone() {
