@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/window_elements.h"
+#include "tests/support/snapshot.h"
 
 namespace demo {
 namespace {
@@ -113,11 +113,7 @@ class KeyboardWalk : public testing::DemoInXWindow {
   // Whether the screen shows the element's ring in its tint across its left
   // edge (outside the control, or just inside an alert's card).
   bool ringed(const platform::ui::WindowElement& element) {
-    const auto channel = [](double value) {
-      return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
-    };
-    const platform::ui::Pixel tint{channel(element.tint.red), channel(element.tint.green),
-                                   channel(element.tint.blue), 255};
+    const auto tint = kit::testing::opaquePixel(element.tint);
     const auto shot = screenshot();
     const int y = static_cast<int>(element.frame.midY());
     for (int x = static_cast<int>(element.frame.x) - 5; x <= element.frame.x + 5; ++x) {
