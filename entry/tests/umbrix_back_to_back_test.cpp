@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
@@ -18,7 +21,6 @@
 namespace umbrix::back_to_back_test {
 namespace {
 
-using namespace std::chrono_literals;
 using platform::ui::controllers::animationDuration;
 using platform::ui::controllers::testing::CapturedWarnings;
 using testing::EntryRig;

@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Core/runtime/navigation_middleware_protocol.h"
+#include "Core/runtime/root_view.h"
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/hosting_controller.h"
