@@ -138,6 +138,16 @@ class KeyboardWalk : public testing::DemoInXWindow {
     });
   }
 
+  // Notes each screen of the walk as it shows, with the keyboard's moves so
+  // far; a native one is looked at as it appears.
+  ScreenShown shown() {
+    return [this](const std::string& name) {
+      screens.push_back(name);
+      moves.push_back(hand->focusMoves());
+      if (!name.starts_with("page")) focusedAsItAppears(name);
+    };
+  }
+
   void startClassic() { startFlow(kStartClassicIdentifier); }
 
   void startFlow(const char* identifier) {
@@ -200,6 +210,9 @@ class KeyboardWalk : public testing::DemoInXWindow {
   std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
   std::vector<std::string> focusedOnAppearing;
+  // The screens the walk showed, and the keyboard's moves as each showed.
+  std::vector<std::string> screens;
+  std::vector<int> moves;
 };
 
 TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
@@ -229,15 +242,8 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   // Each native screen as it appears has its first control focused, ringed;
   // Return acts on it, with no Tab from the primer on.
   hand->actWith("Return");
-  std::vector<std::string> screens;
-  std::vector<int> moves;
-  const auto shown = [&](const std::string& name) {
-    screens.push_back(name);
-    moves.push_back(hand->focusMoves());
-    if (!name.starts_with("page")) focusedAsItAppears(name);
-  };
-  walkDemoModule(*walker, shown);
-  walkPages(*walker, 1, shown);
+  walkDemoModule(*walker, shown());
+  walkPages(*walker, 1, shown());
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1"}));
   EXPECT_EQ(focusedOnAppearing,
@@ -261,15 +267,8 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
 TEST_F(KeyboardWalk, TheWorkflowFlowWithItsTwoPagesFromTheStartScreenToOnComplete) {
   startFlow(kStartWorkflowIdentifier);
   hand->actWith("Return");
-  std::vector<std::string> screens;
-  std::vector<int> moves;
-  const auto shown = [&](const std::string& name) {
-    screens.push_back(name);
-    moves.push_back(hand->focusMoves());
-    if (!name.starts_with("page")) focusedAsItAppears(name);
-  };
-  walkDemoModule(*walker, shown);
-  walkPages(*walker, 2, shown);
+  walkDemoModule(*walker, shown());
+  walkPages(*walker, 2, shown());
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1", "page-2"}));
   EXPECT_EQ(focusedOnAppearing,
