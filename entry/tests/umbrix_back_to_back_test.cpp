@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
@@ -18,7 +21,6 @@
 namespace umbrix::back_to_back_test {
 namespace {
 
-using namespace std::chrono_literals;
 using platform::ui::controllers::animationDuration;
 using platform::ui::controllers::testing::CapturedWarnings;
 using testing::EntryRig;
@@ -38,19 +40,8 @@ class BackToBack : public testing::EntryWindowTest {
   // is noted.
   void startRun(bool animated, std::function<void()> then = {},
                 std::shared_ptr<const portica::SdkParameters> parameters = nullptr) {
-    auto recording = rig.callbacks();
-    auto callbacks = std::make_shared<const portica::Callbacks>(
-        [recording, then](const portica::Callbacks::CaptureResults& results) {
-          if (then) then();
-          recording->onComplete()(results);
-        },
-        [recording, then](const portica::IdvError& error) {
-          if (then) then();
-          recording->onError()(error);
-        },
-        recording->onUserExit());
     std::make_shared<Umbrix>(parameters ? std::move(parameters) : rig.classicRun(),
-                             std::move(callbacks))
+                             rig.callbacks(std::move(then)))
         ->start(*rig.presenter, ModalPresentationStyle::fullScreen, animated);
   }
 

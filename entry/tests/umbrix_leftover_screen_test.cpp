@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <exception>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Core/runtime/navigation_middleware_protocol.h"
+#include "Core/runtime/root_view.h"
 #include "entry/tests/umbrix_test_support.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/hosting_controller.h"
@@ -67,18 +71,7 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
   // `ended` runs in the callback, before the outcome is noted.
   void start(std::shared_ptr<const portica::SdkParameters> parameters,
              std::function<void()> ended = {}) {
-    auto recording = rig.callbacks();
-    auto callbacks = std::make_shared<const portica::Callbacks>(
-        [recording, ended](const portica::Callbacks::CaptureResults& results) {
-          if (ended) ended();
-          recording->onComplete()(results);
-        },
-        [recording, ended](const portica::IdvError& error) {
-          if (ended) ended();
-          recording->onError()(error);
-        },
-        recording->onUserExit());
-    std::make_shared<Umbrix>(std::move(parameters), std::move(callbacks))
+    std::make_shared<Umbrix>(std::move(parameters), rig.callbacks(std::move(ended)))
         ->start(*host, ModalPresentationStyle::fullScreen, true);
   }
 
@@ -170,22 +163,20 @@ class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithPa
     switch (row.ending) {
       case Ending::complete:
         rig.face->continuation()->resume(core::testing::nativeOutput(core::testing::faceOutput()));
-        // A person's tap on exit in the same turn as the module's result.
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::error:
         rig.face->continuation()->resume(
             std::make_exception_ptr(std::runtime_error("camera lost")));
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         break;
       case Ending::newStart:
-        if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
         rig.face->script = Face::passes;
         start(rig.classicRun());
         runMainQueueTurn();
         EXPECT_EQ(foreignViewsInWindow(), 1u) << "the new run's screen alone";
-        break;
+        return;
     }
+    // A person's tap on exit in the same turn as the module's result.
+    if (row.up == Up::leaveAlertInTheResultsTurn) tapInWindow(*rig.window, "exit");
   }
 
   EntryRig rig;
@@ -221,11 +212,39 @@ TEST_P(LeftoverScreen, NothingOfTheKitStaysAndTheHostsButtonTakesTheFirstClick) 
   EXPECT_EQ(hostTaps, 1) << "the application's button did not take the first click";
 }
 
+const std::vector<Row> rows{
+    {"CompleteUnderTheLeaveAlert", Ending::complete, Up::leaveAlert},
+    {"CompleteWithExitTappedInTheResultsTurn", Ending::complete, Up::leaveAlertInTheResultsTurn},
+    {"CompleteUnderAModal", Ending::complete, Up::modal},
+    {"CompleteUnderAScreenOnTheRoot", Ending::complete, Up::onTheRoot},
+    {"CompleteWithNothingUp", Ending::complete, Up::nothing},
+    {"ErrorUnderTheLeaveAlert", Ending::error, Up::leaveAlert},
+    {"ErrorWithExitTappedInTheResultsTurn", Ending::error, Up::leaveAlertInTheResultsTurn},
+    {"ErrorUnderAModal", Ending::error, Up::modal},
+    {"ErrorUnderAScreenOnTheRoot", Ending::error, Up::onTheRoot},
+    {"ErrorWithNothingUp", Ending::error, Up::nothing},
+    {"NewStartUnderTheLeaveAlert", Ending::newStart, Up::leaveAlert},
+    {"NewStartUnderAModal", Ending::newStart, Up::modal},
+    {"NewStartUnderAScreenOnTheRoot", Ending::newStart, Up::onTheRoot},
+    {"NewStartWithNothingUp", Ending::newStart, Up::nothing},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LeftoverScreen, ::testing::ValuesIn(rows), kit::testing::RowName());
+
+// The rows whose run ends with a callback: a new start ends it silently.
+std::vector<Row> rowsWithACallback() {
+  std::vector<Row> kept;
+  std::ranges::copy_if(rows, std::back_inserter(kept),
+                       [](const Row& row) { return row.ending != Ending::newStart; });
+  return kept;
+}
+
 // As a host does when a run ends: from the callback it posts a screen of its
 // own to the main queue, on the presenter it gave the kit.
-TEST_P(LeftoverScreen, AHostScreenPostedFromTheCallbackIsShownWhateverWasUp) {
+class HostScreenAfterTheRun : public LeftoverScreen {};
+
+TEST_P(HostScreenAfterTheRun, PostedFromTheCallbackIsShownWhateverWasUp) {
   const auto& row = GetParam();
-  if (row.ending == Ending::newStart) GTEST_SKIP() << "a new start ends the run silently";
   CapturedWarnings warnings;
   const auto own = std::make_shared<ViewController>();
   const auto accepted = std::make_shared<std::optional<bool>>();
@@ -245,25 +264,8 @@ TEST_P(LeftoverScreen, AHostScreenPostedFromTheCallbackIsShownWhateverWasUp) {
   EXPECT_EQ(foreignViewsInWindow(), 1u) << "something of the kit is still in the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LeftoverScreen,
-    ::testing::Values(Row{"CompleteUnderTheLeaveAlert", Ending::complete, Up::leaveAlert},
-                      Row{"CompleteWithExitTappedInTheResultsTurn", Ending::complete,
-                          Up::leaveAlertInTheResultsTurn},
-                      Row{"CompleteUnderAModal", Ending::complete, Up::modal},
-                      Row{"CompleteUnderAScreenOnTheRoot", Ending::complete, Up::onTheRoot},
-                      Row{"CompleteWithNothingUp", Ending::complete, Up::nothing},
-                      Row{"ErrorUnderTheLeaveAlert", Ending::error, Up::leaveAlert},
-                      Row{"ErrorWithExitTappedInTheResultsTurn", Ending::error,
-                          Up::leaveAlertInTheResultsTurn},
-                      Row{"ErrorUnderAModal", Ending::error, Up::modal},
-                      Row{"ErrorUnderAScreenOnTheRoot", Ending::error, Up::onTheRoot},
-                      Row{"ErrorWithNothingUp", Ending::error, Up::nothing},
-                      Row{"NewStartUnderTheLeaveAlert", Ending::newStart, Up::leaveAlert},
-                      Row{"NewStartUnderAModal", Ending::newStart, Up::modal},
-                      Row{"NewStartUnderAScreenOnTheRoot", Ending::newStart, Up::onTheRoot},
-                      Row{"NewStartWithNothingUp", Ending::newStart, Up::nothing}),
-    kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, HostScreenAfterTheRun, ::testing::ValuesIn(rowsWithACallback()),
+                         kit::testing::RowName());
 
 // The host keeps its module: the alert of a run that ended can never end
 // the next one, even were its Leave reached.

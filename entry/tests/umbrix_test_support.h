@@ -137,14 +137,17 @@ class EntryRig {
     return std::make_shared<Umbrix>(std::move(parameters), callbacks());
   }
 
-  // The recorder's callbacks, keeping it alive as long as a run holds them.
-  std::shared_ptr<const portica::Callbacks> callbacks() const {
+  // The recorder's callbacks, keeping it alive as long as a run holds them;
+  // `then` runs inside onComplete or onError, before the outcome is noted.
+  std::shared_ptr<const portica::Callbacks> callbacks(std::function<void()> then = {}) const {
     auto recording = recorder->callbacks();
     return std::make_shared<const portica::Callbacks>(
-        [recording, keep = recorder](const portica::Callbacks::CaptureResults& results) {
+        [recording, then, keep = recorder](const portica::Callbacks::CaptureResults& results) {
+          if (then) then();
           recording->onComplete()(results);
         },
-        [recording, keep = recorder](const portica::IdvError& error) {
+        [recording, then, keep = recorder](const portica::IdvError& error) {
+          if (then) then();
           recording->onError()(error);
         },
         [recording, keep = recorder](portica::UserAction action) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/color.h"
 #include "platform/graphics/user_interface_style.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/render/bitmap.h"
@@ -30,6 +31,14 @@ inline std::string describe(const platform::ui::Pixel& pixel) {
 inline int channelDifference(const platform::ui::Pixel& a, const platform::ui::Pixel& b) {
   return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue),
                    std::abs(a.alpha - b.alpha)});
+}
+
+// A colour's channels as an opaque pixel, its alpha left aside.
+inline platform::ui::Pixel opaquePixel(const platform::Color& color) {
+  const auto channel = [](double value) {
+    return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
+  };
+  return {channel(color.red), channel(color.green), channel(color.blue), 255};
 }
 
 // Passes when every channel is within `tolerance` of the expected one.

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/window_elements.h"
+#include "tests/support/snapshot.h"
 
 namespace demo {
 namespace {
@@ -86,16 +86,20 @@ class KeyboardWalk : public testing::DemoInXWindow {
     return alert;
   }
 
-  // A native screen as it appears: a control of its own has the keyboard,
-  // its ring on screen in the control's tint. Noted as "screen: control";
-  // the screen is saved where KEYBOARD_WALK_SCREENSHOTS names a folder.
-  void focusedAsItAppears(const std::string& name) {
+  // A native screen as it appears: a control of its own (the one marked
+  // `identifier`, when given) has the keyboard, its ring on screen in the
+  // control's tint. Noted as "screen: control"; the screen is saved where
+  // KEYBOARD_WALK_SCREENSHOTS names a folder.
+  void focusedAsItAppears(const std::string& name, const char* identifier = nullptr) {
     std::optional<platform::ui::WindowElement> focused;
     ASSERT_TRUE(pump([&] {
       focused = platform::ui::keyboardFocusedElement(*window);
       return focused.has_value();
     })) << name
         << ": nothing has the keyboard";
+    if (identifier) {
+      EXPECT_EQ(focused->identifier, identifier) << name;
+    }
     EXPECT_TRUE(pump([&] { return ringed(*focused); }))
         << name << ": no ring shows around \"" << focused->label << "\"";
     focusedOnAppearing.push_back(name + ": " + focused->label);
@@ -109,11 +113,7 @@ class KeyboardWalk : public testing::DemoInXWindow {
   // Whether the screen shows the element's ring in its tint across its left
   // edge (outside the control, or just inside an alert's card).
   bool ringed(const platform::ui::WindowElement& element) {
-    const auto channel = [](double value) {
-      return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
-    };
-    const platform::ui::Pixel tint{channel(element.tint.red), channel(element.tint.green),
-                                   channel(element.tint.blue), 255};
+    const auto tint = kit::testing::opaquePixel(element.tint);
     const auto shot = screenshot();
     const int y = static_cast<int>(element.frame.midY());
     for (int x = static_cast<int>(element.frame.x) - 5; x <= element.frame.x + 5; ++x) {
@@ -124,17 +124,10 @@ class KeyboardWalk : public testing::DemoInXWindow {
   }
 
   // Back on the start screen once the run ended: the control that started
-  // it has the keyboard again, ringed, and Return would start again.
+  // it has the keyboard again, ringed.
   void startScreenFocusedOn(const char* identifier) {
     ASSERT_TRUE(pump([&] { return !kit(); }));
-    std::optional<platform::ui::WindowElement> focused;
-    ASSERT_TRUE(pump([&] {
-      focused = platform::ui::keyboardFocusedElement(*window);
-      return focused.has_value();
-    })) << "nothing on the start screen has the keyboard";
-    EXPECT_EQ(focused->identifier, identifier);
-    EXPECT_TRUE(pump([&] { return ringed(*focused); })) << "no ring on the start screen";
-    focusedAsItAppears("start");
+    focusedAsItAppears("start", identifier);
   }
 
   bool alertGone() {
@@ -143,6 +136,16 @@ class KeyboardWalk : public testing::DemoInXWindow {
       return root && !topmost<controllers::AlertController>(root) &&
              !root->presentedViewController();
     });
+  }
+
+  // Notes each screen of the walk as it shows, with the keyboard's moves so
+  // far; a native one is looked at as it appears.
+  ScreenShown shown() {
+    return [this](const std::string& name) {
+      screens.push_back(name);
+      moves.push_back(hand->focusMoves());
+      if (!name.starts_with("page")) focusedAsItAppears(name);
+    };
   }
 
   void startClassic() { startFlow(kStartClassicIdentifier); }
@@ -207,6 +210,9 @@ class KeyboardWalk : public testing::DemoInXWindow {
   std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
   std::vector<std::string> focusedOnAppearing;
+  // The screens the walk showed, and the keyboard's moves as each showed.
+  std::vector<std::string> screens;
+  std::vector<int> moves;
 };
 
 TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
@@ -236,15 +242,8 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
   // Each native screen as it appears has its first control focused, ringed;
   // Return acts on it, with no Tab from the primer on.
   hand->actWith("Return");
-  std::vector<std::string> screens;
-  std::vector<int> moves;
-  const auto shown = [&](const std::string& name) {
-    screens.push_back(name);
-    moves.push_back(hand->focusMoves());
-    if (!name.starts_with("page")) focusedAsItAppears(name);
-  };
-  walkDemoModule(*walker, shown);
-  walkPages(*walker, 1, shown);
+  walkDemoModule(*walker, shown());
+  walkPages(*walker, 1, shown());
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1"}));
   EXPECT_EQ(focusedOnAppearing,
@@ -268,15 +267,8 @@ TEST_F(KeyboardWalk, TheClassicFlowFromTheStartScreenToOnComplete) {
 TEST_F(KeyboardWalk, TheWorkflowFlowWithItsTwoPagesFromTheStartScreenToOnComplete) {
   startFlow(kStartWorkflowIdentifier);
   hand->actWith("Return");
-  std::vector<std::string> screens;
-  std::vector<int> moves;
-  const auto shown = [&](const std::string& name) {
-    screens.push_back(name);
-    moves.push_back(hand->focusMoves());
-    if (!name.starts_with("page")) focusedAsItAppears(name);
-  };
-  walkDemoModule(*walker, shown);
-  walkPages(*walker, 2, shown);
+  walkDemoModule(*walker, shown());
+  walkPages(*walker, 2, shown());
   EXPECT_EQ(screens, (std::vector<std::string>{"selection", "search", "primer", "camera", "sheet",
                                                "page-1", "page-2"}));
   EXPECT_EQ(focusedOnAppearing,

@@ -197,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, Escape,
                                            EscapeCase{.name = "EditingEndsFirst", .editing = true}),
                          kit::testing::RowName());
 
+// An alert with the actions, each recording its title when it acts.
+std::shared_ptr<AlertController> alertOf(
+    std::vector<std::string>& acted,
+    const std::vector<std::pair<std::string, AlertAction::Style>>& actions) {
+  auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
+  for (const auto& [title, style] : actions) {
+    alert->addAction(std::make_shared<AlertAction>(
+        title, style, [&acted, title = title] { acted.push_back(title); }));
+  }
+  return alert;
+}
+
 // The focus on "Go" when an alert comes, which takes it on its default
 // action; Tab goes on over the alert's actions. However the alert goes by
 // the keyboard, the focus is back on "Go" and Tab goes on from there; a
@@ -222,16 +234,10 @@ TEST_P(FocusAfterAnAlert, GoesBackToTheControlThatHadIt) {
   WindowScene scene;
   Window& window = *scene.window;
   while (focusedLabel(window) != "Go") ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
-  auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
   std::vector<std::string> handled;
-  for (const char* title : {"Leave", "Stay"}) {
-    alert->addAction(std::make_shared<AlertAction>(
-        title,
-        std::string(title) == "Stay" ? AlertAction::Style::cancel
-                                     : AlertAction::Style::defaultStyle,
-        [&handled, title] { handled.emplace_back(title); }));
-  }
-  scene.navigation->present(alert, false);
+  scene.navigation->present(alertOf(handled, {{"Leave", AlertAction::Style::defaultStyle},
+                                              {"Stay", AlertAction::Style::cancel}}),
+                            false);
   runMainQueueTurn();
   EXPECT_EQ(focusedLabel(window), "Leave") << "the alert's default action takes the focus";
   while (focusedLabel(window) != param.action) {
@@ -291,17 +297,6 @@ std::shared_ptr<HostingController> buttons(std::vector<std::string>& acted,
     rows.push_back(Button(title, [&acted, title] { acted.push_back(title); }));
   }
   return std::make_shared<HostingController>(VStack(rows));
-}
-
-std::shared_ptr<AlertController> alertOf(
-    std::vector<std::string>& acted,
-    const std::vector<std::pair<std::string, AlertAction::Style>>& actions) {
-  auto alert = std::make_shared<AlertController>("Leave?", std::nullopt);
-  for (const auto& [title, style] : actions) {
-    alert->addAction(std::make_shared<AlertAction>(
-        title, style, [&acted, title = title] { acted.push_back(title); }));
-  }
-  return alert;
 }
 
 TEST_P(ScreenAppears, AndItsFirstControlTakesTheFocus) {

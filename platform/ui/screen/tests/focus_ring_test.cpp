@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -45,14 +44,8 @@ using FocusRingTest = ControllerTest;
   return kit::testing::pixelNear(actual, expected, 8);
 }
 
-Pixel pixelOf(const Color& color) {
-  const auto channel = [](double value) {
-    return static_cast<std::uint8_t>(std::lround(255 * std::clamp(value, 0.0, 1.0)));
-  };
-  return {channel(color.red), channel(color.green), channel(color.blue), 255};
-}
-
 using kit::testing::contrast;
+using kit::testing::opaquePixel;
 
 TEST_F(FocusRingTest, ThePainterRingsTheFocusInTheBarsTint) {
   WindowScene scene;
@@ -96,7 +89,7 @@ TEST_F(FocusRingTest, AScreensFirstFocusIsRingedOnceTheKeyboardIsUsed) {
   ASSERT_EQ(focused->label, "Next");
   const int x = static_cast<int>(2 * (focused->frame.x - 3));
   const int y = static_cast<int>(2 * focused->frame.midY());
-  const Pixel ink = pixelOf(tint);
+  const Pixel ink = opaquePixel(tint);
   EXPECT_FALSE(near(painted.pixel(x, y), ink)) << "a ring before any key";
   showKeyboardFocus(window);
   EXPECT_TRUE(near(paintWindow(window, 2).pixel(x, y), ink)) << "no ring once a key is used";
@@ -119,7 +112,7 @@ TEST_F(FocusRingTest, TheRingOfAControlAtTheWindowsEdgeShowsWhole) {
   const Rect frame = keyboardFocusedElement(window)->frame;
   ASSERT_LT(frame.y - 4, 0) << "the close item no longer touches the top edge";
   const auto painted = paintWindow(window, 2);
-  const Pixel ink = pixelOf(tint);
+  const Pixel ink = opaquePixel(tint);
   const auto inked = [&](double x, double y) {
     return near(painted.pixel(static_cast<int>(2 * x), static_cast<int>(2 * y)), ink);
   };
@@ -174,8 +167,8 @@ TEST_F(FocusRingTest, TheRingStandsApartFromAButtonOfItsOwnColour) {
     const Pixel button = painted.pixel(static_cast<int>(2 * frame.x) + 4, y);
     const Pixel band = painted.pixel(static_cast<int>(2 * (frame.x - 1)), y);
     const Pixel ring = painted.pixel(static_cast<int>(2 * (frame.x - 3)), y);
-    EXPECT_TRUE(near(button, pixelOf(tint)));
-    EXPECT_TRUE(near(ring, pixelOf(tint)));
+    EXPECT_TRUE(near(button, opaquePixel(tint)));
+    EXPECT_TRUE(near(ring, opaquePixel(tint)));
     EXPECT_GE(contrast(band, ring), 3) << "band and ring";
     EXPECT_GE(contrast(band, button), 3) << "band and button";
   }
@@ -207,7 +200,7 @@ TEST_P(AlertFocusRing, StaysInsideTheAlertsCard) {
   ASSERT_TRUE(layout);
   const Rect card = alert->view()->convert(layout->panel, nullptr);
   const auto unfocused = paintWindow(*window, 2);
-  const Pixel ink = pixelOf(accentColor(ColorScheme::light));
+  const Pixel ink = opaquePixel(accentColor(ColorScheme::light));
 
   for (std::size_t i = 0; i < GetParam().actions.size(); ++i) {
     ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));

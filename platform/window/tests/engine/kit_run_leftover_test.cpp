@@ -6,18 +6,18 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
-#include "Core/runtime/navigation_middleware_protocol.h"
+#include "Core/runtime/root_view.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
 #include "Core/workflow/tests/classic_flow_test_support.h"
 #include "Core/workflow/tests/classic_navigator_test_support.h"
 #include "platform/dispatch/main_queue.h"
-#include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input/window_inspector.h"
 #include "platform/ui/text.h"
@@ -53,8 +53,8 @@ class KitRunLeftover : public XWindowFixture {
     XWindowFixture::TearDown();
   }
 
-  // Where the element marked `identifier` lies in the window; fails when
-  // there is none within reach.
+  // Where the element marked `identifier` lies in the window; none while
+  // the window holds no such element.
   std::optional<ui::Point> centreOf(const std::string& identifier) {
     const auto element = ui::WindowInspector(*window).find(identifier);
     if (!element) return std::nullopt;

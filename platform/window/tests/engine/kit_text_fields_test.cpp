@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,6 +24,7 @@
 #include "platform/ui/state.h"
 #include "platform/window/tests/x_window_fixture.h"
 #include "tests/support/row_name.h"
+#include "tests/support/snapshot.h"
 
 namespace platform::window::testing {
 namespace {
@@ -128,11 +128,7 @@ TEST_F(KitTextFieldsThroughX, TheInputScreensFieldKeepsItsFocusAsTheSubtitleAppe
 
 // The accent colour as a pixel: the caret's.
 ui::Pixel accentPixel(const ui::Node& field) {
-  const platform::Color colour = ui::accentColor(field.environment().get<ui::ColorSchemeKey>());
-  const auto channel = [](double value) {
-    return static_cast<std::uint8_t>(std::lround(255 * value));
-  };
-  return {channel(colour.red), channel(colour.green), channel(colour.blue), 255};
+  return kit::testing::opaquePixel(ui::accentColor(field.environment().get<ui::ColorSchemeKey>()));
 }
 
 // The columns of the row, within the frame, that show the colour.
