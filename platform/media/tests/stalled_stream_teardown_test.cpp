@@ -154,8 +154,7 @@ int runAsDropper() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string filter =
       std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  std::vector<std::string> environment{std::string(kDropperMark) + "=1",
-                                       "G_DEBUG=fatal-criticals"};
+  std::vector<std::string> environment{std::string(kDropperMark) + "=1", "G_DEBUG=fatal-criticals"};
   for (char** entry = environ; *entry; ++entry) {
     const std::string_view variable(*entry);
     if (!variable.starts_with("G_DEBUG=")) environment.emplace_back(variable);
@@ -180,10 +179,10 @@ TEST_F(StalledStreamTeardown, PlayersDroppedAsTheirPipelineStartsRaiseNoCritical
     const int status = runAsDropper();
     ASSERT_NE(status, -1) << "the dropping process could not be run";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFSIGNALED(status) ? "the dropping process was killed by signal " +
-                                      std::to_string(WTERMSIG(status)) +
-                                      " (a critical traps; its message is above)"
-                                : "the dropping process failed");
+        << (WIFSIGNALED(status)
+                ? "the dropping process was killed by signal " + std::to_string(WTERMSIG(status)) +
+                      " (a critical traps; its message is above)"
+                : "the dropping process failed");
     return;
   }
   // The head at once, then nothing: every read past it waits until the drop.
