@@ -9,6 +9,9 @@
 // decoded frame, the kit and GStreamer's player alternating (which goes
 // first alternating); kit_s and plain_s are the medians, ratio theirs.
 // FirstFrameTable: the same over 1, 4, 8 and 16 MB at 1, 2 and 5 Mbit/s.
+// ChunkedFirstFrame/<MB>/<kbit/s>/<ranges>: the same with the clip sent
+// chunked (no Content-Length), Range honoured (1) or ignored (0). A side
+// that fails to show a frame skips its case, saying why.
 // PeakMemory/<players>: the peak resident memory of a process playing the
 // 60 MB clip (served as fast as loopback takes it) with that many players
 // at once to the end, a fresh process each time, kit and GStreamer's
@@ -69,9 +72,16 @@ const std::string& clipBytes(int megabytes) {
   return bytes;
 }
 
+// When a player's first frame came, in seconds from asking to play; or why
+// it did not come.
+struct FirstFrameTime {
+  double seconds = -1;
+  std::string failure;
+};
+
 // The kit: a muted queue player; the first presented frame's time is
-// taken on the decoding thread.
-double kitFirstFrame(const std::string& url) {
+// taken on the decoding thread. A failed item gives its reason.
+FirstFrameTime kitFirstFrame(const std::string& url) {
   auto player = platform::QueuePlayer::make();
   std::atomic<Clock::rep> presentedAt = 0;
   player->setFrameObserver([&](const platform::QueuePlayer::PresentedFrame&) {
@@ -79,17 +89,27 @@ double kitFirstFrame(const std::string& url) {
     presentedAt.compare_exchange_strong(expected, Clock::now().time_since_epoch().count());
   });
   const auto start = Clock::now();
-  player->insert(platform::PlayerItem::make(url), nullptr);
+  const auto item = platform::PlayerItem::make(url);
+  player->insert(item, nullptr);
   player->setMuted(true);
   player->play();
-  platform::MainQueue::runUntil([&] { return presentedAt != 0; }, kPatience);
+  platform::MainQueue::runUntil(
+      [&] { return presentedAt != 0 || item->status() == platform::PlayerItem::Status::failed; },
+      kPatience);
   player->setFrameObserver(nullptr);
   const auto at = presentedAt.load();
+  FirstFrameTime time;
+  if (at != 0) {
+    time.seconds = secondsSince(start, Clock::time_point(Clock::duration(at)));
+  } else if (const auto& error = item->error()) {
+    time.failure = error->localizedFailureReason().value_or(error->localizedDescription());
+  } else {
+    time.failure = "no first frame in " + std::to_string(kPatience.count()) + " s";
+  }
   player.reset();
   platform::MainQueue::runUntil([] { return platform::detail::livePipelineCount() == 0; },
                                 kPatience);
-  if (at == 0) return -1;
-  return secondsSince(start, Clock::time_point(Clock::duration(at)));
+  return time;
 }
 
 GstFlowReturn firstSample(GstAppSink* sink, gpointer data) {
@@ -119,42 +139,83 @@ GstElement* plainPlayer(const std::string& url, std::atomic<Clock::rep>* firstAt
   return playbin;
 }
 
-double plainFirstFrame(const std::string& url) {
+FirstFrameTime plainFirstFrame(const std::string& url) {
   std::atomic<Clock::rep> at = 0;
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = firstSample;
   GstElement* playbin = plainPlayer(url, &at, &callbacks);
+  GstBus* bus = gst_element_get_bus(playbin);
+  GstMessage* error = nullptr;
   const auto start = Clock::now();
   gst_element_set_state(playbin, GST_STATE_PLAYING);
   // Waits as the kit's side does, blocked, not spinning a core.
-  platform::MainQueue::runUntil([&] { return at != 0; }, kPatience);
+  platform::MainQueue::runUntil(
+      [&] {
+        if (!error) error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+        return at != 0 || error;
+      },
+      kPatience);
   gst_element_set_state(playbin, GST_STATE_NULL);
+  FirstFrameTime time;
+  if (at != 0) {
+    time.seconds = secondsSince(start, Clock::time_point(Clock::duration(at.load())));
+  } else if (error) {
+    GError* reason = nullptr;
+    gst_message_parse_error(error, &reason, nullptr);
+    time.failure = reason ? reason->message : "an error";
+    if (reason) g_error_free(reason);
+  } else {
+    time.failure = "no first frame in " + std::to_string(kPatience.count()) + " s";
+  }
+  if (error) gst_message_unref(error);
+  gst_object_unref(bus);
   gst_object_unref(playbin);
-  if (at == 0) return -1;
-  return secondsSince(start, Clock::time_point(Clock::duration(at.load())));
+  return time;
+}
+
+// The kit and GStreamer's player in turns on `server`'s clip; a side that
+// fails skips the case with its reason.
+void firstFrames(benchmark::State& state, kit::testing::PacedClipServer& server,
+                 std::size_t clipSize) {
+  const std::string url = server.url("/clip.mp4");
+  std::vector<double> kit, plain;
+  for (auto _ : state) {
+    FirstFrameTime kitTime, plainTime;
+    bench::timeInTurn<bench::Untimed>(
+        kit.size(), [&] { kitTime = kitFirstFrame(url); },
+        [&] { plainTime = plainFirstFrame(url); });
+    if (kitTime.seconds < 0 || plainTime.seconds < 0) {
+      const std::string why =
+          (kitTime.seconds < 0 ? "the kit failed: " + kitTime.failure + ". " : "") +
+          (plainTime.seconds < 0 ? "GStreamer's player failed: " + plainTime.failure + "." : "");
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    kit.push_back(kitTime.seconds);
+    plain.push_back(plainTime.seconds);
+    state.SetIterationTime(kitTime.seconds);
+  }
+  bench::reportPair(state, "kit_s", bench::median(kit), "plain_s", bench::median(plain));
+  state.counters["clip_mb"] = static_cast<double>(clipSize) / (1024 * 1024);
 }
 
 void FirstFrame(benchmark::State& state) {
   gst_init(nullptr, nullptr);
   const std::string& bytes = clipBytes(static_cast<int>(state.range(0)));
   kit::testing::PacedClipServer server(bytes, std::uint64_t(state.range(1)) * 1000 / 8);
-  const std::string url = server.url("/clip.mp4");
-  std::vector<double> kit, plain;
-  for (auto _ : state) {
-    double kitSeconds = 0, plainSeconds = 0;
-    bench::timeInTurn<bench::Untimed>(
-        kit.size(), [&] { kitSeconds = kitFirstFrame(url); },
-        [&] { plainSeconds = plainFirstFrame(url); });
-    if (kitSeconds < 0 || plainSeconds < 0) {
-      state.SkipWithError("no first frame");
-      break;
-    }
-    kit.push_back(kitSeconds);
-    plain.push_back(plainSeconds);
-    state.SetIterationTime(kitSeconds);
-  }
-  bench::reportPair(state, "kit_s", bench::median(kit), "plain_s", bench::median(plain));
-  state.counters["clip_mb"] = static_cast<double>(bytes.size()) / (1024 * 1024);
+  firstFrames(state, server, bytes.size());
+}
+
+// The clip sent chunked, without a length, its Range honoured (ranges 1)
+// or ignored (0).
+void ChunkedFirstFrame(benchmark::State& state) {
+  gst_init(nullptr, nullptr);
+  const std::string& bytes = clipBytes(static_cast<int>(state.range(0)));
+  kit::testing::Manners manners;
+  manners.chunked = true;
+  manners.honoursRanges = state.range(2) != 0;
+  kit::testing::PacedClipServer server(bytes, std::uint64_t(state.range(1)) * 1000 / 8, manners);
+  firstFrames(state, server, bytes.size());
 }
 
 GstFlowReturn dropSample(GstAppSink* sink, gpointer) {
@@ -305,6 +366,12 @@ void FirstFrameTable(benchmark::State& state) {
 BENCHMARK(FirstFrameTable)
     ->ArgsProduct({{1, 4, 8, 16}, {1000, 2000, 5000}})
     ->ArgNames({"MB", "kbit"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ChunkedFirstFrame)
+    ->ArgsProduct({{1, 4}, {2000, 5000}, {1, 0}})
+    ->ArgNames({"MB", "kbit", "ranges"})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

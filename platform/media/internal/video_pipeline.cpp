@@ -145,6 +145,42 @@ ConcurrentQueue& teardownQueue() {
   return *queue;
 }
 
+// Whether downstream pulls from `source` (file and app sources read at any
+// offset): it then has no thread of its own that could be blocked downstream.
+bool isPulled(GstElement* source) {
+  GstPad* pad = gst_element_get_static_pad(source, "src");
+  if (!pad) return false;
+  GST_OBJECT_LOCK(pad);
+  const bool pulled = GST_PAD_MODE(pad) == GST_PAD_MODE_PULL;
+  GST_OBJECT_UNLOCK(pad);
+  gst_object_unref(pad);
+  return pulled;
+}
+
+// Takes a pipeline to NULL, a source that is pulled from first. A bin stops
+// its children from the sinks up, so the source would stop last; but the
+// type finder may at that moment be plugging the demuxer on its own thread,
+// and activating the demuxer activates the source again (as at a start)
+// after the type finder has let go of it, while the source itself is still
+// paused: the app source then refuses its format (a GStreamer critical).
+// Stopped first, the source is in READY, where it is activated from
+// downstream at every start. (A source that pushes stops with the rest, so
+// that its thread is never left blocked downstream; a type finder it pushes
+// into does not reach back to it.) The pipeline's state lock keeps its own
+// state changes (an asynchronous one going on to PLAYING) from raising the
+// source again meanwhile.
+void stopPipeline(GstElement* playbin) {
+  GST_STATE_LOCK(playbin);
+  GstElement* source = nullptr;
+  g_object_get(playbin, "source", &source, nullptr);
+  if (source) {
+    if (isPulled(source)) gst_element_set_state(source, GST_STATE_READY);
+    gst_object_unref(source);
+  }
+  gst_element_set_state(playbin, GST_STATE_NULL);
+  GST_STATE_UNLOCK(playbin);
+}
+
 // The pipelines that exist, and the players waiting for one of them to go.
 struct Census {
   std::mutex mutex;
@@ -440,7 +476,7 @@ VideoPipeline::~VideoPipeline() {
   auto network = std::move(impl_->network);
   if (network) network->cancel();
   teardownQueue().async([playbin, network]() mutable {
-    gst_element_set_state(playbin, GST_STATE_NULL);
+    stopPipeline(playbin);
     gst_object_unref(playbin);
     if (network) network->waitUntilFinished();
     network.reset();

@@ -5,8 +5,13 @@
 // A few rounds by default; KIT_STALLED_TEARDOWN_ROUNDS asks for more (a
 // stress run: four teardowns a round). Where in the read each drop lands
 // varies from round to round; the verdict waits on the pipelines themselves.
+// And players dropped just as their pipeline starts, in a process where a
+// GStreamer critical is fatal: their teardown raises none.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dispatch/main_queue.h"
@@ -27,6 +33,7 @@
 #include "platform/ui/virtual_clock.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/media_samples.h"
+#include "tests/support/paced_clip_server.h"
 #include "tests/support/temporary_directory.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
@@ -136,6 +143,66 @@ TEST_F(StalledStreamTeardown, PlayersDroppedMidReadAtTheirDeadlineAllTearDown) {
         << "a teardown did not end (round " << round << ", dropped " << late.count() << " ms late)";
   }
   std::cout << "teardowns: " << tornDown << '\n';
+}
+
+// Set in the process that drops the players, which the test starts itself.
+constexpr const char* kDropperMark = "KIT_TEARDOWN_CRITICALS_DROPPER";
+
+// Runs the current test again in a process of its own, whose criticals are
+// fatal (GLib reads G_DEBUG as it loads): how that process ended.
+int runAsDropper() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string filter =
+      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::vector<std::string> environment{std::string(kDropperMark) + "=1", "G_DEBUG=fatal-criticals"};
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view variable(*entry);
+    if (!variable.starts_with("G_DEBUG=")) environment.emplace_back(variable);
+  }
+  std::vector<char*> envp;
+  for (auto& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::string program = "/proc/self/exe";
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+// A player dropped as its pipeline starts on the stream's head: the type
+// finder is plugging the demuxer on its own thread while the pipeline is
+// stopped (about half of these drops, on a quiet machine).
+TEST_F(StalledStreamTeardown, PlayersDroppedAsTheirPipelineStartsRaiseNoCritical) {
+  if (!std::getenv(kDropperMark)) {
+    const int status = runAsDropper();
+    ASSERT_NE(status, -1) << "the dropping process could not be run";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status)
+                ? "the dropping process was killed by signal " + std::to_string(WTERMSIG(status)) +
+                      " (a critical traps; its message is above)"
+                : "the dropping process failed");
+    return;
+  }
+  // The head at once, then nothing: every read past it waits until the drop.
+  kit::testing::PacedClipServer server(clip);
+  server.hold(16 * 1024, clip.size());
+  constexpr int kDrops = 200;
+  for (int drop = 0; drop < kDrops; ++drop) {
+    const auto asked = server.ranges().size();
+    auto player = QueuePlayer::make();
+    player->insert(PlayerItem::make(server.url("/clip.mp4")), nullptr);
+    player->setMuted(true);
+    player->play();
+    // The main queue wakes when the head has been read, and starts the
+    // pipeline in that turn: the drop comes right after.
+    ASSERT_TRUE(MainQueue::runUntil([&] { return server.ranges().size() > asked; }, kHangGuard))
+        << "drop " << drop;
+    player.reset();
+    ASSERT_TRUE(MainQueue::runUntil([] { return detail::livePipelineCount() == 0; }, kHangGuard))
+        << "a teardown did not end (drop " << drop << ")";
+  }
 }
 
 }  // namespace
