@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/attributed_text.h"
 #include "platform/ui/containers.h"
@@ -129,6 +132,18 @@ void paintTextField(const Node& node, Painter& painter, const NodePaintHook& hoo
   painter.restore();
 }
 
+// What a node clips its children to: a scroll view its frame, a clip
+// modifier its shape.
+std::optional<NodeClip> clipOf(const Node& node) {
+  const ViewImpl& impl = node.impl();
+  const auto* clip = dynamic_cast<const HitTestingModifier*>(&impl);
+  const bool clips = (clip && clip->kind() == HitTestingModifier::Kind::clip) ||
+                     dynamic_cast<const ScrollViewImpl*>(&impl);
+  if (!clips) return std::nullopt;
+  const Rect frame = node.presentationFrame();
+  return NodeClip{frame, clip && clip->shape() ? clip->shape()->path(frame) : Path::rect(frame)};
+}
+
 void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
   if (hook && hook(node, painter)) return;
   const ViewImpl& impl = node.impl();
@@ -147,13 +162,11 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
     painter.endOpacityGroup();
     return;
   }
-  const auto* clip = dynamic_cast<const HitTestingModifier*>(&impl);
-  const bool clips = (clip && clip->kind() == HitTestingModifier::Kind::clip) ||
-                     dynamic_cast<const ScrollViewImpl*>(&impl);
+  const auto clip = clipOf(node);
   const auto* rotation = dynamic_cast<const RotationModifier*>(&impl);
-  if (clips || rotation) {
+  if (clip || rotation) {
     painter.save();
-    if (clips) painter.clip(clip && clip->shape() ? clip->shape()->path(frame) : Path::rect(frame));
+    if (clip) painter.clip(clip->path);
     if (rotation) {
       painter.translate(frame.midX(), frame.midY());
       painter.rotate(node.presentationRotation() * std::numbers::pi / 180);
@@ -172,6 +185,15 @@ void paintNode(const Node& node, Painter& painter, const NodePaintHook& hook) {
 }
 
 }  // namespace
+
+std::vector<NodeClip> clipsAbove(const Node& node) {
+  std::vector<NodeClip> clips;
+  for (const Node* above = node.parent(); above != nullptr; above = above->parent()) {
+    if (auto clip = clipOf(*above)) clips.push_back(std::move(*clip));
+  }
+  std::reverse(clips.begin(), clips.end());
+  return clips;
+}
 
 void paintTree(const Node& root, Painter& painter, const NodePaintHook& hook) {
   paintNode(root, painter, hook);

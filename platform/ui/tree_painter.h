@@ -3,6 +3,7 @@
 // images and symbols, with opacity, clips, rotations and scroll clipping.
 
 #include <functional>
+#include <vector>
 
 #include "platform/ui/node.h"
 #include "platform/ui/render/painter.h"
@@ -15,5 +16,17 @@ namespace platform::ui {
 using NodePaintHook = std::function<bool(const Node& node, Painter& painter)>;
 
 void paintTree(const Node& root, Painter& painter, const NodePaintHook& hook = {});
+
+// A clip painting sets around a node's children, in the tree's coordinates:
+// a scroll view's frame, a clip shape's outline (and the frame it fills).
+struct NodeClip {
+  Rect frame;
+  Path path;
+};
+
+// The clips painting sets around a node (those of the scroll views and clip
+// shapes above it), outermost first: what is drawn over the tree at the node
+// (the keyboard focus's ring) is cut where the node is.
+std::vector<NodeClip> clipsAbove(const Node& node);
 
 }  // namespace platform::ui

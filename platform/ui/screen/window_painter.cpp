@@ -17,6 +17,7 @@
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
+#include "platform/ui/tree_painter.h"
 
 namespace platform::ui {
 namespace {
@@ -138,13 +139,38 @@ class HierarchyPainter {
 // The hierarchy being painted, for views that paint subviews themselves.
 HierarchyPainter* paintingHierarchy = nullptr;
 
+// Clips the painter as the element's own painting is clipped: by the views
+// above it that clip to their bounds and by the scroll views and clip shapes
+// of its tree. Returns what of `area` they leave, in window points.
+Rect clipAsPainted(const WindowElement& element, Rect area, Painter& painter) {
+  for (auto view = element.view; view; view = view->superview()) {
+    if (!view->clipsToBounds()) continue;
+    const Rect bounds = view->convert(view->bounds(), nullptr);
+    painter.clip(Path::rect(bounds));
+    area = area.intersection(bounds);
+  }
+  if (!element.view || !element.node || !element.node->node) return area;
+  // A tree lies in its hosting view's bounds.
+  const Point origin = element.view->convert(Point{0, 0}, nullptr);
+  for (const auto& clip : clipsAbove(*element.node->node)) {
+    painter.translate(origin.x, origin.y);
+    painter.clip(clip.path);
+    painter.translate(-origin.x, -origin.y);
+    area = area.intersection(
+        {clip.frame.x + origin.x, clip.frame.y + origin.y, clip.frame.width, clip.frame.height});
+  }
+  return area;
+}
+
 // Around the element the keyboard focused, on top of everything: a ring in
 // its tint a little outside it, so that it does not hide the control's own
 // edge, and between the two a band of the window's background, so that the
 // ring stands apart from a control (or a surface) of its own colour. Where
-// the control touches the window's edge, or the edge of the card it lies on
-// (an alert's buttons), the ring comes inside rather than being cut by the
-// edge or spilling over it.
+// the control touches the window's edge, the edge of the card it lies on
+// (an alert's buttons) or of a scroll view or clip around it, the ring comes
+// inside rather than being cut by the edge or spilling over it; and it is
+// cut where the control is (a row scrolled partly out of its list is ringed
+// on what shows of it, one scrolled out not at all).
 void paintFocusRing(const WindowElement& focused, const Rect& window,
                     const std::optional<RoundedArea>& card, const Color& background,
                     Painter& painter) {
@@ -162,6 +188,8 @@ void paintFocusRing(const WindowElement& focused, const Rect& window,
     radius = std::max(radius, card->cornerRadius - kWidth / 2);
   }
   const Rect& frame = focused.frame;
+  area = clipAsPainted(focused, area, painter);
+  if (!frame.intersects(area)) return;
   const double left = std::max(frame.x - kGap, area.x + kWidth / 2);
   const double top = std::max(frame.y - kGap, area.y + kWidth / 2);
   const double right = std::min(frame.maxX() + kGap, area.maxX() - kWidth / 2);
@@ -212,9 +240,12 @@ void paintWindow(controllers::Window& window, Painter& painter) {
   } active{std::exchange(paintingHierarchy, &hierarchy)};
   hierarchy.paint(window);
   if (!keyboardFocusShows(window)) return;
-  if (const auto focused = keyboardFocusedElement(window))
+  if (const auto focused = keyboardFocusedElement(window)) {
+    painter.save();
     paintFocusRing(*focused, window.bounds(), hierarchy.cardOf(*focused),
                    systemBackgroundColor(schemeOf(style)), painter);
+    painter.restore();
+  }
 }
 
 Painter paintWindow(controllers::Window& window, double scale) {

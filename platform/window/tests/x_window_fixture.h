@@ -216,7 +216,10 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   // Notches of the X server's wheel down (button 5) with the pointer at a
   // point in window points; waits until the window has handed on a scroll
   // for each.
-  bool scrollDownThroughX(ui::Point point, int notches) {
+  bool scrollDownThroughX(ui::Point point, int notches) { return wheelThroughX(point, notches, 5); }
+  // The same up (button 4).
+  bool scrollUpThroughX(ui::Point point, int notches) { return wheelThroughX(point, notches, 4); }
+  bool wheelThroughX(ui::Point point, int notches, int button) {
     const auto scrolls = [&] {
       return std::count_if(delivered.begin(), delivered.end(), [](const auto& input) {
         return std::holds_alternative<ui::ScrollEvent>(input);
@@ -227,7 +230,7 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     run({"xdotool", "mousemove", "--window", xid,
          std::to_string(static_cast<int>(origin.x + point.x)),
          std::to_string(static_cast<int>(origin.y + point.y)), "click", "--repeat",
-         std::to_string(notches), "5"});
+         std::to_string(notches), std::to_string(button)});
     return waitFor([&] { return scrolls() >= before + notches; });
   }
 

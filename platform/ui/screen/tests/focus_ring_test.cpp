@@ -1,7 +1,7 @@
 // The painter rings the element the keyboard focused, in the tint of the bar
 // above it, and nothing once the focus has gone; the ring stays inside the
-// window and inside an alert's card, and stands apart from a control of its
-// own colour.
+// window, inside an alert's card and inside the scroll views and clips
+// around its control, and stands apart from a control of its own colour.
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,16 @@
 #include "platform/ui/controllers/screen_colors.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/input/window_elements.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/screen/window_painter.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
 #include "tests/support/row_name.h"
@@ -173,6 +176,105 @@ TEST_F(FocusRingTest, TheRingStandsApartFromAButtonOfItsOwnColour) {
     EXPECT_GE(contrast(band, button), 3) << "band and button";
   }
 }
+
+struct ScrolledRingCase {
+  std::string name;
+  // Where the focused row's top stands in the list once it has scrolled.
+  double rowTop;
+};
+
+class ScrolledRowRing : public ControllerTest,
+                        public ::testing::WithParamInterface<ScrolledRingCase> {};
+
+// A row of a list in a scroll view, under a rounded clip, over a Continue
+// button, focused with Tab, then scrolled by the wheel partly or wholly out
+// of the list: what the ring changes on screen lies inside the list (its
+// rounded corners included), on what shows of the row, where the row is now;
+// a row scrolled out has no ring. A row resting on the list's edge has its
+// ring whole, inside the list.
+TEST_P(ScrolledRowRing, StaysInsideTheList) {
+  constexpr double kRow = 40;
+  constexpr double kListHeight = 160;
+  constexpr double kCorner = 12;
+  const Color tint = accentColor(ColorScheme::light);
+  auto window = std::make_shared<Window>(std::make_shared<Screen>(Screen::Size{240, 320}, 1));
+  std::vector<ui::View> rows;
+  for (int i = 0; i < 10; ++i) {
+    // Rows of two greys, each row's whole frame painted: the wheel over
+    // any point of the list lands on a row.
+    const Color grey = i % 2 == 0 ? Color{0.85, 0.85, 0.85, 1} : Color{0.75, 0.75, 0.75, 1};
+    rows.push_back(Button([] {}, ui::View(grey).frame(200, kRow))
+                       .buttonStyle(ButtonStyle::plain())
+                       .accessibilityIdentifier("row-" + std::to_string(i)));
+  }
+  auto screen = std::make_shared<HostingController>(
+      VStack({.spacing = 0},
+             {ScrollView(VStack({.spacing = 0}, std::move(rows)))
+                  .frame(220, kListHeight)
+                  .clipShape(RoundedRectangle(kCorner)),
+              Button([] {}, ui::View(tint).frame(200, 48))
+                  .buttonStyle(ButtonStyle::plain())
+                  .accessibilityIdentifier("continue")})
+          .frame(240, 320)
+          .background(Color::white));
+  window->setRootViewController(screen);
+  window->layoutIfNeeded();
+  const Node* listNode = Inspector(screen->tree()).findFirst("ScrollView");
+  ASSERT_NE(listNode, nullptr);
+  const Rect list = screen->view()->convert(listNode->frame(), nullptr);
+
+  // Tab to the sixth row, which brings it into sight.
+  for (int tabs = 0; tabs < 12; ++tabs) {
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    if (keyboardFocusedElement(*window)->identifier == "row-5") break;
+  }
+  const auto focused = [&] { return keyboardFocusedElement(*window); };
+  ASSERT_EQ(focused()->identifier, "row-5");
+  // The wheel over the list, until the row's top stands where the case has it.
+  const double delta = focused()->frame.y - (list.y + GetParam().rowTop);
+  if (delta != 0) {
+    ASSERT_TRUE(sendScrollEvent(*window, {list.center(), 0, delta}));
+  }
+  const Rect row = focused()->frame;
+  ASSERT_DOUBLE_EQ(row.y, list.y + GetParam().rowTop) << "the list did not scroll there";
+
+  const auto ringed = paintWindow(*window, 2);
+  clearKeyboardFocus(*window);
+  const auto unringed = paintWindow(*window, 2);
+  const auto folder = ::testing::TempDir() + "focus-ring-" + GetParam().name;
+  ringed.writePNG(folder + "-ringed.png");
+  const auto ring = kit::testing::changedPixels(unringed, ringed, list, kCorner, 2);
+  EXPECT_EQ(ring.outside, 0) << "of " << ring.changed
+                             << " pixels of the ring outside the list; see " << folder
+                             << "-ringed.png";
+  const bool shows = row.intersects(list);
+  if (!shows) {
+    EXPECT_EQ(ring.changed, 0) << "a ring for a row out of sight";
+    return;
+  }
+  // Along each side of the row that shows, the ring's colour within 4
+  // points of its edge (where the row meets the list's edge, inside it).
+  const Pixel ink = opaquePixel(tint);
+  const auto inked = [&](double x, double y) {
+    return near(ringed.pixel(static_cast<int>(2 * x), static_cast<int>(2 * y)), ink);
+  };
+  const auto sideShows = [&](double edge) {
+    for (double y = edge - 4; y <= edge + 4; y += 0.5) {
+      if (y > list.y && y < list.maxY() && inked(row.midX(), y)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(sideShows(std::max(row.y, list.y))) << "top";
+  EXPECT_TRUE(sideShows(std::min(row.maxY(), list.maxY()))) << "bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScrolledRowRing,
+                         ::testing::Values(ScrolledRingCase{"PartlyOutBelow", 140},
+                                           ScrolledRingCase{"WhollyOutBelow", 200},
+                                           ScrolledRingCase{"PartlyOutAbove", -20},
+                                           ScrolledRingCase{"WhollyOutAbove", -40},
+                                           ScrolledRingCase{"RestingOnTheEdge", 120}),
+                         kit::testing::RowName());
 
 struct AlertRingCase {
   std::string name;
