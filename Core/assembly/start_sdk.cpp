@@ -111,7 +111,7 @@ void SharedContainer::forgetEndedRun(const std::stop_token& stopToken) {
   platform::mainQueue()->async(
       [task = std::weak_ptr<StartUpTask>(startUpTask_), manager = manager(), stopToken] {
         if (const auto current = task.lock())
-          current->unlessSucceeded(stopToken, [&] { manager->reset(flow()); });
+          current->unlessSuperseded(stopToken, [&] { manager->reset(flow()); });
       });
 }
 

@@ -54,7 +54,7 @@ class StartUpTask {
   // started, under the same lock as the start of the next run. The work
   // must not call back into this object.
   template <class F>
-  bool unlessSucceeded(const std::stop_token& stopToken, F&& work) {
+  bool unlessSuperseded(const std::stop_token& stopToken, F&& work) {
     std::lock_guard lock(mutex_);
     if (current_ && current_->stop.get_token() != stopToken) return false;
     std::forward<F>(work)();

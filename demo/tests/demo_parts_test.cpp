@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
@@ -43,6 +44,7 @@
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text/text_measurer.h"
 #include "platform/ui/text_view.h"
 #include "public-api/classic_parameters.h"
 #include "tests/support/loopback_port.h"
@@ -171,22 +173,54 @@ std::vector<std::string> shownAmong(const std::vector<std::string>& shown,
   return found;
 }
 
-// Where the lines of a laid-out text start, as byte offsets into it: the
-// first character the measurer finds on each row of points, left to right.
-std::set<std::size_t> lineStarts(ui::Node& node) {
-  const auto& state = node.retained<ui::TextViewImpl::TextState>();
-  const auto& measurer = node.tree().measurer();
-  const ui::Rect frame = node.frame();
+// Where the lines of a text start when the measurer sets it within
+// `width`, as byte offsets into it: the first character the measurer finds
+// on each row of points, left to right.
+std::set<std::size_t> lineStarts(const ui::TextMeasurer& measurer, const std::string& text,
+                                 const ui::TextStyle& style, double width) {
+  const double height = measurer.measure(text, style, width).height;
   std::set<std::size_t> starts;
-  for (double y = 0.5; y < frame.height; ++y) {
-    for (double x = 0.5; x < frame.width; ++x) {
-      if (const auto at = measurer.characterAt(state.text, state.style, frame.width, {x, y})) {
+  for (double y = 0.5; y < height; ++y) {
+    for (double x = 0.5; x < width; ++x) {
+      if (const auto at = measurer.characterAt(text, style, width, {x, y})) {
         starts.insert(*at);
         break;
       }
     }
   }
   return starts;
+}
+
+// The title's wrapping, read off its laid-out text: where its lines start
+// at its frame's width, and at the width just short of its line up to the
+// end of a word that must wrap whole.
+struct TitleLines {
+  std::set<std::size_t> shown;
+  std::set<std::size_t> wordPushedOn;
+};
+
+TitleLines titleLines(ui::Node& node, const std::string& unbroken) {
+  const auto& state = node.retained<ui::TextViewImpl::TextState>();
+  const auto& measurer = node.tree().measurer();
+  TitleLines lines{lineStarts(measurer, state.text, state.style, node.frame().width), {}};
+  if (const auto word = state.text.find(unbroken); !unbroken.empty() && word != std::string::npos) {
+    const auto throughWord = state.text.substr(0, word + unbroken.size());
+    const double width = measurer.measure(throughWord, state.style, std::nullopt).width - 1;
+    lines.wordPushedOn = lineStarts(measurer, state.text, state.style, width);
+  }
+  return lines;
+}
+
+// Where lines start inside `word` at `offset` of `text`, as "…|…" marks.
+std::vector<std::string> breaksInside(const std::set<std::size_t>& starts, const std::string& text,
+                                      std::size_t offset, const std::string& word) {
+  std::vector<std::string> breaks;
+  for (const auto start : starts) {
+    if (start > offset && start < offset + word.size())
+      breaks.push_back(text.substr(offset, start - offset) + "|" +
+                       text.substr(start, offset + word.size() - start));
+  }
+  return breaks;
 }
 
 // A classic run against the demo service as content host, in a language.
@@ -225,29 +259,29 @@ TEST_P(DemoModuleInALanguage, ShowsEachOfItsTextsInTheRunsLanguage) {
   walker.setContext(" in " + row.name);
   std::map<std::string, std::vector<std::string>> texts;
   // The title's lines as the 430 point window wraps it.
-  std::set<std::size_t> titleLines;
-  std::size_t titleLength = 0;
+  std::optional<TitleLines> lines;
   walkDemoModule(walker, [&](const std::string& name) {
     texts[name] = shownScreen(*window).texts();
     if (name != "selection") return;
     const auto title = locate(*window, "title");
     for (auto* node : title ? textsIn(title->tree) : std::vector<ui::Node*>{}) {
-      if (ui::textContent(*node) != row.title) continue;
-      titleLines = lineStarts(*node);
-      titleLength = row.title.size();
+      if (ui::textContent(*node) == row.title) lines = titleLines(*node, row.unbroken);
     }
   });
   EXPECT_EQ(walker.problems(), std::vector<std::string>{});
   EXPECT_THAT(texts["selection"], ::testing::Contains(row.title));
-  ASSERT_GT(titleLength, 0u) << "no title on the selection";
-  EXPECT_GE(titleLines.size(), 1u);
-  if (const auto word = row.title.find(row.unbroken); !row.unbroken.empty()) {
+  ASSERT_TRUE(lines.has_value()) << "no title on the selection";
+  EXPECT_GT(lines->shown.size(), 1u) << "the title does not wrap at the window's width";
+  if (!row.unbroken.empty()) {
+    const auto word = row.title.find(row.unbroken);
     ASSERT_NE(word, std::string::npos);
-    for (const auto start : titleLines) {
-      EXPECT_FALSE(start > word && start < word + row.unbroken.size())
-          << "\"" << row.title.substr(0, start) << "\" breaks off \"" << row.title.substr(start)
-          << "\"";
-    }
+    EXPECT_THAT(breaksInside(lines->shown, row.title, word, row.unbroken), ::testing::IsEmpty());
+    // Where the line through it is too narrow for it, it goes on to the
+    // next line whole.
+    EXPECT_THAT(lines->wordPushedOn, ::testing::Contains(word))
+        << "\"" << row.unbroken << "\" does not start a line where its own does not hold it";
+    EXPECT_THAT(breaksInside(lines->wordPushedOn, row.title, word, row.unbroken),
+                ::testing::IsEmpty());
   }
   EXPECT_EQ(shownAmong(texts["selection"], row.countries), row.countries)
       << "the countries in the order of the language";

@@ -178,6 +178,10 @@ void watchDesktopStyle(const std::string& busAddress) {
   host.applyStyle();
 }
 
+int animationFrames(const DesktopWindow& window) {
+  return window.impl_->screen.animationFrames();
+}
+
 ui::Point contentOrigin(const DesktopWindow& window) {
   const auto& impl = *window.impl_;
   graphene_point_t origin = GRAPHENE_POINT_INIT(0, 0);

@@ -31,6 +31,9 @@ namespace detail {
 // The content's origin in the toplevel window, in points, for tests
 // (window_probe.h).
 ui::Point contentOrigin(const DesktopWindow& window);
+// Frames the window asked for because something in it animates, for tests
+// (window_probe.h).
+int animationFrames(const DesktopWindow& window);
 }  // namespace detail
 
 struct WindowOptions {
@@ -86,6 +89,7 @@ class DesktopWindow {
 
  private:
   friend ui::Point detail::contentOrigin(const DesktopWindow& window);
+  friend int detail::animationFrames(const DesktopWindow& window);
   explicit DesktopWindow(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -54,6 +54,7 @@ class DesktopScreen {
   void redraw(ui::ScreenMark mark) { area_.redraw(mark); }
   void wake() { area_.wake(); }
   int paintedFrames() const { return area_.paintedFrames(); }
+  int animationFrames() const { return area_.animationFrames(); }
   bool asleep() const { return area_.asleep(); }
   // The pages placed as the window shows them now.
   void placePages();

@@ -88,7 +88,10 @@ bool ScreenArea::frame() {
   // The mark is the application's.
   if (mark != ui::ScreenMark::none) marked_(mark);
   const bool animating = ui::isAnimating(window_.get());
-  if (animating) redraw(ui::ScreenMark::whole);
+  if (animating) {
+    ++animationFrames_;
+    redraw(ui::ScreenMark::whole);
+  }
   framed_();
   const bool awake = mark != ui::ScreenMark::none || animating;
   if (!awake) tick_ = 0;

@@ -50,6 +50,8 @@ class ScreenArea {
 
   // Frames painted so far.
   int paintedFrames() const { return frames_; }
+  // Frames asked for so far because something in the window animates.
+  int animationFrames() const { return animationFrames_; }
   // Whether the frame clock sleeps.
   bool asleep() const { return tick_ == 0; }
 
@@ -79,6 +81,7 @@ class ScreenArea {
   bool painting_ = false;
   guint tick_ = 0;
   int frames_ = 0;
+  int animationFrames_ = 0;
   // The image on screen and its texture: an unchanged repaint hands GTK the
   // same texture, so its renderer has nothing to redraw.
   std::shared_ptr<const ui::Painter> shown_;

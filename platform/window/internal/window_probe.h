@@ -22,6 +22,8 @@ void setInputObserver(std::function<void(const DeliveredInput&)> observer);
 void watchDesktopStyle(const std::string& busAddress);
 
 // contentOrigin(window), the content's origin in the toplevel window in
-// points, is declared beside the window (desktop_window.h).
+// points, and animationFrames(window), the frames it asked for because
+// something in it animates, are declared beside the window
+// (desktop_window.h).
 
 }  // namespace platform::window::detail

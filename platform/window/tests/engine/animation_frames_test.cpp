@@ -1,7 +1,8 @@
-// Which desktop window an animation keeps painting under a virtual X server:
-// only the one it is in. An animation that runs for ever in a view in no
-// window (a screen kept after it left) or in another window lets a window
-// sleep; in the window it keeps it painting, frame after frame.
+// Which desktop window an animation keeps asking for frames under a virtual
+// X server: only the one it is in. An animation that runs for ever in a
+// view in no window (a screen kept after it left) or in another window
+// lets a window sleep; in the window it keeps it painting, frame after
+// frame.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/screen_updates.h"
 #include "platform/ui/text.h"
 #include "platform/window/desktop_window.h"
+#include "platform/window/internal/window_probe.h"
 #include "platform/window/tests/x_window_fixture.h"
 
 namespace platform::window::testing {
@@ -52,24 +54,27 @@ TEST_P(AnimationFrames, OnlyTheWindowAnAnimationIsInAsksForFrames) {
   otherWindow->setRootViewController(host);
   other = DesktopWindow::open(otherWindow, {"frames-moving", windowWidth, windowHeight});
 
+  // Frames asked for an animation are counted, not frames painted: the
+  // desktop may have a window repaint at any time (a late configure or
+  // focus event on a busy machine).
   const auto moving = GetParam().start();
   ASSERT_TRUE(ui::isAnimating());
   // It runs in no window: both windows paint what they show and sleep.
   ASSERT_TRUE(waitFor([&] { return desktop->isIdle() && other->isIdle(); }))
       << "still painting: " << (desktop->isIdle() ? "" : "the still window ")
       << (other->isIdle() ? "" : "the other window");
+  EXPECT_EQ(detail::animationFrames(*desktop), 0);
+  EXPECT_EQ(detail::animationFrames(*other), 0);
 
-  // In the other window: that one paints it frame after frame, this one
-  // paints the change of views once and sleeps.
-  const int stillBefore = desktop->paintedFrames();
+  // In the other window: that one asks for frame after frame, this one
+  // for none, and sleeps while the other goes on.
   host->view()->addSubview(moving);
-  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > stillBefore && desktop->isIdle(); }));
-  const int still = desktop->paintedFrames();
-  const int movingFrom = other->paintedFrames();
-  ASSERT_TRUE(waitFor([&] { return other->paintedFrames() >= movingFrom + 20; }));
+  ASSERT_TRUE(waitFor([&] { return detail::animationFrames(*other) >= 20; }));
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  const int movingFrom = detail::animationFrames(*other);
+  ASSERT_TRUE(waitFor([&] { return detail::animationFrames(*other) >= movingFrom + 20; }));
   EXPECT_FALSE(other->isIdle());
-  EXPECT_EQ(desktop->paintedFrames(), still);
-  EXPECT_TRUE(desktop->isIdle());
+  EXPECT_EQ(detail::animationFrames(*desktop), 0);
 
   // Gone from it: the other window sleeps too.
   moving->removeFromSuperview();

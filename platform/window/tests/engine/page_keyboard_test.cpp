@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/window/tests/frozen_clock_display.h"
 #include "platform/window/tests/x_window_fixture.h"
 #include "tests/support/row_name.h"
+#include "tests/support/run_program.h"
 
 namespace platform::window::testing {
 namespace {
@@ -164,16 +166,35 @@ TEST_P(PageKeyboardTest, TabAndShiftTabGoRoundAndSomethingShowsTheFocusAfterEach
 
 // The same with every key stamped with the time 0 by the X server, as
 // some virtual keyboards send them: no key is taken for the one the engine
-// hands back, however many go past the page's ends.
+// hands back, however many go past the page's ends. The frozen server must
+// be the process's display, so it starts before anything opens one: where
+// a display is open already (cases ran before in this process), the case
+// runs again in a process of its own, and its verdict is this one's.
 class PageKeyboardAtTimeZero : public PageKeyboardTest {
  protected:
   void SetUp() override {
     if (gdk_display_get_default() != nullptr) {
-      GTEST_SKIP() << "needs a process whose display is not open yet (ctest runs each case alone)";
+      ASSERT_EQ(std::getenv(kAlone), nullptr) << "a display opened before the case started";
+      displayOpenAlready = true;
+    } else {
+      ASSERT_FALSE(startFrozenClockDisplay(FROZEN_CLOCK_LIBRARY).empty());
     }
-    ASSERT_FALSE(startFrozenClockDisplay(FROZEN_CLOCK_LIBRARY).empty());
     PageKeyboardTest::SetUp();
   }
+
+  // Runs this case alone in a fresh process of this program; whether it
+  // passed there.
+  static bool passesInAProcessOfItsOwn() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    setenv(kAlone, "1", 1);
+    const bool passed = kit::testing::runProgram("/proc/self/exe", {"--gtest_filter=" + name});
+    unsetenv(kAlone);
+    return passed;
+  }
+
+  static constexpr const char* kAlone = "KIT_CASE_IN_A_PROCESS_OF_ITS_OWN";
+  bool displayOpenAlready = false;
 
   // The time of each key the toplevel windows get, from now on.
   void hearKeyTimes() {
@@ -198,6 +219,10 @@ class PageKeyboardAtTimeZero : public PageKeyboardTest {
 };
 
 TEST_P(PageKeyboardAtTimeZero, TabAndShiftTabGoRoundAsOftenAsAPersonPresses) {
+  if (displayOpenAlready) {
+    EXPECT_TRUE(passesInAProcessOfItsOwn()) << "in a process of its own (its output above)";
+    return;
+  }
   const auto& row = GetParam();
   openWithPage(row.closeItem, "page-keys-at-0-" + row.name);
   hearKeyTimes();
