@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/notifications/notification_center.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/window/internal/application_host.h"
 #include "platform/window/internal/desktop_screen.h"
 #include "platform/window/internal/life_cycle.h"
@@ -113,6 +114,8 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(std::shared_ptr<ui::controlle
   raw->screen.resized(std::max(options.width, 1), std::max(options.height, 1));
   host.applyStyle();
 
+  // As a desktop window focuses its first control as it shows.
+  ui::focusAsTheWindowShows(raw->screen.window());
   gtk_window_present(GTK_WINDOW(raw->gtkWindow));
   raw->connectLifeCycle();
   return desktop;

@@ -1,11 +1,13 @@
 // The demo's flows walked with the keyboard alone, through the X server:
 // from the start screen to onComplete with Tab, Shift+Tab, Space, Return and
-// typing, no pointer at all. On each hosted page ten Tabs and ten
-// Shift+Tabs each leave the keyboard on something that shows it has it (a
-// ring on screen, in the page's ring colour), and Return on Continue ends
-// the page. On a kit screen Escape brings the leave alert (the exit item of
-// the bar), Escape on the alert cancels it and the run goes on; Tab and
-// Return on its actions leave the run.
+// typing, no pointer at all. The demo opens with its classic button
+// focused. On each hosted page ten Tabs and ten Shift+Tabs each leave the
+// keyboard on something that shows it has it (a ring on screen, in the
+// page's ring colour), and Return on Continue ends the page. On a kit
+// screen Escape brings the leave alert (the exit item of the bar), Escape
+// on the alert cancels it and the run goes on, the focus back where it
+// was; Tab and Return on its actions leave the run. After a flow walked by
+// clicks, the keyboard is on the start screen's button clicked last.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,23 @@ class KeyboardWalk : public testing::DemoInXWindow {
     };
     hand = std::make_unique<TouringHand>(*this);
     walker = std::make_unique<ScreenWalker>(*window, *hand, demoScreens(), options);
+    walkOptions = options;
+  }
+
+  // What has the keyboard: its identifier, else its label.
+  std::string focusedName() {
+    const auto focused = platform::ui::keyboardFocusedElement(*window);
+    if (!focused) return "";
+    return focused->identifier.empty() ? focused->label : focused->identifier;
+  }
+
+  // Kept where KEYBOARD_WALK_SCREENSHOTS names a folder.
+  void saveScreenshot(const std::string& name) {
+    if (const char* folder = std::getenv("KEYBOARD_WALK_SCREENSHOTS")) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      desktop->writeScreenshot(std::filesystem::path(folder) /
+                               (std::string(test->name()) + "-" + name + ".png"));
+    }
   }
 
   // The leave alert, once it shows and no transition runs.
@@ -207,8 +226,25 @@ class KeyboardWalk : public testing::DemoInXWindow {
     KeyboardWalk& test_;
   };
 
+  // Clicks through the X server's pointer, typing through its keyboard.
+  class ClickingHand final : public Hand {
+   public:
+    explicit ClickingHand(KeyboardWalk& test) : test_(test) {}
+    void press(const Located& control) override {
+      if (!test_.clickThroughX(control.windowPoint)) throw WalkFailure("no click came");
+    }
+    void type(const Located& field, std::string_view text) override {
+      press(field);
+      if (!test_.typeThroughX(std::string(text))) throw WalkFailure("the typing did not come");
+    }
+
+   private:
+    KeyboardWalk& test_;
+  };
+
   std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
+  ScreenWalker::Options walkOptions;
   std::vector<std::string> focusedOnAppearing;
   // The screens the walk showed, and the keyboard's moves as each showed.
   std::vector<std::string> screens;
@@ -306,6 +342,71 @@ TEST_F(KeyboardWalk, TheLeaveAlertsExitTakenWithTabAndReturnEndsTheRun) {
   // Back on the start screen, on the control that started the run.
   startScreenFocusedOn(kStartClassicIdentifier);
   EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
+}
+
+// As the demo opens, its classic button has the keyboard, unringed until
+// a key is used: Return starts the classic flow at once.
+TEST_F(KeyboardWalk, TheStartScreenOpensWithTheClassicButtonFocused) {
+  ASSERT_TRUE(pump([&] { return focusedName() == kStartClassicIdentifier; }))
+      << "instead: \"" << focusedName() << "\"";
+  const auto classic = platform::ui::keyboardFocusedElement(*window);
+  EXPECT_FALSE(ringed(*classic)) << "a ring before any key";
+  saveScreenshot("opened");
+  keysThroughX({"Return"});
+  ASSERT_TRUE(pump([&] { return starts == 1; }));
+  walker->waitFor(kSelectionScreen);
+  ASSERT_EQ(service.flows().size(), 1u);
+  EXPECT_EQ(service.flows().front().flow, "classic");
+}
+
+// On the country's selection, Shift+Tab from the search reaches the bar's
+// exit item and Space brings the leave alert; however the alert is
+// cancelled (Escape, Return on its cancel action), the exit item has the
+// keyboard again, ringed.
+TEST_F(KeyboardWalk, TheLeaveAlertCancelledGivesTheKeyboardBackToTheExitItem) {
+  startClassic();
+  walker->waitFor(kSelectionScreen);
+  focusedAsItAppears("selection");
+  keysThroughX({"shift+Tab"});
+  ASSERT_TRUE(pump([&] { return focusedName() == "exit"; })) << "instead: " << focusedName();
+  for (const char* cancel : {"Escape", "Return"}) {
+    SCOPED_TRACE(cancel);
+    keysThroughX({"space"});
+    ASSERT_TRUE(restingAlert());
+    focusedAsItAppears("leave-alert");
+    keysThroughX({cancel});
+    ASSERT_TRUE(alertGone());
+    ASSERT_TRUE(pump([&] { return focusedName() == "exit"; }))
+        << "instead: " << focusedName();
+    const auto exit = platform::ui::keyboardFocusedElement(*window);
+    EXPECT_TRUE(pump([&] { return ringed(*exit); })) << "no ring around the exit item";
+    saveScreenshot(std::string("after-") + cancel);
+  }
+  EXPECT_TRUE(recorded.received().empty());
+  EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
+}
+
+// The workflow flow started by a click and walked by clicks to onComplete:
+// back on the start screen, the keyboard is on the workflow button, the
+// control clicked last there, and Return starts the workflow flow again.
+TEST_F(KeyboardWalk, AfterAFlowWalkedByClicksReturnStartsTheFlowClickedLast) {
+  ClickingHand clicking(*this);
+  ScreenWalker clicks(*window, clicking, demoScreens(), walkOptions);
+  const auto start = clicks.waitFor(kStartScreen);
+  clicking.press(*start.locate(kStartWorkflowIdentifier));
+  ASSERT_TRUE(pump([&] { return starts == 1; }));
+  walkDemoModule(clicks, [](const std::string&) {});
+  walkPages(clicks, 2, [](const std::string&) {});
+  EXPECT_EQ(clicks.problems(), std::vector<std::string>{});
+  ASSERT_TRUE(pump([&] { return !recorded.received().empty() && !kit(); }));
+  EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
+  ASSERT_TRUE(pump([&] { return focusedName() == kStartWorkflowIdentifier; }))
+      << "instead: \"" << focusedName() << "\"";
+  saveScreenshot("back-on-start");
+  keysThroughX({"Return"});
+  ASSERT_TRUE(pump([&] { return starts == 2; }));
+  ASSERT_EQ(service.flows().size(), 2u);
+  EXPECT_EQ(service.flows().back().flow, "workflow");
 }
 
 }  // namespace

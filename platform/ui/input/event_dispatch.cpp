@@ -20,6 +20,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/keyboard_focus.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/tree_input.h"
 #include "platform/ui/velocity.h"
 
@@ -58,6 +59,9 @@ struct WindowInputState {
   VelocityTracker velocity;
   bool moved = false;
   bool panning = false;
+  // The tree's control under the down: a touch that ends as a click on it
+  // gives its element the focus.
+  std::shared_ptr<NodeLink> tapped;
 };
 
 namespace {
@@ -200,6 +204,26 @@ bool takesTreeTouch(WindowInputState& state, const HostingView& hosting, const C
   return false;
 }
 
+// The element that takes focus that a click went to: a bar's or an
+// alert's button of the view that took the touch, or the element of the
+// tree that took it standing for the control under the touch. Before the
+// click acts: the action may take the element away.
+std::shared_ptr<const WindowElementKey> clickedElement(Window& window,
+                                                       const WindowInputState& state,
+                                                       Point location) {
+  const auto view = state.view.lock();
+  const Node* control = state.tapped ? state.tapped->node : nullptr;
+  for (const auto& element : windowElements(window)) {
+    if (!element.takesFocus()) continue;
+    const bool clicked =
+        control ? element.tree == state.tree && element.key.part == 0 && element.node->node &&
+                      controlOf(*element.node->node) == control
+                : element.view == view && element.frame.contains(location);
+    if (clicked) return std::make_shared<const WindowElementKey>(element.key);
+  }
+  return nullptr;
+}
+
 // Starts a touch on the first view from the deepest one up that takes it.
 bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
   auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
@@ -228,6 +252,10 @@ bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
     state.velocity.add(event.location, event.timestamp);
     state.moved = state.panning = false;
     taker = state.tree;
+    // The control a click on the tree would be on.
+    if (Node* root = state.tree ? state.tree->root() : nullptr) {
+      if (Node* control = tapTarget(*root, location)) state.tapped = control->link();
+    }
     break;
   }
   // A touch anywhere but in a tree ends editing there.
@@ -296,6 +324,7 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     }
     state.view.reset();
     state.tree.reset();
+    state.tapped.reset();
     clearKeyboardFocus(window);
     // What moves under a transition is not where it will be: touches wait
     // for it to end. A touch that began before goes on (an interactive pop).
@@ -313,16 +342,25 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
       view->pointerEvent(delivered, location);
       state.last = delivered.location;
       break;
-    case WindowInputState::Receiver::tree:
+    case WindowInputState::Receiver::tree: {
+      Node* root = state.tree->root();
+      const bool onTapped = delivered.phase == PointerPhase::up && state.tapped &&
+                            state.tapped->node && root &&
+                            tapTarget(*root, location) == state.tapped->node;
+      auto clicked = onTapped ? clickedElement(window, state, delivered.location) : nullptr;
       state.treeInput.pointer(*state.tree, at(delivered, location));
       state.last = delivered.location;
+      if (!state.treeInput.dragged()) focusOnClick(window, std::move(clicked));
       break;
+    }
     case WindowInputState::Receiver::recognizers:
       feedRecognizers(state, *view, delivered);
       break;
     case WindowInputState::Receiver::control:
-      if (delivered.phase == PointerPhase::up && state.control.frame.contains(location))
+      if (delivered.phase == PointerPhase::up && state.control.frame.contains(location)) {
         action = state.control.action;
+        focusOnClick(window, clickedElement(window, state, delivered.location));
+      }
       state.last = delivered.location;
       break;
   }
@@ -330,6 +368,7 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     state.view.reset();
     state.tree.reset();
     state.control = {};
+    state.tapped.reset();
   }
   // Last: the action may pop or dismiss, and start a touch of its own.
   if (action) action();

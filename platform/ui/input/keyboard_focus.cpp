@@ -97,12 +97,24 @@ bool escapeWithKeyboard(Window& window) {
 }
 
 void clearKeyboardFocus(Window& window) {
-  window.coveredKeyboardFocus().clear();
   auto& state = keyboardFocusStateOf(window);
   state.waiting.reset();
   const bool shown = std::exchange(state.ringShows, false) && window.keyboardFocus();
   window.keyboardFocus().reset();
   if (shown) setNeedsDisplay();
+}
+
+void focusOnClick(Window& window, std::shared_ptr<const WindowElementKey> clicked) {
+  if (!clicked) return;
+  keyboardFocusStateOf(window).waiting.reset();
+  window.keyboardFocus() = std::move(clicked);
+}
+
+void focusAsTheWindowShows(Window& window) {
+  auto& state = keyboardFocusStateOf(window);
+  // The next look sees each screen shown as one that appears.
+  state.looked = true;
+  state.screens.clear();
 }
 
 void leaveKeyboardFocus(Window& window) {

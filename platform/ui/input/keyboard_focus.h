@@ -9,11 +9,15 @@
 // the keyboard is used, until a touch. Like touches, keys that act wait
 // while a transition runs. Main thread only.
 
+#include <memory>
+
 namespace platform::ui::controllers {
 class Window;
 }
 
 namespace platform::ui {
+
+struct WindowElementKey;
 
 enum class FocusMove { next, previous };
 // What a move past the last element (or before the first) does: wrap to
@@ -33,8 +37,18 @@ bool moveKeyboardFocus(controllers::Window& window, FocusMove move,
 bool activateKeyboardFocus(controllers::Window& window);
 // False when there was nothing to end or take.
 bool escapeWithKeyboard(controllers::Window& window);
-// A touch takes the focus away (the next Tab starts again) and its ring.
+// A touch takes the focus away (the next Tab starts again) and its ring;
+// the focus kept under what covers the window stays kept.
 void clearKeyboardFocus(controllers::Window& window);
+// A click on an element that takes focus (a button, a row, a text field)
+// gives it the focus, as a desktop control takes it on a click: the
+// keyboard acts where the person last acted. No ring until the keyboard is
+// used.
+void focusOnClick(controllers::Window& window, std::shared_ptr<const WindowElementKey> clicked);
+// The window shows on the desktop: its screen takes the focus as one that
+// appears does, as a desktop window focuses its first control as it shows.
+// A window never shown (painted for a snapshot) waits for a first Tab.
+void focusAsTheWindowShows(controllers::Window& window);
 // The keyboard goes to a page beside the elements: none has the focus, and
 // where it stood under what covers them is kept for when that goes.
 void leaveKeyboardFocus(controllers::Window& window);

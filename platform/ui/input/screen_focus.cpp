@@ -6,6 +6,7 @@
 
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/navigation_controller.h"
+#include "platform/ui/controllers/screen_controllers.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/node.h"
@@ -100,16 +101,35 @@ std::shared_ptr<const ControllerView> screenOf(
   return nullptr;
 }
 
+// Where a covered focus comes back: the screen of each element, a bar's
+// buttons on the screen shown under the bar (a close item that brought an
+// alert has the focus again when the alert goes).
+std::vector<std::shared_ptr<const ControllerView>> screensToComeBackTo(
+    Window& window, const std::vector<WindowElement>& elements,
+    std::vector<std::shared_ptr<const ControllerView>> screenOfElement) {
+  const auto& root = window.rootViewController();
+  if (!root || std::ranges::none_of(elements, &WindowElement::onBar)) return screenOfElement;
+  const auto navigations = collectScreenControllers(*root).navigations;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (!elements[i].onBar) continue;
+    const auto found = navigations.find(elements[i].view.get());
+    if (found == navigations.end()) continue;
+    if (const auto top = found->second->topViewController()) screenOfElement[i] = top->viewIfLoaded();
+  }
+  return screenOfElement;
+}
+
 bool holds(const std::vector<WindowElementKey>& keys, const WindowElementKey& key) {
   return std::ranges::any_of(keys, [&](const auto& held) { return sameElement(held, key); });
 }
 
-// The covered focus latest kept on `screen`, made the focus again: the
-// screen shows again.
+// The covered focus latest kept on `screen` (or on the bar over it), made
+// the focus again: the screen shows again.
 bool restoreCoveredFocus(Window& window, const std::vector<WindowElement>& elements,
-                         const std::vector<std::shared_ptr<const ControllerView>>& screenOfElement,
+                         const std::vector<std::shared_ptr<const ControllerView>>& shownOn,
                          const ControllerView& screen) {
   auto& covered = window.coveredKeyboardFocus();
+  const auto screenOfElement = screensToComeBackTo(window, elements, shownOn);
   for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (screenOfElement[i].get() != &screen || !elements[i].takesFocus() ||
@@ -130,9 +150,14 @@ bool restoreCoveredFocus(Window& window, const std::vector<WindowElement>& eleme
 
 void keepCoveredFocus(Window& window) {
   auto& covered = window.coveredKeyboardFocus();
-  // What went for good is no place to come back to.
-  std::erase_if(covered, [](const auto& kept) { return kept->owner.expired(); });
-  covered.push_back(window.keyboardFocus());
+  const auto& key = window.keyboardFocus();
+  if (!key) return;
+  // What went for good is no place to come back to; the latest place of an
+  // element is where it comes back.
+  std::erase_if(covered, [&](const auto& kept) {
+    return kept->owner.expired() || sameElement(*kept, *key);
+  });
+  covered.push_back(key);
 }
 
 KeyboardFocusState& keyboardFocusStateOf(Window& window) {
@@ -211,8 +236,9 @@ void settleKeyboardFocus(Window& window, const std::vector<WindowElement>& eleme
     return;
   }
   // Shown again: the focus it had before something came over it, a text
-  // field with its caret again.
-  if ((!from || onIt) && restoreCoveredFocus(window, elements, screenOfElement, *waiting)) {
+  // field with its caret again; unless the focus shows elsewhere.
+  const bool shownElsewhere = from && !onIt && key && sameElement(elements[*from].key, *key);
+  if (!shownElsewhere && restoreCoveredFocus(window, elements, screenOfElement, *waiting)) {
     state.waiting.reset();
     return;
   }

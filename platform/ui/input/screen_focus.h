@@ -27,7 +27,8 @@ struct KeyboardFocusState {
     std::vector<WindowElementKey> elements;
   };
   // The screens at the last look (none before the first, which only
-  // notes them: the window's first screen waits for a first Tab).
+  // notes them: the first screen of a window that never showed on the
+  // desktop waits for a first Tab).
   bool looked = false;
   std::vector<Screen> screens;
   // The screen that appeared and has not had the focus yet: it takes it

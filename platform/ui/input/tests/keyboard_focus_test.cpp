@@ -2,7 +2,9 @@
 // order and wrap, a text field takes the caret with the focus, Return and
 // Space act, Escape ends editing or takes an alert's cancel action or the
 // bar's close item, the focus goes back where it was when an alert goes, a
-// touch takes the focus away, the focus scrolls into sight.
+// click gives the control clicked the focus and a touch elsewhere takes it
+// away, a window focuses its first control as it shows, the focus scrolls
+// into sight.
 
 #include "platform/ui/input/keyboard_focus.h"
 
@@ -209,12 +211,13 @@ std::shared_ptr<AlertController> alertOf(
   return alert;
 }
 
-// The focus on "Go" when an alert comes, which takes it on its default
-// action; Tab goes on over the alert's actions. However the alert goes by
-// the keyboard, the focus is back on "Go" and Tab goes on from there; a
-// click on an action takes the focus away, as any touch does.
+// The focus on a control ("Go", or the bar's close item) when an alert
+// comes, which takes it on its default action; Tab goes on over the alert's
+// actions. However the alert goes, by the keyboard or a click, the focus is
+// back on that control and Tab goes on from there.
 struct AlertGoneCase {
   std::string name;
+  std::string from;
   // Escape, or the action activated (by Space or Return) or clicked.
   std::string how;
   std::string action;
@@ -233,7 +236,9 @@ TEST_P(FocusAfterAnAlert, GoesBackToTheControlThatHadIt) {
   const auto& param = GetParam();
   WindowScene scene;
   Window& window = *scene.window;
-  while (focusedLabel(window) != "Go") ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  while (focusedLabel(window) != param.from) {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  }
   std::vector<std::string> handled;
   scene.navigation->present(alertOf(handled, {{"Leave", AlertAction::Style::defaultStyle},
                                               {"Stay", AlertAction::Style::cancel}}),
@@ -262,17 +267,22 @@ TEST_P(FocusAfterAnAlert, GoesBackToTheControlThatHadIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FocusAfterAnAlert,
-    ::testing::Values(AlertGoneCase{"Escape", "escape", "Stay", "Go", "Name"},
-                      AlertGoneCase{"TheCancelActionActivated", "activate", "Stay", "Go", "Name"},
-                      AlertGoneCase{"AnotherActionActivated", "activate", "Leave", "Go", "Name"},
-                      // The screen shows again, with nothing focused:
-                      // its first control takes the focus.
-                      AlertGoneCase{"AClickOnTheCancelAction", "click", "Stay", "First", "Go"}),
+    ::testing::Values(
+        AlertGoneCase{"Escape", "Go", "escape", "Stay", "Go", "Name"},
+        AlertGoneCase{"TheCancelActionActivated", "Go", "activate", "Stay", "Go", "Name"},
+        AlertGoneCase{"AnotherActionActivated", "Go", "activate", "Leave", "Go", "Name"},
+        AlertGoneCase{"AClickOnTheCancelAction", "Go", "click", "Stay", "Go", "Name"},
+        // A bar's button belongs to no screen, yet it had the focus.
+        AlertGoneCase{"EscapeFromTheBarsCloseItem", "Close", "escape", "Stay", "Close", "First"},
+        AlertGoneCase{"TheCancelActionActivatedFromTheBarsCloseItem", "Close", "activate", "Stay",
+                      "Close", "First"},
+        AlertGoneCase{"AClickOnTheCancelActionFromTheBarsCloseItem", "Close", "click", "Stay",
+                      "Close", "First"}),
     kit::testing::RowName());
 
 // A screen that appears takes the focus as a desktop dialog does: Return
-// and Space act at once, without a first Tab. The window's first screen
-// waits for one.
+// and Space act at once, without a first Tab. The first screen of a window
+// that never showed on the desktop waits for one.
 struct AppearCase {
   std::string name;
   // Makes the screen appear over (or in place of) the scene's screen.
@@ -452,6 +462,110 @@ INSTANTIATE_TEST_SUITE_P(
                                        false);
                                  }}),
     kit::testing::RowName());
+
+// As a desktop window shows, its screen's first control has the focus,
+// unringed until the keyboard is used, and Return acts on it.
+TEST_F(KeyboardFocusTest, AWindowThatShowsFocusesItsScreensFirstControl) {
+  WindowScene scene;
+  Window& window = *scene.window;
+  focusAsTheWindowShows(window);
+  EXPECT_EQ(focusedLabel(window), "First");
+  EXPECT_FALSE(keyboardFocusShows(window));
+  ASSERT_TRUE(activateKeyboardFocus(window));
+  EXPECT_EQ(scene.seen->first, 1);
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(window), "Go");
+}
+
+// A click on what takes focus gives it the focus, its ring hidden until the
+// keyboard is used; Tab goes on from there. A click on nothing that takes
+// focus, or a touch that drags off the control, leaves none.
+struct ClickCase {
+  std::string name;
+  // The element clicked at its centre; empty: a blank part of the screen.
+  std::string clicked;
+  // How far the touch moves before it lifts.
+  double drag = 0;
+  std::string focused;
+  std::string nextTab;
+};
+
+void PrintTo(const ClickCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class FocusOnClick : public KeyboardFocusTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(FocusOnClick, GoesToTheControlClicked) {
+  const auto& param = GetParam();
+  WindowScene scene;
+  Window& window = *scene.window;
+  // The keyboard was on another control, ringed.
+  while (focusedLabel(window) != "the terms") {
+    ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  }
+  Point at{5, 700};
+  for (const auto& element : windowElements(window)) {
+    if (!param.clicked.empty() && element.label == param.clicked) at = element.frame.center();
+  }
+  sendPointerEvent(window, {PointerPhase::down, at, milliseconds(0)});
+  sendPointerEvent(window, {PointerPhase::move, {at.x, at.y + param.drag}, milliseconds(20)});
+  sendPointerEvent(window, {PointerPhase::up, {at.x, at.y + param.drag}, milliseconds(40)});
+  EXPECT_EQ(focusedLabel(window), param.focused);
+  EXPECT_FALSE(keyboardFocusShows(window)) << "a click shows no ring";
+  EXPECT_EQ(hasKeyboardFocus(window), param.focused == "Name");
+  ASSERT_TRUE(moveKeyboardFocus(window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(window), param.nextTab);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, FocusOnClick,
+                         ::testing::Values(ClickCase{"AButton", "Go", 0, "Go", "Name"},
+                                           ClickCase{"ARow", "Row", 0, "Row", "Back"},
+                                           ClickCase{"ATextField", "Name", 0, "Name", "the terms"},
+                                           ClickCase{"TheBarsCloseItem", "Close", 0, "Close",
+                                                     "First"},
+                                           ClickCase{"NothingThatTakesFocus", "", 0, "", "Back"},
+                                           ClickCase{"ADragOffTheButton", "Go", 120, "", "Back"}),
+                         kit::testing::RowName());
+
+// A host's screen presents a run over it from the control clicked; the
+// run is walked by clicks; as the run goes, the focus is back on that
+// control, and Return starts the same again.
+TEST_F(KeyboardFocusTest, AfterARunWalkedByClicksTheFocusIsOnTheControlThatStartedIt) {
+  std::vector<std::string> acted;
+  auto host = buttons(acted, {"Classic", "Workflow"});
+  auto window = show(host);
+  focusAsTheWindowShows(*window);
+  ASSERT_EQ(focusedLabel(*window), "Classic");
+  const auto click = [&](const std::string& label) {
+    for (const auto& element : windowElements(*window)) {
+      if (element.label != label) continue;
+      const Point at = element.frame.center();
+      sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
+      sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
+      return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(click("Workflow"));
+  auto run = std::make_shared<NavigationController>();
+  run->setViewControllers({buttons(acted, {"Continue"})}, false);
+  run->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+  host->present(run, false);
+  settle(*window);
+  // Each screen is looked at as it is painted, and takes the focus.
+  ASSERT_EQ(focusedLabel(*window), "Continue");
+  ASSERT_TRUE(click("Continue"));
+  run->pushViewController(buttons(acted, {"Done"}), false);
+  settle(*window);
+  ASSERT_EQ(focusedLabel(*window), "Done");
+  ASSERT_TRUE(click("Done"));
+  host->dismiss(false);
+  settle(*window);
+  EXPECT_EQ(focusedLabel(*window), "Workflow");
+  ASSERT_TRUE(activateKeyboardFocus(*window));
+  EXPECT_EQ(acted, (std::vector<std::string>{"Workflow", "Continue", "Done", "Workflow"}));
+}
 
 TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
   std::vector<ui::View> rows;

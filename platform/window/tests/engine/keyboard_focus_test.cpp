@@ -1,13 +1,16 @@
-// The keyboard alone through the X server, a key at a time: Tab and
-// Shift+Tab walk a screen's bar buttons and controls in order and wrap with
-// a ring on screen around the focus, Space and Return act on it (and type
-// and end editing in a text field), Escape takes an alert's cancel action or
-// the bar's close item (and the focus goes back where it was before the
-// alert), and the elements lie where a click lands.
+// The keyboard alone through the X server, a key at a time: the window
+// opens with its screen's first control focused, Tab and Shift+Tab walk a
+// screen's bar buttons and controls in order and wrap with a ring on screen
+// around the focus, Space and Return act on it (and type and end editing in
+// a text field), Escape takes an alert's cancel action or the bar's close
+// item (and the focus goes back where it was before the alert), the
+// elements lie where a click lands, and a click gives the control clicked
+// the focus, the keyboard going on from there.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +75,22 @@ class DesktopKeyboardTest : public XWindowFixture {
     return alert;
   }
 
+  // Whether the screen shows the ring in `ringTint` across the element's
+  // left edge.
+  bool ringed(const std::string& label) {
+    const ui::Rect frame = element(label)->frame;
+    return kit::testing::pixelNear(
+        screenshot().pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())),
+        ui::Pixel{204, 26, 128, 255}, 40);
+  }
+
+  // Kept where KEYBOARD_FOCUS_SCREENSHOTS names a folder.
+  void saveScreenshot(const std::string& name) {
+    if (const char* folder = std::getenv("KEYBOARD_FOCUS_SCREENSHOTS"))
+      desktop->writeScreenshot(std::filesystem::path(folder) / (name + ".png"));
+  }
+
+  const platform::Color ringTint{0.8, 0.1, 0.5, 1};
   std::unique_ptr<WindowScene> scene;
 };
 
@@ -81,9 +100,11 @@ TEST_F(DesktopKeyboardTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
   openScene("keys-walk");
   const auto before = screenshot();
 
-  for (const auto* label : {"Back", "Close", "First", "Go", "Name", "the terms", "Row", "Back"})
+  // From the first control, which has the focus as the window opens.
+  ASSERT_EQ(focused(), "First");
+  for (const auto* label : {"Go", "Name", "the terms", "Row", "Back", "Close", "First"})
     ASSERT_TRUE(press("Tab", label)) << "instead: " << focused();
-  for (const auto* label : {"Row", "the terms", "Name", "Go"})
+  for (const auto* label : {"Close", "Back", "Row", "the terms", "Name", "Go"})
     ASSERT_TRUE(press("shift+Tab", label)) << "instead: " << focused();
 
   // The ring around "Go" in the bar's tint is all that changed on screen
@@ -111,7 +132,7 @@ TEST_F(DesktopKeyboardTest, TabAndShiftTabWalkTheScreenInOrderAndWrap) {
 
 TEST_F(DesktopKeyboardTest, SpaceAndReturnActOnTheFocusAndTypeAndEndEditingInAField) {
   openScene("keys-act");
-  for (const auto* label : {"Back", "Close", "First", "Go"}) ASSERT_TRUE(press("Tab", label));
+  ASSERT_TRUE(press("Tab", "Go"));
   keysThroughX({"space"});
   ASSERT_TRUE(waitFor([&] { return scene->seen->go == 1; }));
   keysThroughX({"Return"});
@@ -160,7 +181,7 @@ TEST_F(DesktopKeyboardTest, AfterEscapeClosesAnAlertTheFocusIsBackWhereItWas) {
   const platform::Color tint{0.8, 0.1, 0.5, 1};
   scene->navigation->navigationBar().setTintColor(tint.uiColor());
   openScene("keys-alert-return");
-  for (const auto* label : {"Back", "Close", "First", "Go"}) ASSERT_TRUE(press("Tab", label));
+  ASSERT_TRUE(press("Tab", "Go"));
   std::vector<std::string> handled;
   presentAlert(handled);
   ASSERT_TRUE(press("Tab", "Stay"));
@@ -174,6 +195,46 @@ TEST_F(DesktopKeyboardTest, AfterEscapeClosesAnAlertTheFocusIsBackWhereItWas) {
       screenshot().pixel(static_cast<int>(frame.x - 3), static_cast<int>(frame.midY())),
       ui::Pixel{204, 26, 128, 255}, 40));
   ASSERT_TRUE(press("Tab", "Name")) << "instead: " << focused();
+}
+
+// As the window opens, its screen's first control has the keyboard: Return
+// and Space act on it at once, and its ring shows from the first key on.
+TEST_F(DesktopKeyboardTest, TheWindowOpensWithItsScreensFirstControlFocused) {
+  scene->navigation->navigationBar().setTintColor(ringTint.uiColor());
+  openScene("keys-first");
+  ASSERT_TRUE(waitFor([&] { return focused() == "First"; })) << "instead: " << focused();
+  EXPECT_FALSE(ringed("First")) << "a ring before any key";
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->first == 1; }));
+  keysThroughX({"space"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->first == 2 && desktop->isIdle(); }));
+  saveScreenshot("keys-first");
+  EXPECT_TRUE(ringed("First")) << "no ring once keys are used";
+}
+
+// A click through X on a control gives it the keyboard, no ring shown; the
+// keys act there and Tab goes on from it, ringed again.
+TEST_F(DesktopKeyboardTest, AClickGivesTheControlClickedTheFocus) {
+  scene->navigation->navigationBar().setTintColor(ringTint.uiColor());
+  openScene("keys-click");
+  ASSERT_TRUE(press("Tab", "Go"));
+  for (const auto* label : {"Row", "Name", "Close", "Go"}) {
+    SCOPED_TRACE(label);
+    ASSERT_TRUE(clickThroughX(element(label)->frame.center()));
+    ASSERT_TRUE(waitFor([&] { return focused() == label && desktop->isIdle(); }))
+        << "instead: " << focused();
+    EXPECT_FALSE(ringed(label)) << "a ring after a click";
+  }
+  saveScreenshot("keys-click");
+  EXPECT_EQ(scene->seen->go, 1);
+  EXPECT_EQ(scene->seen->rows, 1);
+  EXPECT_EQ(scene->seen->closes, 1);
+  keysThroughX({"Return"});
+  ASSERT_TRUE(waitFor([&] { return scene->seen->go == 2; }));
+  ASSERT_TRUE(press("Tab", "Name")) << "instead: " << focused();
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+  saveScreenshot("keys-click-then-tab");
+  EXPECT_TRUE(ringed("Name"));
 }
 
 // The list's frames are window points on the real window: a click through X
