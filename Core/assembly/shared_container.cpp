@@ -8,14 +8,17 @@
 #include "Core/assembly/flow_scope.h"
 #include "Core/assembly/permissions_container.h"
 #include "Core/assembly/start_up_task.h"
+#include "Core/assembly/wrapped_callbacks.h"
 #include "Core/ui/theme/run_theme.h"
 #include "design-tokens/font_tokens.h"
 #include "platform/coding/fatal_error.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/notifications/application_notifications.h"
 
 namespace core {
 
 using platform::di::Factory;
+using platform::ui::controllers::ViewController;
 
 std::shared_ptr<SharedContainer> SharedContainer::shared() {
   static const auto container = [] {
@@ -31,14 +34,27 @@ std::shared_ptr<SharedContainer> SharedContainer::shared() {
 }
 
 SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager)
-    : Container(std::move(manager)), startUpTask_(std::make_shared<StartUpTask>()) {
+    : Container(std::move(manager)),
+      startUpTask_(std::make_shared<StartUpTask>()),
+      runScreen_(std::make_shared<Locked<std::weak_ptr<ViewController>>>(
+          std::weak_ptr<ViewController>())) {
   // A run ends with its application, silently: its task is only asked to
   // stop, as the main thread that posts this must not wait on a run that
-  // may be waiting for it. The container's end joins it.
+  // may be waiting for it. The container's end joins it, and the ended
+  // task lets go of the run. Its screen goes as for any other ending, at
+  // once (its window has gone), so the application's controller is free.
   terminationObserver_ = platform::NotificationCenter::defaultCenter()->addObserver(
       platform::ApplicationNotifications::willTerminate, nullptr,
-      [task = std::weak_ptr<StartUpTask>(startUpTask_)](const platform::Notification&) {
+      [task = std::weak_ptr<StartUpTask>(startUpTask_),
+       screen = runScreen_](const platform::Notification&) {
         if (auto current = task.lock()) current->stopCurrent();
+        auto root = screen->withLock([](auto& shown) { return std::exchange(shown, {}).lock(); });
+        if (!root) return;
+        if (platform::MainQueue::isMainThread()) {
+          dismissRootContainer(root, false);
+        } else {
+          platform::mainQueue()->async([root] { dismissRootContainer(root, false); });
+        }
       });
 }
 

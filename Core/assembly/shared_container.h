@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <string>
 
+#include "Core/foundation/locked.h"
 #include "Core/foundation/sdk_token.h"
 #include "platform/di/container.h"
 #include "platform/notifications/notification_center.h"
@@ -98,6 +99,9 @@ class SharedContainer : public platform::di::Container,
   // Shared with the observer of the application's end, which stops the
   // current run when the application terminates (its window closed).
   std::shared_ptr<StartUpTask> startUpTask_;
+  // The current run's root container, held weakly (its presenter holds it
+  // while it is shown); shared with that observer, which dismisses it.
+  std::shared_ptr<Locked<std::weak_ptr<platform::ui::controllers::ViewController>>> runScreen_;
   platform::NotificationCenter::ObserverToken terminationObserver_;
 };
 

@@ -65,6 +65,7 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
   }
   auto rootViewController = std::make_shared<RootContainerViewController>(tokenry::TokensTheme(
       parameters ? parameters->configuration().theme : std::optional<portica::Theme>()));
+  runScreen_->withLock([&](auto& shown) { shown = rootViewController; });
   auto wrapped = wrapCallbacks(std::move(callbacks), rootViewController, runLog);
   this->callbacks().registerClosure([wrapped] { return wrapped; });
 

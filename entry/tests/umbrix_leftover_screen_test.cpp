@@ -48,6 +48,8 @@ struct Row {
   std::string name;
   Ending ending;
   Up up;
+  // The test holds what is up, as a module or a closure of the host may.
+  bool held = false;
 };
 
 class LeftoverScreen : public testing::EntryWindowTest, public ::testing::WithParamInterface<Row> {
@@ -192,6 +194,7 @@ TEST_P(LeftoverScreen, NothingOfTheKitStaysAndTheHostsButtonTakesTheFirstClick) 
   settle();
 
   const auto up = putUp(row.up);
+  const auto held = row.held ? up.lock() : nullptr;
   endRun(row);
   ASSERT_TRUE(pumpUntil([&] { return !rig.outcomes().empty(); }));
   // The kit's screen leaves by the application's next turn.
@@ -227,6 +230,10 @@ const std::vector<Row> rows{
     {"NewStartUnderAModal", Ending::newStart, Up::modal},
     {"NewStartUnderAScreenOnTheRoot", Ending::newStart, Up::onTheRoot},
     {"NewStartWithNothingUp", Ending::newStart, Up::nothing},
+    {"CompleteUnderTheLeaveAlertHeldByTheTest", Ending::complete, Up::leaveAlert, true},
+    {"CompleteUnderAModalHeldByTheTest", Ending::complete, Up::modal, true},
+    {"ErrorUnderTheLeaveAlertHeldByTheTest", Ending::error, Up::leaveAlert, true},
+    {"NewStartUnderTheLeaveAlertHeldByTheTest", Ending::newStart, Up::leaveAlert, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LeftoverScreen, ::testing::ValuesIn(rows), kit::testing::RowName());
@@ -253,7 +260,7 @@ TEST_P(HostScreenAfterTheRun, PostedFromTheCallbackIsShownWhateverWasUp) {
   });
   ASSERT_TRUE(reachedFace());
   settle();
-  putUp(row.up);
+  const auto held = row.held ? putUp(row.up).lock() : nullptr;
   endRun(row);
   ASSERT_TRUE(pumpUntil([&] { return accepted->has_value(); }));
   settle();

@@ -153,6 +153,8 @@ TEST_F(EntryRun, TheApplicationsEndStopsTheRunSilently) {
   platform::NotificationCenter::defaultCenter()->post(
       platform::ApplicationNotifications::willTerminate);
   EXPECT_TRUE(stopToken.stop_requested()) << "asked to stop as the notification is posted";
+  EXPECT_FALSE(rig.presenter->hasPresentedViewController())
+      << "the application's screen is not free as the notification is posted";
   ASSERT_TRUE(pumpUntil([&] { return rig.face->received("start ended"); }));
   EXPECT_TRUE(rig.outcomes().empty());
 }
@@ -221,11 +223,8 @@ TEST_P(EntryRunEnd, NothingOfTheRunStaysAlive) {
       ASSERT_TRUE(pumpUntil([&] { return face->received("start ended"); }));
       break;
   }
-  // The application's end leaves the screen where it is: the window goes.
-  if (row.end != StepEnd::applicationsEnd) {
-    EXPECT_TRUE(pumpUntil([&] { return root.expired() && step.expired(); }))
-        << "the ended run's screens are still alive";
-  }
+  EXPECT_TRUE(pumpUntil([&] { return root.expired() && step.expired(); }))
+      << "the ended run's screens are still alive";
   ASSERT_TRUE(kit::testing::drainMainQueue());
   EXPECT_EQ(rig.outcomes(), row.outcomes);
   EXPECT_TRUE(handed.expired()) << "the module still holds the run's tracker";

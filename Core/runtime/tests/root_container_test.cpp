@@ -60,6 +60,48 @@ TEST_F(RootContainerTest, AStepSetBeforeTheViewLoadedStillLiesAboveTheLoadingScr
   EXPECT_EQ(root->view()->subviews().back(), navigation->view());
 }
 
+// What a step shows over itself (the leave alert, a modal) lies on the
+// window, outside the step's view: the step taken out takes it along, though
+// something else (its module, a closure) may still hold it.
+TEST_F(RootContainerTest, AStepTakenOutTakesWhatItAndItsScreensPresentOffTheWindow) {
+  struct Row {
+    const char* name;
+    bool byTheStepsScreen;
+    bool stillSlidingIn;
+  };
+  for (const Row& row :
+       {Row{"the step's, shown", false, false}, Row{"the step's, sliding in", false, true},
+        Row{"its screen's, shown", true, false}, Row{"its screen's, sliding in", true, true}}) {
+    SCOPED_TRACE(row.name);
+    root = std::make_shared<RootContainerViewController>(tokenry::TokensTheme());
+    auto window = show(root);
+    auto step = std::make_shared<CorvaneNavigationController>(false);
+    const auto screen = std::make_shared<ViewController>();
+    step->setViewControllers({screen}, false);
+    root->set(step);
+    advance(1);
+    const auto up = std::make_shared<ViewController>();
+    up->setModalPresentationStyle(
+        platform::ui::controllers::ModalPresentationStyle::overFullScreen);
+    ViewController& presenter = row.byTheStepsScreen ? *screen : *step;
+    ASSERT_TRUE(presenter.present(up, true));
+    if (!row.stillSlidingIn) advance(1);
+    ASSERT_NE(up->view()->window(), nullptr);
+
+    root->showLoading();
+    advance(0);
+    EXPECT_EQ(root->children(), Children{root->loadingScreen()});
+    EXPECT_EQ(up->presentingViewController(), nullptr);
+    EXPECT_FALSE(presenter.hasPresentedViewController());
+    EXPECT_EQ(up->view()->window(), nullptr) << "still in the window";
+    EXPECT_EQ(up->appearance(), ViewController::Appearance::disappeared);
+    EXPECT_EQ(window->subviews().size(), 1u) << "a container is left on the window";
+    // Its slide's end, had it one, changes nothing.
+    advance(1);
+    EXPECT_EQ(up->presentingViewController(), nullptr);
+  }
+}
+
 TEST_F(RootContainerTest, ATransitionEndingAfterTheContainerIsGoneDoesNothing) {
   auto navigation = std::make_shared<CorvaneNavigationController>(false);
   root->set(navigation);

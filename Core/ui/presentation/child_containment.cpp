@@ -17,6 +17,9 @@ void addChild(ViewController& parent, const std::shared_ptr<ViewController>& chi
 }
 
 void removeChild(const std::shared_ptr<ViewController>& child) {
+  // What it shows over itself (an alert, a modal) lies on the window, not in
+  // its view: it goes with it, whoever still holds it.
+  child->tearDownPresentations();
   child->willMove(nullptr);
   child->view()->removeFromSuperview();
   child->removeFromParent();

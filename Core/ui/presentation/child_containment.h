@@ -13,8 +13,9 @@ namespace core {
 void addChild(platform::ui::controllers::ViewController& parent,
               const std::shared_ptr<platform::ui::controllers::ViewController>& child);
 
-// Tells `child` it moves to no parent, takes its view out of its superview
-// and removes it from its parent.
+// Ends at once what `child` and its own children present, tells it that it
+// moves to no parent, takes its view out of its superview and removes it
+// from its parent.
 void removeChild(const std::shared_ptr<platform::ui::controllers::ViewController>& child);
 
 }  // namespace core

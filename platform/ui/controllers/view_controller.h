@@ -138,6 +138,11 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Asks the presenter, if any, to dismiss this controller; nothing happens
   // when it was not presented.
   void dismissFromPresenter(bool animated);
+  // Ends at once, without animation, what this controller, its children and
+  // what they present present in turn, their slides included. For a
+  // controller taken out of its parent: what it presents lies on the window,
+  // outside its view, and would stay there.
+  void tearDownPresentations();
   // Automatic is the page sheet.
   ModalPresentationStyle modalPresentationStyle() const { return style_; }
   void setModalPresentationStyle(ModalPresentationStyle style) { style_ = style; }
@@ -234,9 +239,6 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
                                           std::function<void()> completion);
   // On the presenter: takes the presented controller off screen and forgets it.
   void unlinkPresented();
-  // Ends at once what this controller, its children and what they present
-  // present in turn.
-  void tearDownPresentations();
   // Ends the transition this controller takes part in at once, whoever
   // drives it (a swipe is cancelled).
   void endTransitionAtOnce();
