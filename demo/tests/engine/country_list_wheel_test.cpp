@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "demo/demo_module.h"
@@ -18,8 +20,10 @@
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/view_animation.h"
+#include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
 #include "tests/support/rect_within.h"
+#include "tests/support/snapshot.h"
 
 namespace demo {
 namespace {
@@ -76,15 +80,15 @@ class CountryListWheel : public testing::DemoInXWindow,
     if (!scroll) return {};
     const ui::Rect frame = scroll->frame();
     const ui::Point rowCentre = first->node->frame().center();
-    return {scroll, ui::Rect{first->windowPoint.x - rowCentre.x + frame.x,
-                             first->windowPoint.y - rowCentre.y + frame.y, frame.width,
-                             frame.height}};
+    return {scroll,
+            ui::Rect{first->windowPoint.x - rowCentre.x + frame.x,
+                     first->windowPoint.y - rowCentre.y + frame.y, frame.width, frame.height}};
   }
 };
 
-TEST_P(CountryListWheel, ReachesBothEndsWithTheScreenStillAndAClickTakesWhatIsThereNow) {
+TEST_P(CountryListWheel, ReachesBothEndsUnderAStillPointerAndAClickThereTakesTheRowNowUnderIt) {
   const auto [width, height] = GetParam();
-  open(startScreen.controller(), "country-wheel", width, height);
+  ASSERT_NO_FATAL_FAILURE(open(startScreen.controller(), "country-wheel", width, height));
   ASSERT_TRUE(clickThroughX(hostButton(kStartClassicIdentifier)));
   ASSERT_TRUE(settledOn(kCountrySearchIdentifier));
   const auto countries = documentCountries();
@@ -101,7 +105,7 @@ TEST_P(CountryListWheel, ReachesBothEndsWithTheScreenStillAndAClickTakesWhatIsTh
   ui::Rect lastAtEnd = row(last);
   lastAtEnd.y -= travel;
   ASSERT_TRUE(within(lastAtEnd, frame));
-  const ui::Point rest{lastAtEnd.center().x, std::floor(lastAtEnd.center().y)};
+  const ui::Point rest{std::floor(lastAtEnd.center().x), std::floor(lastAtEnd.center().y)};
   ASSERT_NO_FATAL_FAILURE(wheelToTheEndAndBack(*scroll, rest, [&] {
     EXPECT_TRUE(within(row(last), frame)) << "the last country is out of reach";
     EXPECT_EQ(listPixelsApartFromTheHeadlessPaint(frame), 0)

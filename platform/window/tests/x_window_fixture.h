@@ -280,8 +280,8 @@ class XWindowFixture : public platform::testing::WebViewFixture {
         window->layoutIfNeeded();
         const double now = ui::ScrollViewImpl::offset(scrollView).y;
         ASSERT_TRUE(way > 0 ? now > offset : now < offset)
-            << "notch " << notches << (way > 0 ? " down" : " up") << " left the view at "
-            << offset << " of " << ui::ScrollViewImpl::maximumOffset(scrollView).y;
+            << "notch " << notches << (way > 0 ? " down" : " up") << " left the view at " << offset
+            << " of " << ui::ScrollViewImpl::maximumOffset(scrollView).y;
       }
       if (way > 0 && atEnd) atEnd();
     }

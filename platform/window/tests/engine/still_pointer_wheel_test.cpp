@@ -104,8 +104,7 @@ TEST_P(StillPointerWheel, TheStatusSheetsTextReachesItsEndAndItsStart) {
       core::PralixIcon::ViewState(core::PralixIcon::Style::neutral,
                                   core::PralixIcon::AnimatedCheckmark{}, std::nullopt),
       std::nullopt, std::nullopt,
-      core::PralixButtonState(true, "Done", false, std::nullopt, true, [] {}), std::nullopt,
-      false);
+      core::PralixButtonState(true, "Done", false, std::nullopt, true, [] {}), std::nullopt, false);
   auto sheet = std::make_shared<core::BottomSheetViewController>(
       core::Status(state), false, tokenry::TokensTheme(), [](core::BottomSheetDismissMethod) {});
   auto presenter = std::make_shared<ui::controllers::ViewController>();
