@@ -67,16 +67,6 @@ std::vector<Node*> topFirst(const Node& node) {
   return order;
 }
 
-// The innermost scroll view under the point, whether or not anything paints
-// there.
-Node* scrollViewAt(Node& node, Point point) {
-  if (takesNoHits(node) || clipsOut(node, point)) return nullptr;
-  for (Node* child : topFirst(node)) {
-    if (Node* found = scrollViewAt(*child, point)) return found;
-  }
-  return isScrollView(node) && node.frame().contains(point) ? &node : nullptr;
-}
-
 bool takesTaps(const Node& node) {
   const ViewImpl& impl = node.impl();
   if (dynamic_cast<const ButtonImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl))
@@ -121,6 +111,10 @@ Node* hitTest(Node& node, Point point) {
       node.frame().contains(point))
     return &node;
   if (paints(node) && node.frame().contains(point)) return &node;
+  // A scroll view is under the pointer wherever it shows, between its rows
+  // and past its content too, as a desktop's scrolled window is: else what
+  // lies behind it (the screen's background) takes the wheel or the touch.
+  if (isScrollView(node) && node.frame().contains(point)) return &node;
   return nullptr;
 }
 
@@ -321,9 +315,7 @@ bool TreeInput::scroll(ViewTree& tree, const ScrollEvent& event) {
   auto keep = tree.shared_from_this();
   Node* root = tree.root();
   if (!root) return false;
-  Node* start = hitTest(*root, event.location);
-  if (!start) start = scrollViewAt(*root, event.location);
-  for (Node* node = start; node != nullptr; node = node->parent()) {
+  for (Node* node = hitTest(*root, event.location); node != nullptr; node = node->parent()) {
     if (!isScrollView(*node)) continue;
     const Point before = ScrollViewImpl::offset(*node);
     ScrollViewImpl::scrollTo(*node, {before.x + event.deltaX, before.y + event.deltaY});

@@ -22,9 +22,9 @@ namespace platform::ui {
 // How far a touch may move and still be a tap, in points.
 inline constexpr double kTapSlop = 10;
 
-// The node a touch at the point lands on: the topmost that paints there or
-// has a content shape, within clips, outside views that take no hits.
-// nullptr: none.
+// The node a touch at the point lands on: the topmost that paints there,
+// has a content shape or is a scroll view, within clips, outside views that
+// take no hits. nullptr: none.
 Node* hitTest(Node& root, Point point);
 // The control that takes a tap at the point (a button, a text field, a tap
 // gesture), enabled or not; nullptr: none.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/containers.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/controllers/window.h"
@@ -220,18 +222,72 @@ class XWindowFixture : public platform::testing::WebViewFixture {
   // The same up (button 4).
   bool scrollUpThroughX(ui::Point point, int notches) { return wheelThroughX(point, notches, 4); }
   bool wheelThroughX(ui::Point point, int notches, int button) {
-    const auto scrolls = [&] {
-      return std::count_if(delivered.begin(), delivered.end(), [](const auto& input) {
-        return std::holds_alternative<ui::ScrollEvent>(input);
-      });
-    };
-    const auto before = scrolls();
+    const auto before = scrollEvents().size();
     const auto origin = detail::contentOrigin(*desktop);
     run({"xdotool", "mousemove", "--window", xid,
          std::to_string(static_cast<int>(origin.x + point.x)),
          std::to_string(static_cast<int>(origin.y + point.y)), "click", "--repeat",
          std::to_string(notches), std::to_string(button)});
-    return waitFor([&] { return scrolls() >= before + notches; });
+    return waitFor(
+        [&] { return scrollEvents().size() >= before + static_cast<std::size_t>(notches); });
+  }
+
+  // Moves the X server's pointer to a point in window points (whole
+  // points, as the server has them).
+  void movePointerThroughX(ui::Point point) {
+    const auto origin = detail::contentOrigin(*desktop);
+    run({"xdotool", "mousemove", "--window", xid,
+         std::to_string(static_cast<int>(origin.x + point.x)),
+         std::to_string(static_cast<int>(origin.y + point.y))});
+  }
+
+  // Notches of the X server's wheel where the pointer is, without moving
+  // it: down (button 5) for a positive count, up (button 4) for a negative
+  // one; waits until the window has handed on a scroll for each.
+  bool wheelThroughX(int notches) {
+    const auto before = scrollEvents().size();
+    run({"xdotool", "click", "--repeat", std::to_string(std::abs(notches)),
+         notches > 0 ? "5" : "4"});
+    return waitFor([&] {
+      return scrollEvents().size() >= before + static_cast<std::size_t>(std::abs(notches));
+    });
+  }
+
+  // Wheels a vertical scroll view of a hosted tree a notch at a time with
+  // the pointer held still at `point` (window points, over the view) to
+  // its end, then `atEnd`, then back to its start. Every notch moves the
+  // view until it is there, and each scroll comes from the still pointer.
+  void wheelToTheEndAndBack(ui::Node& scrollView, ui::Point point,
+                            const std::function<void()>& atEnd = {}) {
+    window->layoutIfNeeded();
+    ASSERT_GT(ui::ScrollViewImpl::maximumOffset(scrollView).y, 0) << "the content fits its view";
+    ASSERT_EQ(ui::ScrollViewImpl::offset(scrollView).y, 0);
+    movePointerThroughX(point);
+    const ui::Point still{std::floor(point.x), std::floor(point.y)};
+    for (const int way : {1, -1}) {
+      int notches = 0;
+      while (true) {
+        window->layoutIfNeeded();
+        const double offset = ui::ScrollViewImpl::offset(scrollView).y;
+        const double end = way > 0 ? ui::ScrollViewImpl::maximumOffset(scrollView).y : 0;
+        if (offset == end) break;
+        // A notch is 40 points: more than that many to cover the content
+        // means some moved nothing.
+        ASSERT_LT(notches, ui::ScrollViewImpl::contentSize(scrollView).height / 40 + 2)
+            << "the wheel stopped at " << offset << " of " << end;
+        ASSERT_TRUE(wheelThroughX(way));
+        ++notches;
+        const auto scrolled = scrollEvents().back();
+        EXPECT_NEAR(scrolled.location.x, still.x, 1) << "the pointer moved";
+        EXPECT_NEAR(scrolled.location.y, still.y, 1) << "the pointer moved";
+        window->layoutIfNeeded();
+        const double now = ui::ScrollViewImpl::offset(scrollView).y;
+        ASSERT_TRUE(way > 0 ? now > offset : now < offset)
+            << "notch " << notches << (way > 0 ? " down" : " up") << " left the view at " << offset
+            << " of " << ui::ScrollViewImpl::maximumOffset(scrollView).y;
+      }
+      if (way > 0 && atEnd) atEnd();
+    }
   }
 
   // The window takes the keyboard.
@@ -296,6 +352,14 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     std::vector<ui::PointerEvent> events;
     for (const auto& input : delivered) {
       if (const auto* event = std::get_if<ui::PointerEvent>(&input)) events.push_back(*event);
+    }
+    return events;
+  }
+
+  std::vector<ui::ScrollEvent> scrollEvents() const {
+    std::vector<ui::ScrollEvent> events;
+    for (const auto& input : delivered) {
+      if (const auto* event = std::get_if<ui::ScrollEvent>(&input)) events.push_back(*event);
     }
     return events;
   }
