@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dispatch/thread_name.h"
+
 namespace core {
 
 namespace {
@@ -21,7 +23,10 @@ constexpr std::size_t kIdleWorkers = 2;
 class StartUpTask::Worker {
  public:
   Worker() : state_(std::make_shared<State>()) {
-    thread_ = std::thread([state = state_] { state->loop(); });
+    thread_ = std::thread([state = state_] {
+      platform::nameThisThread("start up");
+      state->loop();
+    });
   }
   // Waits for the body being run, if any.
   ~Worker() {

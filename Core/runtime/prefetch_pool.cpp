@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dispatch/thread_name.h"
+
 namespace core {
 
 struct PrefetchPool::State {
@@ -92,7 +94,10 @@ void PrefetchPool::add(const std::string& key, Prefetch prefetch) {
   if (state_->working >= state_->threadLimit) return;
   std::thread thread;
   try {
-    thread = std::thread([state = state_] { state->work(); });
+    thread = std::thread([state = state_] {
+      platform::nameThisThread("prefetch");
+      state->work();
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the prefetch stays queued for a thread at work
     // or for its own step, which takes it back.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/dispatch/deadline.h"
+#include "platform/dispatch/thread_name.h"
 
 namespace platform {
 
@@ -22,7 +23,12 @@ class Timer {
     // Equal times keep their order of scheduling.
     const auto added =
         pending_.emplace(Key{due, ++sequence_}, Entry{std::move(queue), std::move(work)}).first;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] {
+        nameThisThread("async after");
+        run();
+      });
+    }
     // The thread sleeps until the earliest work is due: only new earliest
     // work changes that.
     if (added == pending_.begin()) changed_.notify_one();

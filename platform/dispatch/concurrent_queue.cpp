@@ -11,6 +11,7 @@
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/queued_work.h"
+#include "platform/dispatch/thread_name.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ struct ConcurrentQueue::State {
   };
 
   std::string name;  // "queue <label>", for messages
+  std::string threadName;
   std::size_t workerCount = 2;
   std::mutex mutex;
   // Workers wait for closures they can start; one wakes per closure queued,
@@ -97,7 +99,10 @@ void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item ite
   // closure: a queue used only for inline reads never starts threads, and
   // the first closure waits for one new thread, not the whole pool.
   if (items.size() > idle && workers.size() < workerCount) {
-    workers.emplace_back([self] { self->work(); });
+    workers.emplace_back([self] {
+      nameThisThread(self->threadName);
+      self->work();
+    });
     ++idle;
   }
   workReady.notify_one();
@@ -106,6 +111,7 @@ void ConcurrentQueue::State::submit(const std::shared_ptr<State>& self, Item ite
 ConcurrentQueue::ConcurrentQueue(std::string label, std::size_t workerCount)
     : label_(std::move(label)), state_(std::make_shared<State>()) {
   state_->name = "queue " + label_;
+  state_->threadName = threadNameOfLabel(label_);
   state_->workerCount = workerCount != 0
                             ? workerCount
                             : std::max<std::size_t>(2, std::thread::hardware_concurrency());

@@ -8,6 +8,7 @@
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/queued_work.h"
+#include "platform/dispatch/thread_name.h"
 
 namespace platform {
 
@@ -39,7 +40,10 @@ struct SerialQueue::State {
 SerialQueue::SerialQueue(std::string label)
     : label_(std::move(label)), state_(std::make_shared<State>()) {
   state_->name = "queue " + label_;
-  state_->worker = std::thread([state = state_] { state->run(); });
+  state_->worker = std::thread([state = state_, name = threadNameOfLabel(label_)] {
+    nameThisThread(name);
+    state->run();
+  });
 }
 
 SerialQueue::~SerialQueue() {

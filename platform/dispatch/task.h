@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/dispatch/thread_name.h"
+
 namespace platform {
 
 template <class T = void>
@@ -22,6 +24,7 @@ class Task {
     result_ = promise->get_future().share();
     thread_ =
         std::jthread([promise, body = std::forward<F>(body)](std::stop_token stopToken) mutable {
+          nameThisThread("task");
           try {
             if constexpr (std::is_void_v<T>) {
               call(body, stopToken);

@@ -27,6 +27,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dispatch/thread_name.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
 namespace sandbox {
@@ -137,7 +138,10 @@ class ConnectionThreads final : public httplib::TaskQueue {
   // Called under the state's lock.
   void startThread() {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    threads_.emplace_back(std::thread([state = state_, finished] { state->serve(*finished); }),
+    threads_.emplace_back(std::thread([state = state_, finished] {
+                            platform::nameThisThread("sandbox serve");
+                            state->serve(*finished);
+                          }),
                           finished);
     ++state_->waiting;
   }

@@ -18,6 +18,7 @@
 #include "platform/coding/data.h"
 #include "platform/coding/uuid.h"
 #include "platform/crypto/crypto.h"
+#include "platform/dispatch/thread_name.h"
 #include "platform/environment/process_info.h"
 #include "tools/sandbox-service/sandbox_connections.h"
 
@@ -540,7 +541,10 @@ struct SandboxService::Impl {
     connections.open();
     port = SandboxConnections::bind(*server, requestedPort);
     if (port <= 0) throw std::runtime_error("The sandbox service could not bind its port");
-    thread = std::thread([this] { server->listen_after_bind(); });
+    thread = std::thread([this] {
+      platform::nameThisThread("sandbox listen");
+      server->listen_after_bind();
+    });
     while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
   }
