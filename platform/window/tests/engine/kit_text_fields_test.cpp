@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -167,14 +169,20 @@ TEST_P(EmptyKitTextField, ReachedWithTabShowsItsCaret) {
   ASSERT_TRUE(focusThroughX());
   ui::Node* node = field();
   ASSERT_NE(node, nullptr);
-  // Tab as often as the field is far in the window's order.
-  std::vector<std::string> tabs;
-  for (const auto& element : ui::windowElements(*window)) {
-    if (!element.takesFocus()) continue;
-    tabs.emplace_back("Tab");
-    if (element.node && element.node->node == node) break;
-  }
-  keysThroughX(tabs);
+  // The window gives its first control the focus as it shows: Tab from
+  // there to the field, the long way round when the field has it already.
+  std::vector<const ui::Node*> order;
+  for (const auto& element : ui::windowElements(*window))
+    if (element.takesFocus()) order.push_back(element.node ? element.node->node : nullptr);
+  const auto indexOf = [&](const ui::Node* wanted) {
+    return std::find(order.begin(), order.end(), wanted) - order.begin();
+  };
+  const auto count = static_cast<std::ptrdiff_t>(order.size());
+  const auto from = indexOf(hosted->tree()->keyboardFocus());
+  const auto to = indexOf(node);
+  ASSERT_LT(to, count);
+  const auto steps = from == count ? to + 1 : ((to - from - 1 + count) % count) + 1;
+  keysThroughX(std::vector<std::string>(static_cast<std::size_t>(steps), "Tab"));
   ASSERT_TRUE(
       waitFor([&] { return hosted->tree()->keyboardFocus() == field() && desktop->isIdle(); }));
   EXPECT_TRUE(text.empty());
