@@ -1,9 +1,10 @@
 #pragma once
 // An HTTP server on loopback that serves one body at any path as a slow
 // network would: at a given rate, the byte range asked for when there is
-// one (206), the whole body otherwise, one request per connection. A test
-// can hold back a stretch of the body until it releases it, to see what a
-// client does with the rest.
+// one (206; 416 with the length past the end), the whole body otherwise,
+// one request per connection. A test can hold back a stretch of the body
+// until it releases it, to see what a client does with the rest, and can
+// have it misbehave as real servers do (`Manners`).
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -27,11 +28,25 @@
 
 namespace kit::testing {
 
+// How the server answers, when not as it should.
+struct Manners {
+  // Chunked, without a length.
+  bool chunked = false;
+  bool honoursRanges = true;
+  // What a 206 says of where its body starts (it is sent from where asked).
+  enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
+  // Every answer ends, the connection closed, after half its body.
+  bool cutsHalfway = false;
+  // The first answer stops for good before this byte of the body.
+  std::optional<std::uint64_t> firstAnswerStallsAt;
+};
+
 class PacedClipServer {
  public:
   // `bytesPerSecond` 0: as fast as the connection takes them.
-  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0)
-      : body_(std::move(body)), rate_(bytesPerSecond) {
+  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0,
+                           Manners manners = {})
+      : body_(std::move(body)), rate_(bytesPerSecond), manners_(manners) {
     accepting_ = std::thread([this] { accept(); });
   }
   ~PacedClipServer() {
@@ -96,35 +111,69 @@ class PacedClipServer {
     std::string range;
     if (const auto at = request.find("\r\nRange: "); at != std::string::npos)
       range = request.substr(at + 9, request.find("\r\n", at + 2) - at - 9);
+    bool firstAnswer = false;
     {
       std::lock_guard lock(mutex_);
+      firstAnswer = ranges_.empty();
       ranges_.push_back(range);
     }
     std::uint64_t first = 0;
     std::uint64_t last = body_.size() - 1;
     unsigned long long from = 0, to = 0;
-    const int parsed = std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to);
+    const int parsed =
+        manners_.honoursRanges ? std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to) : 0;
     const bool partial = parsed >= 1 && from < body_.size();
+    if (parsed >= 1 && !partial) {
+      const std::string refused = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" +
+                                  std::to_string(body_.size()) +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      sendAll(client, refused.data(), refused.size());
+      finish(client);
+      return;
+    }
     if (partial) {
       first = from;
       if (parsed == 2 && to < last) last = to;
     }
     std::string head = partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
-    head += "Content-Type: video/mp4\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
-    head += "Content-Length: " + std::to_string(last - first + 1) + "\r\n";
-    if (partial) {
-      head += "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+    head += "Content-Type: video/mp4\r\nConnection: close\r\n";
+    if (manners_.honoursRanges) head += "Accept-Ranges: bytes\r\n";
+    if (manners_.chunked) {
+      head += "Transfer-Encoding: chunked\r\n";
+    } else {
+      head += "Content-Length: " + std::to_string(last - first + 1) + "\r\n";
+    }
+    using Said = Manners::ContentRange;
+    if (partial && manners_.contentRange != Said::none) {
+      const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
+      head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
               std::to_string(body_.size()) + "\r\n";
     }
     head += "\r\n";
-    if (sendAll(client, head.data(), head.size())) sendBody(client, first, last + 1);
+    std::uint64_t end = last + 1;
+    if (manners_.cutsHalfway) end = first + (end - first) / 2;
+    if (firstAnswer && manners_.firstAnswerStallsAt && *manners_.firstAnswerStallsAt < end)
+      end = std::max(first, *manners_.firstAnswerStallsAt);
+    const bool whole = end == last + 1;
+    if (sendAll(client, head.data(), head.size()) && sendBody(client, first, end) && whole &&
+        manners_.chunked)
+      sendAll(client, "0\r\n\r\n", 5);
+    if (!whole && !manners_.cutsHalfway) {
+      // Stalled: the connection stays open, silent, until the server goes.
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_; });
+    }
+    finish(client);
+  }
+
+  void finish(int client) {
     ::shutdown(client, SHUT_RDWR);
     std::lock_guard lock(mutex_);
     clients_.erase(std::find(clients_.begin(), clients_.end(), client));
     ::close(client);
   }
 
-  void sendBody(int client, std::uint64_t first, std::uint64_t end) {
+  bool sendBody(int client, std::uint64_t first, std::uint64_t end) {
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t piece =
         rate_ > 0 ? std::clamp<std::uint64_t>(rate_ / 100, 1024, 16384) : 64 * 1024;
@@ -139,13 +188,21 @@ class PacedClipServer {
           const auto due = start + std::chrono::microseconds((at - first) * 1'000'000 / rate_);
           changed_.wait_until(lock, due, [&] { return stopping_; });
         }
-        if (stopping_) return;
+        if (stopping_) return false;
       }
-      if (!sendAll(client, body_.data() + at, count)) return;
+      if (manners_.chunked) {
+        char size[32];
+        const int length = std::snprintf(size, sizeof size, "%llx\r\n",
+                                         static_cast<unsigned long long>(count));
+        if (!sendAll(client, size, static_cast<std::size_t>(length))) return false;
+      }
+      if (!sendAll(client, body_.data() + at, count)) return false;
+      if (manners_.chunked && !sendAll(client, "\r\n", 2)) return false;
       at += count;
       std::lock_guard lock(mutex_);
       sent_ += count;
     }
+    return true;
   }
 
   static bool sendAll(int client, const char* data, std::size_t size) {
@@ -160,6 +217,7 @@ class PacedClipServer {
 
   const std::string body_;
   const std::uint64_t rate_;
+  const Manners manners_;
   LoopbackPort listener_ = LoopbackPort::listening();
   mutable std::mutex mutex_;
   std::condition_variable changed_;
