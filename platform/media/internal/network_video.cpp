@@ -208,14 +208,20 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
       playbin, "element-setup", G_CALLBACK(setUpTypeFinder),
       new std::shared_ptr<NetworkVideo>(video), [](gpointer data, GClosure*) { deleteVideo(data); },
       GConnectFlags(0));
-  // The size stays unknown to the source: told it, the type finders would
-  // read the resource's end first, and wait for the whole of it.
+  // Set up once the head was read, its answer's length known or not. With
+  // a length the demuxer reads at any offset, as from a file; the size
+  // stays unknown to the source all the same: told it, the type finders
+  // would read the resource's end first, and wait for the whole of it.
+  // Without one, a demuxer that reads at will looks past its last atom
+  // for another, and that look waits for the whole body: the source pushes
+  // the bytes in order instead, and a seek (a loop) asks for its offset.
   const auto setUp = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
     if (!GST_IS_APP_SRC(element)) return;
     const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
     auto* source = GST_APP_SRC(element);
-    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format",
-                 GST_FORMAT_BYTES, nullptr);
+    const auto type = self->window_.total() ? GST_APP_STREAM_TYPE_RANDOM_ACCESS
+                                            : GST_APP_STREAM_TYPE_SEEKABLE;
+    g_object_set(source, "stream-type", type, "format", GST_FORMAT_BYTES, nullptr);
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = onNeedData;
     callbacks.seek_data = onSeekData;
@@ -281,11 +287,13 @@ void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
   }
   const auto& session = *sharedURLSession();
   URLRequest request(*url);
-  if (next.from > 0) request.setValue("bytes=" + std::to_string(next.from) + "-", "Range");
+  // "bytes=0-" too, as browsers ask for media: a 206 tells the length of a
+  // body sent without one, a 200 that the server ignores ranges.
+  if (next.asksRange) request.setValue("bytes=" + std::to_string(next.from) + "-", "Range");
   std::uint64_t at = 0;
   bool began = false;
   const auto beginBody = [&](const HTTPURLResponse& response) {
-    if (response.statusCode == 416 && next.from > 0) {
+    if (response.statusCode == 416 && next.asksRange) {
       // Asked from past the end: the resource ends before there.
       const auto range = contentRangeOf(response);
       const auto total = range ? range->total : std::nullopt;
@@ -306,7 +314,7 @@ void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
     }
     at = place->start;
     began = true;
-    return window_.begin(place->start, place->total);
+    return window_.begin(place->start, place->total, response.statusCode == 206);
   };
   URLSession::BodyReceiver receiver;
   receiver.response = beginBody;

@@ -1,8 +1,9 @@
 #pragma once
 // A video at an http(s) URL, streamed through the process's HTTP session
 // (its TLS, redirect and size rules) into playbin's app source as it
-// arrives: the source reads at any offset and waits for bytes still on
-// their way, so the first frame shows once its own bytes are there.
+// arrives: the source reads at any offset when the length is known, else
+// in order, and waits for bytes still on their way, so the first frame
+// shows once its own bytes are there.
 // GStreamer's own HTTP source is not used: torn down mid-read while the
 // server closes the connection, it can crash in its own thread.
 

@@ -42,16 +42,17 @@ std::optional<StreamWindow::Transfer> StreamWindow::startTransfer() {
   transferring_ = true;
   awaitingBody_ = true;
   lastArrival_ = Clock::now();
-  return Transfer{rangesServed_ ? wanted_ : 0, transferStop_.get_token()};
+  return Transfer{rangesServed_ ? wanted_ : 0, rangesServed_, transferStop_.get_token()};
 }
 
-bool StreamWindow::begin(std::uint64_t start, std::optional<std::uint64_t> total) {
+bool StreamWindow::begin(std::uint64_t start, std::optional<std::uint64_t> total,
+                         bool partial) {
   {
     std::lock_guard lock(mutex_);
     if (total && *total > limit_) {
       failLocked(tooLargeReason(limit_));
     } else {
-      if (start != wanted_) rangesServed_ = false;
+      if (!partial || start != wanted_) rangesServed_ = false;
       if (total) total_ = total;
       // Bytes the window holds that the reader may still want are kept, and
       // passed over when the body repeats them.
@@ -236,6 +237,11 @@ void StreamWindow::setFlushing(bool flushing) {
 std::optional<std::string> StreamWindow::failure() const {
   std::lock_guard lock(mutex_);
   return failure_;
+}
+
+std::optional<std::uint64_t> StreamWindow::total() const {
+  std::lock_guard lock(mutex_);
+  return total_;
 }
 
 void StreamWindow::cancel() {

@@ -40,8 +40,11 @@ class StreamWindow {
   // The transfer's side, on its worker.
 
   struct Transfer {
-    // Where the body is asked from: 0 asks for it whole, without a range.
+    // Where the body is asked from, by a range while the server serves
+    // them (the first transfer asks "bytes=0-", which tells whether it
+    // does); without a range, the whole body.
     std::uint64_t from = 0;
+    bool asksRange = true;
     // Stops once the window wants this transfer no longer.
     std::stop_token stop;
   };
@@ -49,10 +52,11 @@ class StreamWindow {
   // once cancelled or failed.
   std::optional<Transfer> nextTransfer();
   // The transfer's body begins at `start` of a resource of `total` bytes
-  // (none: not known). The window goes on where the body follows on from
-  // it or repeats bytes it holds, else starts anew. False: the video failed
-  // (a length over the limit).
-  bool begin(std::uint64_t start, std::optional<std::uint64_t> total);
+  // (none: not known); `partial` tells a range served (206) from a whole
+  // body (200), which shows the server ignores ranges. The window goes on
+  // where the body follows on from it or repeats bytes it holds, else
+  // starts anew. False: the video failed (a length over the limit).
+  bool begin(std::uint64_t start, std::optional<std::uint64_t> total, bool partial);
   // The next bytes of the body, once there is room for them. False: the
   // transfer should stop (cancelled, failed, or the reader wants another
   // place).
@@ -85,6 +89,8 @@ class StreamWindow {
   // While set, reads return at once: the pipeline is flushing.
   void setFlushing(bool flushing);
   std::optional<std::string> failure() const;
+  // The resource's length, once an answer or the end of a body told it.
+  std::optional<std::uint64_t> total() const;
 
   // Ends every wait, for good.
   void cancel();

@@ -119,8 +119,10 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   EXPECT_LT(server.bytesSent(), bytes.size())
       << "a clip's worth sent before the first frame: the hold failed, or much was read twice";
   if (GetParam().clip == "end") {
+    // Every read asks a range, the first from the start.
     const auto ranges = server.ranges();
-    EXPECT_NE(std::count(ranges.begin(), ranges.end(), ""), std::ssize(ranges))
+    EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(),
+                            [](const auto& range) { return range != "bytes=0-"; }))
         << "the index was read without a range request";
   }
 
@@ -165,13 +167,14 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
 // end, looped, or failed and why. Counts and reasons, not durations.
 struct UnrulyServerRow {
   std::string name;
-  // "front" (4 MB), "large" (10 MB, more than a window) or "overCap" (the
-  // front clip followed by a free atom, 70 MB in all).
+  // "front" (4 MB), "small" (0.8 MB), "large" (10 MB, more than a window)
+  // or "overCap" (the front clip followed by a free atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
-  // Every answer stops for good at the body's half.
-  bool holdsSecondHalf = false;
+  // Every answer stops at the body's half: for good, or until the first
+  // frame has shown (no read may wait for the rest before it).
+  enum class Hold { none, forGood, untilFirstFrame } hold = Hold::none;
   // None: it plays (to its end, or loops).
   std::optional<std::string> failure;
   std::size_t minimumRequests = 1;
@@ -181,6 +184,7 @@ struct UnrulyServerRow {
 };
 
 using Said = kit::testing::Manners::ContentRange;
+using Hold = UnrulyServerRow::Hold;
 
 class UnrulyServerTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<UnrulyServerRow> {
@@ -191,7 +195,12 @@ class UnrulyServerTest : public NetworkVideoTest,
     if (name == "front") return clip(name);
     std::string& bytes = clips[name];
     if (!bytes.empty()) return bytes;
-    if (name == "large") {
+    if (name == "small") {
+      // Four seconds at 1.6 Mbit/s: about 0.8 MB, less than the look a
+      // random-access reader takes for a jump.
+      bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
+                                               {640, 360, 4, 1'600'000, true});
+    } else if (name == "large") {
       // Five seconds at 16 Mbit/s: about 10 MB.
       bytes = kit::testing::streamingClipBytes(directory->path() / "large.mp4",
                                                {640, 360, 5, 16'000'000, true});
@@ -209,10 +218,11 @@ class UnrulyServerTest : public NetworkVideoTest,
 TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const auto& row = GetParam();
   // Short, so that no case waits long on a stall; only stalls reach it.
-  detail::NetworkVideo::setStallLimit(500ms);
+  // Never while the rest is held back until the first frame.
+  detail::NetworkVideo::setStallLimit(row.hold == Hold::untilFirstFrame ? 1h : 500ms);
   const std::string& bytes = body(row.clip);
   kit::testing::PacedClipServer server(bytes, 0, row.manners);
-  if (row.holdsSecondHalf) server.hold(bytes.size() / 2, bytes.size());
+  if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
   std::shared_ptr<QueuePlayer> player;
   std::unique_ptr<PlayerLooper> looper;
   if (row.looping) {
@@ -229,6 +239,14 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   player->setItemEndHandler([&](const auto& item) { ended = item; });
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
   const auto item = player->currentItem();
+  if (row.hold == Hold::untilFirstFrame) {
+    ASSERT_TRUE(waitFor([&] { return presented > 0 || item->status() == PlayerItem::Status::failed; }))
+        << "no first frame while the rest of the body was held back";
+    EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
+        << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
+    EXPECT_LE(server.bytesSent(), bytes.size() / 2) << "the hold failed";
+    server.release();
+  }
 
   std::string told;
   if (row.failure) {
@@ -306,29 +324,47 @@ kit::testing::Manners firstAnswerStalling() {
 INSTANTIATE_TEST_SUITE_P(
     Servers, UnrulyServerTest,
     ::testing::Values(
-        // The session stops a body at its cap: too large, and not asked
-        // again. The second request is the demuxer's look past the clip.
-        UnrulyServerRow{"OverTheCapWithoutALength", "overCap", chunked(false), false, false,
-                        "Its stream is larger than the 64 MB allowed", 1, 2, 2.0},
+        // A length over the cap, here from the first answer's
+        // Content-Range: too large at once, and not asked again.
+        UnrulyServerRow{"OverTheCapChunkedWithRanges", "overCap", chunked(true), false,
+                        Hold::none, "Its stream is larger than the 64 MB allowed", 1, 1, 0.5},
+        // Without a length, only what the demuxer reads is taken: the
+        // clip at its front plays, and the body is never read to the cap.
+        UnrulyServerRow{"OverTheCapWithoutALength", "overCap", chunked(false), false, Hold::none,
+                        std::nullopt, 1, 1, 0.5},
         // Taken up once from where it broke; the take-up brings nothing new.
         UnrulyServerRow{"EveryAnswerCutHalfway", "front", cutHalfwayWithoutRanges(), false,
-                        false, "The connection to its server was lost", 2, 2, 1.0},
-        // The look past the end gets a 416: the end.
-        UnrulyServerRow{"ChunkedWithRanges", "front", chunked(true), false, false, std::nullopt, 1,
-                        3, 1.5},
-        UnrulyServerRow{"ChunkedWithoutRanges", "front", chunked(false), false, false,
-                        std::nullopt, 1, 2, 1.5},
+                        Hold::none, "The connection to its server was lost", 2, 2, 1.0},
+        // The first answer's Content-Range tells the length: read as a
+        // file, and no look past the end asks again.
+        UnrulyServerRow{"ChunkedWithRanges", "front", chunked(true), false, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithRangesLooped", "front", chunked(true), true, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"SmallChunkedWithRangesHeldBack", "small", chunked(true), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
+        // No length: read in order, never past its end.
+        UnrulyServerRow{"ChunkedWithoutRanges", "front", chunked(false), false, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithoutRangesLooped", "front", chunked(false), true, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithoutRangesHeldBack", "front", chunked(false), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"SmallChunkedWithoutRangesHeldBack", "small", chunked(false), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
         // A clip larger than the window, sent once.
-        UnrulyServerRow{"LargerThanItsWindow", "large", {}, false, false, std::nullopt, 1, 1, 1.0},
-        UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true, false,
-                        std::nullopt, 2, 8, 4.0},
+        UnrulyServerRow{"LargerThanItsWindow", "large", {}, false, Hold::none, std::nullopt, 1, 1,
+                        1.0},
+        UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true,
+                        Hold::none, std::nullopt, 2, 8, 4.0},
         UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
-                        false, std::nullopt, 2, 8, 4.0},
+                        Hold::none, std::nullopt, 2, 8, 4.0},
         // Asked again from where it stopped once the read stalls.
-        UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, false,
+        UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
                         std::nullopt, 2, 2 + detail::StreamWindow::kMaximumResumes, 1.5},
-        UnrulyServerRow{"StalledForGood", "front", {}, false, true, "Reading its stream timed out",
-                        2, 2 + detail::StreamWindow::kMaximumResumes, 1.0}),
+        UnrulyServerRow{"StalledForGood", "front", {}, false, Hold::forGood,
+                        "Reading its stream timed out", 2,
+                        2 + detail::StreamWindow::kMaximumResumes, 1.0}),
     kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.

@@ -73,7 +73,7 @@ TEST(StreamWindowTest, ACancelEndsAWaitingReadAndTheTransfers) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   const auto transfer = window.nextTransfer();
   ASSERT_TRUE(transfer);
-  ASSERT_TRUE(window.begin(0, std::nullopt));
+  ASSERT_TRUE(window.begin(0, std::nullopt, true));
   auto waiting = readLater(window, 0, 16);
   window.cancel();
   EXPECT_EQ(waiting.get().read.outcome, Outcome::interrupted);
@@ -85,7 +85,7 @@ TEST(StreamWindowTest, ACancelEndsAWaitingReadAndTheTransfers) {
 TEST(StreamWindowTest, AFlushEndsAWaitingReadAndLaterReadsGoOn) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, std::nullopt));
+  ASSERT_TRUE(window.begin(0, std::nullopt, true));
   auto waiting = readLater(window, 0, 16);
   window.setFlushing(true);
   EXPECT_EQ(waiting.get().read.outcome, Outcome::interrupted);
@@ -100,7 +100,7 @@ TEST(StreamWindowTest, AFlushEndsAWaitingReadAndLaterReadsGoOn) {
 TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   const auto transfer = window.nextTransfer();
-  ASSERT_TRUE(window.begin(0, std::nullopt));
+  ASSERT_TRUE(window.begin(0, std::nullopt, true));
   EXPECT_EQ(readAt(window, 0, kCapacity + 1).read.outcome, Outcome::failed);
   EXPECT_EQ(window.failure(), "Its stream needs a read larger than its window");
   EXPECT_TRUE(transfer->stop.stop_requested());
@@ -112,7 +112,7 @@ TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
 TEST(StreamWindowTest, AReadPastTheEndEndsAndKeepsTheWindowWhereTheReaderIs) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 200));
+  ASSERT_TRUE(window.begin(0, 200, true));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
   EXPECT_EQ(readAt(window, 32, 8).read.outcome, Outcome::bytes);
   EXPECT_EQ(readAt(window, 200, 8).read.outcome, Outcome::end);
@@ -132,7 +132,7 @@ TEST(StreamWindowTest, ARangePastTheEndIsTheEnd) {
     SCOPED_TRACE(told ? "with the length" : "without it");
     StreamWindow window(kCapacity, kLimit, kNoStall);
     const auto first = window.nextTransfer();
-    ASSERT_TRUE(window.begin(0, std::nullopt));
+    ASSERT_TRUE(window.begin(0, std::nullopt, true));
     ASSERT_TRUE(window.append(bytesAt(0, 40)));
     // Far past what has come: a jump, asked for by a range.
     auto jump = readLater(window, 200, 8);
@@ -147,7 +147,7 @@ TEST(StreamWindowTest, ARangePastTheEndIsTheEnd) {
     const auto third = window.nextTransfer();
     ASSERT_TRUE(third);
     EXPECT_EQ(third->from, 40u);
-    ASSERT_TRUE(window.begin(40, told));
+    ASSERT_TRUE(window.begin(40, told, true));
     ASSERT_TRUE(window.append(bytesAt(40, 8)));
     EXPECT_EQ(rest.get().bytes, bytesAt(40, 8));
   }
@@ -159,7 +159,7 @@ TEST(StreamWindowTest, ARangePastTheEndIsTheEnd) {
 TEST(StreamWindowTest, AServerWithoutRangesIsReadOnWithoutLosingWhatCame) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 100));
+  ASSERT_TRUE(window.begin(0, 100, true));
   ASSERT_TRUE(window.append(bytesAt(0, 40)));
   window.transferBroken("The connection to its server was lost");
 
@@ -167,7 +167,7 @@ TEST(StreamWindowTest, AServerWithoutRangesIsReadOnWithoutLosingWhatCame) {
   const auto resumed = window.nextTransfer();
   ASSERT_TRUE(resumed);
   EXPECT_EQ(resumed->from, 40u) << "taken up from where the bytes stopped";
-  ASSERT_TRUE(window.begin(0, 100));  // the range ignored
+  ASSERT_TRUE(window.begin(0, 100, false));  // the range ignored
   ASSERT_TRUE(window.append(bytesAt(0, 50)));
   const auto reading = rest.get();
   EXPECT_EQ(reading.read.outcome, Outcome::bytes);
@@ -178,8 +178,9 @@ TEST(StreamWindowTest, AServerWithoutRangesIsReadOnWithoutLosingWhatCame) {
   auto more = readLater(window, 50, 8);
   const auto again = window.nextTransfer();
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->from, 0u) << "no range asked of a server that ignores them";
-  ASSERT_TRUE(window.begin(0, 100));
+  EXPECT_EQ(again->from, 0u);
+  EXPECT_FALSE(again->asksRange) << "no range asked of a server that ignores them";
+  ASSERT_TRUE(window.begin(0, 100, false));
   ASSERT_TRUE(window.append(bytesAt(0, 50)));
   window.transferBroken("The connection to its server was lost");
   EXPECT_EQ(more.get().read.outcome, Outcome::failed);
@@ -187,11 +188,47 @@ TEST(StreamWindowTest, AServerWithoutRangesIsReadOnWithoutLosingWhatCame) {
   EXPECT_FALSE(window.nextTransfer());
 }
 
+// The first transfer asks a range from the start: a 206 tells the length
+// (its Content-Range's total, even of a body sent without one), a 200 that
+// the server ignores ranges, so no later transfer asks one.
+TEST(StreamWindowTest, TheFirstAnswerTellsTheLengthAndWhetherRangesAreServed) {
+  {
+    SCOPED_TRACE("a range served");
+    StreamWindow window(kCapacity, kLimit, kNoStall);
+    const auto first = window.nextTransfer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->from, 0u);
+    EXPECT_TRUE(first->asksRange);
+    EXPECT_EQ(window.total(), std::nullopt);
+    ASSERT_TRUE(window.begin(0, 150, true));
+    EXPECT_EQ(window.total(), 150u);
+    EXPECT_EQ(readAt(window, 150, 8).read.outcome, Outcome::end);
+  }
+  {
+    SCOPED_TRACE("the whole body");
+    StreamWindow window(kCapacity, kLimit, kNoStall);
+    ASSERT_TRUE(window.nextTransfer());
+    ASSERT_TRUE(window.begin(0, std::nullopt, false));
+    EXPECT_EQ(window.total(), std::nullopt);
+    ASSERT_TRUE(window.append(bytesAt(0, 40)));
+    window.transferBroken("The connection to its server was lost");
+    auto rest = readLater(window, 40, 8);
+    const auto again = window.nextTransfer();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->asksRange);
+    ASSERT_TRUE(window.begin(0, std::nullopt, false));
+    ASSERT_TRUE(window.append(bytesAt(0, 48)));
+    EXPECT_EQ(rest.get().bytes, bytesAt(40, 8));
+    window.transferEnded();
+    EXPECT_EQ(window.total(), 48u) << "the length, once the body ended";
+  }
+}
+
 // Breaks that each bring more are taken up a few times in a row, no more.
 TEST(StreamWindowTest, BreaksAreTakenUpAFewTimesInARow) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 100));
+  ASSERT_TRUE(window.begin(0, 100, true));
   std::uint64_t at = 0;
   for (int take = 0; take <= StreamWindow::kMaximumResumes; ++take) {
     ASSERT_TRUE(window.append(bytesAt(at, 4)));
@@ -202,7 +239,7 @@ TEST(StreamWindowTest, BreaksAreTakenUpAFewTimesInARow) {
     const auto resumed = window.nextTransfer();
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->from, at);
-    ASSERT_TRUE(window.begin(at, 100));
+    ASSERT_TRUE(window.begin(at, 100, true));
     ASSERT_TRUE(window.append(bytesAt(at, 4)));
     at += 4;
     EXPECT_EQ(rest.get().read.outcome, Outcome::bytes);
@@ -215,7 +252,7 @@ TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
     SCOPED_TRACE("without a length");
     StreamWindow window(kCapacity, 32, kNoStall);
     const auto transfer = window.nextTransfer();
-    ASSERT_TRUE(window.begin(0, std::nullopt));
+    ASSERT_TRUE(window.begin(0, std::nullopt, true));
     ASSERT_TRUE(window.append(bytesAt(0, 20)));
     auto waiting = readLater(window, 20, 16);
     EXPECT_FALSE(window.append(bytesAt(20, 13)));
@@ -228,7 +265,7 @@ TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
     SCOPED_TRACE("with a length");
     StreamWindow window(kCapacity, 32, kNoStall);
     ASSERT_TRUE(window.nextTransfer());
-    EXPECT_FALSE(window.begin(0, 33));
+    EXPECT_FALSE(window.begin(0, 33, true));
     EXPECT_EQ(window.failure(), tooLargeReason(32));
   }
 }
@@ -238,7 +275,7 @@ TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
 TEST(StreamWindowTest, AStalledTransferIsTakenUpThenFailsWhenItBringsNothing) {
   StreamWindow window(kCapacity, kLimit, 20ms);
   const auto first = window.nextTransfer();
-  ASSERT_TRUE(window.begin(0, 100));
+  ASSERT_TRUE(window.begin(0, 100, true));
   ASSERT_TRUE(window.append(bytesAt(0, 30)));
   auto waiting = readLater(window, 24, 16);
   stopped(first->stop).wait();
