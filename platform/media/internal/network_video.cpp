@@ -28,17 +28,12 @@ ConcurrentQueue& readQueue() {
 // What the type is told from: enough for the usual containers' headers.
 constexpr std::size_t kHeadBytes = 4096;
 
-// Why a stream over the session's size limit is refused.
-std::string tooLarge(std::uint64_t limit) {
-  return "Its stream is larger than the " + std::to_string(limit / (1024 * 1024)) + " MB allowed";
-}
-
 // Why a transfer failed, as the item's failure reason says it.
 std::string reasonFor(const URLError& error) {
   using Code = URLError::Code;
   switch (error.code()) {
     case Code::dataLengthExceedsMaximum:
-      return tooLarge(sharedURLSession()->configuration().maximumResponseBodySize);
+      return tooLargeReason(sharedURLSession()->configuration().maximumResponseBodySize);
     case Code::redirectRefused:
       return "Its server redirected it to another origin, which is refused";
     case Code::serverCertificateUntrusted:
@@ -72,22 +67,41 @@ struct BodyPlace {
   std::optional<std::uint64_t> total;
 };
 
-std::optional<BodyPlace> placeOf(const HTTPURLResponse& response) {
-  if (response.statusCode == 206) {
-    // "bytes first-last/total", the total possibly "*".
-    const auto range = response.value("Content-Range").value_or("");
-    const auto dash = range.find('-');
-    const auto slash = range.find('/');
-    if (!range.starts_with("bytes ") || dash == std::string::npos || slash == std::string::npos)
-      return std::nullopt;
-    const auto first = number(std::string_view(range).substr(6, dash - 6));
-    if (!first) return std::nullopt;
-    return BodyPlace{*first, number(std::string_view(range).substr(slash + 1))};
-  }
-  // A compressed body's length is not the video's.
-  if (response.value("Content-Encoding")) return BodyPlace{};
+// A partial answer's "bytes first-last/total" (the total possibly "*"),
+// or "bytes */total" in a 416; none when it is not one.
+struct ContentRange {
+  std::optional<std::uint64_t> first;
+  std::optional<std::uint64_t> total;
+};
+
+std::optional<ContentRange> contentRangeOf(const HTTPURLResponse& response) {
+  const auto range = response.value("Content-Range").value_or("");
+  const auto slash = range.find('/');
+  if (!range.starts_with("bytes ") || slash == std::string::npos) return std::nullopt;
+  const auto span = std::string_view(range).substr(6, slash - 6);
+  ContentRange parsed{std::nullopt, number(std::string_view(range).substr(slash + 1))};
+  if (span == "*") return parsed;
+  const auto dash = span.find('-');
+  if (dash == std::string::npos || !number(span.substr(dash + 1))) return std::nullopt;
+  parsed.first = number(span.substr(0, dash));
+  if (!parsed.first) return std::nullopt;
+  return parsed;
+}
+
+// None: a partial answer that does not say it starts where it was asked.
+std::optional<BodyPlace> placeOf(const HTTPURLResponse& response, std::uint64_t asked) {
   const auto length = response.value("Content-Length");
-  return BodyPlace{0, length ? number(*length) : std::nullopt};
+  // A compressed body's length is not the video's.
+  const auto bodyLength =
+      length && !response.value("Content-Encoding") ? number(*length) : std::nullopt;
+  if (response.statusCode == 206) {
+    const auto range = contentRangeOf(response);
+    // Without a range a partial answer to no range asked is the whole.
+    if (!range && asked == 0) return BodyPlace{0, bodyLength};
+    if (!range || range->first != asked) return std::nullopt;
+    return BodyPlace{asked, range->total};
+  }
+  return BodyPlace{0, bodyLength};
 }
 
 // What the app source reads through: the video, and where it reads next.
@@ -169,7 +183,10 @@ bool isNetworkURL(const std::string& url) {
 }
 
 NetworkVideo::NetworkVideo(std::string url, std::function<void()> headRead)
-    : url_(std::move(url)), headRead_(std::move(headRead)) {}
+    : url_(std::move(url)),
+      headRead_(std::move(headRead)),
+      window_(windowCapacity, sharedURLSession()->configuration().maximumResponseBodySize,
+              std::chrono::milliseconds(stallLimit_.load())) {}
 
 NetworkVideo::~NetworkVideo() {
   if (certainType_) gst_caps_unref(certainType_);
@@ -191,14 +208,20 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
       playbin, "element-setup", G_CALLBACK(setUpTypeFinder),
       new std::shared_ptr<NetworkVideo>(video), [](gpointer data, GClosure*) { deleteVideo(data); },
       GConnectFlags(0));
-  // The size stays unknown to the source: told it, the type finders would
-  // read the resource's end first, and wait for the whole of it.
+  // Set up once the head was read, its answer's length known or not. With
+  // a length the demuxer reads at any offset, as from a file; the size
+  // stays unknown to the source all the same: told it, the type finders
+  // would read the resource's end first, and wait for the whole of it.
+  // Without one, a demuxer that reads at will looks past its last atom
+  // for another, and that look waits for the whole body: the source pushes
+  // the bytes in order instead, and a seek (a loop) asks for its offset.
   const auto setUp = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
     if (!GST_IS_APP_SRC(element)) return;
     const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
     auto* source = GST_APP_SRC(element);
-    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format",
-                 GST_FORMAT_BYTES, nullptr);
+    const auto type = self->window_.total() ? GST_APP_STREAM_TYPE_RANDOM_ACCESS
+                                            : GST_APP_STREAM_TYPE_SEEKABLE;
+    g_object_set(source, "stream-type", type, "format", GST_FORMAT_BYTES, nullptr);
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = onNeedData;
     callbacks.seek_data = onSeekData;
@@ -244,12 +267,10 @@ void NetworkVideo::announceHead() {
 }
 
 void NetworkVideo::read() {
-  std::optional<std::uint64_t> from = 0;
-  while (from) {
-    transfer(*from);
+  while (const auto next = window_.nextTransfer()) {
+    transfer(*next);
     // Ended or failed before its head was all there: what came is the head.
     announceHead();
-    from = window_.waitForRestart();
   }
   {
     std::lock_guard lock(mutex_);
@@ -258,65 +279,68 @@ void NetworkVideo::read() {
   finishedChanged_.notify_all();
 }
 
-void NetworkVideo::transfer(std::uint64_t from) {
+void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
   const auto url = URL::fromString(url_);
   if (!url) {
     window_.fail("Its address could not be read");
     return;
   }
   const auto& session = *sharedURLSession();
-  const std::uint64_t limit = session.configuration().maximumResponseBodySize;
   URLRequest request(*url);
-  if (from > 0) request.setValue("bytes=" + std::to_string(from) + "-", "Range");
+  // "bytes=0-" too, as browsers ask for media: a 206 tells the length of a
+  // body sent without one, a 200 that the server ignores ranges.
+  if (next.asksRange) request.setValue("bytes=" + std::to_string(next.from) + "-", "Range");
   std::uint64_t at = 0;
   bool began = false;
-  bool delivered = false;
   const auto beginBody = [&](const HTTPURLResponse& response) {
+    if (response.statusCode == 416 && next.asksRange) {
+      // Asked from past the end: the resource ends before there.
+      const auto range = contentRangeOf(response);
+      const auto total = range ? range->total : std::nullopt;
+      if (!total || *total <= next.from) {
+        window_.endsBefore(next.from, total);
+        return false;
+      }
+    }
     if (response.statusCode < 200 || response.statusCode > 299) {
       window_.fail("Its server answered with status " + std::to_string(response.statusCode));
       return false;
     }
-    const auto place = placeOf(response);
+    const auto place = placeOf(response, next.from);
     if (!place) {
-      window_.fail("Its server answered with a range it cannot be read from");
-      return false;
-    }
-    if (place->total && *place->total > limit) {
-      window_.fail(tooLarge(limit));
+      // Its bytes cannot be placed: the whole body, anew.
+      window_.rangesRefused();
       return false;
     }
     at = place->start;
     began = true;
-    window_.begin(place->start, place->total, from == 0 || place->start == from);
-    return true;
+    return window_.begin(place->start, place->total, response.statusCode == 206);
   };
   URLSession::BodyReceiver receiver;
   receiver.response = beginBody;
   receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
     if (at == head_.size()) collectHead(bytes);
     at += bytes.size();
-    delivered = true;
-    if (at > limit) {
-      window_.fail(tooLarge(limit));
-      return false;
-    }
     return window_.append(bytes);
   };
   try {
-    const auto response = session.stream(request, receiver, stop_.get_token());
+    const auto response = session.stream(request, receiver, next.stop);
     // An empty body reaches no receiver.
     if (!began && !beginBody(response)) return;
-    window_.transferEnded(true);
+    window_.transferEnded();
   } catch (const URLError& error) {
-    // Cancelled: the video went, or the reader wants another place, or the
-    // receiver failed it.
-    if (error.code() == URLError::Code::cancelled) return;
-    if (delivered) {
-      window_.transferEnded(false);
-    } else {
+    // Stopped: the video went, or the window wants no more of it.
+    if (error.code() == URLError::Code::cancelled || next.stop.stop_requested()) return;
+    if (error.code() == URLError::Code::dataLengthExceedsMaximum) {
       window_.fail(reasonFor(error));
+    } else {
+      window_.transferBroken(reasonFor(error));
     }
   }
+}
+
+void NetworkVideo::setStallLimit(std::chrono::milliseconds limit) {
+  stallLimit_ = limit.count();
 }
 
 std::optional<std::string> NetworkVideo::failureReason() const {
@@ -327,7 +351,6 @@ void NetworkVideo::cancel() {
   cancelled_ = true;
   headRead_ = nullptr;
   window_.cancel();
-  stop_.request_stop();
 }
 
 void NetworkVideo::waitUntilFinished() {

@@ -1,11 +1,14 @@
 #pragma once
 // A video at an http(s) URL, streamed through the process's HTTP session
 // (its TLS, redirect and size rules) into playbin's app source as it
-// arrives: the source reads at any offset and waits for bytes still on
-// their way, so the first frame shows once its own bytes are there.
+// arrives: the source reads at any offset when the length is known, else
+// in order, and waits for bytes still on their way, so the first frame
+// shows once its own bytes are there.
 // GStreamer's own HTTP source is not used: torn down mid-read while the
 // server closes the connection, it can crash in its own thread.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -51,13 +53,21 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
 
   // How many bytes of the video are kept at most.
   static constexpr std::size_t windowCapacity = 8 * 1024 * 1024;
+  // A read that waits this long without a byte coming takes its transfer
+  // for broken and asks again from where the bytes stopped. GStreamer's
+  // own HTTP source gives up on a silent server after 15 s; below the first
+  // frame's deadline of 15 s, a stall while loading still gets its retry
+  // in time, and well below the session's idle limit of 60 s.
+  static constexpr std::chrono::milliseconds defaultStallLimit{10'000};
+  // For videos started from now on (tests set a short one).
+  static void setStallLimit(std::chrono::milliseconds limit);
 
   ~NetworkVideo();
 
  private:
   NetworkVideo(std::string url, std::function<void()> headRead);
   void read();
-  void transfer(std::uint64_t from);
+  void transfer(const StreamWindow::Transfer& next);
   // Keeps the body's first bytes until there are enough to tell its type.
   void collectHead(std::span<const std::uint8_t> bytes);
   // Tells the type of what was collected, once, and hands on to the main queue.
@@ -70,8 +80,9 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   std::vector<std::uint8_t> head_;
   bool headAnnounced_ = false;
   GstCaps* certainType_ = nullptr;
-  StreamWindow window_{windowCapacity};
-  std::stop_source stop_;
+  StreamWindow window_;
+  static inline std::atomic<std::chrono::milliseconds::rep> stallLimit_{
+      defaultStallLimit.count()};
   std::mutex mutex_;
   std::condition_variable finishedChanged_;
   bool finished_ = false;

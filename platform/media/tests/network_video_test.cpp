@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +20,7 @@
 
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/internal/network_video.h"
+#include "platform/media/internal/stream_window.h"
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/player_item.h"
 #include "platform/media/player_looper.h"
@@ -115,8 +119,10 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   EXPECT_LT(server.bytesSent(), bytes.size())
       << "a clip's worth sent before the first frame: the hold failed, or much was read twice";
   if (GetParam().clip == "end") {
+    // Every read asks a range, the first from the start.
     const auto ranges = server.ranges();
-    EXPECT_NE(std::count(ranges.begin(), ranges.end(), ""), std::ssize(ranges))
+    EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(),
+                            [](const auto& range) { return range != "bytes=0-"; }))
         << "the index was read without a range request";
   }
 
@@ -155,6 +161,211 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
   EXPECT_GE(ranges.size(), 2u);
   EXPECT_NE(ranges.back(), "");
 }
+
+// Servers that misbehave as real ones do, each with what the kit asks of
+// it (requests and bytes) and what the application is told: played to its
+// end, looped, or failed and why. Counts and reasons, not durations.
+struct UnrulyServerRow {
+  std::string name;
+  // "front" (4 MB), "small" (0.8 MB), "large" (10 MB, more than a window)
+  // or "overCap" (the front clip followed by a free atom, 70 MB in all).
+  std::string clip;
+  kit::testing::Manners manners;
+  bool looping = false;
+  // Every answer stops at the body's half: for good, or until the first
+  // frame has shown (no read may wait for the rest before it).
+  enum class Hold { none, forGood, untilFirstFrame } hold = Hold::none;
+  // None: it plays (to its end, or loops).
+  std::optional<std::string> failure;
+  std::size_t minimumRequests = 1;
+  std::size_t maximumRequests = 1;
+  // Bytes sent at most, in bodies.
+  double maximumBodies = 1.0;
+};
+
+using Said = kit::testing::Manners::ContentRange;
+using Hold = UnrulyServerRow::Hold;
+
+class UnrulyServerTest : public NetworkVideoTest,
+                         public ::testing::WithParamInterface<UnrulyServerRow> {
+ protected:
+  void TearDown() override { detail::NetworkVideo::setStallLimit(detail::NetworkVideo::defaultStallLimit); }
+
+  static const std::string& body(const std::string& name) {
+    if (name == "front") return clip(name);
+    std::string& bytes = clips[name];
+    if (!bytes.empty()) return bytes;
+    if (name == "small") {
+      // Four seconds at 1.6 Mbit/s: about 0.8 MB, less than the look a
+      // random-access reader takes for a jump.
+      bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
+                                               {640, 360, 4, 1'600'000, true});
+    } else if (name == "large") {
+      // Five seconds at 16 Mbit/s: about 10 MB.
+      bytes = kit::testing::streamingClipBytes(directory->path() / "large.mp4",
+                                               {640, 360, 5, 16'000'000, true});
+    } else {
+      bytes = clip("front");
+      const std::uint32_t size = 70 * 1024 * 1024 - static_cast<std::uint32_t>(bytes.size());
+      bytes += {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
+      bytes += "free";
+      bytes.resize(70 * 1024 * 1024, '\0');
+    }
+    return bytes;
+  }
+};
+
+TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
+  const auto& row = GetParam();
+  // Short, so that no case waits long on a stall; only stalls reach it.
+  // Never while the rest is held back until the first frame.
+  detail::NetworkVideo::setStallLimit(row.hold == Hold::untilFirstFrame ? 1h : 500ms);
+  const std::string& bytes = body(row.clip);
+  kit::testing::PacedClipServer server(bytes, 0, row.manners);
+  if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
+  std::shared_ptr<QueuePlayer> player;
+  std::unique_ptr<PlayerLooper> looper;
+  if (row.looping) {
+    player = QueuePlayer::make(clock);
+    looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(server.url("/clip.mp4")));
+    player->setMuted(true);
+    player->play();
+  } else {
+    player = platform::testing::playingPlayer(server.url("/clip.mp4"), clock);
+  }
+  std::atomic<int> presented = 0;
+  player->setFrameObserver([&](const QueuePlayer::PresentedFrame&) { ++presented; });
+  std::shared_ptr<PlayerItem> ended;
+  player->setItemEndHandler([&](const auto& item) { ended = item; });
+  ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
+  const auto item = player->currentItem();
+  if (row.hold == Hold::untilFirstFrame) {
+    ASSERT_TRUE(waitFor([&] { return presented > 0 || item->status() == PlayerItem::Status::failed; }))
+        << "no first frame while the rest of the body was held back";
+    EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
+        << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
+    EXPECT_LE(server.bytesSent(), bytes.size() / 2) << "the hold failed";
+    server.release();
+  }
+
+  std::string told;
+  if (row.failure) {
+    ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItem::Status::failed; }))
+        << "played, or neither played nor failed";
+    ASSERT_NE(item->error(), nullptr);
+    EXPECT_EQ(item->error()->code(), PlayerItem::cannotPlay);
+    told = item->error()->localizedFailureReason().value_or("");
+    EXPECT_EQ(told, *row.failure);
+  } else if (looper) {
+    // Frames after the loop, a second's worth, not only a rising count.
+    ASSERT_TRUE(waitFor([&] { return looper->loopCount() >= 1 || item->status() == PlayerItem::Status::failed; }));
+    const int before = presented;
+    ASSERT_TRUE(waitFor([&] {
+      return presented >= before + 25 || item->status() == PlayerItem::Status::failed;
+    })) << "no frames after the loop";
+    EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
+        << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
+    told = "looped";
+  } else {
+    ASSERT_TRUE(waitFor([&] { return ended != nullptr || item->status() == PlayerItem::Status::failed; }));
+    EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
+        << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
+    told = "played to its end";
+  }
+  player->setFrameObserver(nullptr);
+  const auto ranges = server.ranges();
+  const auto sent = server.bytesSent();
+  std::cout << row.name << ": " << ranges.size() << " requests, " << sent << " bytes of "
+            << bytes.size() << ", " << told << '\n';
+  EXPECT_GE(ranges.size(), row.minimumRequests);
+  EXPECT_LE(ranges.size(), row.maximumRequests) << [&] {
+    std::string asked;
+    for (std::size_t i = 0; i < std::min<std::size_t>(ranges.size(), 12); ++i)
+      asked += "[" + ranges[i] + "] ";
+    return asked;
+  }();
+  EXPECT_LE(double(sent), row.maximumBodies * double(bytes.size()));
+  if (row.manners.firstAnswerStallsAt) {
+    // Taken up from where the bytes stopped, not from the start.
+    ASSERT_GE(ranges.size(), 2u);
+    unsigned long long from = 0;
+    ASSERT_EQ(std::sscanf(ranges[1].c_str(), "bytes=%llu-", &from), 1) << ranges[1];
+    EXPECT_GT(from, 0u);
+    EXPECT_LE(from, *row.manners.firstAnswerStallsAt);
+  }
+}
+
+kit::testing::Manners chunked(bool honoursRanges) {
+  kit::testing::Manners manners;
+  manners.chunked = true;
+  manners.honoursRanges = honoursRanges;
+  return manners;
+}
+
+kit::testing::Manners cutHalfwayWithoutRanges() {
+  kit::testing::Manners manners;
+  manners.honoursRanges = false;
+  manners.cutsHalfway = true;
+  return manners;
+}
+
+kit::testing::Manners saying(Said said) {
+  kit::testing::Manners manners;
+  manners.contentRange = said;
+  return manners;
+}
+
+kit::testing::Manners firstAnswerStalling() {
+  kit::testing::Manners manners;
+  manners.firstAnswerStallsAt = 2'000'000;
+  return manners;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, UnrulyServerTest,
+    ::testing::Values(
+        // A length over the cap, here from the first answer's
+        // Content-Range: too large at once, and not asked again.
+        UnrulyServerRow{"OverTheCapChunkedWithRanges", "overCap", chunked(true), false,
+                        Hold::none, "Its stream is larger than the 64 MB allowed", 1, 1, 0.5},
+        // Without a length, only what the demuxer reads is taken: the
+        // clip at its front plays, and the body is never read to the cap.
+        UnrulyServerRow{"OverTheCapWithoutALength", "overCap", chunked(false), false, Hold::none,
+                        std::nullopt, 1, 1, 0.5},
+        // Taken up once from where it broke; the take-up brings nothing new.
+        UnrulyServerRow{"EveryAnswerCutHalfway", "front", cutHalfwayWithoutRanges(), false,
+                        Hold::none, "The connection to its server was lost", 2, 2, 1.0},
+        // The first answer's Content-Range tells the length: read as a
+        // file, and no look past the end asks again.
+        UnrulyServerRow{"ChunkedWithRanges", "front", chunked(true), false, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithRangesLooped", "front", chunked(true), true, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"SmallChunkedWithRangesHeldBack", "small", chunked(true), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
+        // No length: read in order, never past its end.
+        UnrulyServerRow{"ChunkedWithoutRanges", "front", chunked(false), false, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithoutRangesLooped", "front", chunked(false), true, Hold::none,
+                        std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"ChunkedWithoutRangesHeldBack", "front", chunked(false), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"SmallChunkedWithoutRangesHeldBack", "small", chunked(false), false,
+                        Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
+        // A clip larger than the window, sent once.
+        UnrulyServerRow{"LargerThanItsWindow", "large", {}, false, Hold::none, std::nullopt, 1, 1,
+                        1.0},
+        UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true,
+                        Hold::none, std::nullopt, 2, 8, 4.0},
+        UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
+                        Hold::none, std::nullopt, 2, 8, 4.0},
+        // Asked again from where it stopped once the read stalls.
+        UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
+                        std::nullopt, 2, 2 + detail::StreamWindow::kMaximumResumes, 1.5},
+        UnrulyServerRow{"StalledForGood", "front", {}, false, Hold::forGood,
+                        "Reading its stream timed out", 2,
+                        2 + detail::StreamWindow::kMaximumResumes, 1.0}),
+    kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
@@ -229,7 +440,17 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
   EXPECT_EQ(item->error()->code(), GetParam().code);
   EXPECT_EQ(item->error()->localizedDescription(), GetParam().description);
   EXPECT_EQ(item->error()->localizedFailureReason(), GetParam().reason);
-  EXPECT_TRUE(other.requests().empty());
+  // The row's own server was asked (an untrusted one never hears the
+  // request), and a refused redirect sent nothing to the other origin
+  // (which only that row starts).
+  if (tooLarge) {
+    EXPECT_GE(tooLarge->connections(), 1);
+  } else if (GetParam().server != Server::untrusted) {
+    EXPECT_FALSE(service.requests("/clip.mp4").empty());
+  }
+  if (GetParam().server == Server::otherOrigin) {
+    EXPECT_TRUE(other.requests().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

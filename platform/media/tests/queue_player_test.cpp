@@ -278,10 +278,10 @@ TEST_F(QueuePlayerWaiting, AnItemThatWaitedForAPipelineHasOnlyTheRestOfItsDeadli
   EXPECT_EQ(item->error()->localizedFailureReason(), "Its stream did not deliver a first frame");
 }
 
-// Videos at http(s) URLs are read through the kit's HTTP session and then
-// played from memory: a clip served whole plays, and loops, as a local one
-// does; an answer that is not a success fails the item, and so does a
-// redirect to another origin, which the session does not follow.
+// Videos at http(s) URLs are streamed through the kit's HTTP session, and
+// played as their bytes come: a clip served whole plays, and loops, as a
+// local one does; an answer that is not a success fails the item, and so
+// does a redirect to another origin, which the session does not follow.
 enum class Redirect { none, sameOrigin, otherOrigin };
 
 struct NetworkClipRow {
