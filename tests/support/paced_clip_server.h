@@ -44,8 +44,7 @@ struct Manners {
 class PacedClipServer {
  public:
   // `bytesPerSecond` 0: as fast as the connection takes them.
-  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0,
-                           Manners manners = {})
+  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0, Manners manners = {})
       : body_(std::move(body)), rate_(bytesPerSecond), manners_(manners) {
     accepting_ = std::thread([this] { accept(); });
   }
@@ -192,8 +191,8 @@ class PacedClipServer {
       }
       if (manners_.chunked) {
         char size[32];
-        const int length = std::snprintf(size, sizeof size, "%llx\r\n",
-                                         static_cast<unsigned long long>(count));
+        const int length =
+            std::snprintf(size, sizeof size, "%llx\r\n", static_cast<unsigned long long>(count));
         if (!sendAll(client, size, static_cast<std::size_t>(length))) return false;
       }
       if (!sendAll(client, body_.data() + at, count)) return false;

@@ -154,8 +154,8 @@ TEST_P(CountryListRing, TheRingOfARowWheeledOutOfTheListStaysInsideIt) {
   for (std::size_t i = 0; i < shots.size(); ++i) {
     SCOPED_TRACE("screenshot " + std::to_string(i));
     const auto ring = kit::testing::changedPixels(unringed, shots[i], list, 0, 1);
-    EXPECT_EQ(ring.outside, 0) << "pixels of the ring outside the list (" << list.x << ","
-                               << list.y << " " << list.width << "x" << list.height << "), see "
+    EXPECT_EQ(ring.outside, 0) << "pixels of the ring outside the list (" << list.x << "," << list.y
+                               << " " << list.width << "x" << list.height << "), see "
                                << ::testing::TempDir();
   }
   if (wentOut) {

@@ -376,8 +376,7 @@ TEST_F(KeyboardWalk, TheLeaveAlertCancelledGivesTheKeyboardBackToTheExitItem) {
     focusedAsItAppears("leave-alert");
     keysThroughX({cancel});
     ASSERT_TRUE(alertGone());
-    ASSERT_TRUE(pump([&] { return focusedName() == "exit"; }))
-        << "instead: " << focusedName();
+    ASSERT_TRUE(pump([&] { return focusedName() == "exit"; })) << "instead: " << focusedName();
     const auto exit = platform::ui::keyboardFocusedElement(*window);
     EXPECT_TRUE(pump([&] { return ringed(*exit); })) << "no ring around the exit item";
     saveScreenshot(std::string("after-") + cancel);

@@ -219,8 +219,8 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
     if (!GST_IS_APP_SRC(element)) return;
     const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
     auto* source = GST_APP_SRC(element);
-    const auto type = self->window_.total() ? GST_APP_STREAM_TYPE_RANDOM_ACCESS
-                                            : GST_APP_STREAM_TYPE_SEEKABLE;
+    const auto type =
+        self->window_.total() ? GST_APP_STREAM_TYPE_RANDOM_ACCESS : GST_APP_STREAM_TYPE_SEEKABLE;
     g_object_set(source, "stream-type", type, "format", GST_FORMAT_BYTES, nullptr);
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = onNeedData;

@@ -81,8 +81,7 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   bool headAnnounced_ = false;
   GstCaps* certainType_ = nullptr;
   StreamWindow window_;
-  static inline std::atomic<std::chrono::milliseconds::rep> stallLimit_{
-      defaultStallLimit.count()};
+  static inline std::atomic<std::chrono::milliseconds::rep> stallLimit_{defaultStallLimit.count()};
   std::mutex mutex_;
   std::condition_variable finishedChanged_;
   bool finished_ = false;

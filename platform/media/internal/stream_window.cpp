@@ -45,8 +45,7 @@ std::optional<StreamWindow::Transfer> StreamWindow::startTransfer() {
   return Transfer{rangesServed_ ? wanted_ : 0, rangesServed_, transferStop_.get_token()};
 }
 
-bool StreamWindow::begin(std::uint64_t start, std::optional<std::uint64_t> total,
-                         bool partial) {
+bool StreamWindow::begin(std::uint64_t start, std::optional<std::uint64_t> total, bool partial) {
   {
     std::lock_guard lock(mutex_);
     if (total && *total > limit_) {

@@ -10,12 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <optional>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dispatch/main_queue.h"
@@ -121,9 +121,9 @@ TEST_P(PartlySentClipTest, TheFirstFrameShowsBeforeTheWholeClipHasBeenSent) {
   if (GetParam().clip == "end") {
     // Every read asks a range, the first from the start.
     const auto ranges = server.ranges();
-    EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(),
-                            [](const auto& range) { return range != "bytes=0-"; }))
-        << "the index was read without a range request";
+    EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(), [](const auto& range) {
+      return range != "bytes=0-";
+    })) << "the index was read without a range request";
   }
 
   server.release();
@@ -189,7 +189,9 @@ using Hold = UnrulyServerRow::Hold;
 class UnrulyServerTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<UnrulyServerRow> {
  protected:
-  void TearDown() override { detail::NetworkVideo::setStallLimit(detail::NetworkVideo::defaultStallLimit); }
+  void TearDown() override {
+    detail::NetworkVideo::setStallLimit(detail::NetworkVideo::defaultStallLimit);
+  }
 
   static const std::string& body(const std::string& name) {
     if (name == "front") return clip(name);
@@ -207,7 +209,8 @@ class UnrulyServerTest : public NetworkVideoTest,
     } else {
       bytes = clip("front");
       const std::uint32_t size = 70 * 1024 * 1024 - static_cast<std::uint32_t>(bytes.size());
-      bytes += {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
+      bytes +=
+          {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
       bytes += "free";
       bytes.resize(70 * 1024 * 1024, '\0');
     }
@@ -240,8 +243,9 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
   const auto item = player->currentItem();
   if (row.hold == Hold::untilFirstFrame) {
-    ASSERT_TRUE(waitFor([&] { return presented > 0 || item->status() == PlayerItem::Status::failed; }))
-        << "no first frame while the rest of the body was held back";
+    ASSERT_TRUE(waitFor([&] {
+      return presented > 0 || item->status() == PlayerItem::Status::failed;
+    })) << "no first frame while the rest of the body was held back";
     EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
         << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
     EXPECT_LE(server.bytesSent(), bytes.size() / 2) << "the hold failed";
@@ -258,7 +262,8 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     EXPECT_EQ(told, *row.failure);
   } else if (looper) {
     // Frames after the loop, a second's worth, not only a rising count.
-    ASSERT_TRUE(waitFor([&] { return looper->loopCount() >= 1 || item->status() == PlayerItem::Status::failed; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return looper->loopCount() >= 1 || item->status() == PlayerItem::Status::failed; }));
     const int before = presented;
     ASSERT_TRUE(waitFor([&] {
       return presented >= before + 25 || item->status() == PlayerItem::Status::failed;
@@ -267,7 +272,8 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
         << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
     told = "looped";
   } else {
-    ASSERT_TRUE(waitFor([&] { return ended != nullptr || item->status() == PlayerItem::Status::failed; }));
+    ASSERT_TRUE(
+        waitFor([&] { return ended != nullptr || item->status() == PlayerItem::Status::failed; }));
     EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
         << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
     told = "played to its end";
@@ -326,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A length over the cap, here from the first answer's
         // Content-Range: too large at once, and not asked again.
-        UnrulyServerRow{"OverTheCapChunkedWithRanges", "overCap", chunked(true), false,
-                        Hold::none, "Its stream is larger than the 64 MB allowed", 1, 1, 0.5},
+        UnrulyServerRow{"OverTheCapChunkedWithRanges", "overCap", chunked(true), false, Hold::none,
+                        "Its stream is larger than the 64 MB allowed", 1, 1, 0.5},
         // Without a length, only what the demuxer reads is taken: the
         // clip at its front plays, and the body is never read to the cap.
         UnrulyServerRow{"OverTheCapWithoutALength", "overCap", chunked(false), false, Hold::none,
@@ -353,18 +359,24 @@ INSTANTIATE_TEST_SUITE_P(
         UnrulyServerRow{"SmallChunkedWithoutRangesHeldBack", "small", chunked(false), false,
                         Hold::untilFirstFrame, std::nullopt, 1, 1, 1.0},
         // A clip larger than the window, sent once.
-        UnrulyServerRow{"LargerThanItsWindow", "large", {}, false, Hold::none, std::nullopt, 1, 1,
-                        1.0},
-        UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true,
-                        Hold::none, std::nullopt, 2, 8, 4.0},
+        UnrulyServerRow{
+            "LargerThanItsWindow", "large", {}, false, Hold::none, std::nullopt, 1, 1, 1.0},
+        UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true, Hold::none,
+                        std::nullopt, 2, 8, 4.0},
         UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
                         Hold::none, std::nullopt, 2, 8, 4.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
                         std::nullopt, 2, 2 + detail::StreamWindow::kMaximumResumes, 1.5},
-        UnrulyServerRow{"StalledForGood", "front", {}, false, Hold::forGood,
-                        "Reading its stream timed out", 2,
-                        2 + detail::StreamWindow::kMaximumResumes, 1.0}),
+        UnrulyServerRow{"StalledForGood",
+                        "front",
+                        {},
+                        false,
+                        Hold::forGood,
+                        "Reading its stream timed out",
+                        2,
+                        2 + detail::StreamWindow::kMaximumResumes,
+                        1.0}),
     kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.

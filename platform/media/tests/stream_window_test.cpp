@@ -50,9 +50,8 @@ Reading readAt(StreamWindow& window, std::uint64_t offset, std::size_t count) {
 }
 
 std::future<Reading> readLater(StreamWindow& window, std::uint64_t offset, std::size_t count) {
-  return std::async(std::launch::async, [&window, offset, count] {
-    return readAt(window, offset, count);
-  });
+  return std::async(std::launch::async,
+                    [&window, offset, count] { return readAt(window, offset, count); });
 }
 
 // Resolves once the transfer is told to stop.

@@ -215,10 +215,10 @@ std::shared_ptr<const WindowElementKey> clickedElement(Window& window,
   const Node* control = state.tapped ? state.tapped->node : nullptr;
   for (const auto& element : windowElements(window)) {
     if (!element.takesFocus()) continue;
-    const bool clicked =
-        control ? element.tree == state.tree && element.key.part == 0 && element.node->node &&
-                      controlOf(*element.node->node) == control
-                : element.view == view && element.frame.contains(location);
+    const bool clicked = control
+                             ? element.tree == state.tree && element.key.part == 0 &&
+                                   element.node->node && controlOf(*element.node->node) == control
+                             : element.view == view && element.frame.contains(location);
     if (clicked) return std::make_shared<const WindowElementKey>(element.key);
   }
   return nullptr;

@@ -114,7 +114,8 @@ std::vector<std::shared_ptr<const ControllerView>> screensToComeBackTo(
     if (!elements[i].onBar) continue;
     const auto found = navigations.find(elements[i].view.get());
     if (found == navigations.end()) continue;
-    if (const auto top = found->second->topViewController()) screenOfElement[i] = top->viewIfLoaded();
+    if (const auto top = found->second->topViewController())
+      screenOfElement[i] = top->viewIfLoaded();
   }
   return screenOfElement;
 }
@@ -154,9 +155,8 @@ void keepCoveredFocus(Window& window) {
   if (!key) return;
   // What went for good is no place to come back to; the latest place of an
   // element is where it comes back.
-  std::erase_if(covered, [&](const auto& kept) {
-    return kept->owner.expired() || sameElement(*kept, *key);
-  });
+  std::erase_if(
+      covered, [&](const auto& kept) { return kept->owner.expired() || sameElement(*kept, *key); });
   covered.push_back(key);
 }
 

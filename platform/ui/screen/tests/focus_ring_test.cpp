@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/containers.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/alert_panel_layout.h"
 #include "platform/ui/controllers/application.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/controllers/screen_colors.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/containers.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
@@ -208,13 +208,12 @@ TEST_P(ScrolledRowRing, StaysInsideTheList) {
                        .accessibilityIdentifier("row-" + std::to_string(i)));
   }
   auto screen = std::make_shared<HostingController>(
-      VStack({.spacing = 0},
-             {ScrollView(VStack({.spacing = 0}, std::move(rows)))
-                  .frame(220, kListHeight)
-                  .clipShape(RoundedRectangle(kCorner)),
-              Button([] {}, ui::View(tint).frame(200, 48))
-                  .buttonStyle(ButtonStyle::plain())
-                  .accessibilityIdentifier("continue")})
+      VStack({.spacing = 0}, {ScrollView(VStack({.spacing = 0}, std::move(rows)))
+                                  .frame(220, kListHeight)
+                                  .clipShape(RoundedRectangle(kCorner)),
+                              Button([] {}, ui::View(tint).frame(200, 48))
+                                  .buttonStyle(ButtonStyle::plain())
+                                  .accessibilityIdentifier("continue")})
           .frame(240, 320)
           .background(Color::white));
   window->setRootViewController(screen);
