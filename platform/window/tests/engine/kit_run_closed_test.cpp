@@ -4,7 +4,6 @@
 // analytics record the application's end.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/assembly/shared_container.h"
-#include "Core/runtime/tests/capture_run_test_support.h"
 #include "platform/dispatch/main_queue.h"
-#include "platform/window/tests/x_window_fixture.h"
-#include "public-api/classic_parameters.h"
-#include "public-api/document.h"
+#include "platform/window/tests/kit_run_fixture.h"
 #include "tools/sandbox-service/demo_service.h"
 
 namespace platform::window::testing {
@@ -29,34 +24,9 @@ using namespace std::chrono_literals;
 // a busy machine.
 constexpr auto kRunPatience = 60s;
 
-class KitRunInTheWindow : public XWindowFixture {
+// The demo service: its pages wait for the person's Continue.
+class KitRunInTheWindow : public KitRunFixture<sandbox::DemoService> {
  protected:
-  void SetUp() override {
-    XWindowFixture::SetUp();
-    service.start();
-    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
-  }
-
-  void TearDown() override {
-    container.reset();
-    manager->reset();
-    unsetenv("KIT_CONTENT_HOST_URL");
-    service.stop();
-    XWindowFixture::TearDown();
-  }
-
-  // A classic run of one hosted document step, as a host starts it.
-  std::shared_ptr<const portica::SdkParameters> documentRun() {
-    const auto flow = service.makeFlow("classic");
-    EXPECT_TRUE(flow.has_value());
-    return std::make_shared<portica::ClassicParameters>(
-        flow ? flow->token : std::string(),
-        std::vector<std::shared_ptr<const portica::Step>>{std::make_shared<portica::Document>(
-            std::nullopt,
-            portica::Document::DocumentOptions{portica::NFCPolicy::disabled, std::nullopt})},
-        portica::Configuration{});
-  }
-
   bool reached(const std::string& milestone) const {
     const auto flows = service.flows();
     return !flows.empty() &&
@@ -70,19 +40,13 @@ class KitRunInTheWindow : public XWindowFixture {
       return upload.body.find("\"" + reason + "\"") != std::string::npos;
     });
   }
-
-  // Its pages wait for the person's Continue.
-  sandbox::DemoService service;
-  std::shared_ptr<di::ContainerManager> manager = std::make_shared<di::ContainerManager>();
-  std::shared_ptr<core::SharedContainer> container =
-      std::make_shared<core::SharedContainer>(manager);
-  core::testing::CallbackRecorder recorded;
 };
 
 TEST_F(KitRunInTheWindow, ClosedOnAPageTheRunStopsAndTheHostHearsNoCallback) {
   const auto presenter = std::make_shared<ui::controllers::ViewController>();
   open(presenter, "kit-run-closed");
-  presenter->present(container->startSDK(documentRun(), recorded.callbacks()), false);
+  presenter->present(container->startSDK(classicRun({documentStep()}), recorded.callbacks()),
+                     false);
   ASSERT_TRUE(MainQueue::runUntil([&] { return reached("page document"); }, kRunPatience))
       << ::testing::PrintToString(recorded.received());
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/runtime/root_view.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
@@ -25,7 +24,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/input/window_inspector.h"
 #include "platform/ui/text.h"
-#include "platform/window/tests/x_window_fixture.h"
+#include "platform/window/tests/kit_run_fixture.h"
 #include "public-api/classic_parameters.h"
 #include "tools/sandbox-service/sandbox_service.h"
 
@@ -37,24 +36,16 @@ using namespace std::chrono_literals;
 // Only a guard against a hang on a busy machine.
 constexpr auto kLeftoverPatience = 60s;
 
-class KitRunLeftover : public XWindowFixture {
+class KitRunLeftover : public KitRunFixture<sandbox::SandboxService> {
  protected:
   void SetUp() override {
-    XWindowFixture::SetUp();
-    service.start();
+    KitRunFixture::SetUp();
     // The face step shows a screen of its own, with the bar's exit.
     face->root = [] {
       return core::RootView::viewController(std::make_shared<ui::controllers::ViewController>());
     };
     core::PXFlexModuleRegistration::registerModule(
         std::make_shared<core::testing::ScriptedModuleRegistration>("facePhoto", face));
-  }
-
-  void TearDown() override {
-    container.reset();
-    manager->reset();
-    service.stop();
-    XWindowFixture::TearDown();
   }
 
   // Where the element marked `identifier` lies in the window; none while
@@ -86,13 +77,8 @@ class KitRunLeftover : public XWindowFixture {
     ASSERT_TRUE(waitFor([&] { return centreOf("exit-confirm").has_value(); }));
   }
 
-  sandbox::SandboxService service;
   std::shared_ptr<core::testing::ScriptedNativeModule> face =
       std::make_shared<core::testing::ScriptedNativeModule>();
-  std::shared_ptr<di::ContainerManager> manager = std::make_shared<di::ContainerManager>();
-  std::shared_ptr<core::SharedContainer> container =
-      std::make_shared<core::SharedContainer>(manager);
-  core::testing::CallbackRecorder recorded;
 };
 
 class KitRunLeftoverEnding : public KitRunLeftover, public ::testing::WithParamInterface<bool> {};

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "Core/analytics/upload_queue.h"
-#include "Core/assembly/shared_container.h"
 #include "Core/assembly/tests/start_up_test_support.h"
 #include "Core/runtime/root_view.h"
 #include "Core/runtime/tests/capture_run_test_support.h"
@@ -30,9 +29,7 @@
 #include "platform/notifications/application_notifications.h"
 #include "platform/notifications/notification_center.h"
 #include "platform/ui/input/window_inspector.h"
-#include "platform/window/tests/x_window_fixture.h"
-#include "public-api/classic_parameters.h"
-#include "public-api/document.h"
+#include "platform/window/tests/kit_run_fixture.h"
 #include "tools/sandbox-service/demo_service.h"
 
 namespace platform::window::testing {
@@ -130,12 +127,12 @@ class FaceModule final : public core::testing::ScriptedNativeModule {
   std::atomic<int> ended = 0;
 };
 
-class KitRunThreads : public XWindowFixture {
+class KitRunThreads : public KitRunFixture<sandbox::DemoService> {
  protected:
+  KitRunThreads() : KitRunFixture(sandbox::DemoOptions{true, 0ms, std::nullopt}) {}
+
   void SetUp() override {
-    XWindowFixture::SetUp();
-    service.start();
-    setenv("KIT_CONTENT_HOST_URL", service.baseURL().c_str(), 1);
+    KitRunFixture::SetUp();
     face->whenStarted = [face = face.get()](core::SDKCaptureModuleBase::Continuation&) {
       ++face->started;
     };
@@ -146,32 +143,14 @@ class KitRunThreads : public XWindowFixture {
         std::make_shared<core::testing::ScriptedModuleRegistration>("facePhoto", face));
   }
 
-  void TearDown() override {
-    container.reset();
-    manager->reset();
-    unsetenv("KIT_CONTENT_HOST_URL");
-    service.stop();
-    XWindowFixture::TearDown();
-  }
-
-  std::shared_ptr<const portica::SdkParameters> run() {
-    const auto flow = service.makeFlow("classic");
-    EXPECT_TRUE(flow.has_value());
-    return std::make_shared<portica::ClassicParameters>(
-        flow ? flow->token : std::string(),
-        std::vector<std::shared_ptr<const portica::Step>>{
-            std::make_shared<portica::Document>(
-                std::nullopt,
-                portica::Document::DocumentOptions{portica::NFCPolicy::disabled, std::nullopt}),
-            core::start_up_testing::facePhoto()},
-        portica::Configuration{});
-  }
-
   void runTo(Ending ending) {
     const auto callbacksBefore = recorded.received().size();
     const int startedBefore = face->started;
     const int endedBefore = face->ended;
-    presenter->present(container->startSDK(run(), recorded.callbacks()), false);
+    presenter->present(
+        container->startSDK(classicRun({documentStep(), core::start_up_testing::facePhoto()}),
+                            recorded.callbacks()),
+        false);
     const std::weak_ptr<ui::controllers::ViewController> root =
         presenter->presentedViewController();
     ASSERT_TRUE(MainQueue::runUntil([&] { return face->started > startedBefore; }, kRunPatience));
@@ -215,14 +194,9 @@ class KitRunThreads : public XWindowFixture {
     core::UploadQueue::shared()->waitForSubmittedTasks();
   }
 
-  sandbox::DemoService service{sandbox::DemoOptions{true, 0ms, std::nullopt}};
   std::shared_ptr<FaceModule> face = std::make_shared<FaceModule>();
   std::shared_ptr<ui::controllers::ViewController> presenter =
       std::make_shared<ui::controllers::ViewController>();
-  std::shared_ptr<di::ContainerManager> manager = std::make_shared<di::ContainerManager>();
-  std::shared_ptr<core::SharedContainer> container =
-      std::make_shared<core::SharedContainer>(manager);
-  core::testing::CallbackRecorder recorded;
 };
 
 TEST_F(KitRunThreads, ManyRunsOfEveryEndingStayWithinTheKitsPools) {
