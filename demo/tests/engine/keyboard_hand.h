@@ -132,7 +132,8 @@ class KeyboardHand : public Hand {
     // Each answer asked for once the last came: the window takes keys meanwhile.
     while (!moved()) {
       if (std::chrono::steady_clock::now() > until) {
-        throw WalkFailure(key + " on the page left the keyboard on \"" + now.what + "\"");
+        throw WalkFailure(key + " on the page left the keyboard on \"" + now.what +
+                          "\" (it was on \"" + before.what + "\")");
       }
     }
     return now;
