@@ -1,5 +1,7 @@
 #include "platform/window/internal/desktop_screen.h"
 
+#include <webkit/webkit.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -338,12 +340,19 @@ void DesktopScreen::movePastPage() {
   window_->layoutIfNeeded();
   // From no focus: the kit's first element, or its last going back.
   if (ui::moveKeyboardFocus(*window_, pageTab_->move)) return;
-  // Nothing of the kit's takes the focus: round into the page again, once
-  // the engine has told the page it lost the focus (told of a loss and a
-  // return at once, it tells the page nothing, and the page stays without
-  // focus).
-  afterwards(G_PRIORITY_LOW, [this] {
-    if (GtkWidget* page = placements_.shownPage()) gtk_widget_grab_focus(page);
+  // Nothing of the kit's takes the focus: round into the page again at
+  // once (an idle wait for the engine to tell the page of the loss first
+  // could last as long as the main loop stays busy). Told of a loss and a
+  // return together, the engine tells the page nothing and the page stays
+  // without focus: its window takes the focus back itself.
+  afterwards(G_PRIORITY_HIGH, [this] {
+    GtkWidget* page = placements_.shownPage();
+    if (page == nullptr) return;
+    gtk_widget_grab_focus(page);
+    if (WEBKIT_IS_WEB_VIEW(page)) {
+      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(page), "window.focus()", -1, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr);
+    }
   });
 }
 

@@ -164,6 +164,33 @@ TEST_P(PageKeyboardTest, TabAndShiftTabGoRoundAndSomethingShowsTheFocusAfterEach
   EXPECT_EQ(delegate->messages.front().body, ScriptValue(row.shiftTabs.back()));
 }
 
+// The same while the main loop never rests (an idle source always ready,
+// as beside an animation on a busy machine): the keyboard still goes round
+// into the page past either end.
+class PageKeyboardBusyLoop : public PageKeyboardTest {
+ protected:
+  void SetUp() override {
+    PageKeyboardTest::SetUp();
+    busy = g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr,
+        nullptr);
+  }
+
+  void TearDown() override {
+    g_source_remove(busy);
+    PageKeyboardTest::TearDown();
+  }
+
+  guint busy = 0;
+};
+
+TEST_P(PageKeyboardBusyLoop, TabAndShiftTabGoRoundWhileTheMainLoopNeverRests) {
+  const auto& row = GetParam();
+  openWithPage(row.closeItem, "page-keys-busy-" + row.name);
+  ASSERT_NO_FATAL_FAILURE(walk("Tab", row.tabs));
+  ASSERT_NO_FATAL_FAILURE(walk("shift+Tab", row.shiftTabs));
+}
+
 // The same with every key stamped with the time 0 by the X server, as
 // some virtual keyboards send them: no key is taken for the one the engine
 // hands back, however many go past the page's ends. The frozen server must
@@ -242,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PageKeyboardAtTimeZero, ::testing::ValuesIn(pa
                          kit::testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(Screens, PageKeyboardTest, ::testing::ValuesIn(pageKeysRows),
+                         kit::testing::RowName());
+
+INSTANTIATE_TEST_SUITE_P(Screens, PageKeyboardBusyLoop, ::testing::ValuesIn(pageKeysRows),
                          kit::testing::RowName());
 
 }  // namespace
