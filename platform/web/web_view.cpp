@@ -231,6 +231,14 @@ struct WebView::Impl final : ui::controllers::PlacedView {
   std::shared_ptr<ui::controllers::View> placement() const override { return placedOn.lock(); }
   void* toolkitWidget() const override { return GTK_WIDGET(view); }
   void leaveContainer() override { detail::removeFromWindow(GTK_WIDGET(view)); }
+  // Told of the page's loss of focus and its return in one turn, the engine
+  // tells the page nothing and the page stays without focus: its window
+  // takes the focus back itself.
+  void takeKeyboardFocus() override {
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    webkit_web_view_evaluate_javascript(view, "window.focus()", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  }
 
   void cancelTimeout() {
     if (timeoutSource != 0) g_source_remove(std::exchange(timeoutSource, 0));

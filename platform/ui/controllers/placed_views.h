@@ -25,6 +25,9 @@ class PlacedView {
   // Takes the widget out of the container that holds it (a window it was
   // placed in, where it waited for a host), for a host to put it in place.
   virtual void leaveContainer() = 0;
+  // Takes the keyboard, as when the keyboard goes round into it past the
+  // ends of the window's own elements.
+  virtual void takeKeyboardFocus() = 0;
 };
 
 struct ListedPlacedView {

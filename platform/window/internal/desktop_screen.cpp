@@ -1,7 +1,5 @@
 #include "platform/window/internal/desktop_screen.h"
 
-#include <webkit/webkit.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -342,18 +340,8 @@ void DesktopScreen::movePastPage() {
   if (ui::moveKeyboardFocus(*window_, pageTab_->move)) return;
   // Nothing of the kit's takes the focus: round into the page again at
   // once (an idle wait for the engine to tell the page of the loss first
-  // could last as long as the main loop stays busy). Told of a loss and a
-  // return together, the engine tells the page nothing and the page stays
-  // without focus: its window takes the focus back itself.
-  afterwards(G_PRIORITY_HIGH, [this] {
-    GtkWidget* page = placements_.shownPage();
-    if (page == nullptr) return;
-    gtk_widget_grab_focus(page);
-    if (WEBKIT_IS_WEB_VIEW(page)) {
-      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(page), "window.focus()", -1, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr);
-    }
-  });
+  // could last as long as the main loop stays busy).
+  afterwards(G_PRIORITY_HIGH, [this] { placements_.focusShownPage(); });
 }
 
 void DesktopScreen::afterwards(int priority, std::function<void()> step) {

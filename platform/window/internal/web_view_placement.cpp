@@ -141,6 +141,15 @@ GtkWidget* WebViewPlacements::shownPage() const {
   return nullptr;
 }
 
+void WebViewPlacements::focusShownPage() const {
+  const auto shown = std::find_if(hosted_.rbegin(), hosted_.rend(),
+                                  [](const auto& entry) { return entry.second.placement; });
+  if (shown == hosted_.rend()) return;
+  for (const auto& live : ui::controllers::placedViews()) {
+    if (live.serial == shown->first) live.view->takeKeyboardFocus();
+  }
+}
+
 void WebViewPlacements::onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self) {
   auto& placements = *static_cast<WebViewPlacements*>(self);
   if (gtk_event_controller_focus_is_focus(focus) || !placements.lostFocus_) return;

@@ -46,6 +46,8 @@ class WebViewPlacements {
   void clear();
   // The page in front of those the window shows now; null: none.
   GtkWidget* shownPage() const;
+  // The page in front takes the keyboard; none shown: nothing happens.
+  void focusShownPage() const;
 
   // The overlay's get-child-position handler.
   static gboolean childPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
