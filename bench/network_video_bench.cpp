@@ -12,6 +12,8 @@
 // ChunkedFirstFrame/<MB>/<kbit/s>/<ranges>: the same with the clip sent
 // chunked (no Content-Length), Range honoured (1) or ignored (0). A side
 // that fails to show a frame skips its case, saying why.
+// UnrulyServerFirstFrame/<server>: the same against servers that misbehave
+// as real ones do; a side that shows no frame says why in the label.
 // PeakMemory/<players>: the peak resident memory of a process playing the
 // 60 MB clip (served as fast as loopback takes it) with that many players
 // at once to the end, a fresh process each time, kit and GStreamer's
@@ -218,6 +220,72 @@ void ChunkedFirstFrame(benchmark::State& state) {
   firstFrames(state, server, bytes.size());
 }
 
+// A server that misbehaves as real ones do, and the clip it serves.
+struct UnrulyServer {
+  int megabytes;
+  std::uint64_t kbitPerSecond;  // 0: as fast as loopback takes it
+  kit::testing::Manners manners;
+  // The clip followed by a free atom, 70 MB in all.
+  bool overTheCap = false;
+};
+
+kit::testing::Manners unruly(void (*change)(kit::testing::Manners&)) {
+  kit::testing::Manners manners;
+  change(manners);
+  return manners;
+}
+
+const std::string& overTheCapBytes() {
+  static auto* bytes = new std::string(clipBytes(1));
+  if (bytes->size() == clipBytes(1).size()) {
+    const std::uint32_t size = 70 * 1024 * 1024 - static_cast<std::uint32_t>(bytes->size());
+    *bytes +=
+        {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
+    *bytes += "free";
+    bytes->resize(70 * 1024 * 1024, '\0');
+  }
+  return *bytes;
+}
+
+std::string firstFrameSaid(const std::vector<double>& times, const FirstFrameTime& last) {
+  if (!last.failure.empty()) return last.failure;
+  char said[32];
+  std::snprintf(said, sizeof said, "%.2f s", bench::median(times));
+  return said;
+}
+
+// Each side in turn, each play with a fresh server (a stall is the first
+// answer's); unlike firstFrames, a side that fails goes on, its reason in
+// the label, since failing may be the right answer. The requests each
+// side made before its frame (or failure) are counted too.
+void UnrulyServerFirstFrame(benchmark::State& state, UnrulyServer server) {
+  gst_init(nullptr, nullptr);
+  const std::string& bytes = server.overTheCap ? overTheCapBytes() : clipBytes(server.megabytes);
+  const auto play = [&](FirstFrameTime (*side)(const std::string&), std::vector<double>& times,
+                        std::vector<double>& requests) {
+    kit::testing::PacedClipServer paced(bytes, server.kbitPerSecond * 1000 / 8, server.manners);
+    const auto time = side(paced.url("/clip.mp4"));
+    if (time.seconds >= 0) times.push_back(time.seconds);
+    requests.push_back(static_cast<double>(paced.ranges().size()));
+    return time;
+  };
+  std::vector<double> kit, plain, kitRequests, plainRequests;
+  FirstFrameTime kitTime, plainTime;
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    bench::timeInTurn<bench::Untimed>(
+        turn++, [&] { kitTime = play(kitFirstFrame, kit, kitRequests); },
+        [&] { plainTime = play(plainFirstFrame, plain, plainRequests); });
+    state.SetIterationTime(std::max(kitTime.seconds, 0.0));
+  }
+  if (!kit.empty() && !plain.empty())
+    bench::reportPair(state, "kit_s", bench::median(kit), "plain_s", bench::median(plain));
+  state.counters["kit_requests"] = bench::median(kitRequests);
+  state.counters["plain_requests"] = bench::median(plainRequests);
+  state.SetLabel("kit: " + firstFrameSaid(kit, kitTime) +
+                 "; GStreamer: " + firstFrameSaid(plain, plainTime));
+}
+
 GstFlowReturn dropSample(GstAppSink* sink, gpointer) {
   if (GstSample* sample = gst_app_sink_pull_sample(sink)) gst_sample_unref(sample);
   return GST_FLOW_OK;
@@ -375,6 +443,31 @@ BENCHMARK(ChunkedFirstFrame)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// The clip's MB, kbit/s (0: loopback speed), the manners, over the cap; the
+// servers of the network video test's table.
+#define UNRULY(name, ...)                                                    \
+  BENCHMARK_CAPTURE(UnrulyServerFirstFrame, name, UnrulyServer{__VA_ARGS__}) \
+      ->Iterations(3)                                                        \
+      ->UseManualTime()                                                      \
+      ->Unit(benchmark::kMillisecond)
+UNRULY(over_the_cap_chunked_with_ranges, 1, 5000, unruly([](auto& m) { m.chunked = true; }), true);
+UNRULY(over_the_cap_without_a_length, 1, 5000, unruly([](auto& m) {
+         m.chunked = true;
+         m.honoursRanges = false;
+       }),
+       true);
+UNRULY(every_answer_cut_halfway, 4, 5000, unruly([](auto& m) {
+         m.cutsHalfway = true;
+         m.honoursRanges = false;
+       }));
+UNRULY(larger_than_its_window, 16, 0, {});
+UNRULY(partial_without_content_range, 4, 5000,
+       unruly([](auto& m) { m.contentRange = kit::testing::Manners::ContentRange::none; }));
+UNRULY(partial_naming_another_start, 4, 5000,
+       unruly([](auto& m) { m.contentRange = kit::testing::Manners::ContentRange::anotherStart; }));
+// Stalls before the first frame: the frame comes once the read is asked again.
+UNRULY(stall_before_first_frame, 4, 5000, unruly([](auto& m) { m.firstAnswerStallsAt = 200'000; }));
+#undef UNRULY
 BENCHMARK(PeakMemory)
     ->Arg(1)
     ->Arg(4)
