@@ -229,6 +229,8 @@ struct UnrulyServer {
   bool overTheCap = false;
 };
 
+// Manners as `change` leaves the usual ones (designated initialisers would
+// warn of the fields left out).
 kit::testing::Manners unruly(void (*change)(kit::testing::Manners&)) {
   kit::testing::Manners manners;
   change(manners);
@@ -236,14 +238,8 @@ kit::testing::Manners unruly(void (*change)(kit::testing::Manners&)) {
 }
 
 const std::string& overTheCapBytes() {
-  static auto* bytes = new std::string(clipBytes(1));
-  if (bytes->size() == clipBytes(1).size()) {
-    const std::uint32_t size = 70 * 1024 * 1024 - static_cast<std::uint32_t>(bytes->size());
-    *bytes +=
-        {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
-    *bytes += "free";
-    bytes->resize(70 * 1024 * 1024, '\0');
-  }
+  static const auto* bytes =
+      new std::string(kit::testing::paddedWithFreeAtom(clipBytes(1), 70 * 1024 * 1024));
   return *bytes;
 }
 

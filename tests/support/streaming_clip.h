@@ -160,4 +160,14 @@ inline std::string streamingClipBytes(const std::filesystem::path& path,
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// `clip` followed by a free atom that fills it out to `size` bytes: a body
+// as large as wanted whose front still plays.
+inline std::string paddedWithFreeAtom(std::string clip, std::uint32_t size) {
+  const std::uint32_t atom = size - static_cast<std::uint32_t>(clip.size());
+  clip += {char(atom >> 24), char(atom >> 16 & 0xff), char(atom >> 8 & 0xff), char(atom & 0xff)};
+  clip += "free";
+  clip.resize(size, '\0');
+  return clip;
+}
+
 }  // namespace kit::testing

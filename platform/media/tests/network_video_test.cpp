@@ -207,12 +207,7 @@ class UnrulyServerTest : public NetworkVideoTest,
       bytes = kit::testing::streamingClipBytes(directory->path() / "large.mp4",
                                                {640, 360, 5, 16'000'000, true});
     } else {
-      bytes = clip("front");
-      const std::uint32_t size = 70 * 1024 * 1024 - static_cast<std::uint32_t>(bytes.size());
-      bytes +=
-          {char(size >> 24), char(size >> 16 & 0xff), char(size >> 8 & 0xff), char(size & 0xff)};
-      bytes += "free";
-      bytes.resize(70 * 1024 * 1024, '\0');
+      bytes = kit::testing::paddedWithFreeAtom(clip("front"), 70 * 1024 * 1024);
     }
     return bytes;
   }

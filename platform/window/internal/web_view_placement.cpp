@@ -142,11 +142,10 @@ GtkWidget* WebViewPlacements::shownPage() const {
 }
 
 void WebViewPlacements::focusShownPage() const {
-  const auto shown = std::find_if(hosted_.rbegin(), hosted_.rend(),
-                                  [](const auto& entry) { return entry.second.placement; });
-  if (shown == hosted_.rend()) return;
+  GtkWidget* page = shownPage();
+  if (page == nullptr) return;
   for (const auto& live : ui::controllers::placedViews()) {
-    if (live.serial == shown->first) live.view->takeKeyboardFocus();
+    if (live.view->toolkitWidget() == page) live.view->takeKeyboardFocus();
   }
 }
 
