@@ -100,7 +100,7 @@ TEST_P(DemoWidgetRun, TheHostsWindowDestroyedEndsTheRunAsItsClose) {
   }
 
   gtk_window_destroy(GTK_WINDOW(std::exchange(host, nullptr)));
-  ASSERT_TRUE(pump([&] { return !recorded.received().empty(); })) << "the host was not told";
+  EXPECT_TRUE(pump([&] { return !recorded.received().empty(); })) << "the host was not told";
   EXPECT_EQ(recorded.received(), std::vector<std::string>{"exit UserExit"});
   EXPECT_TRUE(pump([&] { return root.expired(); })) << "the run's root is still alive";
   EXPECT_TRUE(pump([&] { return camera->device()->emitVideoFrames(1) == 0; }))

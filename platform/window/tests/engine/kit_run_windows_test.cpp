@@ -158,12 +158,13 @@ TEST_P(KitRunWindows, OnlyTheRunsOwnWindowOrANewStartEndsIt) {
     EXPECT_EQ(host->presentedViewController(), root.lock());
     EXPECT_EQ(recorded.received(), std::vector<std::string>{});
     face->continuation()->resume(core::testing::nativeOutput(core::testing::faceOutput()));
-    ASSERT_TRUE(MainQueue::runUntil([&] { return !recorded.received().empty(); }, kWindowsPatience));
+    ASSERT_TRUE(
+        MainQueue::runUntil([&] { return !recorded.received().empty(); }, kWindowsPatience));
     EXPECT_EQ(recorded.received().front().rfind("complete", 0), 0u) << recorded.received().front();
     return;
   }
 
-  ASSERT_TRUE(MainQueue::runUntil([&] { return !recorded.received().empty(); }, kWindowsPatience))
+  EXPECT_TRUE(MainQueue::runUntil([&] { return !recorded.received().empty(); }, kWindowsPatience))
       << "the host was not told";
   EXPECT_EQ(recorded.received(), std::vector<std::string>{"exit UserExit"});
   EXPECT_TRUE(MainQueue::runUntil([&] { return root.expired(); }, kWindowsPatience))

@@ -205,7 +205,7 @@ TEST_P(ScreenWidgetKeyboard, ReturnOnceTheKitsFirstScreenShowsActsInItNotOnTheHo
   }
 
   // Shown, the kit's screen has the toolkit's focus and the window is key.
-  ASSERT_TRUE(waitFor([&] {
+  EXPECT_TRUE(waitFor([&] {
     return kitScreen->appearance() == ui::controllers::ViewController::Appearance::appeared &&
            window->isKeyWindow();
   })) << "the kit's screen did not take the keyboard";
