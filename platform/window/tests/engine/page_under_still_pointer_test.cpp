@@ -46,8 +46,8 @@ class PageUnderStillPointer : public XWindowFixture,
   // Over the whole window: wherever a click lands, it lands on the page.
   void openWithPage(const std::string& title) {
     screen = std::make_shared<ViewController>();
-    holder = placeRecordingPage(server, "/green", greenPage, *screen,
-                                {0, 0, windowWidth, windowHeight});
+    holder =
+        placeRecordingPage(server, "/green", greenPage, *screen, {0, 0, windowWidth, windowHeight});
     navigation = std::make_shared<NavigationController>();
     navigation->pushViewController(screen, false);
     ASSERT_NO_FATAL_FAILURE(open(navigation, title));
@@ -115,9 +115,8 @@ TEST_P(PageUnderStillPointer, OneClickWithoutAMoveActsOnThePage) {
   const auto kitEvents = pointerEvents().size();
   run({"xdotool", "click", "1"});
   // Either the page says it was clicked or the kit's screen took the click.
-  ASSERT_TRUE(waitFor([&] {
-    return !delegate->messages.empty() || pointerEvents().size() > kitEvents + 1;
-  }));
+  ASSERT_TRUE(waitFor(
+      [&] { return !delegate->messages.empty() || pointerEvents().size() > kitEvents + 1; }));
   // Whatever the page would have said of the click, it has had time to say.
   evaluate("1");
   EXPECT_EQ(delegate->messages.size(), 1u) << "the page did not take the click";
@@ -126,11 +125,10 @@ TEST_P(PageUnderStillPointer, OneClickWithoutAMoveActsOnThePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PageUnderStillPointer,
-    ::testing::Values(StillPointerRow{"ItsViewShowsAgain", &PageUnderStillPointer::showItsView},
-                      StillPointerRow{"AnAlertOverItClosed",
-                                      &PageUnderStillPointer::closeAnAlertOverIt},
-                      StillPointerRow{"TheScreenOverItPopped",
-                                      &PageUnderStillPointer::popTheScreenOverIt}),
+    ::testing::Values(
+        StillPointerRow{"ItsViewShowsAgain", &PageUnderStillPointer::showItsView},
+        StillPointerRow{"AnAlertOverItClosed", &PageUnderStillPointer::closeAnAlertOverIt},
+        StillPointerRow{"TheScreenOverItPopped", &PageUnderStillPointer::popTheScreenOverIt}),
     kit::testing::RowName());
 
 }  // namespace
