@@ -25,6 +25,7 @@
 #include "demo/desktop_hand.h"
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
+#include "demo/tests/engine/clicking_hand.h"
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "demo/tests/engine/keyboard_hand.h"
 #include "platform/ui/controllers/alert_controller.h"
@@ -226,22 +227,6 @@ class KeyboardWalk : public testing::DemoInXWindow {
     KeyboardWalk& test_;
   };
 
-  // Clicks through the X server's pointer, typing through its keyboard.
-  class ClickingHand final : public Hand {
-   public:
-    explicit ClickingHand(KeyboardWalk& test) : test_(test) {}
-    void press(const Located& control) override {
-      if (!test_.clickThroughX(control.windowPoint)) throw WalkFailure("no click came");
-    }
-    void type(const Located& field, std::string_view text) override {
-      press(field);
-      if (!test_.typeThroughX(std::string(text))) throw WalkFailure("the typing did not come");
-    }
-
-   private:
-    KeyboardWalk& test_;
-  };
-
   std::unique_ptr<TouringHand> hand;
   std::unique_ptr<ScreenWalker> walker;
   ScreenWalker::Options walkOptions;
@@ -389,7 +374,8 @@ TEST_F(KeyboardWalk, TheLeaveAlertCancelledGivesTheKeyboardBackToTheExitItem) {
 // back on the start screen, the keyboard is on the workflow button, the
 // control clicked last there, and Return starts the workflow flow again.
 TEST_F(KeyboardWalk, AfterAFlowWalkedByClicksReturnStartsTheFlowClickedLast) {
-  ClickingHand clicking(*this);
+  testing::ClickingHand clicking([this](platform::ui::Point at) { return clickThroughX(at); },
+                                 [this](const std::string& text) { return typeThroughX(text); });
   ScreenWalker clicks(*window, clicking, demoScreens(), walkOptions);
   const auto start = clicks.waitFor(kStartScreen);
   clicking.press(*start.locate(kStartWorkflowIdentifier));

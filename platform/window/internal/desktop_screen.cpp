@@ -80,7 +80,8 @@ gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType 
   }
 }
 
-// Every key and press on its way to what has the focus, a page included.
+// Every key, press and motion on its way to the screen's widgets, a page
+// included.
 gboolean onInputOnItsWay(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
   static_cast<DesktopScreen*>(data)->inputOnItsWay(event);
   return FALSE;
@@ -167,6 +168,7 @@ GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
 
 void DesktopScreen::close() {
   if (pageFocusStep_ != 0) g_source_remove(std::exchange(pageFocusStep_, 0));
+  restingPointer_.cancel();
   if (!open_) return;
   // A run shown here ends while the screen is still whole.
   NotificationCenter::defaultCenter()->post(ApplicationNotifications::windowWillClose, {},
@@ -198,7 +200,7 @@ void DesktopScreen::resized(int width, int height) {
 
 void DesktopScreen::placePages() {
   if (!open_) return;
-  placements_.update(*window_, GTK_OVERLAY(overlay_));
+  if (placements_.update(*window_, GTK_OVERLAY(overlay_))) restingPointer_.underItChanged(overlay_);
   if (!ownsWidget_) takeKeyboardForANewScreen();
 }
 
@@ -306,6 +308,7 @@ bool DesktopScreen::focusKey(FocusKey key) {
 }
 
 void DesktopScreen::inputOnItsWay(GdkEvent* event) {
+  restingPointer_.note(event);
   switch (gdk_event_get_event_type(event)) {
     case GDK_KEY_PRESS: {
       // Shift alone, before Shift+Tab or after it, changes nothing; nor
@@ -386,7 +389,7 @@ void DesktopScreen::afterwards(int priority, std::function<void()> step) {
 void DesktopScreen::writeScreenshot(const std::filesystem::path& file) {
   if (!open_) throw std::runtime_error("the window is closed: no screenshot");
   window_->layoutIfNeeded();
-  placements_.update(*window_, GTK_OVERLAY(overlay_));
+  placePages();
   writeWidgetPNG(overlay_, file);
 }
 
@@ -419,7 +422,8 @@ void DesktopScreen::connectInput() {
   g_signal_connect(scroll, "scroll", G_CALLBACK(onScroll), this);
   gtk_widget_add_controller(area(), scroll);
 
-  // Which way the keys a page gets move its focus, seen before the page.
+  // Which way the keys a page gets move its focus, seen before the page;
+  // where the pointer rests.
   pageInput_ = gtk_event_controller_legacy_new();
   gtk_event_controller_set_propagation_phase(pageInput_, GTK_PHASE_CAPTURE);
   g_signal_connect(pageInput_, "event", G_CALLBACK(onInputOnItsWay), this);

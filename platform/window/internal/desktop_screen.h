@@ -18,6 +18,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input_events.h"
+#include "platform/window/internal/resting_pointer.h"
 #include "platform/window/internal/screen_area.h"
 #include "platform/window/internal/text_editing_keys.h"
 #include "platform/window/internal/web_view_placement.h"
@@ -72,7 +73,7 @@ class DesktopScreen {
   void scrollEvent(double dx, double dy);
   bool textEvent(const ui::TextInputEvent& event);
   bool focusKey(FocusKey key);
-  // A key or press on its way to whatever has the focus.
+  // A key, press or motion on its way to the screen's widgets.
   void inputOnItsWay(GdkEvent* event);
   // The page's own widget stopped being the focus.
   void pageLostFocus(GtkWidget* page);
@@ -96,6 +97,7 @@ class DesktopScreen {
   GtkIMContext* inputMethod_ = nullptr;
   std::shared_ptr<TextEditingTarget> textEditing_;
   WebViewPlacements placements_{[this](GtkWidget* page) { pageLostFocus(page); }};
+  RestingPointer restingPointer_;
   // The last key on its way to a page, when it was Tab or Shift+Tab; none
   // after any other key or a press, or a key the screen took.
   struct PageTab {
@@ -107,7 +109,7 @@ class DesktopScreen {
     bool moved = false;  // and the focus moved on past the page
   };
   std::optional<PageTab> pageTab_;
-  GtkEventController* pageInput_ = nullptr;  // on the overlay: notes pageTab_
+  GtkEventController* pageInput_ = nullptr;  // on the overlay: notes pageTab_ and the pointer
   GtkEventController* focusKeys_ = nullptr;  // the focus keys' shortcuts
   guint pageFocusStep_ = 0;                  // the idle source of afterwards()
   bool open_ = true;

@@ -56,7 +56,8 @@ std::optional<Placement> placementIn(const ui::controllers::Window& window,
 
 WebViewPlacements::~WebViewPlacements() = default;
 
-void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
+bool WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
+  bool changed = false;
   std::set<std::uint64_t> ours;
   std::set<std::uint64_t> alive;
   for (const auto& live : ui::controllers::placedViews()) {
@@ -86,6 +87,7 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
     }
     const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;
+    changed = true;
     hosted.placement = placement;
     if (!placement) {
       gtk_widget_set_visible(hosted.clip, FALSE);
@@ -109,9 +111,11 @@ void WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
       ++it;
       continue;
     }
+    changed = changed || it->second.placement.has_value();
     release(overlay, it->second, alive.contains(it->first));
     it = hosted_.erase(it);
   }
+  return changed;
 }
 
 void WebViewPlacements::release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive) {

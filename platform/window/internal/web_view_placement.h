@@ -41,7 +41,8 @@ class WebViewPlacements {
   WebViewPlacements& operator=(const WebViewPlacements&) = delete;
 
   // Takes up the window's pages, places them and lets go of those that left.
-  void update(const ui::controllers::Window& window, GtkOverlay* overlay);
+  // True when a page shows, goes or lies elsewhere than before.
+  bool update(const ui::controllers::Window& window, GtkOverlay* overlay);
   // The window went with its widgets.
   void clear();
   // The page in front of those the window shows now; null: none.

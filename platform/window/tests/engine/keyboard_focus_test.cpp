@@ -84,9 +84,9 @@ class DesktopKeyboardTest : public XWindowFixture {
         ui::Pixel{204, 26, 128, 255}, 40);
   }
 
-  // Kept where KEYBOARD_FOCUS_SCREENSHOTS names a folder.
+  // Kept where KIT_KEYBOARD_FOCUS_SCREENSHOTS names a folder.
   void saveScreenshot(const std::string& name) {
-    if (const char* folder = std::getenv("KEYBOARD_FOCUS_SCREENSHOTS"))
+    if (const char* folder = std::getenv("KIT_KEYBOARD_FOCUS_SCREENSHOTS"))
       desktop->writeScreenshot(std::filesystem::path(folder) / (name + ".png"));
   }
 
