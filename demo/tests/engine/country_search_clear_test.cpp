@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/window_elements.h"
+#include "platform/ui/screen_updates.h"
 #include "platform/ui/tree_input.h"
 #include "tests/support/row_name.h"
 
@@ -73,8 +74,12 @@ class CountrySearchClear : public testing::DemoInXWindow,
     return locate(*window, countryIdentifier(code)).has_value();
   }
 
-  // Left in the test's temporary folder to be looked at.
+  // The screen as a frame painted now shows it, left in the test's
+  // temporary folder to be looked at.
   void shoot(const std::string& label) {
+    const int before = desktop->paintedFrames();
+    ui::setNeedsDisplay();
+    ASSERT_TRUE(pump([&] { return desktop->paintedFrames() > before; }));
     desktop->writeScreenshot(std::filesystem::path(::testing::TempDir()) /
                              ("country-search-clear-" + GetParam().name + "-" + label + ".png"));
   }
@@ -93,7 +98,7 @@ TEST_P(CountrySearchClear, LeavesTheKeyboardInTheSearchField) {
   ASSERT_EQ(searched(), "sw");
   ASSERT_TRUE(pump([&] { return !listed("at") && searchBar().size() == 2; }))
       << "the search shows no clear control";
-  shoot("searched");
+  ASSERT_NO_FATAL_FAILURE(shoot("searched"));
 
   if (GetParam().click) {
     ASSERT_TRUE(clickThroughX(searchBar()[1].frame.center()));
@@ -110,14 +115,14 @@ TEST_P(CountrySearchClear, LeavesTheKeyboardInTheSearchField) {
 
   // The next key types into the search.
   ASSERT_TRUE(typeThroughX("a"));
-  shoot("typed");
+  ASSERT_NO_FATAL_FAILURE(shoot("typed"));
   EXPECT_EQ(searched(), "a") << "the letter went nowhere";
   EXPECT_TRUE(focusedOnSearchBar(0));
 
   // Tab goes on from the search field.
   keysThroughX({"Tab"});
   ASSERT_TRUE(pump([&] { return !focusedOnSearchBar(0); })) << "Tab moved nothing";
-  shoot("tabbed");
+  ASSERT_NO_FATAL_FAILURE(shoot("tabbed"));
   const auto focused = ui::keyboardFocusedElement(*window);
   EXPECT_TRUE(focusedOnSearchBar(1)) << "Tab went to \"" << (focused ? focused->label : "")
                                      << "\", not to the clear control after the field";

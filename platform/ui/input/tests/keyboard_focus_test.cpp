@@ -572,12 +572,12 @@ TEST_F(KeyboardFocusTest, AfterARunWalkedByClicksTheFocusIsOnTheControlThatStart
 }
 
 // A screen whose controls go: a banner's Dismiss once it dismissed the
-// banner, a search's Clear once it emptied the search ("sw" at first).
+// banner, a search's Clear once it emptied the search.
 struct GoingControls {
   std::shared_ptr<std::string> query;
   ui::View body() const {
     auto banner = useState(true);
-    auto text = useState(std::string("sw"));
+    auto text = useState(std::string());
     *query = text.get();
     return VStack({banner.get() ? ui::View(Button("Dismiss", [banner] { banner.set(false); }))
                                 : ui::View(EmptyView()),
@@ -588,9 +588,10 @@ struct GoingControls {
   }
 };
 
-// The focused control goes by its own action, through the keyboard or a
-// click: the focus goes to the control before it, else the one after it, a
-// text field with its caret; typing goes there and Tab goes on from there.
+// "sw" typed into the search, then the control goes by its own action,
+// through the keyboard (Tab to it, then Space) or a click: the focus goes to
+// the control before it, else the one after it, a text field with its
+// caret; typing goes there and Tab goes on from there.
 struct GoneCase {
   std::string name;
   std::string control;
@@ -610,19 +611,32 @@ TEST_P(FocusOfAControlThatGoes, GoesToTheNearestControl) {
   const auto& param = GetParam();
   auto query = std::make_shared<std::string>();
   auto window = show(std::make_shared<HostingController>(GoingControls{query}));
-  while (focusedLabel(*window) != param.control) {
-    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
-  }
+  // The window painted once, before anything was typed.
+  settleKeyboardFocus(*window);
+  const auto click = [&](const std::string& label) {
+    for (const auto& element : windowElements(*window)) {
+      if (element.label != label) continue;
+      const Point at = element.frame.center();
+      sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
+      sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
+      return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(click("Search"));
+  ASSERT_TRUE(sendTextInputEvent(*window, {TextInputKind::insert, "sw"}));
   if (param.click) {
-    const Point at = keyboardFocusedElement(*window)->frame.center();
-    sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
-    sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
+    // Clicked at once, the window not painted since it showed.
+    ASSERT_TRUE(click(param.control));
+    // It paints.
+    settleKeyboardFocus(*window);
   } else {
+    while (focusedLabel(*window) != param.control) {
+      ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    }
     ASSERT_TRUE(activateKeyboardFocus(*window));
   }
-  // The window looks at its elements as it paints after a click, at once
-  // after a key.
-  if (param.click) settleKeyboardFocus(*window);
+  // The next key, the window not painted since.
   ASSERT_TRUE(hasKeyboardFocus(*window)) << "the field has no caret";
   EXPECT_TRUE(sendTextInputEvent(*window, {TextInputKind::insert, "e"}));
   EXPECT_EQ(*query, param.control == "Clear" ? "e" : "swe");
