@@ -38,6 +38,18 @@ std::string focusedLabel(Window& window) {
   return focused ? focused->label : "";
 }
 
+// A click at the centre of the element with the label; false: none.
+bool clickOn(Window& window, const std::string& label) {
+  for (const auto& element : windowElements(window)) {
+    if (element.label != label) continue;
+    const Point at = element.frame.center();
+    sendPointerEvent(window, {PointerPhase::down, at, milliseconds(0)});
+    sendPointerEvent(window, {PointerPhase::up, at, milliseconds(40)});
+    return true;
+  }
+  return false;
+}
+
 class KeyboardFocusTest : public ControllerTest {
  protected:
   // Lets pops and dismissals run to their end.
@@ -541,16 +553,7 @@ TEST_F(KeyboardFocusTest, AfterARunWalkedByClicksTheFocusIsOnTheControlThatStart
   auto window = show(host);
   focusAsTheWindowShows(*window);
   ASSERT_EQ(focusedLabel(*window), "Classic");
-  const auto click = [&](const std::string& label) {
-    for (const auto& element : windowElements(*window)) {
-      if (element.label != label) continue;
-      const Point at = element.frame.center();
-      sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
-      sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
-      return true;
-    }
-    return false;
-  };
+  const auto click = [&](const std::string& label) { return clickOn(*window, label); };
   ASSERT_TRUE(click("Workflow"));
   auto run = std::make_shared<NavigationController>();
   run->setViewControllers({buttons(acted, {"Continue"})}, false);
@@ -613,16 +616,7 @@ TEST_P(FocusOfAControlThatGoes, GoesToTheNearestControl) {
   auto window = show(std::make_shared<HostingController>(GoingControls{query}));
   // The window painted once, before anything was typed.
   settleKeyboardFocus(*window);
-  const auto click = [&](const std::string& label) {
-    for (const auto& element : windowElements(*window)) {
-      if (element.label != label) continue;
-      const Point at = element.frame.center();
-      sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
-      sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
-      return true;
-    }
-    return false;
-  };
+  const auto click = [&](const std::string& label) { return clickOn(*window, label); };
   ASSERT_TRUE(click("Search"));
   ASSERT_TRUE(sendTextInputEvent(*window, {TextInputKind::insert, "sw"}));
   if (param.click) {
