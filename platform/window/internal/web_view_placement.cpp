@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/ui/controllers/placed_views.h"
 #include "platform/ui/controllers/view_controller.h"
 
 namespace platform::window::detail {
@@ -55,9 +56,8 @@ std::optional<Placement> placementIn(const ui::controllers::Window& window,
 
 WebViewPlacements::~WebViewPlacements() = default;
 
-WebViewPlacements::Changes WebViewPlacements::update(const ui::controllers::Window& window,
-                                                     GtkOverlay* overlay) {
-  Changes changes;
+bool WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
+  bool changed = false;
   std::set<std::uint64_t> ours;
   std::set<std::uint64_t> alive;
   for (const auto& live : ui::controllers::placedViews()) {
@@ -87,7 +87,7 @@ WebViewPlacements::Changes WebViewPlacements::update(const ui::controllers::Wind
     }
     const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;
-    changes.moved = true;
+    changed = true;
     hosted.placement = placement;
     if (!placement) {
       gtk_widget_set_visible(hosted.clip, FALSE);
@@ -111,17 +111,11 @@ WebViewPlacements::Changes WebViewPlacements::update(const ui::controllers::Wind
       ++it;
       continue;
     }
-    changes.moved = changes.moved || it->second.placement.has_value();
+    changed = changed || it->second.placement.has_value();
     release(overlay, it->second, alive.contains(it->first));
     it = hosted_.erase(it);
   }
-  std::uint64_t front = 0;
-  for (auto it = hosted_.rbegin(); it != hosted_.rend() && front == 0; ++it) {
-    if (it->second.placement) front = it->first;
-  }
-  changes.appeared = front != 0 && front != front_;
-  front_ = front;
-  return changes;
+  return changed;
 }
 
 void WebViewPlacements::release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive) {
@@ -142,7 +136,6 @@ void WebViewPlacements::clear() {
     if (alive.contains(serial)) gtk_widget_remove_controller(hosted.page, hosted.focus);
   }
   hosted_.clear();
-  front_ = 0;
 }
 
 GtkWidget* WebViewPlacements::shownPage() const {
@@ -152,21 +145,12 @@ GtkWidget* WebViewPlacements::shownPage() const {
   return nullptr;
 }
 
-ui::controllers::PlacedView* WebViewPlacements::shownView() const {
-  GtkWidget* page = shownPage();
-  if (page == nullptr) return nullptr;
-  for (const auto& live : ui::controllers::placedViews()) {
-    if (live.view->toolkitWidget() == page) return live.view;
-  }
-  return nullptr;
-}
-
 void WebViewPlacements::focusShownPage() const {
-  if (auto* view = shownView()) view->takeKeyboardFocus();
-}
-
-void WebViewPlacements::focusShownPageAsItShows(bool ringed) const {
-  if (auto* view = shownView()) view->takeKeyboardFocusAsItShows(ringed);
+  GtkWidget* page = shownPage();
+  if (page == nullptr) return;
+  for (const auto& live : ui::controllers::placedViews()) {
+    if (live.view->toolkitWidget() == page) live.view->takeKeyboardFocus();
+  }
 }
 
 void WebViewPlacements::onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self) {
