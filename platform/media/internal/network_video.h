@@ -50,7 +50,8 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   // On the main thread: stops the read and every wait for its bytes, and
   // `headRead` is not called after this.
   void cancel();
-  // Returns once the worker has let go of the read (not on the main thread).
+  // Returns once its workers (the transfers' and the head's) have let go of
+  // the read (not on the main thread).
   void waitUntilFinished();
 
   // How many bytes of the video are kept at most.
@@ -61,8 +62,8 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   // waits on a silent server, so a server the player plays (a take-up
   // answered after 12 s, bursts 11 s apart) plays here too; shorter, such a
   // server would fail here and play there. It equals the first frame's
-  // deadline, so a stall before the first frame is not taken up: the item
-  // fails for not loading in time. It stays well below the session's idle
+  // deadline, so a stall before the first frame is not taken up in time:
+  // the item fails for not loading its first frame. It stays well below the session's idle
   // limit of 60 s.
   static constexpr std::chrono::milliseconds defaultStallLimit{15'000};
 

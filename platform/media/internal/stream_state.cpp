@@ -326,6 +326,9 @@ void StreamState::close(Close how, const std::string& reason) {
   // a little and breaks each time gets no more turns than one sending none.
   const bool fruitful = newBytes_ > 0 && (how == Close::clean || newBytes_ >= capacity_);
   fruitless_ = fruitful ? 0 : fruitless_ + 1;
+  // One that sent again only bytes held and broke would cost as much at
+  // every turn: it ends the count at once.
+  if (how == Close::broken && brought_ > 0 && newBytes_ == 0) fruitless_ = kMaximumFruitless;
   lastReason_ = reason;
   onItsWay_ = false;
   stop_.request_stop();

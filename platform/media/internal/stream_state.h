@@ -31,7 +31,10 @@
 // transfer that brought no new byte of the resource into the window (or
 // broke before a window's worth) counts, and once `kMaximumFruitless` such
 // transfers came in a row the video fails for the last one's reason
-// instead. So no sequence of answers keeps transfers going without bytes.
+// instead; one that broke after sending again only bytes held (a whole body
+// from a server without ranges) fills the count at once, since each turn
+// would cost as much. So no sequence of answers keeps transfers going
+// without bytes, nor sends a body again and again.
 //
 // The same resource or a clean failure: the first answer's validator (its
 // ETag, else its Last-Modified) goes with every later range request as

@@ -377,6 +377,21 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             std::nullopt,
             {"0-", "950- if \"v0\""}},
+        // A whole body sent again that breaks where the last did: once.
+        Row{"WholeBodyCutAtTheSamePlaceTwice",
+            {[] {
+               Answer answer = shaped(Shape::whole);
+               answer.cutAfter = 500;
+               return answer;
+             }(),
+             [] {
+               Answer answer = shaped(Shape::whole);
+               answer.cutAfter = 500;
+               return answer;
+             }()},
+            false,
+            reasons::kConnectionLost,
+            {"0-", "whole"}},
         // Whole bodies from then on; a range start then is not the start.
         Row{"RangeGivenToAWholeRequestAfterA200",
             {[] {
