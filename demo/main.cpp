@@ -200,8 +200,7 @@ class DemoApplication {
     demo::ScreenWalker walker(*window_, hand, demo::demoScreens(),
                               demo::desktopWalkOptions(desktop_, options_.stepLimit));
     const auto nothing = [](const std::string&) {};
-    const auto idle = [this](const std::string& when,
-                             std::chrono::milliseconds span = kIdleSpan) {
+    const auto idle = [this](const std::string& when, std::chrono::milliseconds span = kIdleSpan) {
       const auto figures = demo::measureIdle(*desktop_, span);
       std::cout << "demo: idle " << demo::describe(when, figures, span) << std::endl;
     };
