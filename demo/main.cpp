@@ -22,8 +22,9 @@
 // selection) instead: the run stops and the program ends.
 // --idle-figures leaves the window alone for 10 s before any run and after
 // each of a completed classic run, a classic run left through its leave
-// alert and a completed workflow run, and prints the main thread's CPU and
-// the window's paints over each.
+// alert and a completed workflow run, and for 5 s during the first run on
+// the country screen, the primer and the hosted page, each at rest; it
+// prints the main thread's CPU and the window's paints over each.
 
 #include <algorithm>
 #include <cstdio>
@@ -56,8 +57,10 @@ using namespace std::chrono_literals;
 
 constexpr int kWindowWidth = 430;
 constexpr int kWindowHeight = 860;
-// How long the idle figures leave the window alone.
+// How long the idle figures leave the window alone: after a run, and on a
+// screen of a run at rest.
 constexpr std::chrono::seconds kIdleSpan{10};
+constexpr std::chrono::seconds kAtRestSpan{5};
 
 struct Options {
   std::string service;
@@ -190,15 +193,23 @@ class DemoApplication {
 
   // Each ending of a run, the window left alone before the first and after
   // each: a completed classic run, a classic run left on its first screen,
-  // a completed workflow run.
+  // a completed workflow run; and during the first, on the country screen,
+  // the primer and the hosted page, each at rest.
   void idleFigures() {
     demo::DesktopHand hand(desktop_, options_.stepLimit);
     demo::ScreenWalker walker(*window_, hand, demo::demoScreens(),
                               demo::desktopWalkOptions(desktop_, options_.stepLimit));
     const auto nothing = [](const std::string&) {};
-    const auto idle = [this](const std::string& when) {
-      const auto figures = demo::measureIdle(*desktop_, kIdleSpan);
-      std::cout << "demo: idle " << demo::describe(when, figures, kIdleSpan) << std::endl;
+    const auto idle = [this](const std::string& when, std::chrono::milliseconds span = kIdleSpan) {
+      const auto figures = demo::measureIdle(*desktop_, span);
+      std::cout << "demo: idle " << demo::describe(when, figures, span) << std::endl;
+    };
+    // The first run stops a while on each kind of screen, once it shows at
+    // rest and painted.
+    const auto atRest = [&](const std::string& screen) {
+      if (screen == "selection") idle("on the country screen", kAtRestSpan);
+      if (screen == "primer") idle("on the primer", kAtRestSpan);
+      if (screen == "page-1") idle("on a hosted page", kAtRestSpan);
     };
     const auto start = [&](demo::Flow flow) {
       hand.press(*walker.waitFor(demo::kStartScreen)
@@ -206,23 +217,23 @@ class DemoApplication {
                                                           : demo::kStartWorkflowIdentifier));
     };
     // A run walked to its end, then the window left alone.
-    const auto completed = [&](demo::Flow flow, int pages) {
+    const auto completed = [&](demo::Flow flow, int pages, const demo::ScreenShown& shown) {
       start(flow);
-      demo::walkDemoModule(walker, nothing);
-      demo::walkPages(walker, pages, nothing);
+      demo::walkDemoModule(walker, shown);
+      demo::walkPages(walker, pages, shown);
       waitForOutcome(walker, flow);
       idle("after a completed " + std::string(demo::flowName(flow)) + " run");
     };
     walker.waitFor(demo::kStartScreen);
     idle("before any run");
-    completed(demo::Flow::classic, 1);
+    completed(demo::Flow::classic, 1, atRest);
     start(demo::Flow::classic);
     walker.waitFor(demo::kSelectionScreen);
     clickOnceAtRest("exit");
     clickOnceAtRest("exit-confirm");
     waitForOutcome(walker, demo::Flow::classic);
     idle("after a left classic run");
-    completed(demo::Flow::workflow, 2);
+    completed(demo::Flow::workflow, 2, nothing);
     finish(0, "idle figures taken");
   }
 

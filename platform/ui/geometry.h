@@ -38,6 +38,10 @@ struct Rect {
   Size size() const { return {width, height}; }
   Point center() const { return {midX(), midY()}; }
   bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
+  // Every point of `other` lies in this one.
+  bool contains(const Rect& other) const {
+    return other.x >= x && other.maxX() <= maxX() && other.y >= y && other.maxY() <= maxY();
+  }
   bool intersects(const Rect& other) const {
     return x < other.maxX() && other.x < maxX() && y < other.maxY() && other.y < maxY();
   }

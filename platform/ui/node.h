@@ -73,6 +73,10 @@ class Node {
   Trim presentationTrim() const;
   // Whether anything of this node is on its way to its model value.
   bool isAnimating() const;
+  // Where the node's animations paint, in the tree's coordinates, with room
+  // for a stroke and swept round each turn above it; none while its frame
+  // moves (it may come out from under what covers it now).
+  std::optional<Rect> animatedArea() const;
   // What of the node's own view animates besides its frame.
   enum class PaintKind { unknown, none, opacity, rotation, color, trim };
   // How far the region outside the safe area reaches into this frame's

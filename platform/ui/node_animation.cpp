@@ -3,6 +3,7 @@
 // the model.
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "platform/ui/animation_tracks.h"
@@ -65,10 +66,11 @@ void Node::animateChanges(const Rect& frame, LayoutContext& context) {
   const std::optional<Animation>& animation =
       evaluatedPass == context.evaluation().pass() ? evaluatedAnimation : tree_.updateAnimation();
   auto change = [&](int property, std::vector<double> before, std::vector<double> after) {
-    // The tree outlives its nodes and their tracks.
+    // The tree outlives its nodes, and a node its tracks.
     animateChange(
-        tracks_, [tree = &tree_] { return tree->animationWindow(); }, property, std::move(before),
-        std::move(after), animation, tree_.sharedClock());
+        tracks_,
+        [tree = &tree_, node = this] { return tree->animationWindow(node->animatedArea()); },
+        property, std::move(before), std::move(after), animation, tree_.sharedClock());
   };
   // Most placements change nothing: compare before making track values.
   if (frame != frame_) change(kFrame, trackValues(frame_), trackValues(frame));
@@ -128,6 +130,26 @@ Trim Node::presentationTrim() const {
     }
   }
   return shape->shape().trimmed();
+}
+
+std::optional<Rect> Node::animatedArea() const {
+  if (tracks_ && tracks_->isAnimating(kFrame)) return std::nullopt;
+  // Strokes reach half their width past the frame.
+  constexpr double kStrokeRoom = 16;
+  const Rect frame = presentationFrame();
+  Rect area{frame.x - kStrokeRoom, frame.y - kStrokeRoom, frame.width + 2 * kStrokeRoom,
+            frame.height + 2 * kStrokeRoom};
+  for (const Node* node = this; node != nullptr; node = node->parent()) {
+    if (dynamic_cast<const RotationModifier*>(&node->impl()) == nullptr) continue;
+    // Whatever the angle, the area stays within the circle through its
+    // farthest corner round the turn's centre.
+    const Point centre = node->presentationFrame().center();
+    const double reach =
+        std::hypot(std::max(std::abs(area.minX() - centre.x), std::abs(area.maxX() - centre.x)),
+                   std::max(std::abs(area.minY() - centre.y), std::abs(area.maxY() - centre.y)));
+    area = {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
+  }
+  return area;
 }
 
 bool Node::isAnimating() const {

@@ -5,7 +5,8 @@
 // running animation holds an activity for as long as it runs, so the window
 // it shows in keeps painting frames while one runs there and paints nothing
 // otherwise: an animation in a view that is in no window (a screen kept
-// after it left) or in another window asks this one for no frame.
+// after it left), in another window or where nobody sees it (hidden or
+// covered) asks this one for no frame.
 // A new frame of a moving picture marks only the frames: a host that shows
 // frames apart from the painted image (FrameLayers) then shows the new frame
 // without painting the rest again. Main thread only.
@@ -35,8 +36,9 @@ bool takeNeedsDisplay();
 void setScreenMarkObserver(std::function<void()> observer);
 
 // Where an animation shows, asked each time a window wants to know (a view
-// moves between windows): the window its view is in then, by its address
-// (this layer knows no windows); nullptr while it is in none.
+// moves between windows, something covers it): the window its view is in
+// then, by its address (this layer knows no windows); nullptr while it is
+// in none or nobody can see it there.
 using AnimationPlace = std::function<const void*()>;
 
 // Held by each running animation. Its start and end mark the screen.

@@ -1,6 +1,7 @@
 #include "platform/ui/tree_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -197,6 +198,29 @@ std::vector<NodeClip> clipsAbove(const Node& node) {
 
 void paintTree(const Node& root, Painter& painter, const NodePaintHook& hook) {
   paintNode(root, painter, hook);
+}
+
+bool paintsOpaquely(const Node& node, const Rect& area) {
+  // What moves covers nothing for sure.
+  if (node.isAnimating()) return false;
+  const ViewImpl& impl = node.impl();
+  if (dynamic_cast<const OpacityModifier*>(&impl) && node.presentationOpacity() < 1) return false;
+  if (dynamic_cast<const RotationModifier*>(&impl) &&
+      std::fmod(node.presentationRotation(), 360) != 0)
+    return false;
+  if (const auto* clip = dynamic_cast<const HitTestingModifier*>(&impl);
+      clip && clip->kind() == HitTestingModifier::Kind::clip) {
+    // A shape leaves out its corners.
+    if (clip->shape() || !node.frame().contains(area)) return false;
+  }
+  if ((dynamic_cast<const ScrollViewImpl*>(&impl) || dynamic_cast<const TextFieldImpl*>(&impl)) &&
+      !node.frame().contains(area))
+    return false;
+  if (dynamic_cast<const ColorViewImpl*>(&impl) && node.presentationColor().alpha >= 1 &&
+      node.frame().contains(area))
+    return true;
+  return std::ranges::any_of(node.children(),
+                             [&](const auto& child) { return paintsOpaquely(*child, area); });
 }
 
 }  // namespace platform::ui

@@ -29,4 +29,10 @@ struct NodeClip {
 // (the keyboard focus's ring) is cut where the node is.
 std::vector<NodeClip> clipsAbove(const Node& node);
 
+// Whether painting the tree covers every point of `area` (the tree's
+// coordinates) with an opaque colour: a colour view at rest that holds the
+// area, with nothing above it that fades, turns or clips it away (what it
+// covers then never shows, however it moves).
+bool paintsOpaquely(const Node& root, const Rect& area);
+
 }  // namespace platform::ui

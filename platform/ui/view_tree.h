@@ -98,10 +98,15 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   const TextMeasurer& measurer() const { return *measurer_; }
   // The animations that have not ended yet, oldest first.
   std::vector<ActiveAnimation> activeAnimations() const;
-  // Where the tree's animations show: its host tells (the window a hosting
-  // view is in); in no window until then.
-  void setAnimationPlace(AnimationPlace place) { animationPlace_ = std::move(place); }
-  const void* animationWindow() const { return animationPlace_ ? animationPlace_() : nullptr; }
+  // Where an area of the tree (in its coordinates; absent: somewhere in it)
+  // shows its animations: the window its host is in while nothing hides or
+  // covers the area there (see View::showingWindow), else none. Its host
+  // tells (a hosting view); in no window until then.
+  using AreaPlace = std::function<const void*(const std::optional<Rect>& area)>;
+  void setAnimationPlace(AreaPlace place) { animationPlace_ = std::move(place); }
+  const void* animationWindow(const std::optional<Rect>& area = std::nullopt) const {
+    return animationPlace_ ? animationPlace_(area) : nullptr;
+  }
 
   // For view implementations.
   void invalidate(const std::shared_ptr<NodeLink>& link);
@@ -153,7 +158,7 @@ class ViewTree : public std::enable_shared_from_this<ViewTree> {
   EnvironmentValues environment_;
   std::shared_ptr<const TextMeasurer> measurer_;
   std::shared_ptr<Clock> clock_;
-  AnimationPlace animationPlace_;
+  AreaPlace animationPlace_;
 
   std::shared_ptr<NodeLink> focus_;
   std::shared_ptr<NodeLink> keyboardFocus_;

@@ -181,6 +181,8 @@ struct WebView::Impl final : ui::controllers::PlacedView {
   WebView* owner = nullptr;
   std::weak_ptr<ui::controllers::View> placedOn;
   WebKitWebView* view = nullptr;
+  // The page's background hides what lies under it.
+  bool opaque = true;
   WebKitUserContentManager* manager = nullptr;
   WebKitUserStyleSheet* noScrolling = nullptr;
   GCancellable* cancellable = g_cancellable_new();
@@ -230,6 +232,7 @@ struct WebView::Impl final : ui::controllers::PlacedView {
 
   std::shared_ptr<ui::controllers::View> placement() const override { return placedOn.lock(); }
   void* toolkitWidget() const override { return GTK_WIDGET(view); }
+  bool isOpaque() const override { return opaque; }
   void leaveContainer() override { detail::removeFromWindow(GTK_WIDGET(view)); }
   // Told of the page's loss of focus and its return in one turn, the engine
   // tells the page nothing and the page stays without focus: its window
@@ -494,6 +497,7 @@ std::unique_ptr<WebView> WebView::make(const WebViewConfiguration& configuration
   g_object_unref(session);
   g_object_unref(settings);
   if (configuration.transparentBackground) {
+    impl->opaque = false;
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl->view, &clear);
   }

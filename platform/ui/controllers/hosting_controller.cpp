@@ -47,6 +47,11 @@ bool HostingView::drawsSubview(const View& subview) const {
   return found;
 }
 
+bool HostingView::drawsOpaquely(const Rect& area) const {
+  const Node* root = tree_->root();
+  return root != nullptr && paintsOpaquely(*root, area);
+}
+
 void HostingView::layoutSubviews() {
   View::layoutSubviews();
   tree_->setSize(bounds().size());
@@ -81,7 +86,11 @@ void HostingController::loadView() {
   options.environment = treeEnvironment();
   tree_ = ViewTree::make(rootView_, std::move(options));
   auto view = std::make_shared<HostingView>(tree_, frame);
-  tree_->setAnimationPlace(view->animationPlace());
+  tree_->setAnimationPlace(
+      [weak = std::weak_ptr<View>(view)](const std::optional<Rect>& area) -> const void* {
+        const auto shown = weak.lock();
+        return shown ? shown->showingWindow(area).get() : nullptr;
+      });
   view->setAutoresizingMask(AutoresizingMask::flexibleSize());
   setView(std::move(view));
   auto waiting = std::move(waiting_);

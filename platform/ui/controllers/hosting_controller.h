@@ -43,6 +43,8 @@ class HostingView final : public View {
   // The tree with the platform views it mounted, painted at their nodes.
   void drawWithSubviews(Painter& painter, const SubviewPainter& paintSubview) const override;
   bool drawsSubview(const View& subview) const override;
+  // The tree paints an opaque colour over the area (a screen's background).
+  bool drawsOpaquely(const Rect& area) const override;
 
  protected:
   void layoutSubviews() override;

@@ -28,6 +28,9 @@ class PlacedView {
   // Takes the keyboard, as when the keyboard goes round into it past the
   // ends of the window's own elements.
   virtual void takeKeyboardFocus() = 0;
+  // Whether it paints every point of its placement, hiding what lies under
+  // it (a page with a background of its own).
+  virtual bool isOpaque() const { return false; }
 };
 
 struct ListedPlacedView {

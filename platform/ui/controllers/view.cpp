@@ -121,7 +121,7 @@ std::shared_ptr<Window> View::window() const {
 AnimationPlace View::animationPlace() const {
   return [weak = weak_from_this()]() -> const void* {
     const auto view = weak.lock();
-    return view ? view->window().get() : nullptr;
+    return view ? view->showingWindow(view->bounds()).get() : nullptr;
   };
 }
 

@@ -89,7 +89,16 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // True for the view itself too.
   bool isDescendant(const View& ancestor) const;
   std::shared_ptr<Window> window() const;
-  // Where the view's animations show: the window it is in when asked.
+  // The window the view is in while what it paints within `area` (its
+  // bounds' coordinates; absent: anywhere in it) can show there; null
+  // otherwise: it or a view around it is hidden or transparent, a
+  // controller whose view holds it has disappeared (a presenter under a
+  // full-screen presentation), or something opaque at rest drawn over it
+  // holds the area (the screen of a controller on top with a background of
+  // its own, a page).
+  std::shared_ptr<Window> showingWindow(const std::optional<Rect>& area) const;
+  // Where the view's animations show: the window showing its bounds when
+  // asked, so that one nobody can see asks for no frames.
   AnimationPlace animationPlace() const;
 
   // How the view follows a new size of its superview: none by default.
@@ -152,6 +161,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Whether drawWithSubviews() paints this subview itself; the painter then
   // leaves it out of the subviews it paints on top. None by default.
   virtual bool drawsSubview(const View& /*subview*/) const { return false; }
+  // Whether draw() paints every point of `area` (the bounds' coordinates)
+  // opaquely whatever moves in it. No by default.
+  virtual bool drawsOpaquely(const Rect& /*area*/) const { return false; }
 
  protected:
   // Places the subviews; by default the pinned ones fill the bounds.
