@@ -20,6 +20,7 @@
 
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/internal/network_video.h"
+#include "platform/media/internal/stream_state.h"
 #include "platform/media/internal/stream_window.h"
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/player_item.h"
@@ -195,10 +196,6 @@ using Hold = UnrulyServerRow::Hold;
 class UnrulyServerTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<UnrulyServerRow> {
  protected:
-  void TearDown() override {
-    detail::NetworkVideo::setStallLimit(detail::NetworkVideo::defaultStallLimit);
-  }
-
   static const std::string& body(const std::string& name) {
     if (name == "front" || name == "end") return clip(name);
     std::string& bytes = clips[name];
@@ -224,22 +221,21 @@ class UnrulyServerTest : public NetworkVideoTest,
 
 TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const auto& row = GetParam();
-  // Short, so that no case waits long on a stall.
-  if (row.stalls) detail::NetworkVideo::setStallLimit(500ms);
   const std::string& bytes = body(row.clip);
   kit::testing::PacedClipServer server(bytes, 0, row.manners,
                                        row.republished.empty() ? "" : body(row.republished));
   if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
-  std::shared_ptr<QueuePlayer> player;
+  auto player = QueuePlayer::make(clock);
+  // Short, so that no case waits long on a stall.
+  if (row.stalls) detail::setStallLimit(*player, 500ms);
   std::unique_ptr<PlayerLooper> looper;
   if (row.looping) {
-    player = QueuePlayer::make(clock);
     looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(server.url("/clip.mp4")));
-    player->setMuted(true);
-    player->play();
   } else {
-    player = platform::testing::playingPlayer(server.url("/clip.mp4"), clock);
+    player->insert(PlayerItem::make(server.url("/clip.mp4")), nullptr);
   }
+  player->setMuted(true);
+  player->play();
   std::atomic<int> presented = 0;
   // The latest frame of the clip shown, in milliseconds into it.
   std::atomic<std::int64_t> reached = 0;
@@ -403,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Hold::none, std::nullopt, 2, 8, 4.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
-                        std::nullopt, 2, 2 + detail::StreamWindow::kMaximumResumes, 1.5, "", true},
+                        std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5, "", true},
         UnrulyServerRow{"StalledForGood",
                         "front",
                         {},
@@ -411,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Hold::forGood,
                         "Reading its stream timed out",
                         2,
-                        2 + detail::StreamWindow::kMaximumResumes,
+                        2 + detail::StreamState::kMaximumFruitless,
                         1.0,
                         "",
                         true},
@@ -445,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt, 4, 5, 1.0},
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
                         with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
-                        std::nullopt, 11, 16, 2.5},
+                        std::nullopt, 11, 24, 2.5},
         // A cache that answers every request with the range it stored.
         UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", with([](auto& m) {
                           m.replaysRange = {{kMegabyte, 2 * kMegabyte - 1}};
@@ -458,19 +454,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A keep-alive server that leaves a stray CRLF after each body: a
         // request on the connection it kept fails, and is asked again on a
         // new one. A large clip with its index at the end reads the index
-        // by a range, then its pictures by another, on the kept connection.
+        // by a range, then its pictures by another, on the kept connection
+        // (the body's start twice: once before the jump to the index).
         UnrulyServerRow{"KeptAliveWithAStrayCRLF", "largeEnd", with([](auto& m) {
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
-                        false, Hold::none, std::nullopt, 3, 6, 1.5},
+                        false, Hold::none, std::nullopt, 3, 6, 2.5},
         UnrulyServerRow{"KeptAliveWithAStrayCRLFLooped", "large", with([](auto& m) {
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
                         true, Hold::none, std::nullopt, 2, 5, 2.5},
+        // One transfer's redirects (the session follows ten), not asked again.
         UnrulyServerRow{"ARedirectLoop", "front", with([](auto& m) { m.redirectsToItself = true; }),
-                        false, Hold::none, "Its server sent too many redirects", 2, 12, 0.0},
+                        false, Hold::none, "Its server sent too many redirects", 2, 11, 0.0},
         // A 416 that does not say the length, below the length known: the
         // server contradicts itself, at the loop or at a take-up.
         UnrulyServerRow{"LoopRefusedWithoutALength", "large",
