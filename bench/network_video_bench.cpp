@@ -13,7 +13,9 @@
 // chunked (no Content-Length), Range honoured (1) or ignored (0). A side
 // that fails to show a frame skips its case, saying why.
 // UnrulyServerFirstFrame/<server>: the same against servers that misbehave
-// as real ones do; a side that shows no frame says why in the label.
+// as real ones do; a side that shows no frame says why in the label;
+// kit_mb and plain_mb count the MB each side had sent until it was
+// dropped at its frame.
 // PeakMemory/<players>: the peak resident memory of a process playing the
 // 60 MB clip (served as fast as loopback takes it) with that many players
 // at once to the end, a fresh process each time, kit and GStreamer's
@@ -257,27 +259,36 @@ std::string firstFrameSaid(const std::vector<double>& times, const FirstFrameTim
 void UnrulyServerFirstFrame(benchmark::State& state, UnrulyServer server) {
   gst_init(nullptr, nullptr);
   const std::string& bytes = server.overTheCap ? overTheCapBytes() : clipBytes(server.megabytes);
+  // What one side's play cost the server: requests, and MB of the body.
+  struct Cost {
+    std::vector<double> requests;
+    std::vector<double> megabytes;
+  };
   const auto play = [&](FirstFrameTime (*side)(const std::string&), std::vector<double>& times,
-                        std::vector<double>& requests) {
+                        Cost& cost) {
     kit::testing::PacedClipServer paced(bytes, server.kbitPerSecond * 1000 / 8, server.manners);
     const auto time = side(paced.url("/clip.mp4"));
     if (time.seconds >= 0) times.push_back(time.seconds);
-    requests.push_back(static_cast<double>(paced.ranges().size()));
+    cost.requests.push_back(static_cast<double>(paced.ranges().size()));
+    cost.megabytes.push_back(static_cast<double>(paced.bytesSent()) / (1024 * 1024));
     return time;
   };
-  std::vector<double> kit, plain, kitRequests, plainRequests;
+  std::vector<double> kit, plain;
+  Cost kitCost, plainCost;
   FirstFrameTime kitTime, plainTime;
   std::size_t turn = 0;
   for (auto _ : state) {
     bench::timeInTurn<bench::Untimed>(
-        turn++, [&] { kitTime = play(kitFirstFrame, kit, kitRequests); },
-        [&] { plainTime = play(plainFirstFrame, plain, plainRequests); });
+        turn++, [&] { kitTime = play(kitFirstFrame, kit, kitCost); },
+        [&] { plainTime = play(plainFirstFrame, plain, plainCost); });
     state.SetIterationTime(std::max(kitTime.seconds, 0.0));
   }
   if (!kit.empty() && !plain.empty())
     bench::reportPair(state, "kit_s", bench::median(kit), "plain_s", bench::median(plain));
-  state.counters["kit_requests"] = bench::median(kitRequests);
-  state.counters["plain_requests"] = bench::median(plainRequests);
+  state.counters["kit_requests"] = bench::median(kitCost.requests);
+  state.counters["plain_requests"] = bench::median(plainCost.requests);
+  state.counters["kit_mb"] = bench::median(kitCost.megabytes);
+  state.counters["plain_mb"] = bench::median(plainCost.megabytes);
   state.SetLabel("kit: " + firstFrameSaid(kit, kitTime) +
                  "; GStreamer: " + firstFrameSaid(plain, plainTime));
 }
@@ -439,8 +450,10 @@ BENCHMARK(ChunkedFirstFrame)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The clip's MB, kbit/s (0: loopback speed), the manners, over the cap; the
-// servers of the network video test's table.
+// The clip's MB, kbit/s (0: loopback speed), the manners, over the cap:
+// servers of the network video test's table whose first frame both players
+// may show (those that only fail, or only differ after it, are left to the
+// test).
 #define UNRULY(name, ...)                                                    \
   BENCHMARK_CAPTURE(UnrulyServerFirstFrame, name, UnrulyServer{__VA_ARGS__}) \
       ->Iterations(3)                                                        \
@@ -463,6 +476,8 @@ UNRULY(partial_naming_another_start, 4, 5000,
        unruly([](auto& m) { m.contentRange = kit::testing::Manners::ContentRange::anotherStart; }));
 // Stalls before the first frame: the frame comes once the read is asked again.
 UNRULY(stall_before_first_frame, 4, 5000, unruly([](auto& m) { m.firstAnswerStallsAt = 200'000; }));
+// A CDN's cap: every range answered with at most 1 MB.
+UNRULY(ranges_capped_at_1mb, 4, 5000, unruly([](auto& m) { m.rangesCappedAt = 1024 * 1024; }));
 #undef UNRULY
 BENCHMARK(PeakMemory)
     ->Arg(1)

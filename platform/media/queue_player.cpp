@@ -27,6 +27,7 @@ class QueuePlayer::Impl {
   float rate = 0;
   bool muted = false;
   bool waits = true;
+  std::chrono::milliseconds stallLimit = detail::NetworkVideo::defaultStallLimit;
   // The pipeline plays the first item; made at the turn after the queue
   // changed, so that the settings made with the change apply from the start.
   std::unique_ptr<detail::VideoPipeline> pipeline;
@@ -102,7 +103,8 @@ class QueuePlayer::Impl {
       if (auto player = weak.lock()) ++player->impl_->loops;
     };
     pipeline = detail::VideoPipeline::make(
-        current->url(), detail::VideoPipeline::Options{rate > 0, muted, waits, looping == current},
+        current->url(),
+        detail::VideoPipeline::Options{rate > 0, muted, waits, looping == current, stallLimit},
         frames, tap, std::move(events), [weak = self] {
           if (auto player = weak.lock()) player->impl_->scheduleUpdate();
         });
@@ -131,6 +133,10 @@ class QueuePlayer::Impl {
     if (auto handler = endHandler) handler(item);
   }
 };
+
+void detail::setStallLimit(QueuePlayer& player, std::chrono::milliseconds limit) {
+  player.impl_->stallLimit = limit;
+}
 
 std::shared_ptr<QueuePlayer> QueuePlayer::make() {
   return make(ui::mainLoopClock());

@@ -32,6 +32,14 @@
 
 namespace platform {
 
+class QueuePlayer;
+
+namespace detail {
+// How long a network read of the videos `player` starts from now on waits
+// without a byte before asking again (tests shorten it).
+void setStallLimit(QueuePlayer& player, std::chrono::milliseconds limit);
+}  // namespace detail
+
 class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
  public:
   // From the player's first try to load an item, a wait for a pipeline
@@ -99,6 +107,7 @@ class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
 
  private:
   friend class PlayerLooper;
+  friend void detail::setStallLimit(QueuePlayer& player, std::chrono::milliseconds limit);
   explicit QueuePlayer(std::shared_ptr<ui::Clock> clock);
   // The looper's hold on an item: it repeats without a gap until the hold
   // ends (a later looper's hold replaces it).

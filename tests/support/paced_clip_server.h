@@ -2,9 +2,10 @@
 // An HTTP server on loopback that serves one body at any path as a slow
 // network would: at a given rate, the byte range asked for when there is
 // one (206; 416 with the length past the end), the whole body otherwise,
-// one request per connection. A test can hold back a stretch of the body
-// until it releases it, to see what a client does with the rest, and can
-// have it misbehave as real servers do (`Manners`).
+// one request per connection unless it keeps them. A test can hold back a
+// stretch of the body until it releases it, to see what a client does with
+// the rest, and can have it misbehave as real servers do (`Manners`),
+// among them a file republished while it is read.
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -37,15 +38,52 @@ struct Manners {
   enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
   // Every answer ends, the connection closed, after half its body.
   bool cutsHalfway = false;
+  // Only the first answer does.
+  bool cutsFirstAnswerHalfway = false;
   // The first answer stops for good before this byte of the body.
   std::optional<std::uint64_t> firstAnswerStallsAt;
+  // Every answer after the first comes this long after its request.
+  std::chrono::milliseconds laterAnswersWait{0};
+  // The body goes in bursts of this many bytes, `burstPause` apart.
+  std::uint64_t burst = 0;
+  std::chrono::milliseconds burstPause{0};
+  // A 206 carries at most this many bytes, and says so (a CDN's cap).
+  std::optional<std::uint64_t> rangesCappedAt;
+  // Every request, whatever it asks, is answered with the 206 of this
+  // stored range [first, last] (a cache replaying it).
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> replaysRange;
+  // A 206's body starts this many bytes before where its Content-Range
+  // says (not before the body's start); its length is the one said.
+  std::uint64_t bodiesStartEarlierBy = 0;
+  // From this request on (the first is 0), a range is refused with a 416
+  // that does not say the length.
+  std::optional<std::size_t> refusesWithoutLengthFrom;
+  // From this request on, the resource is the server's other body (it was
+  // republished); `republishedWhole`: answered 200 with all of it, whatever
+  // was asked.
+  std::optional<std::size_t> republishedFrom;
+  bool republishedWhole = false;
+  // The validator each answer carries (each body its own); a request's
+  // If-Range that is not the current one gets the whole body.
+  enum class Validator { none, etag, lastModified } validator = Validator::none;
+  // The connection stays open for the next request, these bytes sent
+  // after each body that went whole (a stray CRLF some servers leave).
+  bool keepsAlive = false;
+  std::string afterEachBody;
+  // Every request is redirected to itself.
+  bool redirectsToItself = false;
 };
 
 class PacedClipServer {
  public:
-  // `bytesPerSecond` 0: as fast as the connection takes them.
-  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0, Manners manners = {})
-      : body_(std::move(body)), rate_(bytesPerSecond), manners_(manners) {
+  // `bytesPerSecond` 0: as fast as the connection takes them. `republished`:
+  // the body served once `manners.republishedFrom` applies.
+  explicit PacedClipServer(std::string body, std::uint64_t bytesPerSecond = 0, Manners manners = {},
+                           std::string republished = {})
+      : body_(std::move(body)),
+        republished_(std::move(republished)),
+        rate_(bytesPerSecond),
+        manners_(std::move(manners)) {
     accepting_ = std::thread([this] { accept(); });
   }
   ~PacedClipServer() {
@@ -82,10 +120,28 @@ class PacedClipServer {
     std::lock_guard lock(mutex_);
     return ranges_;
   }
+  // The If-Range field of each request so far ("" for none).
+  std::vector<std::string> ifRanges() const {
+    std::lock_guard lock(mutex_);
+    return ifRanges_;
+  }
   // Bytes of the body sent so far, over every answer.
   std::uint64_t bytesSent() const {
     std::lock_guard lock(mutex_);
     return sent_;
+  }
+  // Connections accepted so far.
+  std::size_t connections() const {
+    std::lock_guard lock(mutex_);
+    return serving_.size();
+  }
+  // The validator the body (or the republished one) is served with.
+  std::string validator(bool republished = false) const {
+    using Validator = Manners::Validator;
+    if (manners_.validator == Validator::etag) return republished ? "\"clip-2\"" : "\"clip-1\"";
+    if (manners_.validator == Validator::lastModified)
+      return republished ? "Tue, 02 Dec 2025 10:00:00 GMT" : "Mon, 01 Dec 2025 10:00:00 GMT";
+    return "";
   }
 
  private:
@@ -106,37 +162,89 @@ class PacedClipServer {
   void serve(int client) {
     const int on = 1;
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    const std::string request = readRequestHead(client);
-    std::string range;
-    if (const auto at = request.find("\r\nRange: "); at != std::string::npos)
-      range = request.substr(at + 9, request.find("\r\n", at + 2) - at - 9);
-    bool firstAnswer = false;
+    // A kept connection waits long for its next request: the server's end
+    // wakes it.
+    for (bool first = true;; first = false) {
+      const std::string request = readRequestHead(client, manners_.keepsAlive ? 600 : 5);
+      if (!first && request.empty()) break;
+      if (!answer(client, request) || !manners_.keepsAlive) break;
+    }
+    finish(client);
+  }
+
+  static std::string field(const std::string& request, const std::string& name) {
+    const auto at = request.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    const auto from = at + name.size() + 4;
+    return request.substr(from, request.find("\r\n", from) - from);
+  }
+
+  // Waits `pause` unless the server goes first; false if it went.
+  bool pauseFor(std::chrono::milliseconds pause) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, pause, [&] { return stopping_; });
+  }
+
+  // Answers one request; whether the connection may serve another.
+  bool answer(int client, const std::string& request) {
+    const std::string range = field(request, "Range");
+    std::size_t index = 0;
     {
       std::lock_guard lock(mutex_);
-      firstAnswer = ranges_.empty();
+      index = ranges_.size();
       ranges_.push_back(range);
+      ifRanges_.push_back(field(request, "If-Range"));
     }
+    if (index > 0 && manners_.laterAnswersWait.count() > 0 && !pauseFor(manners_.laterAnswersWait))
+      return false;
+    if (manners_.redirectsToItself) {
+      // "GET <path> HTTP/1.1".
+      const auto from = request.find(' ') + 1;
+      const auto path = request.substr(from, request.find(' ', from) - from);
+      const std::string moved = "HTTP/1.1 302 Found\r\nLocation: " + path +
+                                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      sendAll(client, moved.data(), moved.size());
+      return false;
+    }
+    const bool republished =
+        manners_.republishedFrom && index >= *manners_.republishedFrom && !republished_.empty();
+    const std::string& body = republished ? republished_ : body_;
+    const std::string validator = this->validator(republished);
+    const std::string ifRange = field(request, "If-Range");
+    const bool honours = manners_.honoursRanges && !(republished && manners_.republishedWhole) &&
+                         (ifRange.empty() || ifRange == validator);
     std::uint64_t first = 0;
-    std::uint64_t last = body_.size() - 1;
+    std::uint64_t last = body.size() - 1;
     unsigned long long from = 0, to = 0;
-    const int parsed =
-        manners_.honoursRanges ? std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to) : 0;
-    const bool partial = parsed >= 1 && from < body_.size();
-    if (parsed >= 1 && !partial) {
-      const std::string refused = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" +
-                                  std::to_string(body_.size()) +
-                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const int parsed = honours ? std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to) : 0;
+    bool partial = parsed >= 1 && from < body.size();
+    const bool refusesWithoutLength =
+        manners_.refusesWithoutLengthFrom && index >= *manners_.refusesWithoutLengthFrom;
+    if (parsed >= 1 && (!partial || refusesWithoutLength)) {
+      std::string refused = "HTTP/1.1 416 Range Not Satisfiable\r\n";
+      if (!refusesWithoutLength)
+        refused += "Content-Range: bytes */" + std::to_string(body.size()) + "\r\n";
+      refused += "Content-Length: 0\r\nConnection: close\r\n\r\n";
       sendAll(client, refused.data(), refused.size());
-      finish(client);
-      return;
+      return false;
     }
     if (partial) {
       first = from;
       if (parsed == 2 && to < last) last = to;
+      if (manners_.rangesCappedAt) last = std::min(last, first + *manners_.rangesCappedAt - 1);
+    }
+    if (manners_.replaysRange) {
+      partial = true;
+      first = std::min<std::uint64_t>(manners_.replaysRange->first, body.size() - 1);
+      last = std::clamp<std::uint64_t>(manners_.replaysRange->second, first, body.size() - 1);
     }
     std::string head = partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
-    head += "Content-Type: video/mp4\r\nConnection: close\r\n";
+    head += "Content-Type: video/mp4\r\n";
+    head += manners_.keepsAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     if (manners_.honoursRanges) head += "Accept-Ranges: bytes\r\n";
+    if (manners_.validator == Manners::Validator::etag) head += "ETag: " + validator + "\r\n";
+    if (manners_.validator == Manners::Validator::lastModified)
+      head += "Last-Modified: " + validator + "\r\n";
     if (manners_.chunked) {
       head += "Transfer-Encoding: chunked\r\n";
     } else {
@@ -146,23 +254,29 @@ class PacedClipServer {
     if (partial && manners_.contentRange != Said::none) {
       const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
       head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
-              std::to_string(body_.size()) + "\r\n";
+              std::to_string(body.size()) + "\r\n";
     }
     head += "\r\n";
+    // Where the body sent starts: where its head says, or earlier.
+    const std::uint64_t shift = partial ? std::min(first, manners_.bodiesStartEarlierBy) : 0;
     std::uint64_t end = last + 1;
-    if (manners_.cutsHalfway) end = first + (end - first) / 2;
-    if (firstAnswer && manners_.firstAnswerStallsAt && *manners_.firstAnswerStallsAt < end)
+    const bool cut = manners_.cutsHalfway || (index == 0 && manners_.cutsFirstAnswerHalfway);
+    if (cut) end = first + (end - first) / 2;
+    if (index == 0 && manners_.firstAnswerStallsAt && *manners_.firstAnswerStallsAt < end)
       end = std::max(first, *manners_.firstAnswerStallsAt);
     const bool whole = end == last + 1;
-    if (sendAll(client, head.data(), head.size()) && sendBody(client, first, end) && whole &&
-        manners_.chunked)
-      sendAll(client, "0\r\n\r\n", 5);
-    if (!whole && !manners_.cutsHalfway) {
+    bool sent = sendAll(client, head.data(), head.size()) &&
+                sendBody(client, body, first - shift, end - shift);
+    if (sent && whole && manners_.chunked) sent = sendAll(client, "0\r\n\r\n", 5);
+    if (!whole && !cut) {
       // Stalled: the connection stays open, silent, until the server goes.
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return stopping_; });
+      return false;
     }
-    finish(client);
+    if (!sent || !whole || !manners_.keepsAlive) return false;
+    return manners_.afterEachBody.empty() ||
+           sendAll(client, manners_.afterEachBody.data(), manners_.afterEachBody.size());
   }
 
   void finish(int client) {
@@ -172,12 +286,21 @@ class PacedClipServer {
     ::close(client);
   }
 
-  bool sendBody(int client, std::uint64_t first, std::uint64_t end) {
+  bool sendBody(int client, const std::string& body, std::uint64_t first, std::uint64_t end) {
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t piece =
         rate_ > 0 ? std::clamp<std::uint64_t>(rate_ / 100, 1024, 16384) : 64 * 1024;
+    std::uint64_t burstLeft = manners_.burst;
     for (std::uint64_t at = first; at < end;) {
       std::uint64_t count = std::min(piece, end - at);
+      if (manners_.burst > 0) {
+        if (burstLeft == 0) {
+          if (!pauseFor(manners_.burstPause)) return false;
+          burstLeft = manners_.burst;
+        }
+        count = std::min(count, burstLeft);
+        burstLeft -= count;
+      }
       {
         std::unique_lock lock(mutex_);
         changed_.wait(
@@ -195,7 +318,7 @@ class PacedClipServer {
             std::snprintf(size, sizeof size, "%llx\r\n", static_cast<unsigned long long>(count));
         if (!sendAll(client, size, static_cast<std::size_t>(length))) return false;
       }
-      if (!sendAll(client, body_.data() + at, count)) return false;
+      if (!sendAll(client, body.data() + at, count)) return false;
       if (manners_.chunked && !sendAll(client, "\r\n", 2)) return false;
       at += count;
       std::lock_guard lock(mutex_);
@@ -215,6 +338,7 @@ class PacedClipServer {
   }
 
   const std::string body_;
+  const std::string republished_;
   const std::uint64_t rate_;
   const Manners manners_;
   LoopbackPort listener_ = LoopbackPort::listening();
@@ -223,6 +347,7 @@ class PacedClipServer {
   bool stopping_ = false;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> held_;
   std::vector<std::string> ranges_;
+  std::vector<std::string> ifRanges_;
   std::uint64_t sent_ = 0;
   std::vector<int> clients_;
   std::vector<std::thread> serving_;

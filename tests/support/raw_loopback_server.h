@@ -15,8 +15,8 @@
 namespace kit::testing {
 
 // Reads a request up to the end of its head (a guard ends a silent client).
-inline std::string readRequestHead(int client) {
-  timeval guard{5, 0};
+inline std::string readRequestHead(int client, long guardSeconds = 5) {
+  timeval guard{guardSeconds, 0};
   ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
   std::string request;
   char buffer[4096];

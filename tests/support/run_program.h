@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit::testing {
@@ -63,12 +64,35 @@ inline std::string readAll(int file) {
   }
 }
 
+// This process's environment, each "NAME=value" of `settings` in place of
+// the variable of that name.
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& settings) {
+  const auto nameOf = [](std::string_view variable) {
+    return variable.substr(0, variable.find('='));
+  };
+  std::vector<std::string> environment(settings);
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view variable(*entry);
+    if (std::none_of(settings.begin(), settings.end(), [&](const std::string& setting) {
+          return nameOf(setting) == nameOf(variable);
+        }))
+      environment.emplace_back(variable);
+  }
+  return environment;
+}
+
 }  // namespace detail
 
-inline bool runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+// The same, each "NAME=value" of `settings` set in its environment.
+inline bool runProgramWith(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& settings) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  auto environment = detail::environmentWith(settings);
+  std::vector<char*> envp;
+  for (auto& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   std::string commandLine = program;
   for (const auto& argument : arguments) commandLine += " " + argument;
 
@@ -88,7 +112,7 @@ inline bool runProgram(const std::string& program, const std::vector<std::string
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t child = 0;
   const int spawned =
-      posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+      posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
@@ -111,13 +135,17 @@ inline bool runProgram(const std::string& program, const std::vector<std::string
               << " s (KIT_PROGRAM_TIME_LIMIT); killed with its process group. Its output so far:\n";
   } else if (!succeeded) {
     std::cerr << commandLine << ": "
-              << (reaped && WIFEXITED(status)
-                      ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                      : "ended by a signal")
+              << (!reaped             ? std::string("could not be waited for")
+                  : WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                      : "ended by signal " + std::to_string(WTERMSIG(status)))
               << ". Its output:\n";
   }
   std::cerr << said << std::flush;
   return succeeded;
+}
+
+inline bool runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  return runProgramWith(program, arguments, {});
 }
 
 }  // namespace kit::testing

@@ -6,7 +6,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -133,6 +136,61 @@ void deleteLoopJoin(gpointer data) {
   delete static_cast<LoopJoin*>(data);
 }
 
+// Video frames the demuxer has handed on, counted on its streaming thread:
+// a loop pass that brings none ends the item rather than starting another
+// (a stream that ends at once would otherwise loop as fast as seeks go).
+// Counted where the demuxer hands them on, not where they show: it posts
+// a pass's end after that pass's last frame, while the queues after it may
+// still hold frames of earlier passes (a short clip, or a paused player).
+struct DemuxedFrames {
+  std::atomic<std::uint64_t> count = 0;
+};
+
+// One of the demuxer's pads: whether it carries video, once its first
+// buffer tells.
+struct DemuxerPad {
+  std::shared_ptr<DemuxedFrames> frames;
+  std::optional<bool> video;
+};
+
+GstPadProbeReturn countDemuxedFrame(GstPad* pad, GstPadProbeInfo* /*info*/, gpointer data) {
+  auto& demuxerPad = *static_cast<DemuxerPad*>(data);
+  if (!demuxerPad.video) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const GstStructure* structure =
+        caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    demuxerPad.video = structure && g_str_has_prefix(gst_structure_get_name(structure), "video/");
+    if (caps) gst_caps_unref(caps);
+  }
+  if (*demuxerPad.video) ++demuxerPad.frames->count;
+  return GST_PAD_PROBE_OK;
+}
+
+void deleteDemuxerPad(gpointer data) {
+  delete static_cast<DemuxerPad*>(data);
+}
+
+void deleteDemuxedFrames(gpointer data, GClosure* /*closure*/) {
+  delete static_cast<std::shared_ptr<DemuxedFrames>*>(data);
+}
+
+void onDemuxerPad(GstElement* /*demuxer*/, GstPad* pad, gpointer data) {
+  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
+  const auto& frames = *static_cast<std::shared_ptr<DemuxedFrames>*>(data);
+  gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, countDemuxedFrame,
+                    new DemuxerPad{frames, std::nullopt}, deleteDemuxerPad);
+}
+
+// Every demuxer the pipeline plugs counts the video frames it hands on.
+void onElementSetUp(GstElement* /*playbin*/, GstElement* element, gpointer data) {
+  const char* klass = gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS);
+  if (!klass || !std::strstr(klass, "Demux")) return;
+  const auto& frames = *static_cast<std::shared_ptr<DemuxedFrames>*>(data);
+  g_signal_connect_data(element, "pad-added", G_CALLBACK(onDemuxerPad),
+                        new std::shared_ptr<DemuxedFrames>(frames), deleteDemuxedFrames,
+                        GConnectFlags(0));
+}
+
 void deleteSinkState(gpointer data) {
   delete static_cast<std::shared_ptr<SinkState>*>(data);
 }
@@ -248,6 +306,9 @@ struct VideoPipeline::Impl {
   // An http(s) video, streamed into the pipeline's source.
   std::shared_ptr<NetworkVideo> network;
   std::shared_ptr<SinkState> sink = std::make_shared<SinkState>();
+  std::shared_ptr<DemuxedFrames> demuxed = std::make_shared<DemuxedFrames>();
+  // The demuxed frames counted when the pass under way began.
+  std::uint64_t passBegan = 0;
   Events events;
   Options options;
   bool failed = false;
@@ -295,6 +356,7 @@ struct VideoPipeline::Impl {
   void enterSegmentMode(GstClockTime from) {
     inSegmentMode = true;
     seeking = true;
+    passBegan = demuxed->count;
     if (!seekSegment(GST_SEEK_FLAG_FLUSH, from)) {
       // Not seekable (a live stream): it plays once.
       seeking = false;
@@ -316,6 +378,14 @@ struct VideoPipeline::Impl {
       case GST_MESSAGE_SEGMENT_DONE:
         if (failed || finished) return;
         if (options.looping) {
+          // A pass that brought no frame (its bytes gone, or not the same
+          // video) ends the item: another would bring none either. (A
+          // stream no demuxer hands on counts nothing, and is not judged.)
+          if (demuxed->count > 0 && demuxed->count == passBegan) {
+            fail();
+            return;
+          }
+          passBegan = demuxed->count;
           // Non-flushing: the next pass follows the last frame in the
           // same stream, with no gap in its running time. A refused seek
           // leaves the stream stopped: it ended.
@@ -424,6 +494,9 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
                                    GST_PAD_PROBE_TYPE_EVENT_FLUSH),
       joinPasses, join, deleteLoopJoin);
   gst_object_unref(sinkPad);
+  g_signal_connect_data(playbin, "element-setup", G_CALLBACK(onElementSetUp),
+                        new std::shared_ptr<DemuxedFrames>(impl_->demuxed), deleteDemuxedFrames,
+                        GConnectFlags(0));
 
   // A player muted when its video loads never decodes the sound; subtitles
   // are never drawn.

@@ -20,6 +20,7 @@
 
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/internal/network_video.h"
+#include "platform/media/internal/stream_state.h"
 #include "platform/media/internal/stream_window.h"
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/player_item.h"
@@ -167,8 +168,9 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
 // end, looped, or failed and why. Counts and reasons, not durations.
 struct UnrulyServerRow {
   std::string name;
-  // "front" (4 MB), "small" (0.8 MB), "large" (10 MB, more than a window)
-  // or "overCap" (the front clip followed by a free atom, 70 MB in all).
+  // "front" or "end" (4 MB, the index at the front or at the end), "small"
+  // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window) or "overCap"
+  // (the front clip followed by a free atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
@@ -181,6 +183,11 @@ struct UnrulyServerRow {
   std::size_t maximumRequests = 1;
   // Bytes sent at most, in bodies.
   double maximumBodies = 1.0;
+  // The clip the server serves once it was republished (`republishedFrom`).
+  std::string republished = {};
+  // The server goes silent: the players wait a short while for a byte.
+  // Others keep the usual limit, so that no verdict hangs on the load.
+  bool stalls = false;
 };
 
 using Said = kit::testing::Manners::ContentRange;
@@ -190,7 +197,7 @@ class UnrulyServerTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<UnrulyServerRow> {
  protected:
   static const std::string& body(const std::string& name) {
-    if (name == "front") return clip(name);
+    if (name == "front" || name == "end") return clip(name);
     std::string& bytes = clips[name];
     if (!bytes.empty()) return bytes;
     if (name == "small") {
@@ -198,34 +205,45 @@ class UnrulyServerTest : public NetworkVideoTest,
       // random-access reader takes for a jump.
       bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
                                                {640, 360, 4, 1'600'000, true});
-    } else if (name == "large") {
+    } else if (name == "large" || name == "largeEnd") {
       // Five seconds at 16 Mbit/s: about 10 MB.
-      bytes = kit::testing::streamingClipBytes(directory->path() / "large.mp4",
-                                               {640, 360, 5, 16'000'000, true});
+      bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
+                                               {640, 360, 5, 16'000'000, name == "large"});
     } else {
       bytes = kit::testing::paddedWithFreeAtom(clip("front"), 70 * 1024 * 1024);
     }
     return bytes;
   }
+
+  // How long the clip plays, in seconds.
+  static double seconds(const std::string& name) { return name.starts_with("large") ? 5 : 4; }
 };
 
 TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const auto& row = GetParam();
   const std::string& bytes = body(row.clip);
-  kit::testing::PacedClipServer server(bytes, 0, row.manners);
+  kit::testing::PacedClipServer server(bytes, 0, row.manners,
+                                       row.republished.empty() ? "" : body(row.republished));
   if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
-  std::shared_ptr<QueuePlayer> player;
+  auto player = QueuePlayer::make(clock);
+  // Short, so that no case waits long on a stall.
+  if (row.stalls) detail::setStallLimit(*player, 500ms);
   std::unique_ptr<PlayerLooper> looper;
   if (row.looping) {
-    player = QueuePlayer::make(clock);
     looper = std::make_unique<PlayerLooper>(player, PlayerItem::make(server.url("/clip.mp4")));
-    player->setMuted(true);
-    player->play();
   } else {
-    player = platform::testing::playingPlayer(server.url("/clip.mp4"), clock);
+    player->insert(PlayerItem::make(server.url("/clip.mp4")), nullptr);
   }
+  player->setMuted(true);
+  player->play();
   std::atomic<int> presented = 0;
-  player->setFrameObserver([&](const QueuePlayer::PresentedFrame&) { ++presented; });
+  // The latest frame of the clip shown, in milliseconds into it.
+  std::atomic<std::int64_t> reached = 0;
+  player->setFrameObserver([&](const QueuePlayer::PresentedFrame& frame) {
+    ++presented;
+    const auto at = std::int64_t(frame.itemTime.seconds() * 1000);
+    if (at > reached) reached = at;
+  });
   std::shared_ptr<PlayerItem> ended;
   player->setItemEndHandler([&](const auto& item) { ended = item; });
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
@@ -267,6 +285,11 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     told = "played to its end";
   }
   player->setFrameObserver(nullptr);
+  if (!row.failure) {
+    // All of it, not a piece taken for the whole.
+    EXPECT_GE(reached, std::int64_t(seconds(row.clip) * 1000) - 500)
+        << "shown up to " << reached << " ms";
+  }
   const auto ranges = server.ranges();
   const auto sent = server.bytesSent();
   std::cout << row.name << ": " << ranges.size() << " requests, " << sent << " bytes of "
@@ -286,6 +309,15 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     ASSERT_EQ(std::sscanf(ranges[1].c_str(), "bytes=%llu-", &from), 1) << ranges[1];
     EXPECT_GT(from, 0u);
     EXPECT_LE(from, *row.manners.firstAnswerStallsAt);
+  }
+  if (row.manners.validator != kit::testing::Manners::Validator::none) {
+    // Every later range asks for the first answer's resource, and no other.
+    const auto ifRanges = server.ifRanges();
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+      if (!ranges[i].empty()) {
+        EXPECT_EQ(ifRanges[i], server.validator()) << "request " << i;
+      }
+    }
   }
 }
 
@@ -314,6 +346,18 @@ kit::testing::Manners firstAnswerStalling() {
   manners.firstAnswerStallsAt = 2'000'000;
   return manners;
 }
+
+// Manners as `change` leaves the usual ones (designated initialisers would
+// warn of the fields left out).
+kit::testing::Manners with(void (*change)(kit::testing::Manners&)) {
+  kit::testing::Manners manners;
+  change(manners);
+  return manners;
+}
+
+using Validator = kit::testing::Manners::Validator;
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+constexpr const char* kChanged = "Its video changed on its server";
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, UnrulyServerTest,
@@ -355,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Hold::none, std::nullopt, 2, 8, 4.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
-                        std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5},
+                        std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5, "", true},
         UnrulyServerRow{"StalledForGood",
                         "front",
                         {},
@@ -364,7 +408,110 @@ INSTANTIATE_TEST_SUITE_P(
                         "Reading its stream timed out",
                         2,
                         2 + detail::StreamState::kMaximumFruitless,
-                        1.0}),
+                        1.0,
+                        "",
+                        true},
+        UnrulyServerRow{"StallBeforeTheFirstFrame", "front",
+                        with([](auto& m) { m.firstAnswerStallsAt = 200'000; }), false, Hold::none,
+                        std::nullopt, 2, 2, 1.0, "", true},
+        // Silent before its first 4 KB: taken up from where it stopped.
+        UnrulyServerRow{"SilentBeforeItsFirst4KB", "front",
+                        with([](auto& m) { m.firstAnswerStallsAt = 2048; }), false, Hold::none,
+                        std::nullopt, 2, 2, 1.0, "", true},
+        // Slow but alive, as a person can watch with GStreamer's player:
+        // a take-up answered after 12 s, and bursts 11 s apart, wait for
+        // their bytes (on the usual stall limit, in real time).
+        UnrulyServerRow{"TakenUpAfter12Seconds", "front", with([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.laterAnswersWait = 12s;
+                        }),
+                        false, Hold::none, std::nullopt, 2, 2, 1.0},
+        UnrulyServerRow{"Bursts11SecondsApart", "front", with([](auto& m) {
+                          m.burst = 2 * kMegabyte;
+                          m.burstPause = 11s;
+                        }),
+                        false, Hold::none, std::nullopt, 1, 1, 1.0},
+        // A CDN's cap on each range: asked on from where each one ends, to
+        // the clip's end, and looped.
+        UnrulyServerRow{"RangesCappedAt1MB", "front",
+                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), false, Hold::none,
+                        std::nullopt, 4, 5, 1.0},
+        UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
+                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
+                        std::nullopt, 4, 5, 1.0},
+        UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
+                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
+                        std::nullopt, 11, 24, 2.5},
+        // A cache that answers every request with the range it stored.
+        UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", with([](auto& m) {
+                          m.replaysRange = {{kMegabyte, 2 * kMegabyte - 1}};
+                        }),
+                        false, Hold::none, "Its stream could not be read", 2, 3, 1.0},
+        // Bodies that are not where their Content-Range says.
+        UnrulyServerRow{"BodiesEarlierThanTheirContentRangeLooped", "largeEnd",
+                        with([](auto& m) { m.bodiesStartEarlierBy = 64 * 1024; }), true, Hold::none,
+                        "Its stream could not be read or decoded", 2, 6, 2.0},
+        // A keep-alive server that leaves a stray CRLF after each body: a
+        // request on the connection it kept fails, and is asked again on a
+        // new one. A large clip with its index at the end reads the index
+        // by a range, then its pictures by another, on the kept connection
+        // (the body's start twice: once before the jump to the index).
+        UnrulyServerRow{"KeptAliveWithAStrayCRLF", "largeEnd", with([](auto& m) {
+                          m.keepsAlive = true;
+                          m.afterEachBody = "\r\n";
+                        }),
+                        false, Hold::none, std::nullopt, 3, 6, 2.5},
+        UnrulyServerRow{"KeptAliveWithAStrayCRLFLooped", "large", with([](auto& m) {
+                          m.keepsAlive = true;
+                          m.afterEachBody = "\r\n";
+                        }),
+                        true, Hold::none, std::nullopt, 2, 5, 2.5},
+        // One transfer's redirects (the session follows ten), not asked again.
+        UnrulyServerRow{"ARedirectLoop", "front", with([](auto& m) { m.redirectsToItself = true; }),
+                        false, Hold::none, "Its server sent too many redirects", 2, 11, 0.0},
+        // A 416 that does not say the length, below the length known: the
+        // server contradicts itself, at the loop or at a take-up.
+        UnrulyServerRow{"LoopRefusedWithoutALength", "large",
+                        with([](auto& m) { m.refusesWithoutLengthFrom = 1; }), true, Hold::none,
+                        "Its server said it ends before the length it gave", 2, 2, 1.0},
+        UnrulyServerRow{"CutOnceTakenUpWithA416WithoutALength", "front", with([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.refusesWithoutLengthFrom = 1;
+                        }),
+                        false, Hold::none, "Its server said it ends before the length it gave", 2,
+                        2, 0.5},
+        // The file republished while it is read: never spliced to the one
+        // before, whether the length, the ETag or the Last-Modified tells.
+        UnrulyServerRow{"CutOnceTakenUpWithAnotherBody", "front", with([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.republishedFrom = 1;
+                          m.republishedWhole = true;
+                        }),
+                        false, Hold::none, kChanged, 2, 2, 1.5, "small"},
+        UnrulyServerRow{"CutOnceTakenUpWithItsIndexMovedAndAnotherETag", "front", with([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.republishedFrom = 1;
+                          m.validator = Validator::etag;
+                        }),
+                        false, Hold::none, kChanged, 2, 2, 1.5, "end"},
+        UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", with([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.validator = Validator::etag;
+                        }),
+                        false, Hold::none, std::nullopt, 2, 2, 1.0},
+        UnrulyServerRow{"RepublishedAtTheLoop", "large", with([](auto& m) {
+                          m.republishedFrom = 1;
+                          m.republishedWhole = true;
+                        }),
+                        true, Hold::none, kChanged, 2, 2, 2.0, "front"},
+        UnrulyServerRow{"RepublishedWithItsIndexMovedAtTheLoop", "large", with([](auto& m) {
+                          m.republishedFrom = 1;
+                          m.validator = Validator::lastModified;
+                        }),
+                        true, Hold::none, kChanged, 2, 2, 2.0, "largeEnd"},
+        UnrulyServerRow{"LoopedWithTheSameLastModified", "large",
+                        with([](auto& m) { m.validator = Validator::lastModified; }), true,
+                        Hold::none, std::nullopt, 2, 3, 2.5}),
     kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.

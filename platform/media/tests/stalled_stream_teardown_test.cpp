@@ -9,12 +9,10 @@
 // GStreamer critical is fatal: their teardown raises none.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -22,7 +20,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/dispatch/main_queue.h"
@@ -31,6 +28,7 @@
 #include "platform/media/player_item.h"
 #include "platform/media/queue_player.h"
 #include "platform/ui/virtual_clock.h"
+#include "tests/support/child_process.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/media_samples.h"
 #include "tests/support/paced_clip_server.h"
@@ -145,44 +143,15 @@ TEST_F(StalledStreamTeardown, PlayersDroppedMidReadAtTheirDeadlineAllTearDown) {
   std::cout << "teardowns: " << tornDown << '\n';
 }
 
-// Set in the process that drops the players, which the test starts itself.
-constexpr const char* kDropperMark = "KIT_TEARDOWN_CRITICALS_DROPPER";
-
-// Runs the current test again in a process of its own, whose criticals are
-// fatal (GLib reads G_DEBUG as it loads): how that process ended.
-int runAsDropper() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string filter =
-      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  std::vector<std::string> environment{std::string(kDropperMark) + "=1", "G_DEBUG=fatal-criticals"};
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view variable(*entry);
-    if (!variable.starts_with("G_DEBUG=")) environment.emplace_back(variable);
-  }
-  std::vector<char*> envp;
-  for (auto& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  std::string program = "/proc/self/exe";
-  char* argv[] = {program.data(), filter.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
-  return status;
-}
-
 // A player dropped as its pipeline starts on the stream's head: the type
 // finder is plugging the demuxer on its own thread while the pipeline is
 // stopped (about half of these drops, on a quiet machine).
 TEST_F(StalledStreamTeardown, PlayersDroppedAsTheirPipelineStartsRaiseNoCritical) {
-  if (!std::getenv(kDropperMark)) {
-    const int status = runAsDropper();
-    ASSERT_NE(status, -1) << "the dropping process could not be run";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFSIGNALED(status)
-                ? "the dropping process was killed by signal " + std::to_string(WTERMSIG(status)) +
-                      " (a critical traps; its message is above)"
-                : "the dropping process failed");
+  // Run again in a process of its own, whose criticals are fatal.
+  if (!kit::testing::inAProcessOfItsOwn()) {
+    EXPECT_TRUE(kit::testing::passesInAProcessOfItsOwn({"G_DEBUG=fatal-criticals"}))
+        << "the dropping process failed (a critical traps with signal " << SIGTRAP
+        << "; its output above)";
     return;
   }
   // The head at once, then nothing: every read past it waits until the drop.

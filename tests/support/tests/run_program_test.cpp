@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,27 @@ TEST(RunProgram, AProgramThatSucceedsWithinTheLimitSucceeds) {
   EXPECT_TRUE(runProgram("sh", {"-c", "echo fine"}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "fine\n");
   EXPECT_FALSE(runProgram("no-such-program-here", {}));
+}
+
+TEST(RunProgram, TheSettingsGivenReplaceOrJoinThisProcesssEnvironment) {
+  setenv("KIT_RUN_PROGRAM_REPLACED", "before", 1);
+  setenv("KIT_RUN_PROGRAM_KEPT", "kept", 1);
+  ::testing::internal::CaptureStderr();
+  const bool succeeded = runProgramWith(
+      "sh", {"-c", "echo $KIT_RUN_PROGRAM_REPLACED $KIT_RUN_PROGRAM_ADDED $KIT_RUN_PROGRAM_KEPT"},
+      {"KIT_RUN_PROGRAM_REPLACED=after", "KIT_RUN_PROGRAM_ADDED=added"});
+  const auto said = ::testing::internal::GetCapturedStderr();
+  unsetenv("KIT_RUN_PROGRAM_REPLACED");
+  unsetenv("KIT_RUN_PROGRAM_KEPT");
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(said, "after added kept\n");
+}
+
+TEST(RunProgram, AProgramEndedByASignalIsNamedWithIt) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(runProgram("sh", {"-c", "kill -TRAP $$"}));
+  const auto report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("ended by signal " + std::to_string(SIGTRAP)), std::string::npos) << report;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +21,8 @@
 #include "platform/ui/input/window_elements.h"
 #include "platform/window/tests/frozen_clock_display.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/row_name.h"
-#include "tests/support/run_program.h"
 
 namespace platform::window::testing {
 namespace {
@@ -201,7 +200,8 @@ class PageKeyboardAtTimeZero : public PageKeyboardTest {
  protected:
   void SetUp() override {
     if (gdk_display_get_default() != nullptr) {
-      ASSERT_EQ(std::getenv(kAlone), nullptr) << "a display opened before the case started";
+      ASSERT_FALSE(kit::testing::inAProcessOfItsOwn())
+          << "a display opened before the case started";
       displayOpenAlready = true;
     } else {
       ASSERT_FALSE(startFrozenClockDisplay(FROZEN_CLOCK_LIBRARY).empty());
@@ -209,18 +209,6 @@ class PageKeyboardAtTimeZero : public PageKeyboardTest {
     PageKeyboardTest::SetUp();
   }
 
-  // Runs this case alone in a fresh process of this program; whether it
-  // passed there.
-  static bool passesInAProcessOfItsOwn() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    setenv(kAlone, "1", 1);
-    const bool passed = kit::testing::runProgram("/proc/self/exe", {"--gtest_filter=" + name});
-    unsetenv(kAlone);
-    return passed;
-  }
-
-  static constexpr const char* kAlone = "KIT_CASE_IN_A_PROCESS_OF_ITS_OWN";
   bool displayOpenAlready = false;
 
   // The time of each key the toplevel windows get, from now on.
@@ -247,7 +235,8 @@ class PageKeyboardAtTimeZero : public PageKeyboardTest {
 
 TEST_P(PageKeyboardAtTimeZero, TabAndShiftTabGoRoundAsOftenAsAPersonPresses) {
   if (displayOpenAlready) {
-    EXPECT_TRUE(passesInAProcessOfItsOwn()) << "in a process of its own (its output above)";
+    EXPECT_TRUE(kit::testing::passesInAProcessOfItsOwn())
+        << "in a process of its own (its output above)";
     return;
   }
   const auto& row = GetParam();
