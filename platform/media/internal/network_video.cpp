@@ -235,7 +235,10 @@ void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
   } catch (const URLError& error) {
     // Stopped: the video went, or the window wants no more of it.
     if (error.code() == URLError::Code::cancelled || next.stop.stop_requested()) return;
-    if (error.code() == URLError::Code::dataLengthExceedsMaximum) {
+    // What asking again would only repeat: the item fails at once.
+    using Code = URLError::Code;
+    if (error.code() == Code::dataLengthExceedsMaximum || error.code() == Code::tooManyRedirects ||
+        error.code() == Code::redirectRefused) {
       window_.fail(reasons::forError(error, limit));
     } else {
       window_.transferBroken(reasons::forError(error, limit));
