@@ -109,7 +109,8 @@ TEST_P(DoubleClickWalk, EachControlThatChangesTheScreenTakesOneStep) {
       },
       "Germany chosen");
 
-  ASSERT_NO_FATAL_FAILURE(doubleClick(screen.locate(kContinueIdentifier), "the country's Continue"));
+  ASSERT_NO_FATAL_FAILURE(
+      doubleClick(screen.locate(kContinueIdentifier), "the country's Continue"));
   screen = walker->waitFor(kPrimerScreen, continueEnabled, "its button enabled");
   EXPECT_EQ(module->chosenCountry(), "de");
   // Still the primer once the window painted again: nothing asked for the

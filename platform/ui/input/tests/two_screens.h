@@ -31,8 +31,8 @@ struct TwoScreens {
     auto block = [](std::string title) {
       return Text(std::move(title)).frame(200, 60).background(View(Color::white));
     };
-    auto add =
-        Button([pressed = pressed] { ++pressed->adds; }, block("Add")).accessibilityIdentifier("add");
+    auto add = Button([pressed = pressed] { ++pressed->adds; }, block("Add"))
+                   .accessibilityIdentifier("add");
     if (!next.get()) {
       return VStack({Button(
                          [pressed = pressed, next] {

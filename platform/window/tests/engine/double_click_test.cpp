@@ -34,8 +34,10 @@ using ui::testing::TwoScreens;
 
 class DoubleClick : public XWindowFixture {
  protected:
-  void SetUp() override {
-    XWindowFixture::SetUp();
+  // Opens the window with a long double-click time (the toolkit's settings
+  // are there once a window is).
+  void openWindow(std::shared_ptr<ui::controllers::ViewController> root, const std::string& title) {
+    ASSERT_NO_FATAL_FAILURE(open(std::move(root), title));
     detail::setDoubleClickTime(60000);
   }
 
@@ -53,7 +55,7 @@ class DoubleClick : public XWindowFixture {
 TEST_F(DoubleClick, OnAControlThatStaysActsTwiceAndOnOneThatBringsAScreenOnce) {
   auto pressed = std::make_shared<Pressed>();
   auto hosted = std::make_shared<ui::controllers::HostingController>(TwoScreens{pressed});
-  ASSERT_NO_FATAL_FAILURE(open(hosted, "double-click-screens"));
+  ASSERT_NO_FATAL_FAILURE(openWindow(hosted, "double-click-screens"));
 
   const ui::Point add = frameInWindow(*hosted, "add").center();
   ASSERT_TRUE(doubleClickThroughX(add));
@@ -86,11 +88,11 @@ constexpr const char* whereClickedPage =
 TEST_F(DoubleClick, APageThatCameUpUnderTheFirstClickGetsNoneOfTheSecond) {
   LoopbackServer server;
   auto page = std::make_shared<std::shared_ptr<ui::controllers::View>>();
-  auto hosted = std::make_shared<ui::controllers::HostingController>(ui::VStack(
-      {ui::Button([page] { (*page)->setHidden(false); },
-                  ui::Text("Show").frame(280, 200).background(ui::View(Color::white)))
-           .accessibilityIdentifier("show")}));
-  ASSERT_NO_FATAL_FAILURE(open(hosted, "double-click-page"));
+  auto hosted = std::make_shared<ui::controllers::HostingController>(
+      ui::VStack({ui::Button([page] { (*page)->setHidden(false); },
+                             ui::Text("Show").frame(280, 200).background(ui::View(Color::white)))
+                      .accessibilityIdentifier("show")}));
+  ASSERT_NO_FATAL_FAILURE(openWindow(hosted, "double-click-page"));
   const ui::Rect button = frameInWindow(*hosted, "show");
   *page = placeRecordingPage(server, "/where", whereClickedPage, *hosted, button);
   (*page)->setHidden(true);
@@ -100,12 +102,16 @@ TEST_F(DoubleClick, APageThatCameUpUnderTheFirstClickGetsNoneOfTheSecond) {
 
   ASSERT_TRUE(clickThroughX(centre));
   ASSERT_TRUE(waitFor([&] { return showsPageAt(centre); }));
-  // The second press where the first was, then a click of the page's own
-  // beside it: what the page heard of the second press comes before it.
+  // The second press a point aside (the hand moved, within the double
+  // click's distance: a page hears of a pointer that moved), then a click
+  // of the page's own beside it: what the page heard of the second press
+  // comes before it.
+  movePointerThroughX({centre.x + 1, centre.y});
   run({"xdotool", "click", "1"});
   const ui::Point beside{centre.x + 30, centre.y + 30};
   const auto origin = detail::contentOrigin(*desktop);
-  run({"xdotool", "mousemove", "--window", xid, std::to_string(static_cast<int>(origin.x + beside.x)),
+  run({"xdotool", "mousemove", "--window", xid,
+       std::to_string(static_cast<int>(origin.x + beside.x)),
        std::to_string(static_cast<int>(origin.y + beside.y)), "click", "1"});
   // Where the page heard each click, beside or elsewhere.
   std::vector<std::string> heard;
