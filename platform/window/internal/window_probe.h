@@ -18,7 +18,7 @@ using DeliveredInput = std::variant<ui::PointerEvent, ui::ScrollEvent, ui::TextI
 void setInputObserver(std::function<void(const DeliveredInput&)> observer);
 
 // The desktop's double-click time in milliseconds (the toolkit's setting)
-// for this process; negative: the desktop's own again.
+// for this process, once a window opened; negative: the desktop's own again.
 void setDoubleClickTime(int milliseconds);
 
 // Reads the desktop's style anew, from the portal on the bus at

@@ -3,20 +3,24 @@
 // another screen acts once, and the second press leaves what came up where
 // it lands alone, a native screen or a page. The desktop's double-click
 // time is long here, so that the presses are one double click however
-// late the second comes on a busy machine.
+// late the second comes on a busy machine. A click's focus comes before
+// its action, so that an action that moves it on leaves it there.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tests/two_screens.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
 #include "platform/ui/text.h"
@@ -131,6 +135,36 @@ TEST_F(DoubleClick, APageThatCameUpUnderTheFirstClickGetsNoneOfTheSecond) {
   }));
   EXPECT_EQ(heard, (std::vector<std::string>{"beside"}))
       << "the page took the double click's second press";
+}
+
+// A click gives the control clicked the focus before its action runs: an
+// action that moves the focus on itself (a "Next") leaves it there, and a
+// Tab goes on from where the action put it.
+TEST_F(DoubleClick, AClicksFocusComesBeforeItsActionThatMovesItOn) {
+  std::weak_ptr<ui::controllers::Window> shown = window;
+  auto hosted = std::make_shared<ui::controllers::HostingController>(
+      ui::VStack({ui::Button("Next",
+                             [shown] {
+                               if (auto moved = shown.lock())
+                                 ui::moveKeyboardFocus(*moved, ui::FocusMove::next);
+                             }),
+                  ui::Button("After", [] {}), ui::Button("Last", [] {})})
+          .padding(24));
+  ASSERT_NO_FATAL_FAILURE(open(hosted, "click-focus-order"));
+  ASSERT_TRUE(focusThroughX());
+  const auto focused = [&] {
+    const auto element = ui::keyboardFocusedElement(*window);
+    return element ? element->label : "";
+  };
+  std::optional<ui::Point> next;
+  for (const auto& element : ui::windowElements(*window)) {
+    if (element.label == "Next") next = element.frame.center();
+  }
+  ASSERT_TRUE(next);
+  ASSERT_TRUE(clickThroughX(*next));
+  EXPECT_EQ(focused(), "After");
+  keysThroughX({"Tab"});
+  EXPECT_TRUE(waitFor([&] { return focused() == "Last"; })) << "the focus is on " << focused();
 }
 
 }  // namespace
