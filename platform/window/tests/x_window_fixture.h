@@ -74,6 +74,10 @@ class XWindowFixture : public platform::testing::WebViewFixture {
             int width = windowWidth, int height = windowHeight) {
     window->setRootViewController(std::move(root));
     desktop = DesktopWindow::open(window, {title, width, height});
+    // The tests' clicks come sooner than a person reads a screen: each is
+    // a click of its own, not a double click's second press, unless a test
+    // sets a double-click time.
+    detail::setDoubleClickTime(0);
     ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
     ASSERT_NO_FATAL_FAILURE(findXWindow(title));
   }
