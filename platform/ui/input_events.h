@@ -16,6 +16,9 @@ struct PointerEvent {
   PointerPhase phase = PointerPhase::down;
   Point location;
   std::chrono::nanoseconds timestamp{};
+  // A down's place in a run of presses the desktop counts as one (within
+  // its double-click time and distance): 2 for a double click's second.
+  int pressCount = 1;
 };
 
 // A wheel or touchpad scroll; positive deltas move the content up or left.

@@ -1,10 +1,12 @@
 #include "platform/ui/input/event_dispatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/alert_panel_layout.h"
@@ -62,6 +64,8 @@ struct WindowInputState {
   // The tree's control under the down: a touch that ends as a click on it
   // gives its element the focus.
   std::shared_ptr<NodeLink> tapped;
+  // What the window showed as the first press of a double click went down.
+  std::vector<WindowElementKey> shownAtFirstPress;
 };
 
 namespace {
@@ -224,6 +228,22 @@ std::shared_ptr<const WindowElementKey> clickedElement(Window& window,
   return nullptr;
 }
 
+std::vector<WindowElementKey> shownElements(Window& window) {
+  std::vector<WindowElementKey> keys;
+  for (auto& element : windowElements(window)) keys.push_back(std::move(element.key));
+  return keys;
+}
+
+// Whether the window shows something at the point that it did not show as
+// the double click began: a screen that its first press brought up.
+bool showsSomethingNewAt(Window& window, const WindowInputState& state, Point location) {
+  return std::ranges::any_of(windowElements(window), [&](const WindowElement& element) {
+    return element.frame.contains(location) &&
+           std::ranges::none_of(state.shownAtFirstPress,
+                                [&](const auto& key) { return sameElement(key, element.key); });
+  });
+}
+
 // Starts a touch on the first view from the deepest one up that takes it.
 bool down(Window& window, WindowInputState& state, const PointerEvent& event) {
   auto self = std::static_pointer_cast<ControllerView>(window.shared_from_this());
@@ -325,6 +345,14 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
     state.view.reset();
     state.tree.reset();
     state.tapped.reset();
+    // A press acts only on a screen that saw its double click begin: the
+    // first press may have brought up another, whose button lies under the
+    // second (the camera's consent under Continue).
+    if (event.pressCount <= 1) {
+      state.shownAtFirstPress = shownElements(window);
+    } else if (showsSomethingNewAt(window, state, event.location)) {
+      return false;
+    }
     clearKeyboardFocus(window);
     // What moves under a transition is not where it will be: touches wait
     // for it to end. A touch that began before goes on (an interactive pop).
@@ -347,10 +375,13 @@ bool sendPointerEvent(Window& window, const PointerEvent& event) {
       const bool onTapped = delivered.phase == PointerPhase::up && state.tapped &&
                             state.tapped->node && root &&
                             tapTarget(*root, location) == state.tapped->node;
-      auto clicked = onTapped ? clickedElement(window, state, delivered.location) : nullptr;
+      // The focus before the action, as a bar's button takes it: the action
+      // may move it on, or disable or hide the control.
+      if (onTapped) focusOnClick(window, clickedElement(window, state, delivered.location));
       state.treeInput.pointer(*state.tree, at(delivered, location));
       state.last = delivered.location;
-      if (!state.treeInput.dragged()) focusOnClick(window, std::move(clicked));
+      // A drag that ended on the control it began on clicked nothing.
+      if (onTapped && state.treeInput.dragged()) clearKeyboardFocus(window);
       break;
     }
     case WindowInputState::Receiver::recognizers:

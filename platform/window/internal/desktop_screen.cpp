@@ -1,6 +1,7 @@
 #include "platform/window/internal/desktop_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/notifications/application_notifications.h"
@@ -38,7 +39,7 @@ void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
   auto* self = static_cast<DesktopScreen*>(data);
   // Keys come back to the screen from a page clicked before.
   gtk_widget_grab_focus(self->area());
-  self->pointerEvent(ui::PointerPhase::down, {x, y});
+  self->pointerEvent(ui::PointerPhase::down, {x, y}, self->pressCount());
 }
 
 void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
@@ -83,8 +84,7 @@ gboolean onKeyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType 
 // Every key, press and motion on its way to the screen's widgets, a page
 // included.
 gboolean onInputOnItsWay(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
-  static_cast<DesktopScreen*>(data)->inputOnItsWay(event);
-  return FALSE;
+  return static_cast<DesktopScreen*>(data)->inputOnItsWay(event) ? FALSE : TRUE;
 }
 
 gboolean onFocusKey(GtkWidget*, GVariant* key, gpointer data) {
@@ -107,6 +107,15 @@ void onScaleChanged(GObject* area, GParamSpec*, gpointer data) {
 
 void setInputObserver(std::function<void(const DeliveredInput&)> observer) {
   inputObserver() = std::move(observer);
+}
+
+void setDoubleClickTime(int milliseconds) {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (milliseconds < 0) {
+    gtk_settings_reset_property(settings, "gtk-double-click-time");
+  } else {
+    g_object_set(settings, "gtk-double-click-time", milliseconds, nullptr);
+  }
 }
 
 DesktopScreen::DesktopScreen(std::shared_ptr<ui::controllers::Window> window)
@@ -235,11 +244,11 @@ void DesktopScreen::focusChanged(bool focused) {
   }
 }
 
-void DesktopScreen::pointerEvent(ui::PointerPhase phase, ui::Point location) {
+void DesktopScreen::pointerEvent(ui::PointerPhase phase, ui::Point location, int pressCount) {
   if (!open_) return;
   window_->layoutIfNeeded();
   pointer_ = location;
-  const ui::PointerEvent event{phase, location, eventTime()};
+  const ui::PointerEvent event{phase, location, eventTime(), pressCount};
   ui::sendPointerEvent(*window_, event);
   delivered(event);
 }
@@ -307,14 +316,14 @@ bool DesktopScreen::focusKey(FocusKey key) {
   return false;
 }
 
-void DesktopScreen::inputOnItsWay(GdkEvent* event) {
+bool DesktopScreen::inputOnItsWay(GdkEvent* event) {
   restingPointer_.note(event);
   switch (gdk_event_get_event_type(event)) {
     case GDK_KEY_PRESS: {
       // Shift alone, before Shift+Tab or after it, changes nothing; nor
       // does the engine handing back the page's Tab.
-      if (gdk_key_event_is_modifier(event)) return;
-      if (pageTab_ && event == pageTab_->event.get()) return;
+      if (gdk_key_event_is_modifier(event)) return true;
+      if (pageTab_ && event == pageTab_->event.get()) return true;
       const guint key = gdk_key_event_get_keyval(event);
       const bool shift = (gdk_event_get_modifier_state(event) & GDK_SHIFT_MASK) != 0;
       if (key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab) {
@@ -324,15 +333,79 @@ void DesktopScreen::inputOnItsWay(GdkEvent* event) {
       } else {
         pageTab_.reset();
       }
-      return;
+      return true;
     }
     case GDK_BUTTON_PRESS:
+      pageTab_.reset();
+      return pressOnItsWay(event);
+    case GDK_BUTTON_RELEASE:
+      if (keptButton_ != gdk_button_event_get_button(event)) return true;
+      keptButton_.reset();
+      return false;
     case GDK_TOUCH_BEGIN:
       pageTab_.reset();
-      return;
+      pressRun_.reset();
+      pressCount_ = 1;
+      return true;
     default:
-      return;
+      return true;
   }
+}
+
+bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
+  const guint button = gdk_button_event_get_button(event);
+  // When the screen has it, as the toolkit's click gesture times a click:
+  // some X servers give every event the same time.
+  const gint64 time = g_get_monotonic_time();
+  double x = 0;
+  double y = 0;
+  gdk_event_get_position(event, &x, &y);
+  int doubleClickTime = 0;
+  int doubleClickDistance = 0;
+  g_object_get(gtk_widget_get_settings(overlay_), "gtk-double-click-time", &doubleClickTime,
+               "gtk-double-click-distance", &doubleClickDistance, nullptr);
+  GtkWidget* target = pressTarget(event);
+  // As the toolkit counts a click's presses.
+  const bool repeats = pressRun_ && pressRun_->button == button &&
+                       time - pressRun_->time < gint64{doubleClickTime} * 1000 &&
+                       std::abs(x - pressRun_->x) <= doubleClickDistance &&
+                       std::abs(y - pressRun_->y) <= doubleClickDistance;
+  if (!repeats) {
+    if (target != nullptr) g_object_ref(target);
+    pressRun_ = PressRun{button, time, x, y, 1, {target, [](GtkWidget* held) {
+                                                   if (held != nullptr) g_object_unref(held);
+                                                 }}};
+    pressCount_ = 1;
+    return true;
+  }
+  pressRun_->time = time;
+  pressCount_ = ++pressRun_->count;
+  // The screen decides what its own presses act on; a page that came up
+  // under the double click, or the screen after a page, did not see it
+  // begin and gets none of it.
+  if (target == pressRun_->target.get()) return true;
+  keptButton_ = button;
+  return false;
+}
+
+GtkWidget* DesktopScreen::pressTarget(GdkEvent* event) const {
+  GtkNative* native = gtk_widget_get_native(overlay_);
+  if (native == nullptr) return nullptr;
+  double x = 0;
+  double y = 0;
+  gdk_event_get_position(event, &x, &y);
+  double dx = 0;
+  double dy = 0;
+  gtk_native_get_surface_transform(native, &dx, &dy);
+  const graphene_point_t inNative =
+      GRAPHENE_POINT_INIT(static_cast<float>(x - dx), static_cast<float>(y - dy));
+  graphene_point_t inOverlay;
+  if (!gtk_widget_compute_point(GTK_WIDGET(native), overlay_, &inNative, &inOverlay))
+    return nullptr;
+  GtkWidget* picked = gtk_widget_pick(overlay_, inOverlay.x, inOverlay.y, GTK_PICK_DEFAULT);
+  while (picked != nullptr && gtk_widget_get_parent(picked) != overlay_)
+    picked = gtk_widget_get_parent(picked);
+  return picked;
 }
 
 void DesktopScreen::pageLostFocus(GtkWidget* page) {

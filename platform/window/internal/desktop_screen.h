@@ -67,14 +67,18 @@ class DesktopScreen {
   // shows nothing more.
   void close();
 
-  // Input as the desktop's events give it, in window points.
-  void pointerEvent(ui::PointerPhase phase, ui::Point location);
+  // Input as the desktop's events give it, in window points; a down's
+  // `pressCount` counts the presses of a double click.
+  void pointerEvent(ui::PointerPhase phase, ui::Point location, int pressCount = 1);
+  // The count of the press on its way to the screen.
+  int pressCount() const { return pressCount_; }
   void click(ui::Point location);
   void scrollEvent(double dx, double dy);
   bool textEvent(const ui::TextInputEvent& event);
   bool focusKey(FocusKey key);
-  // A key, press or motion on its way to the screen's widgets.
-  void inputOnItsWay(GdkEvent* event);
+  // A key, press or motion on its way to the screen's widgets, a page
+  // included; false: it goes no further.
+  bool inputOnItsWay(GdkEvent* event);
   // The page's own widget stopped being the focus.
   void pageLostFocus(GtkWidget* page);
 
@@ -89,6 +93,11 @@ class DesktopScreen {
   // `priority` to do, unless the screen closed; one step at a time.
   void afterwards(int priority, std::function<void()> step);
   void takeKeyboardForANewScreen();
+  // Counts the press among the presses of a double click; false when it
+  // lands on a page or on the screen where the first landed elsewhere.
+  bool pressOnItsWay(GdkEvent* event);
+  // The overlay's child under the press: the area or a page's.
+  GtkWidget* pressTarget(GdkEvent* event) const;
 
   std::shared_ptr<ui::controllers::Window> window_;
   std::shared_ptr<ui::controllers::WindowScene> scene_;
@@ -117,6 +126,21 @@ class DesktopScreen {
   bool ownsWidget_ = true;
   // The screen on top when it last took the keyboard (a host's widget).
   std::weak_ptr<ui::controllers::ViewController> shownScreen_;
+  // The presses the desktop counts as one double click, within its
+  // double-click time of each other and its distance of the first; the
+  // first's target is held, so no later widget takes its place.
+  struct PressRun {
+    guint button = 0;
+    gint64 time = 0;  // of the latest, in microseconds
+    double x = 0;
+    double y = 0;
+    int count = 1;
+    std::shared_ptr<GtkWidget> target;
+  };
+  std::optional<PressRun> pressRun_;
+  int pressCount_ = 1;
+  // A press kept from where it landed: its release goes nowhere either.
+  std::optional<guint> keptButton_;
 };
 
 }  // namespace platform::window::detail

@@ -17,6 +17,10 @@ using DeliveredInput = std::variant<ui::PointerEvent, ui::ScrollEvent, ui::TextI
 // Hears each event after the event model had it; empty to stop.
 void setInputObserver(std::function<void(const DeliveredInput&)> observer);
 
+// The desktop's double-click time in milliseconds (the toolkit's setting)
+// for this process, once a window opened; negative: the desktop's own again.
+void setDoubleClickTime(int milliseconds);
+
 // Reads the desktop's style anew, from the portal on the bus at
 // `busAddress` (a test's private bus).
 void watchDesktopStyle(const std::string& busAddress);

@@ -59,6 +59,7 @@ class XWindowFixture : public platform::testing::WebViewFixture {
 
   void TearDown() override {
     detail::setInputObserver({});
+    detail::setDoubleClickTime(-1);
     if (desktop && desktop->isOpen()) {
       desktop->close();
       waitFor([&] { return !desktop->isOpen(); });
@@ -73,6 +74,10 @@ class XWindowFixture : public platform::testing::WebViewFixture {
             int width = windowWidth, int height = windowHeight) {
     window->setRootViewController(std::move(root));
     desktop = DesktopWindow::open(window, {title, width, height});
+    // The tests' clicks come sooner than a person reads a screen: each is
+    // a click of its own, not a double click's second press, unless a test
+    // sets a double-click time.
+    detail::setDoubleClickTime(0);
     ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > 0; }));
     ASSERT_NO_FATAL_FAILURE(findXWindow(title));
   }
@@ -212,6 +217,24 @@ class XWindowFixture : public platform::testing::WebViewFixture {
     return waitFor([&] {
       const auto events = pointerEvents();
       return events.size() > before && events.back().phase == ui::PointerPhase::up;
+    });
+  }
+
+  // A person's double click of the X server's pointer at a point in
+  // window points: two clicks 100 ms apart. Waits until the window has
+  // handed on both releases.
+  bool doubleClickThroughX(ui::Point point) {
+    const std::size_t before = pointerEvents().size();
+    const auto origin = detail::contentOrigin(*desktop);
+    run({"xdotool", "mousemove", "--window", xid,
+         std::to_string(static_cast<int>(origin.x + point.x)),
+         std::to_string(static_cast<int>(origin.y + point.y)), "click", "--repeat", "2", "--delay",
+         "100", "1"});
+    return waitFor([&] {
+      const auto events = pointerEvents();
+      return std::count_if(events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
+                           [](const auto& event) { return event.phase == ui::PointerPhase::up; }) >=
+             2;
     });
   }
 

@@ -28,6 +28,9 @@
 #include "platform/ui/controllers/presentation_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/input/keyboard_focus.h"
+#include "platform/ui/input/tests/two_screens.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/paint_views.h"
 #include "platform/ui/stacks.h"
@@ -536,6 +539,78 @@ TEST_F(EventDispatchTest, TouchesDuringATransitionAreIgnored) {
     const Point after = centre("go");
     EXPECT_EQ(tap(*window, after, milliseconds(20)), 2);
     EXPECT_EQ(counts, Counts{.go = 1});
+  }
+}
+
+struct PressRunCase {
+  const char* name;
+  const char* target;
+  // Each press's count in its run: 1 begins a click, 2 is a double
+  // click's second press.
+  std::vector<int> presses;
+  ui::testing::Pressed expected;
+};
+
+// A press acts only on a screen that saw its double click begin.
+TEST_F(EventDispatchTest, APressOfADoubleClickActsOnlyWhereTheClickBegan) {
+  const std::vector<PressRunCase> cases = {
+      {"a double click on a control that stays acts twice", "add", {1, 2}, {.adds = 2}},
+      {"a double click on Continue leaves the screen it brings alone",
+       "continue",
+       {1, 2},
+       {.continues = 1}},
+      {"and so does a triple click", "continue", {1, 2, 3}, {.continues = 1}},
+      {"a click begun on that screen acts on it",
+       "continue",
+       {1, 2, 1},
+       {.continues = 1, .allows = 1}},
+  };
+  for (const auto& run : cases) {
+    SCOPED_TRACE(run.name);
+    auto pressed = std::make_shared<ui::testing::Pressed>();
+    auto window = host(ui::testing::TwoScreens{pressed});
+    const Point at = centre(run.target);
+    milliseconds time{0};
+    for (const int count : run.presses) {
+      sendPointerEvent(*window, {PointerPhase::down, at, time += milliseconds(50), count});
+      sendPointerEvent(*window, {PointerPhase::up, at, time += milliseconds(50)});
+      window->layoutIfNeeded();
+    }
+    EXPECT_EQ(*pressed, run.expected);
+  }
+}
+
+// A click gives the focus to what it clicked before the action runs, on the
+// bar as in a tree: an action that moves the focus on itself (a "Next")
+// leaves it where it moved it.
+TEST_F(EventDispatchTest, AClicksFocusComesBeforeItsAction) {
+  std::weak_ptr<Window> shown;
+  const auto onward = [&shown] {
+    if (auto window = shown.lock()) moveKeyboardFocus(*window, FocusMove::next);
+  };
+  auto screen = std::make_shared<HostingController>(
+      VStack({Button("Next", onward), Button("After", [] {})}).padding(24));
+  auto skip = std::make_shared<BarButtonItem>("Skip", std::nullopt, onward);
+  screen->navigationItem().setRightBarButtonItem(skip);
+  auto navigation = std::make_shared<NavigationController>();
+  navigation->setViewControllers({screen}, false);
+  auto window = show(navigation);
+  shown = window;
+  window->layoutIfNeeded();
+  const auto focused = [&] {
+    const auto element = keyboardFocusedElement(*window);
+    return element ? element->label : "";
+  };
+  for (const auto& [clicked, movedOnTo] :
+       std::vector<std::pair<std::string, std::string>>{{"Next", "After"}, {"Skip", "Next"}}) {
+    SCOPED_TRACE(clicked);
+    std::optional<Point> at;
+    for (const auto& element : windowElements(*window)) {
+      if (element.label == clicked) at = element.frame.center();
+    }
+    ASSERT_TRUE(at);
+    EXPECT_EQ(tap(*window, *at, milliseconds(0)), 2);
+    EXPECT_EQ(focused(), movedOnTo);
   }
 }
 
