@@ -28,6 +28,12 @@ class PlacedView {
   // Takes the keyboard, as when the keyboard goes round into it past the
   // ends of the window's own elements.
   virtual void takeKeyboardFocus() = 0;
+  // Takes the keyboard as it shows, as a screen that appears gives it to
+  // its first control: what it had focused keeps it, else its first
+  // control that takes focus (once one does, unless a key or a press came
+  // first). `ringed`: the control shows its focus ring (the keyboard is in
+  // use).
+  virtual void takeKeyboardFocusAsItShows(bool ringed) = 0;
 };
 
 struct ListedPlacedView {

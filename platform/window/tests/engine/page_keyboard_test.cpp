@@ -68,12 +68,12 @@ struct PageKeysRow {
 const std::vector<PageKeysRow> pageKeysRows{
     {"WithTheKitsCloseItem",
      true,
-     {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close", "page"},
+     {"b", "Close", "page", "a", "b", "Close", "page", "a", "b", "Close"},
      {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b"}},
     {"WithNothingElseToFocus",
      false,
-     {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
-     {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}};
+     {"b", "page", "a", "b", "page", "a", "b", "page", "a", "b"},
+     {"a", "page", "b", "a", "page", "b", "a", "page", "b", "a"}}};
 
 // A screen under a bar, with or without a close item, and the page on a
 // rectangle of it.

@@ -127,7 +127,8 @@ TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   ASSERT_TRUE(focusThroughX());
 
   int pressed = 0;
-  for (const char* stop : {"page", "a", "b", "page", "a", "b", "page"}) {
+  // The page's first control has the keyboard as the page shows.
+  for (const char* stop : {"b", "page", "a", "b", "page", "a", "b"}) {
     keysThroughX({"Tab"});
     ++pressed;
     // Each answer asked for once the last came; the guard only ends a hang.
