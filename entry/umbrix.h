@@ -29,13 +29,17 @@ class Umbrix {
   // compile-time error rather than one that fails later.
   Umbrix() = delete;
 
-  // Starts a new run (stopping the one before) and presents its root screen
-  // from `from` in the given style, with the theme's light or dark mode
-  // when it has one. Returns once the screen is presented; every failure of
-  // the run arrives through onError while the screen shows, and the kit
-  // then dismisses it. A presenter that refuses the screen (it shows another
-  // one) ends the run at once with onError (initialisationInvalid). Called on the main thread;
-  // called elsewhere, the same sequence runs on the main queue, after a warning.
+  // Starts a new run and presents its root screen from `from` in the given
+  // style, with the theme's light or dark mode when it has one. Returns once
+  // the screen is presented; every failure of the run arrives through
+  // onError while the screen shows, and the kit then dismisses it. A
+  // presenter that refuses the screen (it shows another one) ends the run at
+  // once with onError (initialisationInvalid). A run still going, started
+  // from this presenter or from another window's, is stopped: its screen
+  // leaves its presenter and its callbacks hear onUserExit (userExit) on the
+  // main queue once this has returned (nothing for a run that had ended).
+  // Called on the main thread; called elsewhere, the same sequence runs on
+  // the main queue, after a warning.
   void start(platform::ui::controllers::ViewController& from,
              platform::ui::controllers::ModalPresentationStyle presentationStyle,
              bool animated) const;

@@ -14,6 +14,9 @@
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/notifications/application_notifications.h"
+#include "platform/ui/controllers/view.h"
+#include "platform/ui/controllers/view_controller.h"
+#include "public-api/user_action.h"
 
 namespace core {
 
@@ -33,22 +36,33 @@ std::shared_ptr<SharedContainer> SharedContainer::shared() {
   return container;
 }
 
+namespace {
+
+// Whether the controller's screen is in the window.
+bool showsIn(ViewController& controller, const void* window) {
+  return window != nullptr && controller.isViewLoaded() &&
+         controller.view()->window().get() == window;
+}
+
+}  // namespace
+
 SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager> manager)
     : Container(std::move(manager)),
       startUpTask_(std::make_shared<StartUpTask>()),
-      runScreen_(std::make_shared<Locked<std::weak_ptr<ViewController>>>(
-          std::weak_ptr<ViewController>())) {
+      currentRun_(std::make_shared<Locked<CurrentRun>>(CurrentRun{})) {
+  const auto& center = platform::NotificationCenter::defaultCenter();
   // A run ends with its application, silently: its task is only asked to
   // stop, as the main thread that posts this must not wait on a run that
   // may be waiting for it. The container's end joins it, and the ended
   // task lets go of the run. Its screen goes as for any other ending, at
   // once (its window has gone), so the application's controller is free.
-  terminationObserver_ = platform::NotificationCenter::defaultCenter()->addObserver(
+  terminationObserver_ = center->addObserver(
       platform::ApplicationNotifications::willTerminate, nullptr,
       [task = std::weak_ptr<StartUpTask>(startUpTask_),
-       screen = runScreen_](const platform::Notification&) {
+       run = currentRun_](const platform::Notification&) {
         if (auto current = task.lock()) current->stopCurrent();
-        auto root = screen->withLock([](auto& shown) { return std::exchange(shown, {}).lock(); });
+        auto root =
+            run->withLock([](auto& current) { return std::exchange(current, {}).screen.lock(); });
         if (!root) return;
         if (platform::MainQueue::isMainThread()) {
           dismissRootContainer(root, false);
@@ -56,11 +70,34 @@ SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager>
           platform::mainQueue()->async([root] { dismissRootContainer(root, false); });
         }
       });
+  // The run's own window goes while the application goes on (a host's
+  // window closed, a screen widget destroyed): the person left the run. It
+  // stops, its screen goes at once as above, and the host hears onUserExit
+  // on a later turn, not inside the toolkit's close. Another window's close
+  // leaves the run alone. Posted on the main thread.
+  windowObserver_ = center->addObserver(
+      platform::ApplicationNotifications::windowWillClose, nullptr,
+      [task = std::weak_ptr<StartUpTask>(startUpTask_),
+       run = currentRun_](const platform::Notification& notification) {
+        auto ended = run->withLock([&](auto& current) {
+          const auto root = current.screen.lock();
+          return root && showsIn(*root, notification.object) ? std::exchange(current, {})
+                                                             : CurrentRun{};
+        });
+        const auto root = ended.screen.lock();
+        if (!root) return;
+        if (auto current = task.lock()) current->stopCurrent();
+        dismissRootContainer(root, false);
+        platform::mainQueue()->async([callbacks = std::move(ended.callbacks)] {
+          callbacks->onUserExit()(portica::UserAction::userExit);
+        });
+      });
 }
 
 // The run's task uses this container: it must end before the members go.
 SharedContainer::~SharedContainer() {
   platform::NotificationCenter::defaultCenter()->removeObserver(terminationObserver_);
+  platform::NotificationCenter::defaultCenter()->removeObserver(windowObserver_);
   startUpTask_->stopAndJoin();
   // The run's containers hold the manager that caches them: the cycle ends
   // with this container.

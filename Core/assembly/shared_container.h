@@ -65,6 +65,8 @@ class SharedContainer : public platform::di::Container,
   // Begins a run: checks and wiring on the caller's thread, everything that
   // needs the network on a task of the kit. Returns at once the root
   // container, which the caller presents; every failure reaches onError.
+  // A run still going is stopped: its screen leaves its presenter and its
+  // host hears onUserExit (userExit) on the main queue.
   std::shared_ptr<platform::ui::controllers::ViewController> startSDK(
       std::shared_ptr<const portica::SdkParameters> parameters,
       std::shared_ptr<const portica::Callbacks> callbacks);
@@ -96,13 +98,20 @@ class SharedContainer : public platform::di::Container,
   // has started.
   void forgetEndedRun(const std::stop_token& stopToken);
 
-  // Shared with the observer of the application's end, which stops the
-  // current run when the application terminates (its window closed).
+  // The current run as the observers below end it: its root container, held
+  // weakly (its presenter holds it while it is shown), and its wrapped
+  // callbacks.
+  struct CurrentRun {
+    std::weak_ptr<platform::ui::controllers::ViewController> screen;
+    std::shared_ptr<const portica::Callbacks> callbacks;
+  };
+
+  // Shared with the observers of the application's end and of a window's
+  // close, which stop the current run.
   std::shared_ptr<StartUpTask> startUpTask_;
-  // The current run's root container, held weakly (its presenter holds it
-  // while it is shown); shared with that observer, which dismisses it.
-  std::shared_ptr<Locked<std::weak_ptr<platform::ui::controllers::ViewController>>> runScreen_;
+  std::shared_ptr<Locked<CurrentRun>> currentRun_;
   platform::NotificationCenter::ObserverToken terminationObserver_;
+  platform::NotificationCenter::ObserverToken windowObserver_;
 };
 
 }  // namespace core

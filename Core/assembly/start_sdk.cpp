@@ -25,6 +25,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/idv_error.h"
+#include "public-api/user_action.h"
 
 namespace core {
 
@@ -48,8 +49,17 @@ std::exception_ptr failureOf(F&& body) {
 std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::startSDK(
     std::shared_ptr<const portica::SdkParameters> parameters,
     std::shared_ptr<const portica::Callbacks> callbacks) {
-  // The run before stops first: nothing of it may run on into this one.
+  // The run before stops first: nothing of it may run on into this one. Its
+  // host hears of it once this start has returned (a run ends once: nothing
+  // when it had ended already), and its screen leaves whichever presenter
+  // shows it.
   startUpTask_->stopCurrent();
+  if (auto earlier = currentRun_->withLock([](auto& run) { return std::exchange(run, {}); });
+      earlier.callbacks) {
+    platform::mainQueue()->async([callbacks = std::move(earlier.callbacks)] {
+      callbacks->onUserExit()(portica::UserAction::userExit);
+    });
+  }
   startUpTask_->prepareThread();
   startUpTask_->setTokenAccepted(false);
   forgetEarlierRun();
@@ -65,8 +75,8 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
   }
   auto rootViewController = std::make_shared<RootContainerViewController>(tokenry::TokensTheme(
       parameters ? parameters->configuration().theme : std::optional<portica::Theme>()));
-  runScreen_->withLock([&](auto& shown) { shown = rootViewController; });
   auto wrapped = wrapCallbacks(std::move(callbacks), rootViewController, runLog);
+  currentRun_->withLock([&](auto& run) { run = {rootViewController, wrapped}; });
   this->callbacks().registerClosure([wrapped] { return wrapped; });
 
   if (auto failure = failureOf([&] { checkPresent(parameters); })) {

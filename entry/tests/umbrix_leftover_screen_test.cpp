@@ -196,15 +196,20 @@ TEST_P(LeftoverScreen, NothingOfTheKitStaysAndTheHostsButtonTakesTheFirstClick) 
   const auto up = putUp(row.up);
   const auto held = row.held ? up.lock() : nullptr;
   endRun(row);
-  ASSERT_TRUE(pumpUntil([&] { return !rig.outcomes().empty(); }));
+  // A new start ends the run before as left, then the new run completes.
+  const std::vector<std::string> expected =
+      row.ending == Ending::newStart
+          ? std::vector<std::string>{"exit UserExit", "complete"}
+          : std::vector<std::string>{row.ending == Ending::error ? "error genericException"
+                                                                 : "complete"};
+  ASSERT_TRUE(pumpUntil([&] { return rig.outcomes().size() >= expected.size(); }));
   // The kit's screen leaves by the application's next turn.
   runMainQueueTurn();
   const auto leaving = kitScreen();
   EXPECT_TRUE(!leaving || leaving->isBeingDismissed()) << "the kit's screen is not leaving";
   settle();
 
-  const char* outcome = row.ending == Ending::error ? "error genericException" : "complete";
-  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{outcome});
+  EXPECT_EQ(rig.outcomes(), expected);
   EXPECT_EQ(kitScreen(), nullptr);
   EXPECT_EQ(foreignViewsInWindow(), 0u) << "something of the kit is still in the window";
   if (const auto shown = up.lock()) {
@@ -238,7 +243,8 @@ const std::vector<Row> rows{
 
 INSTANTIATE_TEST_SUITE_P(Table, LeftoverScreen, ::testing::ValuesIn(rows), kit::testing::RowName());
 
-// The rows whose run ends with a callback: a new start ends it silently.
+// The rows whose run ends by itself: after a new start the new run's screen
+// stays, and the host's own screen is refused over it.
 std::vector<Row> rowsWithACallback() {
   std::vector<Row> kept;
   std::ranges::copy_if(rows, std::back_inserter(kept),

@@ -62,7 +62,7 @@ TEST_F(EntryRun, TheObjectMayBeReleasedRightAfterStart) {
   EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
 }
 
-TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndOnlyTheNewRunCallsBack) {
+TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndEachRunCallsBackOnce) {
   rig.entry(rig.pollingWorkflowRun())
       ->start(*rig.presenter, ModalPresentationStyle::fullScreen, false);
   const auto earlier = rig.presentedRoot();
@@ -81,8 +81,9 @@ TEST_F(EntryRun, AStartOverAnEarlierRunsScreenReplacesItAndOnlyTheNewRunCallsBac
   EXPECT_FALSE(earlier->view()->window()) << "one root screen on screen";
   EXPECT_EQ(warnings.text(), "") << "nothing was refused";
 
-  ASSERT_TRUE(runEnded(1)) << ::testing::PrintToString(rig.outcomes());
-  EXPECT_EQ(rig.outcomes(), std::vector<std::string>{"complete"});
+  // The earlier run's host hears it was left, then the new run ends.
+  ASSERT_TRUE(runEnded(2)) << ::testing::PrintToString(rig.outcomes());
+  EXPECT_EQ(rig.outcomes(), (std::vector<std::string>{"exit UserExit", "complete"}));
 }
 
 TEST_F(EntryRun, AStartOffTheMainThreadRunsOnTheMainQueueWithAWarning) {

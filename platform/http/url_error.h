@@ -22,6 +22,8 @@ class URLError : public std::exception {
     badServerResponse,
     // A redirect to another scheme, host or port.
     redirectRefused,
+    // More redirects in a row than the session follows (a loop).
+    tooManyRedirects,
     // The method or a header field cannot be sent as it stands.
     invalidRequest,
     // The response body is larger than the session allows.

@@ -34,6 +34,10 @@ struct URLRequest {
   // How long a web view's load of the request may take. URL sessions keep
   // to their configuration's timeouts.
   std::chrono::milliseconds timeoutInterval{std::chrono::seconds(60)};
+  // Sent on a connection opened for it alone and closed after it, not on
+  // one a request before left open (which a faulty server may have left
+  // holding stray bytes).
+  bool newConnection = false;
 
   // Replaces any value of the same header.
   void setValue(std::string value, std::string_view field);

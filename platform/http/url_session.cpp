@@ -43,6 +43,8 @@ URLError::Code codeFor(CURLcode result) {
       return Code::cannotFindHost;
     case CURLE_COULDNT_CONNECT:
       return Code::cannotConnectToHost;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return Code::tooManyRedirects;
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
       return Code::publicKeyPinMismatch;
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -286,6 +288,8 @@ void clearRequestOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, nullptr);
   // Back to a plain GET: no body, not HEAD.
   curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 0L);
+  curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 0L);
 }
 
 // Host names and TLS sessions, shared by every handle of a session so that a
@@ -455,6 +459,10 @@ struct URLSession::Impl {
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     if (pinsHost(request.url.host())) {
       curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, pinnedKeys.c_str());
+    }
+    if (request.newConnection) {
+      curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
     }
 
     const std::string& method = request.httpMethod;

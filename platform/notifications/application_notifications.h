@@ -11,6 +11,10 @@ struct ApplicationNotifications {
   static constexpr const char* didEnterBackground = "ApplicationDidEnterBackgroundNotification";
   static constexpr const char* willEnterForeground = "ApplicationWillEnterForegroundNotification";
   static constexpr const char* willTerminate = "ApplicationWillTerminateNotification";
+  // One of the application's windows (or a screen a host's window holds)
+  // goes; its object is that ui::controllers::Window, whose controllers are
+  // still in it. Posted for the last window too, after willTerminate.
+  static constexpr const char* windowWillClose = "ApplicationWindowWillCloseNotification";
 };
 
 }  // namespace platform

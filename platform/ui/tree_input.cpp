@@ -315,17 +315,30 @@ bool TreeInput::scroll(ViewTree& tree, const ScrollEvent& event) {
   auto keep = tree.shared_from_this();
   Node* root = tree.root();
   if (!root) return false;
-  for (Node* node = hitTest(*root, event.location); node != nullptr; node = node->parent()) {
-    if (!isScrollView(*node)) continue;
-    const Point before = ScrollViewImpl::offset(*node);
-    ScrollViewImpl::scrollTo(*node, {before.x + event.deltaX, before.y + event.deltaY});
-    if (ScrollViewImpl::offset(*node) == before) continue;
-    tree.setNeedsLayout();
-    tree.update();
-    setNeedsDisplay();
-    return true;
+  Node* hit = hitTest(*root, event.location);
+  // Each axis on its own: a vertical swipe drifting sideways over a carousel
+  // in a list moves the list by its vertical part, the carousel by the drift.
+  bool moved = false;
+  for (const Axis axis : {Axis::horizontal, Axis::vertical}) {
+    const double delta = axis == Axis::vertical ? event.deltaY : event.deltaX;
+    if (delta == 0) continue;
+    for (Node* node = hit; node != nullptr; node = node->parent()) {
+      const auto* scroll = dynamic_cast<const ScrollViewImpl*>(&node->impl());
+      if (!scroll || scroll->axis() != axis) continue;
+      const Point before = ScrollViewImpl::offset(*node);
+      Point wanted = before;
+      (axis == Axis::vertical ? wanted.y : wanted.x) += delta;
+      ScrollViewImpl::scrollTo(*node, wanted);
+      if (ScrollViewImpl::offset(*node) == before) continue;
+      moved = true;
+      break;
+    }
   }
-  return false;
+  if (!moved) return false;
+  tree.setNeedsLayout();
+  tree.update();
+  setNeedsDisplay();
+  return true;
 }
 
 bool TreeInput::activate(ViewTree& tree, Node& control, const std::optional<std::string>& link) {

@@ -41,8 +41,9 @@ class TreeInput {
   // A down where nothing of the tree is is not taken; the rest of a touch
   // goes where its down went. Returns whether the tree took the event.
   bool pointer(ViewTree& tree, const PointerEvent& event);
-  // Scrolls the innermost scroll view under the point that can still move
-  // that way; false when none could.
+  // Scrolls, for each axis of the event, the innermost scroll view along
+  // that axis under the point that can still move that way; false when
+  // none could.
   static bool scroll(ViewTree& tree, const ScrollEvent& event);
   bool tracking() const { return touch_.has_value(); }
   // Whether the touch in progress can do anything here: a control to tap, a

@@ -54,11 +54,14 @@ struct DesktopWindow::Impl {
     activationChanged();
   }
 
-  // The window goes: the application terminates with it.
+  // The window goes: the application terminates with its last one; another
+  // closes alone (the screen's close ends a run it shows).
   void closed() {
     if (!screen.isOpen()) return;
     if (screen.window().isKeyWindow()) screen.window().resignKey();
-    lifeCycle.close();
+    const auto& open = detail::Host::shared().windows;
+    lifeCycle.close(
+        std::ranges::none_of(open, [this](const auto& other) { return other.get() != owner; }));
     activationChanged();
     screen.close();
     detail::Host::shared().release(*owner);
@@ -166,9 +169,11 @@ GtkWidget* screenWidget(std::shared_ptr<ui::controllers::Window> window) {
   if (!window) throw std::invalid_argument("no window to show");
   auto& host = detail::Host::shared();
   host.ready();
+  auto& shown = *window;
   GtkWidget* widget =
       detail::DesktopScreen::handOver(std::make_unique<detail::DesktopScreen>(std::move(window)));
   host.applyStyle();
+  ui::focusAsTheWindowShows(shown);
   return widget;
 }
 

@@ -63,8 +63,9 @@ class DesktopWindow {
   const std::string& title() const;
   // Until closed, by close() or by the desktop.
   bool isOpen() const;
-  // As the desktop's close button: the application terminates with it
-  // (the last notification is willTerminate).
+  // As the desktop's close button: the application terminates with its
+  // last window (the last notification is willTerminate); another window
+  // closes alone.
   void close();
 
   // What the window shows, web pages included, as a PNG. Throws

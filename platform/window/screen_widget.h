@@ -6,8 +6,12 @@
 // into the screen layer's event model, light and dark as the desktop's. Its
 // size and scale are the screen's. The host's window keeps its own life
 // cycle: the widget posts no life-cycle notifications, and focus on it makes
-// the window key. Main thread only; the host turns the main queue's GLib
-// context (its own GTK main loop does).
+// the window key. A screen that appears on top in it (the first, a run's
+// presented over it) takes the keyboard from the host's widgets, and
+// gtk_widget_grab_focus on it gives it back. Destroyed, it posts the
+// window's close as a desktop window's does, which ends a run shown in it.
+// Main thread only; the host turns the main queue's GLib context (its own
+// GTK main loop does).
 //
 //   GtkWidget* screen = platform::window::screenWidget(controllersWindow);
 //   gtk_window_set_child(GTK_WINDOW(hostWindow), screen);

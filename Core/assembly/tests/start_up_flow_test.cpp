@@ -179,8 +179,9 @@ TEST_F(StartUpFlow, ANewStartStopsTheRunThatPollsAndNothingMoreIsAsked) {
   // The run polled every second; a request under way may still arrive.
   std::this_thread::sleep_for(2500ms);
   EXPECT_LE(service.requests(kRunPath).size(), polls + 1);
-  ASSERT_TRUE(pumpUntil([&] { return !outcomes(recorded).empty(); }));
-  EXPECT_EQ(outcomes(recorded), std::vector<std::string>{"error invalidToken"});
+  // The stopped run's host hears it was left, then the new one's failure.
+  ASSERT_TRUE(pumpUntil([&] { return outcomes(recorded).size() >= 2; }));
+  EXPECT_EQ(outcomes(recorded), (std::vector<std::string>{"exit UserExit", "error invalidToken"}));
 }
 
 TEST_F(StartUpFlow, TearingDownWithAWaitingRunReturns) {

@@ -15,7 +15,6 @@
 #include "demo/start_screen.h"
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "platform/ui/containers.h"
-#include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/screen/window_painter.h"
@@ -64,8 +63,8 @@ class CountryListRing : public testing::DemoInXWindow,
   }
 
   // The centre of a country's row that shows whole in the list: where the
-  // wheel turns (the rows stand apart, and a notch over the gap between
-  // two would land on the screen behind them).
+  // wheel turns, inside the list (which takes the wheel anywhere in its
+  // frame, between two rows too) and not over Continue below it.
   std::optional<ui::Point> rowInside(const ui::Rect& list) {
     for (const char* code : {"at", "be", "fr", "de", "it", "nl", "es", "ch"}) {
       const auto placed = listAndRow(countryIdentifier(code));
@@ -92,11 +91,7 @@ TEST_P(CountryListRing, TheRingOfARowWheeledOutOfTheListStaysInsideIt) {
   const std::string target = countryIdentifier(row.code);
   open(startScreen.controller(), "country-list-ring", row.width, row.height);
   ASSERT_TRUE(clickThroughX(hostButton(kStartClassicIdentifier)));
-  ASSERT_TRUE(pump([&] {
-    window->layoutIfNeeded();
-    return ui::controllers::runningAnimations().empty() &&
-           locate(*window, kCountrySearchIdentifier).has_value();
-  }));
+  ASSERT_TRUE(settledOn(kCountrySearchIdentifier));
   ASSERT_TRUE(focusThroughX());
 
   // Tab, a key at a time, to the country.

@@ -19,7 +19,6 @@
 #include "demo/start_screen.h"
 #include "demo/tests/engine/demo_x_window_fixture.h"
 #include "platform/ui/containers.h"
-#include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/screen_updates.h"
 #include "tests/support/rect_within.h"
@@ -28,20 +27,12 @@
 namespace demo {
 namespace {
 
-namespace controllers = platform::ui::controllers;
 namespace ui = platform::ui;
 using kit::testing::within;
 
 class CountryListWheel : public testing::DemoInXWindow,
                          public ::testing::WithParamInterface<WindowSize> {
  protected:
-  bool settledOn(std::string_view identifier) {
-    return pump([&] {
-      window->layoutIfNeeded();
-      return controllers::runningAnimations().empty() && locate(*window, identifier).has_value();
-    });
-  }
-
   // A country's row in the window, as laid out now.
   ui::Rect row(std::string_view code) {
     window->layoutIfNeeded();

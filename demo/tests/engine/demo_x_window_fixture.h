@@ -9,14 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Core/web-bridge/web_view_controller.h"
 #include "demo/flows.h"
+#include "demo/screen_walker.h"
 #include "demo/start_screen.h"
 #include "demo/tests/engine/demo_kit.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/presentation_controller.h"
+#include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/inspector.h"
 #include "platform/window/tests/x_window_fixture.h"
@@ -81,6 +84,15 @@ class DemoInXWindow : public platform::window::testing::XWindowFixture, protecte
 
   static bool pump(const std::function<bool()>& condition) {
     return platform::MainQueue::runUntil(condition, kKitPatience);
+  }
+
+  // The window shows `identifier` and nothing moves.
+  bool settledOn(std::string_view identifier) {
+    return pump([&] {
+      window->layoutIfNeeded();
+      return platform::ui::controllers::runningAnimations().empty() &&
+             locate(*window, identifier).has_value();
+    });
   }
 
   // The start screen's button for the flow, in the window.

@@ -20,7 +20,6 @@
 #include "platform/ui/controllers/application.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
-#include "platform/ui/controllers/view_animation.h"
 #include "platform/ui/environment_keys.h"
 #include "platform/ui/screen/alert_panel.h"
 #include "platform/ui/screen/navigation_bar.h"
@@ -34,14 +33,6 @@ using testing::topmost;
 
 class KitInAResizedWindow : public testing::DemoInXWindow {
  protected:
-  // The screen shows `identifier` and nothing moves.
-  bool settledOn(std::string_view identifier) {
-    return pump([&] {
-      window->layoutIfNeeded();
-      return controllers::runningAnimations().empty() && locate(*window, identifier).has_value();
-    });
-  }
-
   // An element of the kit's topmost screen, in the window.
   std::optional<ui::Rect> kitElement(std::string_view identifier) {
     window->layoutIfNeeded();

@@ -1,6 +1,7 @@
 // Connections stay open between a session's requests: requests one after
 // another share one connection (TLS and pins included), concurrent requests
-// each get their own, and a cancelled request leaves the session usable.
+// each get their own, and a cancelled request leaves the session usable. A
+// request may ask for a connection of its own.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,22 @@ TEST_P(ConnectionReuseTest, ACancelledRequestLeavesTheSessionUsable) {
     EXPECT_EQ(error.code(), URLError::Code::cancelled);
   }
   EXPECT_EQ(session.data(url("/")).first.toString(), "ok");
+}
+
+// Opened for it and closed after it: the next request goes on on the
+// connection kept before, and asks nothing new unless it says so.
+TEST_P(ConnectionReuseTest, ARequestForANewConnectionOpensOneOfItsOwn) {
+  const URLSession session = this->session();
+  EXPECT_EQ(session.data(url("/")).first.toString(), "ok");
+  URLRequest own(url("/"));
+  own.newConnection = true;
+  EXPECT_EQ(session.data(own).first.toString(), "ok");
+  EXPECT_EQ(connections(), 2u);
+  EXPECT_EQ(session.data(url("/")).first.toString(), "ok");
+  EXPECT_EQ(session.data(url("/")).first.toString(), "ok");
+  EXPECT_EQ(connections(), 2u) << "the request after it did not go on the kept connection";
+  EXPECT_EQ(session.data(own).first.toString(), "ok");
+  EXPECT_EQ(connections(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ConnectionReuseTest, ::testing::Values(false, true),

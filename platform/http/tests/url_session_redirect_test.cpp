@@ -138,5 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"sameOriginHttps", true, "https://LOCALHOST:{first}/target", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A server that redirects to itself for ever: the session gives up, saying so.
+TEST(RedirectLoopTest, FailsAsTooManyRedirects) {
+  LoopbackServer server;
+  std::atomic<int> asked = 0;
+  server.routes().Get("/loop", [&asked](const httplib::Request&, httplib::Response& res) {
+    ++asked;
+    res.status = 302;
+    res.set_header("Location", "/loop");
+  });
+  server.start();
+  const URLSession session;
+  try {
+    session.data(*URL::fromString(server.url("/loop")));
+    ADD_FAILURE() << "the loop ended";
+  } catch (const URLError& error) {
+    EXPECT_EQ(error.code(), URLError::Code::tooManyRedirects) << error.what();
+  }
+  EXPECT_GT(asked, 1);
+  EXPECT_LE(asked, 11);
+}
+
 }  // namespace
 }  // namespace platform

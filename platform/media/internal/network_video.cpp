@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <utility>
 
 #include "platform/dispatch/concurrent_queue.h"
@@ -13,96 +12,23 @@
 #include "platform/http/shared_url_session.h"
 #include "platform/http/url.h"
 #include "platform/http/url_error.h"
+#include "platform/media/internal/stream_answer.h"
+#include "platform/media/internal/stream_reasons.h"
 #include "platform/media/internal/video_pipeline.h"
 
 namespace platform::detail {
 namespace {
 
-// A read waits for the network: never on the main thread. There are never
-// more reads than pipelines, so none waits for a worker.
+// A read waits for the network: never on the main thread. Each video has
+// its transfers and its head's read, and there are never more videos than
+// pipelines, so none waits for a worker.
 ConcurrentQueue& readQueue() {
-  static auto* queue = new ConcurrentQueue("network video", maximumLivePipelines);
+  static auto* queue = new ConcurrentQueue("network video", 2 * maximumLivePipelines);
   return *queue;
 }
 
 // What the type is told from: enough for the usual containers' headers.
 constexpr std::size_t kHeadBytes = 4096;
-
-// Why a transfer failed, as the item's failure reason says it.
-std::string reasonFor(const URLError& error) {
-  using Code = URLError::Code;
-  switch (error.code()) {
-    case Code::dataLengthExceedsMaximum:
-      return tooLargeReason(sharedURLSession()->configuration().maximumResponseBodySize);
-    case Code::redirectRefused:
-      return "Its server redirected it to another origin, which is refused";
-    case Code::serverCertificateUntrusted:
-    case Code::publicKeyPinMismatch:
-      return "Its server's certificate is not trusted";
-    case Code::secureConnectionFailed:
-      return "No secure connection to its server could be made";
-    case Code::timedOut:
-      return "Reading its stream timed out";
-    case Code::cannotFindHost:
-    case Code::cannotConnectToHost:
-      return "Its server could not be reached";
-    case Code::networkConnectionLost:
-      return "The connection to its server was lost";
-    default:
-      return "Its stream could not be read";
-  }
-}
-
-std::optional<std::uint64_t> number(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// Where a successful answer's body begins in the resource, and the
-// resource's length when the answer tells it.
-struct BodyPlace {
-  std::uint64_t start = 0;
-  std::optional<std::uint64_t> total;
-};
-
-// A partial answer's "bytes first-last/total" (the total possibly "*"),
-// or "bytes */total" in a 416; none when it is not one.
-struct ContentRange {
-  std::optional<std::uint64_t> first;
-  std::optional<std::uint64_t> total;
-};
-
-std::optional<ContentRange> contentRangeOf(const HTTPURLResponse& response) {
-  const auto range = response.value("Content-Range").value_or("");
-  const auto slash = range.find('/');
-  if (!range.starts_with("bytes ") || slash == std::string::npos) return std::nullopt;
-  const auto span = std::string_view(range).substr(6, slash - 6);
-  ContentRange parsed{std::nullopt, number(std::string_view(range).substr(slash + 1))};
-  if (span == "*") return parsed;
-  const auto dash = span.find('-');
-  if (dash == std::string::npos || !number(span.substr(dash + 1))) return std::nullopt;
-  parsed.first = number(span.substr(0, dash));
-  if (!parsed.first) return std::nullopt;
-  return parsed;
-}
-
-// None: a partial answer that does not say it starts where it was asked.
-std::optional<BodyPlace> placeOf(const HTTPURLResponse& response, std::uint64_t asked) {
-  const auto length = response.value("Content-Length");
-  // A compressed body's length is not the video's.
-  const auto bodyLength =
-      length && !response.value("Content-Encoding") ? number(*length) : std::nullopt;
-  if (response.statusCode == 206) {
-    const auto range = contentRangeOf(response);
-    // Without a range a partial answer to no range asked is the whole.
-    if (!range && asked == 0) return BodyPlace{0, bodyLength};
-    if (!range || range->first != asked) return std::nullopt;
-    return BodyPlace{asked, range->total};
-  }
-  return BodyPlace{0, bodyLength};
-}
 
 // What the app source reads through: the video, and where it reads next.
 // The streaming thread's alone.
@@ -182,19 +108,22 @@ bool isNetworkURL(const std::string& url) {
   return scheme == "http" || scheme == "https";
 }
 
-NetworkVideo::NetworkVideo(std::string url, std::function<void()> headRead)
+NetworkVideo::NetworkVideo(std::string url, std::chrono::milliseconds stallLimit,
+                           std::function<void()> headRead)
     : url_(std::move(url)),
       headRead_(std::move(headRead)),
       window_(windowCapacity, sharedURLSession()->configuration().maximumResponseBodySize,
-              std::chrono::milliseconds(stallLimit_.load())) {}
+              stallLimit) {}
 
 NetworkVideo::~NetworkVideo() {
   if (certainType_) gst_caps_unref(certainType_);
 }
 
 std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstElement* playbin,
+                                                  std::chrono::milliseconds stallLimit,
                                                   std::function<void()> headRead) {
-  auto video = std::shared_ptr<NetworkVideo>(new NetworkVideo(url, std::move(headRead)));
+  auto video =
+      std::shared_ptr<NetworkVideo>(new NetworkVideo(url, stallLimit, std::move(headRead)));
   // Set before the pipeline starts, which is after the head was read.
   const auto setUpTypeFinder = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
     const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
@@ -237,44 +166,41 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
       playbin, "source-setup", G_CALLBACK(setUp), new std::shared_ptr<NetworkVideo>(video),
       [](gpointer data, GClosure*) { deleteVideo(data); }, GConnectFlags(0));
   readQueue().async([video] { video->read(); });
+  readQueue().async([video] { video->readHead(); });
   return video;
 }
 
-void NetworkVideo::collectHead(std::span<const std::uint8_t> bytes) {
-  if (headAnnounced_) return;
-  const auto count = std::min(bytes.size(), kHeadBytes - head_.size());
-  head_.insert(head_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
-  if (head_.size() == kHeadBytes) announceHead();
-}
-
-void NetworkVideo::announceHead() {
-  if (std::exchange(headAnnounced_, true)) return;
+void NetworkVideo::readHead() {
+  // A read as the pipeline's are: its bytes waited for, a stall taken up.
+  std::vector<std::uint8_t> head(kHeadBytes);
+  const auto read = window_.read(0, head);
+  head.resize(read.outcome == StreamWindow::Outcome::bytes ? read.count : 0);
   GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
-  GstCaps* caps = head_.empty() ? nullptr
-                                : gst_type_find_helper_for_data(nullptr, head_.data(), head_.size(),
-                                                                &probability);
+  GstCaps* caps =
+      head.empty() ? nullptr
+                   : gst_type_find_helper_for_data(nullptr, head.data(), head.size(), &probability);
   if (caps && probability >= GST_TYPE_FIND_MAXIMUM) {
     certainType_ = caps;
   } else if (caps) {
     gst_caps_unref(caps);
   }
-  head_ = {};
   mainQueue()->async([self = shared_from_this()] {
     if (self->cancelled_) return;
     auto headRead = std::move(self->headRead_);
     headRead();
   });
+  finishTask();
 }
 
 void NetworkVideo::read() {
-  while (const auto next = window_.nextTransfer()) {
-    transfer(*next);
-    // Ended or failed before its head was all there: what came is the head.
-    announceHead();
-  }
+  while (const auto next = window_.nextTransfer()) transfer(*next);
+  finishTask();
+}
+
+void NetworkVideo::finishTask() {
   {
     std::lock_guard lock(mutex_);
-    finished_ = true;
+    ++finishedTasks_;
   }
   finishedChanged_.notify_all();
 }
@@ -282,7 +208,7 @@ void NetworkVideo::read() {
 void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
   const auto url = URL::fromString(url_);
   if (!url) {
-    window_.fail("Its address could not be read");
+    window_.fail(reasons::kBadAddress);
     return;
   }
   const auto& session = *sharedURLSession();
@@ -290,57 +216,31 @@ void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
   // "bytes=0-" too, as browsers ask for media: a 206 tells the length of a
   // body sent without one, a 200 that the server ignores ranges.
   if (next.asksRange) request.setValue("bytes=" + std::to_string(next.from) + "-", "Range");
-  std::uint64_t at = 0;
-  bool began = false;
-  const auto beginBody = [&](const HTTPURLResponse& response) {
-    if (response.statusCode == 416 && next.asksRange) {
-      // Asked from past the end: the resource ends before there.
-      const auto range = contentRangeOf(response);
-      const auto total = range ? range->total : std::nullopt;
-      if (!total || *total <= next.from) {
-        window_.endsBefore(next.from, total);
-        return false;
-      }
-    }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-      window_.fail("Its server answered with status " + std::to_string(response.statusCode));
-      return false;
-    }
-    const auto place = placeOf(response, next.from);
-    if (!place) {
-      // Its bytes cannot be placed: the whole body, anew.
-      window_.rangesRefused();
-      return false;
-    }
-    at = place->start;
-    began = true;
-    return window_.begin(place->start, place->total, response.statusCode == 206);
-  };
+  // The version first read, or the whole of the one there now.
+  if (next.ifRange) request.setValue(*next.ifRange, "If-Range");
+  request.newConnection = next.newConnection;
+  bool answered = false;
   URLSession::BodyReceiver receiver;
-  receiver.response = beginBody;
-  receiver.bytes = [&](std::span<const std::uint8_t> bytes) {
-    if (at == head_.size()) collectHead(bytes);
-    at += bytes.size();
-    return window_.append(bytes);
+  receiver.response = [&](const HTTPURLResponse& response) {
+    answered = true;
+    return window_.answer(answerOf(response));
   };
+  receiver.bytes = [&](std::span<const std::uint8_t> bytes) { return window_.append(bytes); };
+  const auto limit = session.configuration().maximumResponseBodySize;
   try {
     const auto response = session.stream(request, receiver, next.stop);
     // An empty body reaches no receiver.
-    if (!began && !beginBody(response)) return;
+    if (!answered && !window_.answer(answerOf(response))) return;
     window_.transferEnded();
   } catch (const URLError& error) {
     // Stopped: the video went, or the window wants no more of it.
     if (error.code() == URLError::Code::cancelled || next.stop.stop_requested()) return;
     if (error.code() == URLError::Code::dataLengthExceedsMaximum) {
-      window_.fail(reasonFor(error));
+      window_.fail(reasons::forError(error, limit));
     } else {
-      window_.transferBroken(reasonFor(error));
+      window_.transferBroken(reasons::forError(error, limit));
     }
   }
-}
-
-void NetworkVideo::setStallLimit(std::chrono::milliseconds limit) {
-  stallLimit_ = limit.count();
 }
 
 std::optional<std::string> NetworkVideo::failureReason() const {
@@ -355,7 +255,7 @@ void NetworkVideo::cancel() {
 
 void NetworkVideo::waitUntilFinished() {
   std::unique_lock lock(mutex_);
-  finishedChanged_.wait(lock, [&] { return finished_; });
+  finishedChanged_.wait(lock, [&] { return finishedTasks_ == 2; });
 }
 
 }  // namespace platform::detail

@@ -7,7 +7,6 @@
 // GStreamer's own HTTP source is not used: torn down mid-read while the
 // server closes the connection, it can crash in its own thread.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -40,7 +39,10 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   // start then. A type the first bytes tell for certain is given to the
   // pipeline's type finder, which would otherwise read far ahead (an
   // H.264 stream's finder reads 128 KB) before the demuxer may start.
+  // A read that waits `stallLimit` without a byte coming takes its
+  // transfer for broken.
   static std::shared_ptr<NetworkVideo> start(const std::string& url, GstElement* playbin,
+                                             std::chrono::milliseconds stallLimit,
                                              std::function<void()> headRead);
 
   // Why the video cannot be read, once it cannot (any thread).
@@ -48,43 +50,45 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   // On the main thread: stops the read and every wait for its bytes, and
   // `headRead` is not called after this.
   void cancel();
-  // Returns once the worker has let go of the read (not on the main thread).
+  // Returns once its workers (the transfers' and the head's) have let go of
+  // the read (not on the main thread).
   void waitUntilFinished();
 
   // How many bytes of the video are kept at most.
   static constexpr std::size_t windowCapacity = 8 * 1024 * 1024;
-  // A read that waits this long without a byte coming takes its transfer
-  // for broken and asks again from where the bytes stopped. GStreamer's
-  // own HTTP source gives up on a silent server after 15 s; below the first
-  // frame's deadline of 15 s, a stall while loading still gets its retry
-  // in time, and well below the session's idle limit of 60 s.
-  static constexpr std::chrono::milliseconds defaultStallLimit{10'000};
-  // For videos started from now on (tests set a short one).
-  static void setStallLimit(std::chrono::milliseconds limit);
+  // A read (the head's too) that waits this long, from the last byte or
+  // from when it began waiting, takes its transfer for broken and asks again
+  // from where the bytes stopped. 15 s is what GStreamer's own HTTP source
+  // waits on a silent server, so a server the player plays (a take-up
+  // answered after 12 s, bursts 11 s apart) plays here too; shorter, such a
+  // server would fail here and play there. It equals the first frame's
+  // deadline, so a stall before the first frame is not taken up in time:
+  // the item fails for not loading its first frame. It stays well below the session's idle
+  // limit of 60 s.
+  static constexpr std::chrono::milliseconds defaultStallLimit{15'000};
 
   ~NetworkVideo();
 
  private:
-  NetworkVideo(std::string url, std::function<void()> headRead);
+  NetworkVideo(std::string url, std::chrono::milliseconds stallLimit,
+               std::function<void()> headRead);
+  // Runs the transfers the window asks for, until it wants none.
   void read();
   void transfer(const StreamWindow::Transfer& next);
-  // Keeps the body's first bytes until there are enough to tell its type.
-  void collectHead(std::span<const std::uint8_t> bytes);
-  // Tells the type of what was collected, once, and hands on to the main queue.
-  void announceHead();
+  // Reads the first bytes, tells their type, and hands on to the main queue.
+  void readHead();
+  void finishTask();
 
   const std::string url_;
   std::function<void()> headRead_;  // main thread only
   bool cancelled_ = false;          // main thread only
-  // The worker's alone until announced; the caps then read by the pipeline.
-  std::vector<std::uint8_t> head_;
-  bool headAnnounced_ = false;
+  // The head's reader's alone until announced; then read by the pipeline.
   GstCaps* certainType_ = nullptr;
   StreamWindow window_;
-  static inline std::atomic<std::chrono::milliseconds::rep> stallLimit_{defaultStallLimit.count()};
   std::mutex mutex_;
   std::condition_variable finishedChanged_;
-  bool finished_ = false;
+  // Of the two: the transfers and the head's read.
+  int finishedTasks_ = 0;
 };
 
 }  // namespace platform::detail

@@ -443,7 +443,7 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
 
   if (network) {
     // Loads once the stream's first bytes have come.
-    impl_->network = NetworkVideo::start(url, playbin, [impl = impl_.get()] {
+    impl_->network = NetworkVideo::start(url, playbin, options.stallLimit, [impl = impl_.get()] {
       if (!impl->failed &&
           gst_element_set_state(impl->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         impl->fail();

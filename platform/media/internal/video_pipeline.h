@@ -10,12 +10,14 @@
 // included: players made and dropped quickly wait for a pipeline rather than
 // pile them up.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "platform/media/internal/network_video.h"
 #include "platform/media/media_time.h"
 #include "platform/media/queue_player.h"
 #include "platform/ui/frame_source.h"
@@ -49,6 +51,9 @@ class VideoPipeline {
     bool muted = false;
     bool waitsToMinimizeStalling = true;
     bool looping = false;
+    // For a network video: how long a read waits without a byte before its
+    // transfer counts as broken.
+    std::chrono::milliseconds stallLimit = NetworkVideo::defaultStallLimit;
   };
 
   // None while `maximumLivePipelines` exist: `retry` then runs once on the

@@ -189,10 +189,6 @@ using Hold = UnrulyServerRow::Hold;
 class UnrulyServerTest : public NetworkVideoTest,
                          public ::testing::WithParamInterface<UnrulyServerRow> {
  protected:
-  void TearDown() override {
-    detail::NetworkVideo::setStallLimit(detail::NetworkVideo::defaultStallLimit);
-  }
-
   static const std::string& body(const std::string& name) {
     if (name == "front") return clip(name);
     std::string& bytes = clips[name];
@@ -215,9 +211,6 @@ class UnrulyServerTest : public NetworkVideoTest,
 
 TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const auto& row = GetParam();
-  // Short, so that no case waits long on a stall; only stalls reach it.
-  // Never while the rest is held back until the first frame.
-  detail::NetworkVideo::setStallLimit(row.hold == Hold::untilFirstFrame ? 1h : 500ms);
   const std::string& bytes = body(row.clip);
   kit::testing::PacedClipServer server(bytes, 0, row.manners);
   if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
@@ -362,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Hold::none, std::nullopt, 2, 8, 4.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
-                        std::nullopt, 2, 2 + detail::StreamWindow::kMaximumResumes, 1.5},
+                        std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5},
         UnrulyServerRow{"StalledForGood",
                         "front",
                         {},
@@ -370,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Hold::forGood,
                         "Reading its stream timed out",
                         2,
-                        2 + detail::StreamWindow::kMaximumResumes,
+                        2 + detail::StreamState::kMaximumFruitless,
                         1.0}),
     kit::testing::RowName());
 

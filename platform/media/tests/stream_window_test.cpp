@@ -1,21 +1,23 @@
 // The window between a network video's transfers and its pipeline's
 // reader, driven as they drive it: transfers on one side, reads on the
-// other (on a thread of their own where a read waits). Verdicts wait on
-// the events themselves; the only clock is the stall limit, which a case
-// either never reaches or waits out for certain (no byte ever comes).
+// other (on a thread of their own where a read waits). What it decides is
+// `stream_state_test.cpp`'s; here, its waits. Verdicts wait on the events
+// themselves, each bounded so that a regression fails rather than hangs;
+// the only clock is the stall limit, which a case either never reaches or
+// waits out for certain (no byte ever comes).
 
 #include "platform/media/internal/stream_window.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/media/internal/stream_reasons.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 // A namespace of its own: the test files of a batch share a translation unit.
@@ -29,6 +31,8 @@ constexpr std::size_t kCapacity = 64;
 constexpr std::uint64_t kLimit = 1000;
 // Never reached where no case means it to be.
 constexpr auto kNoStall = 1h;
+// A hang guard, not a verdict on speed.
+constexpr auto kPatience = 60s;
 
 // The resource: byte i is i % 251.
 std::vector<std::uint8_t> bytesAt(std::uint64_t offset, std::size_t count) {
@@ -54,28 +58,42 @@ std::future<Reading> readLater(StreamWindow& window, std::uint64_t offset, std::
                     [&window, offset, count] { return readAt(window, offset, count); });
 }
 
-// Resolves once the transfer is told to stop.
-std::future<void> stopped(const std::stop_token& token) {
-  auto promise = std::make_shared<std::promise<void>>();
-  auto future = promise->get_future();
-  std::thread([token, promise] {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    wake.wait(lock, token, [] { return false; });
-    promise->set_value();
-  }).detach();
-  return future;
+// The read's result once it returns; a read that never does fails the case
+// (the cancel lets its thread go).
+Reading settled(StreamWindow& window, std::future<Reading>& reading) {
+  if (reading.wait_for(kPatience) != std::future_status::ready) {
+    ADD_FAILURE() << "the read never returned";
+    window.cancel();
+  }
+  return reading.get();
+}
+
+// Whether the transfer is told to stop, waiting for it at most kPatience.
+bool stopsInTime(const std::stop_token& token) {
+  auto told = std::make_shared<std::promise<void>>();
+  auto future = told->get_future();
+  const std::stop_callback onStop(token, [told] { told->set_value(); });
+  return future.wait_for(kPatience) == std::future_status::ready;
+}
+
+// A 206 of [first, last] of a resource of `total` bytes (none: "*").
+StreamAnswer partial(std::uint64_t first, std::uint64_t last, std::optional<std::uint64_t> total) {
+  StreamAnswer answer;
+  answer.status = 206;
+  answer.first = first;
+  answer.last = last;
+  answer.rangeTotal = total;
+  return answer;
 }
 
 TEST(StreamWindowTest, ACancelEndsAWaitingReadAndTheTransfers) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   const auto transfer = window.nextTransfer();
   ASSERT_TRUE(transfer);
-  ASSERT_TRUE(window.begin(0, std::nullopt, true));
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
   auto waiting = readLater(window, 0, 16);
   window.cancel();
-  EXPECT_EQ(waiting.get().read.outcome, Outcome::interrupted);
+  EXPECT_EQ(settled(window, waiting).read.outcome, Outcome::interrupted);
   EXPECT_TRUE(transfer->stop.stop_requested());
   EXPECT_FALSE(window.append(bytesAt(0, 16)));
   EXPECT_FALSE(window.nextTransfer());
@@ -84,10 +102,10 @@ TEST(StreamWindowTest, ACancelEndsAWaitingReadAndTheTransfers) {
 TEST(StreamWindowTest, AFlushEndsAWaitingReadAndLaterReadsGoOn) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, std::nullopt, true));
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
   auto waiting = readLater(window, 0, 16);
   window.setFlushing(true);
-  EXPECT_EQ(waiting.get().read.outcome, Outcome::interrupted);
+  EXPECT_EQ(settled(window, waiting).read.outcome, Outcome::interrupted);
   EXPECT_EQ(readAt(window, 0, 16).read.outcome, Outcome::interrupted);
   window.setFlushing(false);
   ASSERT_TRUE(window.append(bytesAt(0, 16)));
@@ -99,9 +117,9 @@ TEST(StreamWindowTest, AFlushEndsAWaitingReadAndLaterReadsGoOn) {
 TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   const auto transfer = window.nextTransfer();
-  ASSERT_TRUE(window.begin(0, std::nullopt, true));
+  ASSERT_TRUE(window.answer(partial(0, 199, 200)));
   EXPECT_EQ(readAt(window, 0, kCapacity + 1).read.outcome, Outcome::failed);
-  EXPECT_EQ(window.failure(), "Its stream needs a read larger than its window");
+  EXPECT_EQ(window.failure(), reasons::kReadTooLarge);
   EXPECT_TRUE(transfer->stop.stop_requested());
   EXPECT_FALSE(window.nextTransfer());
 }
@@ -111,7 +129,7 @@ TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
 TEST(StreamWindowTest, AReadPastTheEndEndsAndKeepsTheWindowWhereTheReaderIs) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 200, true));
+  ASSERT_TRUE(window.answer(partial(0, 199, 200)));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
   EXPECT_EQ(readAt(window, 32, 8).read.outcome, Outcome::bytes);
   EXPECT_EQ(readAt(window, 200, 8).read.outcome, Outcome::end);
@@ -124,126 +142,20 @@ TEST(StreamWindowTest, AReadPastTheEndEndsAndKeepsTheWindowWhereTheReaderIs) {
   EXPECT_EQ(reading.bytes, bytesAt(16, 8));
 }
 
-// A 416 for a read past what has come: the resource ends there, by the
-// length it tells or, without one, before where it was asked from.
-TEST(StreamWindowTest, ARangePastTheEndIsTheEnd) {
-  for (const auto told : {std::optional<std::uint64_t>(150), std::optional<std::uint64_t>()}) {
-    SCOPED_TRACE(told ? "with the length" : "without it");
-    StreamWindow window(kCapacity, kLimit, kNoStall);
-    const auto first = window.nextTransfer();
-    ASSERT_TRUE(window.begin(0, std::nullopt, true));
-    ASSERT_TRUE(window.append(bytesAt(0, 40)));
-    // Far past what has come: a jump, asked for by a range.
-    auto jump = readLater(window, 200, 8);
-    const auto second = window.nextTransfer();
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->from, 200u);
-    EXPECT_TRUE(first->stop.stop_requested());
-    window.endsBefore(200, told);
-    EXPECT_EQ(jump.get().read.outcome, Outcome::end);
-    // The rest, from where the bytes stopped.
-    auto rest = readLater(window, 40, 8);
-    const auto third = window.nextTransfer();
-    ASSERT_TRUE(third);
-    EXPECT_EQ(third->from, 40u);
-    ASSERT_TRUE(window.begin(40, told, true));
-    ASSERT_TRUE(window.append(bytesAt(40, 8)));
-    EXPECT_EQ(rest.get().bytes, bytesAt(40, 8));
-  }
-}
-
-// A server without ranges answers a range with the whole body: the window
-// keeps what it holds, passes over the bytes sent again, and asks for the
-// whole body from then on. A take-up that brings nothing new fails.
-TEST(StreamWindowTest, AServerWithoutRangesIsReadOnWithoutLosingWhatCame) {
+// The writer waits while the window is full of bytes the reader may still
+// want, and goes on once the reader reads on.
+TEST(StreamWindowTest, AFullWindowHoldsTheWriterUntilTheReaderReadsOn) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 100, true));
-  ASSERT_TRUE(window.append(bytesAt(0, 40)));
-  window.transferBroken("The connection to its server was lost");
-
-  auto rest = readLater(window, 36, 8);
-  const auto resumed = window.nextTransfer();
-  ASSERT_TRUE(resumed);
-  EXPECT_EQ(resumed->from, 40u) << "taken up from where the bytes stopped";
-  ASSERT_TRUE(window.begin(0, 100, false));  // the range ignored
-  ASSERT_TRUE(window.append(bytesAt(0, 50)));
-  const auto reading = rest.get();
-  EXPECT_EQ(reading.read.outcome, Outcome::bytes);
-  EXPECT_EQ(reading.bytes, bytesAt(36, 8));
-  EXPECT_EQ(readAt(window, 0, 8).bytes, bytesAt(0, 8)) << "what came first is kept";
-  window.transferBroken("The connection to its server was lost");
-
-  auto more = readLater(window, 50, 8);
-  const auto again = window.nextTransfer();
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->from, 0u);
-  EXPECT_FALSE(again->asksRange) << "no range asked of a server that ignores them";
-  ASSERT_TRUE(window.begin(0, 100, false));
-  ASSERT_TRUE(window.append(bytesAt(0, 50)));
-  window.transferBroken("The connection to its server was lost");
-  EXPECT_EQ(more.get().read.outcome, Outcome::failed);
-  EXPECT_EQ(window.failure(), "The connection to its server was lost");
-  EXPECT_FALSE(window.nextTransfer());
-}
-
-// The first transfer asks a range from the start: a 206 tells the length
-// (its Content-Range's total, even of a body sent without one), a 200 that
-// the server ignores ranges, so no later transfer asks one.
-TEST(StreamWindowTest, TheFirstAnswerTellsTheLengthAndWhetherRangesAreServed) {
-  {
-    SCOPED_TRACE("a range served");
-    StreamWindow window(kCapacity, kLimit, kNoStall);
-    const auto first = window.nextTransfer();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->from, 0u);
-    EXPECT_TRUE(first->asksRange);
-    EXPECT_EQ(window.total(), std::nullopt);
-    ASSERT_TRUE(window.begin(0, 150, true));
-    EXPECT_EQ(window.total(), 150u);
-    EXPECT_EQ(readAt(window, 150, 8).read.outcome, Outcome::end);
-  }
-  {
-    SCOPED_TRACE("the whole body");
-    StreamWindow window(kCapacity, kLimit, kNoStall);
-    ASSERT_TRUE(window.nextTransfer());
-    ASSERT_TRUE(window.begin(0, std::nullopt, false));
-    EXPECT_EQ(window.total(), std::nullopt);
-    ASSERT_TRUE(window.append(bytesAt(0, 40)));
-    window.transferBroken("The connection to its server was lost");
-    auto rest = readLater(window, 40, 8);
-    const auto again = window.nextTransfer();
-    ASSERT_TRUE(again);
-    EXPECT_FALSE(again->asksRange);
-    ASSERT_TRUE(window.begin(0, std::nullopt, false));
-    ASSERT_TRUE(window.append(bytesAt(0, 48)));
-    EXPECT_EQ(rest.get().bytes, bytesAt(40, 8));
-    window.transferEnded();
-    EXPECT_EQ(window.total(), 48u) << "the length, once the body ended";
-  }
-}
-
-// Breaks that each bring more are taken up a few times in a row, no more.
-TEST(StreamWindowTest, BreaksAreTakenUpAFewTimesInARow) {
-  StreamWindow window(kCapacity, kLimit, kNoStall);
-  ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.begin(0, 100, true));
-  std::uint64_t at = 0;
-  for (int take = 0; take <= StreamWindow::kMaximumResumes; ++take) {
-    ASSERT_TRUE(window.append(bytesAt(at, 4)));
-    at += 4;
-    window.transferBroken("The connection to its server was lost");
-    if (take == StreamWindow::kMaximumResumes) break;
-    auto rest = readLater(window, at, 4);
-    const auto resumed = window.nextTransfer();
-    ASSERT_TRUE(resumed);
-    EXPECT_EQ(resumed->from, at);
-    ASSERT_TRUE(window.begin(at, 100, true));
-    ASSERT_TRUE(window.append(bytesAt(at, 4)));
-    at += 4;
-    EXPECT_EQ(rest.get().read.outcome, Outcome::bytes);
-  }
-  EXPECT_EQ(window.failure(), "The connection to its server was lost");
+  ASSERT_TRUE(window.answer(partial(0, 199, 200)));
+  auto writing = std::async(std::launch::async, [&] { return window.append(bytesAt(0, 100)); });
+  EXPECT_EQ(writing.wait_for(50ms), std::future_status::timeout) << "written past a full window";
+  auto reading = readLater(window, 60, 40);
+  const auto read = settled(window, reading);
+  EXPECT_EQ(read.read.outcome, Outcome::bytes);
+  EXPECT_EQ(read.bytes, bytesAt(60, 40));
+  ASSERT_EQ(writing.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(writing.get());
 }
 
 TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
@@ -251,12 +163,14 @@ TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
     SCOPED_TRACE("without a length");
     StreamWindow window(kCapacity, 32, kNoStall);
     const auto transfer = window.nextTransfer();
-    ASSERT_TRUE(window.begin(0, std::nullopt, true));
+    StreamAnswer whole;
+    whole.status = 200;
+    ASSERT_TRUE(window.answer(whole));
     ASSERT_TRUE(window.append(bytesAt(0, 20)));
     auto waiting = readLater(window, 20, 16);
     EXPECT_FALSE(window.append(bytesAt(20, 13)));
-    EXPECT_EQ(waiting.get().read.outcome, Outcome::failed);
-    EXPECT_EQ(window.failure(), tooLargeReason(32));
+    EXPECT_EQ(settled(window, waiting).read.outcome, Outcome::failed);
+    EXPECT_EQ(window.failure(), reasons::tooLarge(32));
     EXPECT_TRUE(transfer->stop.stop_requested());
     EXPECT_FALSE(window.nextTransfer()) << "nothing asks for it again";
   }
@@ -264,26 +178,69 @@ TEST(StreamWindowTest, ABodyOverTheLimitFailsTheVideoAtOnce) {
     SCOPED_TRACE("with a length");
     StreamWindow window(kCapacity, 32, kNoStall);
     ASSERT_TRUE(window.nextTransfer());
-    EXPECT_FALSE(window.begin(0, 33, true));
-    EXPECT_EQ(window.failure(), tooLargeReason(32));
+    EXPECT_FALSE(window.answer(partial(0, 32, 33)));
+    EXPECT_EQ(window.failure(), reasons::tooLarge(32));
   }
 }
 
 // A transfer that brings nothing while a read waits is stopped and taken
-// up from where its bytes stopped; a take-up that brings nothing fails.
-TEST(StreamWindowTest, AStalledTransferIsTakenUpThenFailsWhenItBringsNothing) {
+// up from where its bytes stopped; take-ups that bring nothing end it.
+TEST(StreamWindowTest, AStalledTransferIsTakenUpThenFailsWhenTheyBringNothing) {
   StreamWindow window(kCapacity, kLimit, 20ms);
   const auto first = window.nextTransfer();
-  ASSERT_TRUE(window.begin(0, 100, true));
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
   ASSERT_TRUE(window.append(bytesAt(0, 30)));
   auto waiting = readLater(window, 24, 16);
-  stopped(first->stop).wait();
-  const auto resumed = window.nextTransfer();
-  ASSERT_TRUE(resumed);
-  EXPECT_EQ(resumed->from, 30u);
-  stopped(resumed->stop).wait();
-  EXPECT_EQ(waiting.get().read.outcome, Outcome::failed);
-  EXPECT_EQ(window.failure(), "Reading its stream timed out");
+  ASSERT_TRUE(stopsInTime(first->stop));
+  for (int take = 1; take < StreamState::kMaximumFruitless; ++take) {
+    const auto resumed = window.nextTransfer();
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->from, 30u);
+    ASSERT_TRUE(stopsInTime(resumed->stop));
+  }
+  EXPECT_EQ(settled(window, waiting).read.outcome, Outcome::failed);
+  EXPECT_EQ(window.failure(), reasons::kTimedOut);
+  EXPECT_FALSE(window.nextTransfer());
+}
+
+// Silent before any byte: the head's read (the first bytes) is a read as
+// the others, taken up once its stall limit passes.
+TEST(StreamWindowTest, ASilentFirstAnswerIsTakenUpOnANewConnection) {
+  StreamWindow window(kCapacity, kLimit, 20ms);
+  const auto first = window.nextTransfer();
+  ASSERT_TRUE(first);
+  auto head = readLater(window, 0, 16);
+  ASSERT_TRUE(stopsInTime(first->stop));
+  window.transferBroken(reasons::kTimedOut);  // as the worker reports its stop
+  const auto again = window.nextTransfer();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->from, 0u);
+  EXPECT_TRUE(again->newConnection);
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.append(bytesAt(0, 16)));
+  EXPECT_EQ(settled(window, head).bytes, bytesAt(0, 16));
+  window.cancel();
+}
+
+// Once its transfer ended, the worker waits until a read asks for another.
+TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
+  StreamWindow window(kCapacity, kLimit, kNoStall);
+  ASSERT_TRUE(window.nextTransfer());
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
+  EXPECT_EQ(readAt(window, 60, 4).bytes, bytesAt(60, 4));
+  ASSERT_TRUE(window.append(bytesAt(kCapacity, 100 - kCapacity)));
+  window.transferEnded();
+  auto next = std::async(std::launch::async, [&] { return window.nextTransfer(); });
+  EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout) << "asked with nothing to read";
+  auto start = readLater(window, 0, 8);  // before the window: asked again
+  ASSERT_EQ(next.wait_for(kPatience), std::future_status::ready);
+  const auto transfer = next.get();
+  ASSERT_TRUE(transfer);
+  EXPECT_EQ(transfer->from, 0u);
+  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.append(bytesAt(0, 8)));
+  EXPECT_EQ(settled(window, start).bytes, bytesAt(0, 8));
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ bool activateKeyboardFocus(Window& window) {
   const auto focused = keyboardFocusedElement(window);
   if (!focused) return false;
   focused->activate();
+  // The look a key makes: a control the action took away passes the focus
+  // on before the next key, typed text included.
+  settleKeyboardFocus(window);
   return true;
 }
 
@@ -97,6 +100,7 @@ bool escapeWithKeyboard(Window& window) {
 }
 
 void clearKeyboardFocus(Window& window) {
+  noteWhatTakesFocus(window);
   auto& state = keyboardFocusStateOf(window);
   state.waiting.reset();
   const bool shown = std::exchange(state.ringShows, false) && window.keyboardFocus();

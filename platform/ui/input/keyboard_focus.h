@@ -38,7 +38,8 @@ bool activateKeyboardFocus(controllers::Window& window);
 // False when there was nothing to end or take.
 bool escapeWithKeyboard(controllers::Window& window);
 // A touch takes the focus away (the next Tab starts again) and its ring;
-// the focus kept under what covers the window stays kept.
+// the focus kept under what covers the window stays kept. What takes focus
+// as it begins is noted, for a control the touch takes away (screen_focus.h).
 void clearKeyboardFocus(controllers::Window& window);
 // A click on an element that takes focus (a button, a row, a text field)
 // gives it the focus, as a desktop control takes it on a click: the

@@ -120,6 +120,67 @@ std::vector<std::shared_ptr<const ControllerView>> screensToComeBackTo(
   return screenOfElement;
 }
 
+// Each element's screen (none for a bar's buttons).
+std::vector<std::shared_ptr<const ControllerView>> screensOf(
+    Window& window, const std::vector<WindowElement>& elements) {
+  std::unordered_set<const ControllerView*> screenViews;
+  if (const auto& root = window.rootViewController()) collectScreens(*root, true, screenViews);
+  std::vector<std::shared_ptr<const ControllerView>> screenOfElement;
+  screenOfElement.reserve(elements.size());
+  for (const auto& element : elements) screenOfElement.push_back(screenOf(element, screenViews));
+  return screenOfElement;
+}
+
+// Where an element shows: its screen, else the view under its bar.
+std::shared_ptr<const ControllerView> placeOf(const WindowElement& element,
+                                              const std::shared_ptr<const ControllerView>& screen) {
+  return screen ? screen : element.view;
+}
+
+void noteFocusable(KeyboardFocusState& state, const std::vector<WindowElement>& elements,
+                   const std::vector<std::shared_ptr<const ControllerView>>& screenOfElement) {
+  state.focusable.clear();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].takesFocus())
+      state.focusable.push_back({elements[i].key, placeOf(elements[i], screenOfElement[i])});
+  }
+}
+
+// The element that takes the focus of one that went (a search's clear
+// control, once the search is empty): the nearest that took focus before it
+// when last noted and still does, else the nearest after it. None while
+// the focus shows, or when it went with its place (a screen that covers it
+// or shows instead takes the focus as it appears).
+const WindowElement* inPlaceOfGoneFocus(
+    Window& window, const KeyboardFocusState& state, const std::vector<WindowElement>& elements,
+    const std::vector<std::shared_ptr<const ControllerView>>& screenOfElement) {
+  const auto& key = window.keyboardFocus();
+  if (!key) return nullptr;
+  const auto isFocus = [&](const WindowElementKey& other) { return sameElement(other, *key); };
+  if (std::ranges::any_of(elements, isFocus, &WindowElement::key)) return nullptr;
+  const auto& before = state.focusable;
+  const auto gone = std::ranges::find_if(before, isFocus, &KeyboardFocusState::Focusable::key);
+  if (gone == before.end()) return nullptr;
+  const auto place = gone->place.lock();
+  bool shows = false;
+  for (std::size_t i = 0; i < elements.size() && !shows; ++i)
+    shows = place && placeOf(elements[i], screenOfElement[i]) == place;
+  if (!shows) return nullptr;
+  const auto stillTakesFocus = [&](const KeyboardFocusState::Focusable& was) {
+    const auto found = std::ranges::find_if(elements, [&](const WindowElement& element) {
+      return element.takesFocus() && sameElement(element.key, was.key);
+    });
+    return found == elements.end() ? nullptr : &*found;
+  };
+  for (auto it = std::make_reverse_iterator(gone); it != before.rend(); ++it) {
+    if (const auto* found = stillTakesFocus(*it)) return found;
+  }
+  for (auto it = std::next(gone); it != before.end(); ++it) {
+    if (const auto* found = stillTakesFocus(*it)) return found;
+  }
+  return nullptr;
+}
+
 bool holds(const std::vector<WindowElementKey>& keys, const WindowElementKey& key) {
   return std::ranges::any_of(keys, [&](const auto& held) { return sameElement(held, key); });
 }
@@ -188,18 +249,21 @@ void focusElement(Window& window, const WindowElement& target, const WindowEleme
   setNeedsDisplay();
 }
 
+void noteWhatTakesFocus(Window& window) {
+  if (transitionRunning(window)) return;
+  const auto elements = windowElements(window);
+  noteFocusable(keyboardFocusStateOf(window), elements, screensOf(window, elements));
+}
+
 void settleKeyboardFocus(Window& window, const std::vector<WindowElement>& elements) {
   if (transitionRunning(window)) return;
   auto& state = keyboardFocusStateOf(window);
-  std::unordered_set<const ControllerView*> screenViews;
-  if (const auto& root = window.rootViewController()) collectScreens(*root, true, screenViews);
-
   // The screens shown, from the back, with what each shows.
-  std::vector<std::shared_ptr<const ControllerView>> screenOfElement;
+  const auto screenOfElement = screensOf(window, elements);
   std::vector<KeyboardFocusState::Screen> screens;
-  for (const auto& element : elements) {
-    auto screen = screenOf(element, screenViews);
-    screenOfElement.push_back(screen);
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const auto& element = elements[i];
+    const auto& screen = screenOfElement[i];
     if (!screen) continue;
     auto shown =
         std::ranges::find_if(screens, [&](const auto& seen) { return seen.view.lock() == screen; });
@@ -218,8 +282,16 @@ void settleKeyboardFocus(Window& window, const std::vector<WindowElement>& eleme
                           });
     if (before == state.screens.end() || replaced) appeared = view;
   }
+  const WindowElement* inPlace =
+      appeared ? nullptr : inPlaceOfGoneFocus(window, state, elements, screenOfElement);
   state.screens = std::move(screens);
+  noteFocusable(state, elements, screenOfElement);
   if (!std::exchange(state.looked, true)) return;
+  if (inPlace) {
+    // What went is no place to come back to.
+    window.keyboardFocus().reset();
+    focusElement(window, *inPlace, nullptr);
+  }
   if (appeared) state.waiting = appeared;
   const auto waiting = state.waiting.lock();
   if (!waiting) return;

@@ -36,6 +36,14 @@ struct KeyboardFocusState {
   std::weak_ptr<const controllers::View> waiting;
   // The ring shows from the keyboard's first use until a touch.
   bool ringShows = false;
+  // What took focus at the last look (or the last touch's down), in
+  // order, with the screen (a bar's buttons: the view under the bar) that
+  // showed each: where the focus goes when the focused element goes.
+  struct Focusable {
+    WindowElementKey key;
+    std::weak_ptr<const controllers::View> place;
+  };
+  std::vector<Focusable> focusable;
 };
 
 KeyboardFocusState& keyboardFocusStateOf(controllers::Window& window);
@@ -56,11 +64,17 @@ void keepCoveredFocus(controllers::Window& window);
 void focusElement(controllers::Window& window, const WindowElement& target,
                   const WindowElement* from);
 
+// Notes what takes focus in the window now, as a look does: a touch that
+// begins notes what it begins on, for a control the touch takes away.
+void noteWhatTakesFocus(controllers::Window& window);
+
 // Looks at the window's elements (all of them, as windowElements gives
 // them): a screen that appeared since the last look and does not hold the
 // focus gets back the focus it had before something covered it, else its
-// alert's primary action or its first control. Nothing while a transition
-// runs: the screen appears when it rests.
+// alert's primary action or its first control. A focused element that went
+// from a screen that still shows passes the focus to the nearest element
+// that took focus beside it: the one before it, else the one after it.
+// Nothing while a transition runs: the screen appears when it rests.
 void settleKeyboardFocus(controllers::Window& window, const std::vector<WindowElement>& elements);
 
 }  // namespace platform::ui

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/notifications/application_notifications.h"
+#include "platform/notifications/notification_center.h"
 #include "platform/ui/controllers/application.h"
+#include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/window/internal/application_host.h"
+#include "platform/window/internal/screen_overlay.h"
 #include "platform/window/internal/window_probe.h"
 
 namespace platform::window::detail {
@@ -112,7 +116,7 @@ DesktopScreen::DesktopScreen(std::shared_ptr<ui::controllers::Window> window)
       area_(
           window_, [](ui::ScreenMark mark) { Host::shared().redrawAll(mark); },
           [this] { placePages(); }) {
-  overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
+  overlay_ = GTK_WIDGET(g_object_ref_sink(newScreenOverlay()));
   gtk_overlay_set_child(GTK_OVERLAY(overlay_), area());
   g_signal_connect(area(), "resize", G_CALLBACK(onResize), this);
   g_signal_connect(area(), "notify::scale-factor", G_CALLBACK(onScaleChanged), this);
@@ -166,7 +170,11 @@ GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
 void DesktopScreen::close() {
   if (pageFocusStep_ != 0) g_source_remove(std::exchange(pageFocusStep_, 0));
   restingPointer_.cancel();
-  if (!std::exchange(open_, false)) return;
+  if (!open_) return;
+  // A run shown here ends while the screen is still whole.
+  NotificationCenter::defaultCenter()->post(ApplicationNotifications::windowWillClose, {},
+                                            window_.get());
+  open_ = false;
   if (window_->isKeyWindow()) window_->resignKey();
   area_.stop();
   placements_.clear();
@@ -195,7 +203,21 @@ void DesktopScreen::placePages() {
   if (!open_) return;
   const auto changes = placements_.update(*window_, GTK_OVERLAY(overlay_));
   if (changes.moved) restingPointer_.underItChanged(overlay_);
+  if (!ownsWidget_) takeKeyboardForANewScreen();
   if (changes.appeared) pageAppeared();
+}
+
+// In a host's window a screen that appears (the first, one presented over
+// it) takes the keyboard from the host's widgets, as in a window of the
+// kit's own; a page on the screen keeps it.
+void DesktopScreen::takeKeyboardForANewScreen() {
+  auto shown = window_->rootViewController();
+  while (shown && shown->presentedViewController()) shown = shown->presentedViewController();
+  if (!shown || shown == shownScreen_.lock()) return;
+  shownScreen_ = shown;
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  if (focus == nullptr || !gtk_widget_is_ancestor(focus, overlay_)) gtk_widget_grab_focus(area());
 }
 
 // As a screen that appears gives its first control the keyboard; unless

@@ -63,7 +63,8 @@ class DesktopScreen {
   void styleChanged(UserInterfaceStyle style);
   // The toolkit's focus came or went.
   void focusChanged(bool focused);
-  // Leaves the application model and shows nothing more.
+  // Leaves the application model (after posting the window's close) and
+  // shows nothing more.
   void close();
 
   // Input as the desktop's events give it, in window points.
@@ -89,6 +90,7 @@ class DesktopScreen {
   // Runs `step` once the main loop has nothing more pressing than
   // `priority` to do, unless the screen closed; one step at a time.
   void afterwards(int priority, std::function<void()> step);
+  void takeKeyboardForANewScreen();
 
   std::shared_ptr<ui::controllers::Window> window_;
   std::shared_ptr<ui::controllers::WindowScene> scene_;
@@ -115,6 +117,8 @@ class DesktopScreen {
   bool open_ = true;
   ui::Point pointer_;
   bool ownsWidget_ = true;
+  // The screen on top when it last took the keyboard (a host's widget).
+  std::weak_ptr<ui::controllers::ViewController> shownScreen_;
 };
 
 }  // namespace platform::window::detail

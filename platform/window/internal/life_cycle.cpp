@@ -38,11 +38,16 @@ void LifeCycle::update() {
   }
 }
 
-void LifeCycle::close() {
+void LifeCycle::close(bool applicationEnds) {
   if (state_ == State::unattached) return;
-  minimised_ = true;
-  update();
-  post_(ApplicationNotifications::willTerminate);
+  if (applicationEnds) {
+    minimised_ = true;
+    update();
+    post_(ApplicationNotifications::willTerminate);
+  } else {
+    focused_ = false;
+    update();
+  }
   state_ = State::unattached;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The application's life cycle as a desktop window drives it: focus makes
 // it active, minimising sends it to the background, restoring brings it
-// back, closing terminates it. Each change posts the notifications the
-// platform posts for it, in its order; nothing is posted twice and nothing
-// after the close.
+// back, closing the application's last window terminates it. Each change
+// posts the notifications the platform posts for it, in its order; nothing
+// is posted twice and nothing after the close.
 
 #include <functional>
 #include <string>
@@ -21,7 +21,9 @@ class LifeCycle {
 
   void setFocused(bool focused);
   void setMinimised(bool minimised);
-  void close();
+  // The application ends with its last window; another window closes
+  // alone, resigning only what it held.
+  void close(bool applicationEnds);
 
   // foregroundInactive until the first focus; unattached once closed.
   State state() const { return state_; }

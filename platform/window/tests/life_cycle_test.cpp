@@ -1,5 +1,6 @@
 // The life-cycle notifications a desktop window's focus, minimising and
-// closing post, in their order.
+// closing post, in their order: only the last window's close ends the
+// application.
 
 #include "platform/window/internal/life_cycle.h"
 
@@ -19,7 +20,8 @@ using State = LifeCycle::State;
 using Names = std::vector<std::string>;
 using N = ApplicationNotifications;
 
-enum class Step { focus, blur, minimise, restore, close };
+// closeAlone: the window closes while others stay open.
+enum class Step { focus, blur, minimise, restore, close, closeAlone };
 
 struct LifeCycleRow {
   const char* name;
@@ -49,7 +51,10 @@ TEST_P(LifeCycleTest, PostsEachChangeOnceInOrder) {
         cycle.setMinimised(false);
         break;
       case Step::close:
-        cycle.close();
+        cycle.close(true);
+        break;
+      case Step::closeAlone:
+        cycle.close(false);
         break;
     }
   }
@@ -96,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         LifeCycleRow{"NothingAfterTheClose",
                      {Step::close, Step::focus, Step::restore, Step::close},
                      {N::didEnterBackground, N::willTerminate},
+                     State::unattached},
+        LifeCycleRow{"ClosingTheActiveWindowOfSeveralOnlyResigns",
+                     {Step::focus, Step::closeAlone},
+                     {N::didBecomeActive, N::willResignActive},
+                     State::unattached},
+        LifeCycleRow{"ClosingAnInactiveWindowOfSeveralPostsNothing",
+                     {Step::closeAlone, Step::focus, Step::close},
+                     {},
                      State::unattached}),
     kit::testing::RowName());
 

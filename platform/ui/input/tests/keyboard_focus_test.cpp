@@ -3,8 +3,8 @@
 // Space act, Escape ends editing or takes an alert's cancel action or the
 // bar's close item, the focus goes back where it was when an alert goes, a
 // click gives the control clicked the focus and a touch elsewhere takes it
-// away, a window focuses its first control as it shows, the focus scrolls
-// into sight.
+// away, a window focuses its first control as it shows, a control that
+// goes passes the focus to the nearest one, the focus scrolls into sight.
 
 #include "platform/ui/input/keyboard_focus.h"
 
@@ -12,15 +12,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/ui/basic_views.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/input/window_elements.h"
+#include "platform/ui/state.h"
 #include "tests/support/row_name.h"
 
 namespace platform::ui::controllers::testing {
@@ -32,6 +36,18 @@ using ui::testing::WindowScene;
 std::string focusedLabel(Window& window) {
   const auto focused = keyboardFocusedElement(window);
   return focused ? focused->label : "";
+}
+
+// A click at the centre of the element with the label; false: none.
+bool clickOn(Window& window, const std::string& label) {
+  for (const auto& element : windowElements(window)) {
+    if (element.label != label) continue;
+    const Point at = element.frame.center();
+    sendPointerEvent(window, {PointerPhase::down, at, milliseconds(0)});
+    sendPointerEvent(window, {PointerPhase::up, at, milliseconds(40)});
+    return true;
+  }
+  return false;
 }
 
 class KeyboardFocusTest : public ControllerTest {
@@ -537,16 +553,7 @@ TEST_F(KeyboardFocusTest, AfterARunWalkedByClicksTheFocusIsOnTheControlThatStart
   auto window = show(host);
   focusAsTheWindowShows(*window);
   ASSERT_EQ(focusedLabel(*window), "Classic");
-  const auto click = [&](const std::string& label) {
-    for (const auto& element : windowElements(*window)) {
-      if (element.label != label) continue;
-      const Point at = element.frame.center();
-      sendPointerEvent(*window, {PointerPhase::down, at, milliseconds(0)});
-      sendPointerEvent(*window, {PointerPhase::up, at, milliseconds(40)});
-      return true;
-    }
-    return false;
-  };
+  const auto click = [&](const std::string& label) { return clickOn(*window, label); };
   ASSERT_TRUE(click("Workflow"));
   auto run = std::make_shared<NavigationController>();
   run->setViewControllers({buttons(acted, {"Continue"})}, false);
@@ -566,6 +573,80 @@ TEST_F(KeyboardFocusTest, AfterARunWalkedByClicksTheFocusIsOnTheControlThatStart
   ASSERT_TRUE(activateKeyboardFocus(*window));
   EXPECT_EQ(acted, (std::vector<std::string>{"Workflow", "Continue", "Done", "Workflow"}));
 }
+
+// A screen whose controls go: a banner's Dismiss once it dismissed the
+// banner, a search's Clear once it emptied the search.
+struct GoingControls {
+  std::shared_ptr<std::string> query;
+  ui::View body() const {
+    auto banner = useState(true);
+    auto text = useState(std::string());
+    *query = text.get();
+    return VStack({banner.get() ? ui::View(Button("Dismiss", [banner] { banner.set(false); }))
+                                : ui::View(EmptyView()),
+                   TextField("Search", text.binding()),
+                   text.get().empty() ? ui::View(EmptyView())
+                                      : ui::View(Button("Clear", [text] { text.set(""); })),
+                   Button("Go", [] {})});
+  }
+};
+
+// "sw" typed into the search, then the control goes by its own action,
+// through the keyboard (Tab to it, then Space) or a click: the focus goes to
+// the control before it, else the one after it, a text field with its
+// caret; typing goes there and Tab goes on from there.
+struct GoneCase {
+  std::string name;
+  std::string control;
+  bool click = false;
+  std::string focused;
+  std::string nextTab;
+};
+
+void PrintTo(const GoneCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class FocusOfAControlThatGoes : public KeyboardFocusTest,
+                                public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(FocusOfAControlThatGoes, GoesToTheNearestControl) {
+  const auto& param = GetParam();
+  auto query = std::make_shared<std::string>();
+  auto window = show(std::make_shared<HostingController>(GoingControls{query}));
+  // The window painted once, before anything was typed.
+  settleKeyboardFocus(*window);
+  const auto click = [&](const std::string& label) { return clickOn(*window, label); };
+  ASSERT_TRUE(click("Search"));
+  ASSERT_TRUE(sendTextInputEvent(*window, {TextInputKind::insert, "sw"}));
+  if (param.click) {
+    // Clicked at once, the window not painted since it showed.
+    ASSERT_TRUE(click(param.control));
+    // It paints.
+    settleKeyboardFocus(*window);
+  } else {
+    while (focusedLabel(*window) != param.control) {
+      ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    }
+    ASSERT_TRUE(activateKeyboardFocus(*window));
+  }
+  // The next key, the window not painted since.
+  ASSERT_TRUE(hasKeyboardFocus(*window)) << "the field has no caret";
+  EXPECT_TRUE(sendTextInputEvent(*window, {TextInputKind::insert, "e"}));
+  EXPECT_EQ(*query, param.control == "Clear" ? "e" : "swe");
+  EXPECT_EQ(focusedLabel(*window), param.focused);
+  ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+  EXPECT_EQ(focusedLabel(*window), param.nextTab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, FocusOfAControlThatGoes,
+    ::testing::Values(GoneCase{"ClearByTheKeyboard", "Clear", false, "Search", "Clear"},
+                      GoneCase{"ClearClicked", "Clear", true, "Search", "Clear"},
+                      // Nothing before it: the control after it.
+                      GoneCase{"TheFirstControlByTheKeyboard", "Dismiss", false, "Search", "Clear"},
+                      GoneCase{"TheFirstControlClicked", "Dismiss", true, "Search", "Clear"}),
+    kit::testing::RowName());
 
 TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
   std::vector<ui::View> rows;

@@ -200,8 +200,9 @@ TEST_P(ScrolledRowRing, StaysInsideTheList) {
   auto window = std::make_shared<Window>(std::make_shared<Screen>(Screen::Size{240, 320}, 1));
   std::vector<ui::View> rows;
   for (int i = 0; i < 10; ++i) {
-    // Rows of two greys, each row's whole frame painted: the wheel over
-    // any point of the list lands on a row.
+    // Rows of two greys, each row's whole frame painted: where each row
+    // lies shows in the screenshots. The wheel over the list's centre
+    // moves the list wherever it falls, on a row or between two.
     const Color grey = i % 2 == 0 ? Color{0.85, 0.85, 0.85, 1} : Color{0.75, 0.75, 0.75, 1};
     rows.push_back(Button([] {}, ui::View(grey).frame(200, kRow))
                        .buttonStyle(ButtonStyle::plain())

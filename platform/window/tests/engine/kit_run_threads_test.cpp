@@ -83,6 +83,13 @@ std::vector<Pool> kitPools() {
       {"prefetch", 2},
       // A task's thread is joined as its owner goes.
       {"task", 0},
+      // A camera session's capture and frame queues, one each while it
+      // lives: none is left once its run has gone.
+      {"session", 1},
+      {"processing", 1},
+      // Help videos: at most four of each.
+      {"network video", 4},
+      {"video pipeline", 4},
   };
 }
 
@@ -177,18 +184,16 @@ class KitRunThreads : public KitRunFixture<sandbox::DemoService> {
     }
     ASSERT_TRUE(MainQueue::runUntil([&] { return face->ended > endedBefore; }, kRunPatience))
         << ::testing::PrintToString(face->calls()) << ::testing::PrintToString(recorded.received());
-    if (ending != Ending::applicationsEnd) {
-      ASSERT_TRUE(MainQueue::runUntil(
-          [&] {
-            return recorded.received().size() > callbacksBefore &&
-                   !presenter->hasPresentedViewController();
-          },
-          kRunPatience));
-    } else {
-      presenter->dismiss(false);
-      ASSERT_TRUE(MainQueue::runUntil([&] { return !presenter->hasPresentedViewController(); },
-                                      kRunPatience));
-    }
+    // The kit frees the host's presenter however the run ended; at the
+    // application's end without a callback.
+    const auto heard = ending == Ending::applicationsEnd ? 0u : 1u;
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] {
+          return recorded.received().size() >= callbacksBefore + heard &&
+                 !presenter->hasPresentedViewController();
+        },
+        kRunPatience))
+        << "the host's presenter still presents the kit's screen";
     // Let go of by the kit, and what was queued to upload has gone.
     ASSERT_TRUE(MainQueue::runUntil([&] { return root.expired(); }, kRunPatience));
     core::UploadQueue::shared()->waitForSubmittedTasks();

@@ -22,6 +22,7 @@
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment_keys.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/state.h"
 #include "platform/window/tests/x_window_fixture.h"
@@ -169,17 +170,21 @@ TEST_P(EmptyKitTextField, ReachedWithTabShowsItsCaret) {
   ASSERT_TRUE(focusThroughX());
   ui::Node* node = field();
   ASSERT_NE(node, nullptr);
-  // The window gives its first control the focus as it shows: Tab from
-  // there to the field, the long way round when the field has it already.
-  std::vector<const ui::Node*> order;
-  for (const auto& element : ui::windowElements(*window))
-    if (element.takesFocus()) order.push_back(element.node ? element.node->node : nullptr);
-  const auto indexOf = [&](const ui::Node* wanted) {
-    return std::find(order.begin(), order.end(), wanted) - order.begin();
-  };
-  const auto count = static_cast<std::ptrdiff_t>(order.size());
-  const auto from = indexOf(hosted->tree()->keyboardFocus());
-  const auto to = indexOf(node);
+  // The window gives its first control the focus as it shows, whatever
+  // that control is: Tab from there to the field, the long way round when
+  // the field has it already.
+  std::vector<ui::WindowElement> focusable;
+  for (auto& element : ui::windowElements(*window))
+    if (element.takesFocus()) focusable.push_back(std::move(element));
+  const auto count = static_cast<std::ptrdiff_t>(focusable.size());
+  ui::settleKeyboardFocus(*window);
+  const auto focused = ui::keyboardFocusIndex(*window, focusable);
+  const auto from = focused ? static_cast<std::ptrdiff_t>(*focused) : count;
+  const auto to = std::find_if(focusable.begin(), focusable.end(),
+                               [&](const auto& element) {
+                                 return element.node && element.node->node == node;
+                               }) -
+                  focusable.begin();
   ASSERT_LT(to, count);
   const auto steps = from == count ? to + 1 : ((to - from - 1 + count) % count) + 1;
   keysThroughX(std::vector<std::string>(static_cast<std::size_t>(steps), "Tab"));

@@ -1,7 +1,9 @@
 // The kit's screen as a widget in a GTK host's own window, beside the host's
 // own widgets: it takes the widget's size, shows what the headless painter
 // paints, passes a click through X on to the tree and goes with the host's
-// window; Tab through X goes round a page on it.
+// window; Tab through X goes round a page on it once the host gave it the
+// focus; the kit's first screen takes the keyboard from the host's button
+// above it, so Return acts in the kit, not on the host's button.
 
 #include "platform/window/screen_widget.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "platform/ui/stacks.h"
 #include "platform/window/internal/web_view_placement.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace platform::window::testing {
 namespace {
@@ -123,7 +127,10 @@ TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   gtk_window_present(GTK_WINDOW(host));
   loadAndWait(server.url("/page"));
   ASSERT_NO_FATAL_FAILURE(findXWindow("screen-widget-page"));
-  gtk_widget_grab_focus(screen);
+  ASSERT_TRUE(gtk_widget_grab_focus(screen));
+  GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(host));
+  ASSERT_TRUE(focus != nullptr && gtk_widget_is_ancestor(focus, screen))
+      << "the toolkit's focus is not on the screen";
   ASSERT_TRUE(focusThroughX());
 
   int pressed = 0;
@@ -139,6 +146,83 @@ TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
     }
   }
 }
+
+struct FirstScreenRow {
+  std::string name;
+  // The kit's screen is presented when the host's button is clicked
+  // through X, not before the host's window shows.
+  bool byTheHostsButton;
+};
+
+void PrintTo(const FirstScreenRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ScreenWidgetKeyboard : public ScreenWidgetTest,
+                             public ::testing::WithParamInterface<FirstScreenRow> {};
+
+TEST_P(ScreenWidgetKeyboard, ReturnOnceTheKitsFirstScreenShowsActsInItNotOnTheHostsButton) {
+  const auto& row = GetParam();
+  int kitTaps = 0;
+  const auto root = std::make_shared<ui::controllers::ViewController>();
+  window->setRootViewController(root);
+  const auto kitScreen = std::make_shared<ui::controllers::HostingController>(ui::VStack(
+      {ui::Spacer(), ui::Button("Go", [&kitTaps] { ++kitTaps; }).frame(200, 60), ui::Spacer()}));
+  struct Host {
+    int presses = 0;
+    std::function<void()> pressed;
+  } hostButton;
+  hostButton.pressed = [&] {
+    if (row.byTheHostsButton && hostButton.presses == 1) root->present(kitScreen, false);
+  };
+
+  ASSERT_TRUE(gtk_init_check());
+  host = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(host), "screen-widget-keys");
+  gtk_window_set_default_size(GTK_WINDOW(host), windowWidth, windowHeight);
+  // The host's own button above the kit's screen.
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget* button = gtk_button_new_with_label("Verify");
+  void (*clicked)(GtkButton*, gpointer) = [](GtkButton*, gpointer data) {
+    auto* pressedHost = static_cast<Host*>(data);
+    ++pressedHost->presses;
+    pressedHost->pressed();
+  };
+  g_signal_connect(button, "clicked", G_CALLBACK(clicked), &hostButton);
+  gtk_box_append(GTK_BOX(box), button);
+  GtkWidget* screen = screenWidget(window);
+  gtk_widget_set_vexpand(screen, TRUE);
+  gtk_box_append(GTK_BOX(box), screen);
+  gtk_window_set_child(GTK_WINDOW(host), box);
+  if (!row.byTheHostsButton) root->present(kitScreen, false);
+  gtk_window_present(GTK_WINDOW(host));
+  ASSERT_NO_FATAL_FAILURE(findXWindow("screen-widget-keys"));
+  run({"xdotool", "windowfocus", "--sync", xid});
+  ASSERT_TRUE(waitFor([&] { return gtk_widget_get_height(button) > 0; }));
+  if (row.byTheHostsButton) {
+    clickThroughX(button,
+                  {gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0});
+    ASSERT_TRUE(waitFor([&] { return hostButton.presses == 1; })) << "the click missed the button";
+  }
+
+  // Shown, the kit's screen has the toolkit's focus and the window is key.
+  EXPECT_TRUE(waitFor([&] {
+    return kitScreen->appearance() == ui::controllers::ViewController::Appearance::appeared &&
+           window->isKeyWindow();
+  })) << "the kit's screen did not take the keyboard";
+  GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(host));
+  EXPECT_TRUE(focus != nullptr && gtk_widget_is_ancestor(focus, screen));
+
+  keysThroughX({"Return"});
+  EXPECT_TRUE(waitFor([&] { return kitTaps == 1; })) << "Return did not reach the kit's button";
+  EXPECT_EQ(hostButton.presses, row.byTheHostsButton ? 1 : 0)
+      << "Return pressed the host's button behind the kit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenWidgetKeyboard,
+                         ::testing::Values(FirstScreenRow{"ShownWithTheHostsWindow", false},
+                                           FirstScreenRow{"PresentedByTheHostsButton", true}),
+                         kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::window::testing

@@ -1,0 +1,193 @@
+#pragma once
+// The decisions of a network video's window, apart from threads and clocks:
+// which transfer to ask for, what to make of its answer and its bytes, when
+// a read has its bytes, and when the video has failed. Nothing here waits or
+// reads a clock: the time is passed in, so the whole of it can be driven
+// step by step (the window's tests, the fuzz harness). `StreamWindow` is
+// the thread-safe, waiting wrapper the pipeline and the transfers use.
+//
+// The window keeps at most `capacity` bytes of the resource, [start, end),
+// in a ring mapped apart from the heap at the first byte. One transfer at a
+// time writes into it; it is in one of these phases:
+//
+//   phase      what holds                   goes to
+//   asking     a transfer from `from` is    receiving (its answer places a
+//              wanted (taken by the worker   body); ended (a 416 past the end);
+//              or not yet)                   asking (a range refused: the whole
+//                                            body); broken (no answer);
+//                                            failed (any other answer)
+//   receiving  its body is written           ended (the resource's end);
+//                                            asking (a 206 that stops before
+//                                            the end: more from there; or a
+//                                            read elsewhere); broken (cut,
+//                                            stalled); failed
+//   broken     no transfer; the bytes       asking (a read needs bytes)
+//              stopped at `end`
+//   ended      no transfer; the end is      asking (a read before the window)
+//              known
+//   failed     for good; reads fail          -
+//
+// Every transfer passes through asking, and `ask` is where one starts: a
+// transfer that brought no new byte of the resource into the window (or
+// broke before a window's worth) counts, and once `kMaximumFruitless` such
+// transfers came in a row the video fails for the last one's reason
+// instead; one that broke after sending again only bytes held (a whole body
+// from a server without ranges) fills the count at once, since each turn
+// would cost as much. So no sequence of answers keeps transfers going
+// without bytes, nor sends a body again and again.
+//
+// The same resource or a clean failure: the first answer's validator (its
+// ETag, else its Last-Modified) goes with every later range request as
+// If-Range and is compared with every answer's; a length that differs from
+// one told before, a body that ends short of the bytes held or runs past the
+// length, or another validator fails the video as changed. Bytes of two
+// versions are never joined.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+
+#include "platform/media/internal/stream_answer.h"
+
+namespace platform::detail {
+
+class StreamState {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  enum class Phase { asking, receiving, broken, ended, failed };
+
+  // A read whose bytes do not come for `stallLimit` takes its transfer for
+  // broken; no byte past `limit` is taken.
+  StreamState(std::size_t capacity, std::uint64_t limit, std::chrono::milliseconds stallLimit);
+  ~StreamState();
+  StreamState(const StreamState&) = delete;
+  StreamState& operator=(const StreamState&) = delete;
+
+  // Transfers without a new byte in a row at most.
+  static constexpr int kMaximumFruitless = 3;
+
+  // The transfer side.
+
+  struct Transfer {
+    // A range from `from` while the server serves them (the first asks
+    // "bytes=0-", which tells whether it does); else the whole body.
+    std::uint64_t from = 0;
+    bool asksRange = true;
+    // The first answer's validator, with every later range.
+    std::optional<std::string> ifRange;
+    // The last transfer broke before a byte came: perhaps on a connection
+    // left spoilt by the answer before, so this one opens its own.
+    bool newConnection = false;
+    // Stops once the window wants this transfer no longer.
+    std::stop_token stop;
+  };
+  // Whether a transfer waits to be taken.
+  bool wantsTransfer() const { return phase_ == Phase::asking && !onItsWay_; }
+  // The transfer asked for; none while none is wanted.
+  std::optional<Transfer> takeTransfer(TimePoint now);
+  // The transfer's answer came. True: its body is wanted.
+  bool answer(const StreamAnswer& answer, TimePoint now);
+  // Takes what it can of the body's next bytes: all of them, or fewer when
+  // the window is full of bytes the reader may still want (the caller waits
+  // for room and offers the rest). `going` false: the transfer should stop.
+  struct Taken {
+    std::size_t count = 0;
+    bool going = true;
+  };
+  Taken append(std::span<const std::uint8_t> bytes, TimePoint now);
+  // The body ended as the server meant it to.
+  void ended();
+  // The transfer broke off (or never answered) for `reason`.
+  void broken(const std::string& reason);
+  // The video cannot be read; the first reason stays.
+  void fail(const std::string& reason);
+  // Stops the transfer on its way, changing nothing else (a cancel).
+  void stopTransfer();
+
+  // The reader's side.
+
+  struct Step {
+    enum class Kind { bytes, end, failed, wait } kind = Kind::wait;
+    std::size_t count = 0;
+    // For a wait: when the transfer counts as stalled; none: until a change.
+    std::optional<TimePoint> until;
+    // The transfer side has something new to see (a transfer asked for).
+    bool changed = false;
+  };
+  // The bytes at `offset` into `into` once all are there (fewer at the
+  // end), else what to wait for. `waitingSince`: when this read began.
+  Step read(std::uint64_t offset, std::span<std::uint8_t> into, TimePoint waitingSince,
+            TimePoint now);
+
+  Phase phase() const { return phase_; }
+  const std::optional<std::string>& failure() const { return failure_; }
+  // The resource's length, once an answer or the end of a body told it.
+  std::optional<std::uint64_t> total() const { return total_; }
+  // Transfers in a row so far without a new byte.
+  int fruitless() const { return fruitless_; }
+  // Bytes of the ring in use (mapped), at most the capacity.
+  std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
+
+ private:
+  enum class Close { clean, broken };
+  bool isCurrent() const;
+  void ask(std::uint64_t from);
+  void close(Close how, const std::string& reason);
+  // False (and failed as changed) when the answer is of another version.
+  bool sameVersion(const StreamAnswer& answer);
+  bool sameLength(std::optional<std::uint64_t> total);
+  void endedHere();
+  bool holds(std::uint64_t first, std::uint64_t last) const;
+  bool isPastEnd(std::uint64_t offset) const;
+  void copyOut(std::uint64_t offset, std::span<std::uint8_t> into) const;
+  void copyIn(std::span<const std::uint8_t> bytes);
+
+  const std::size_t capacity_;
+  const std::uint64_t limit_;
+  const std::chrono::milliseconds stallLimit_;
+  std::uint8_t* ring_ = nullptr;
+  Phase phase_ = Phase::asking;
+  // The window: [start_, end_) of the resource, at offset % capacity_.
+  std::uint64_t start_ = 0;
+  std::uint64_t end_ = 0;
+  // The furthest byte ever held: the resource reaches at least there.
+  std::uint64_t reached_ = 0;
+  std::optional<std::uint64_t> total_;
+  // Reads from here on are past the end (a 416 without the length).
+  std::optional<std::uint64_t> pastEnd_;
+  bool rangesServed_ = true;
+  // The first answer's validator, and what goes as If-Range.
+  std::optional<std::string> entityTag_;
+  std::optional<std::string> lastModified_;
+  std::optional<std::string> ifRange_;
+  bool validated_ = false;
+
+  // The transfer asked for or under way.
+  std::uint64_t from_ = 0;
+  bool onItsWay_ = false;
+  bool partial_ = false;
+  std::stop_source stop_;
+  // Where its body stands in the resource, and where its answer said it ends.
+  std::uint64_t bodyAt_ = 0;
+  std::optional<std::uint64_t> answerEnd_;
+  // What it brought: bytes of its body, and of those new to the window.
+  std::uint64_t brought_ = 0;
+  std::uint64_t newBytes_ = 0;
+  bool newConnection_ = false;
+  bool nextOnNewConnection_ = false;
+  TimePoint lastMove_{};
+  int fruitless_ = 0;
+  std::string lastReason_;
+
+  // Where the reader last read, and where its waiting read ends.
+  std::uint64_t readAt_ = 0;
+  std::uint64_t readEnd_ = 0;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace platform::detail

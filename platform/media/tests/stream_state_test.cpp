@@ -1,0 +1,409 @@
+// The window's decisions against scripted servers, each row a server as
+// real ones misbehave, read as the player reads it (through to the end,
+// perhaps a loop back to the start), on a virtual clock: the requests it
+// makes, and what the application is told.
+
+#include "platform/media/internal/stream_state.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/http/url.h"
+#include "platform/media/internal/stream_answer.h"
+#include "platform/media/internal/stream_reasons.h"
+#include "tests/support/row_name.h"
+
+// A namespace of its own: the test files of a batch share a translation unit.
+namespace platform::detail::state {
+namespace {
+
+using namespace std::chrono_literals;
+using TimePoint = StreamState::TimePoint;
+
+// A resource larger than the window, so that a loop asks for its start again.
+constexpr std::size_t kCapacity = 256;
+// Not a whole number of reads: the last read gets what is left.
+constexpr std::uint64_t kLength = 950;
+constexpr std::uint64_t kLimit = 100'000;
+constexpr std::size_t kReadSize = 100;
+
+// Versions differ at every offset.
+std::uint8_t byteOf(int version, std::uint64_t offset) {
+  return static_cast<std::uint8_t>(offset % 251 + static_cast<std::uint64_t>(version) * 85);
+}
+
+// How the server answers one transfer.
+struct Answer {
+  enum class Shape {
+    asAsked,         // 206 from where asked (200 to no range)
+    whole,           // 200, the whole body
+    pastTheEnd,      // 416 with "bytes */N"
+    pastTheEndBare,  // 416 without a Content-Range
+    anotherStart,    // 206 naming another start than asked
+    overlongRange,   // 206 whose Content-Length exceeds its range
+    none,            // the connection fails before an answer
+  } shape = Shape::asAsked;
+  int version = 0;
+  std::uint64_t length = kLength;
+  std::optional<std::uint64_t> cap;       // a range ends after this many bytes
+  std::optional<std::uint64_t> cutAfter;  // the body stops after this many bytes
+  bool stalls = false;                    // a stopped body goes silent (else breaks)
+  bool chunked = false;
+  bool unknownTotal = false;  // "bytes a-b/*"
+  std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds gap{0};  // before the second half of the body
+};
+using Shape = Answer::Shape;
+
+struct Row {
+  std::string name;
+  std::vector<Answer> answers;  // by transfer; then as asked
+  bool loops = false;           // reads from the start again after the end
+  std::optional<std::string> failure;
+  // Each request: its Range ("whole" without one), If-Range, a new connection.
+  std::vector<std::string> requests;
+  std::chrono::milliseconds stallLimit = 1s;
+};
+
+// Plays the row; returns the requests made. Every byte read must be the
+// first version's.
+class Player {
+ public:
+  explicit Player(const Row& row) : row_(row), state_(kCapacity, kLimit, row.stallLimit) {}
+
+  std::vector<std::string> play() {
+    std::uint64_t at = 0;
+    for (int pass = 0; pass < (row_.loops ? 2 : 1); ++pass) {
+      for (at = 0; state_.phase() != StreamState::Phase::failed;) {
+        const auto outcome = read(at);
+        if (outcome.kind != StreamState::Step::Kind::bytes) break;
+        at += outcome.count;
+      }
+      if (pass == 0 && state_.phase() != StreamState::Phase::failed) {
+        EXPECT_EQ(at, kLength) << "the first pass ended before the end";
+      }
+    }
+    return requests_;
+  }
+
+  const StreamState& state() const { return state_; }
+
+ private:
+  struct Running {
+    StreamState::Transfer transfer;
+    std::optional<HTTPURLResponse> response;
+    std::vector<std::uint8_t> body;
+    std::size_t sent = 0;
+    TimePoint answerAt;
+    TimePoint secondHalfAt;
+    bool answered = false;
+    enum class End { ends, breaks, stalls } end = End::ends;
+  };
+
+  static StreamState::Step failed() {
+    StreamState::Step step;
+    step.kind = StreamState::Step::Kind::failed;
+    return step;
+  }
+
+  StreamState::Step read(std::uint64_t offset) {
+    std::vector<std::uint8_t> into(kReadSize);
+    const auto since = now_;
+    for (int turn = 0; turn < 10'000; ++turn) {
+      const auto step = state_.read(offset, into, since, now_);
+      if (step.kind == StreamState::Step::Kind::bytes) {
+        for (std::size_t i = 0; i < step.count; ++i)
+          if (into[i] != byteOf(0, offset + i)) {
+            ADD_FAILURE() << "a byte of another version at " << offset + i;
+            break;
+          }
+      }
+      if (step.kind != StreamState::Step::Kind::wait) return step;
+      if (running_ && running_->transfer.stop.stop_requested()) running_.reset();
+      if (!running_ && state_.wantsTransfer()) {
+        start();
+        continue;
+      }
+      if (running_ && advance()) continue;
+      auto next = step.until;
+      if (running_ && !running_->answered)
+        next = std::min(next.value_or(running_->answerAt), running_->answerAt);
+      if (running_ && running_->answered && running_->sent < running_->body.size())
+        next = std::min(next.value_or(running_->secondHalfAt), running_->secondHalfAt);
+      if (!next) {
+        ADD_FAILURE() << "a read waits for nothing";
+        return failed();
+      }
+      now_ = std::max(now_, *next);
+    }
+    ADD_FAILURE() << "a read never completed";
+    return failed();
+  }
+
+  void start() {
+    running_.emplace();
+    Running& running = *running_;
+    running.transfer = *state_.takeTransfer(now_);
+    const auto& transfer = running.transfer;
+    std::string request = transfer.asksRange ? std::to_string(transfer.from) + "-" : "whole";
+    if (transfer.ifRange) request += " if " + *transfer.ifRange;
+    if (transfer.newConnection) request += " new";
+    requests_.push_back(request);
+    const Answer answer = next_ < row_.answers.size() ? row_.answers[next_++] : Answer{};
+    running.answerAt = now_ + answer.delay;
+    running.secondHalfAt = running.answerAt + answer.gap;
+    if (answer.shape == Shape::none) {
+      running.end = Running::End::breaks;
+      running.answered = true;
+      return;
+    }
+    HTTPURLResponse response{*URL::fromString("http://127.0.0.1/clip.mp4"), 206, {}};
+    auto& fields = response.allHeaderFields;
+    fields.emplace_back("ETag", "\"v" + std::to_string(answer.version) + "\"");
+    const std::uint64_t asked = transfer.asksRange ? transfer.from : 0;
+    std::uint64_t first = asked;
+    std::uint64_t end = answer.length;
+    const std::string total = answer.unknownTotal ? "*" : std::to_string(answer.length);
+    switch (answer.shape) {
+      case Shape::pastTheEnd:
+        response.statusCode = 416;
+        fields.emplace_back("Content-Range", "bytes */" + std::to_string(answer.length));
+        break;
+      case Shape::pastTheEndBare:
+        response.statusCode = 416;
+        break;
+      case Shape::whole:
+        first = 0;
+        response.statusCode = 200;
+        break;
+      case Shape::anotherStart:
+        first = asked + 10;
+        break;
+      default:
+        if (!transfer.asksRange) response.statusCode = 200;
+        break;
+    }
+    if (answer.cap) end = std::min(end, first + *answer.cap);
+    if (response.statusCode == 206)
+      fields.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                               std::to_string(end - 1) + "/" + total);
+    if (response.statusCode / 100 == 2) {
+      const auto length = end - first + (answer.shape == Shape::overlongRange ? 64 : 0);
+      if (!answer.chunked) fields.emplace_back("Content-Length", std::to_string(length));
+      for (auto at = first; at < end; ++at) running.body.push_back(byteOf(answer.version, at));
+    }
+    if (answer.cutAfter && *answer.cutAfter < running.body.size()) {
+      running.body.resize(*answer.cutAfter);
+      running.end = answer.stalls ? Running::End::stalls : Running::End::breaks;
+    }
+    running.response = response;
+  }
+
+  // One step of the transfer; false when it waits for time to pass.
+  bool advance() {
+    Running& running = *running_;
+    if (!running.answered) {
+      if (now_ < running.answerAt) return false;
+      running.answered = true;
+      if (!state_.answer(answerOf(*running.response), now_)) running_.reset();
+      return true;
+    }
+    const std::size_t due =
+        now_ >= running.secondHalfAt ? running.body.size() : running.body.size() / 2;
+    if (running.sent < due) {
+      const auto taken = state_.append(
+          std::span<const std::uint8_t>(running.body).subspan(running.sent, due - running.sent),
+          now_);
+      running.sent += taken.count;
+      if (!taken.going) running_.reset();
+      return taken.count > 0 || !taken.going;
+    }
+    if (running.sent < running.body.size() || running.end == Running::End::stalls) return false;
+    if (running.end == Running::End::ends) {
+      state_.ended();
+    } else {
+      state_.broken(running.response ? reasons::kConnectionLost
+                                     : "Its server sent too many redirects");
+    }
+    running_.reset();
+    return true;
+  }
+
+  const Row& row_;
+  StreamState state_;
+  TimePoint now_{};
+  std::optional<Running> running_;
+  std::size_t next_ = 0;
+  std::vector<std::string> requests_;
+};
+
+class ScriptedServerTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ScriptedServerTest, RequestsAndWhatTheApplicationIsTold) {
+  const auto& row = GetParam();
+  Player player(row);
+  const auto requests = player.play();
+  EXPECT_EQ(player.state().failure(), row.failure);
+  EXPECT_EQ(requests, row.requests);
+  EXPECT_LE(player.state().mappedBytes(), kCapacity);
+}
+
+Answer asAsked() {
+  return {};
+}
+Answer shaped(Shape shape) {
+  Answer answer;
+  answer.shape = shape;
+  return answer;
+}
+Answer republished(Shape shape, std::uint64_t length) {
+  Answer answer = shaped(shape);
+  answer.version = 1;
+  answer.length = length;
+  return answer;
+}
+Answer cut(std::uint64_t after, bool stalls = false) {
+  Answer answer;
+  answer.cutAfter = after;
+  answer.stalls = stalls;
+  return answer;
+}
+Answer capped(std::uint64_t bytes) {
+  Answer answer;
+  answer.cap = bytes;
+  return answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ScriptedServerTest,
+    ::testing::Values(
+        // The file republished under a loop: another validator, whether its
+        // length stays or not, fails it; nothing of it is read.
+        Row{"RepublishedAndAnsweredWholeAtTheLoop",
+            {asAsked(), republished(Shape::whole, 1200)},
+            true,
+            reasons::kChanged,
+            {"0-", "0- if \"v0\""}},
+        Row{"RepublishedWithTheSameLengthAtTheLoop",
+            {asAsked(), republished(Shape::asAsked, kLength)},
+            true,
+            reasons::kChanged,
+            {"0-", "0- if \"v0\""}},
+        // A 416 without a length for a range below the length told.
+        Row{"LoopAnsweredPastTheEndWithoutALength",
+            {asAsked(), shaped(Shape::pastTheEndBare)},
+            true,
+            reasons::kEndContradicted,
+            {"0-", "0- if \"v0\""}},
+        Row{"TakeUpAnsweredPastTheEndWithoutALength",
+            {cut(500), shaped(Shape::pastTheEndBare)},
+            false,
+            reasons::kEndContradicted,
+            {"0-", "500- if \"v0\""}},
+        Row{"TakeUpAnsweredWholeWithAnotherFile",
+            {cut(500), republished(Shape::whole, kLength)},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
+        // A body longer than its range cannot be placed: asked whole.
+        Row{"PartialLongerThanItsRange",
+            {asAsked(), shaped(Shape::overlongRange)},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\"", "whole"}},
+        // A capped range is more from where it stopped, to the real end.
+        Row{"EveryRangeCapped",
+            {capped(300), capped(300), capped(300), capped(300), capped(300), capped(300)},
+            true,
+            std::nullopt,
+            {"0-", "300- if \"v0\"", "600- if \"v0\"", "900- if \"v0\"", "0- if \"v0\"",
+             "300- if \"v0\"", "600- if \"v0\""}},
+        // Refused, then a whole body asked for and a range given: unreadable.
+        Row{"EveryAnswerOfAnotherStart",
+            {shaped(Shape::anotherStart), shaped(Shape::anotherStart)},
+            false,
+            reasons::kUnreadable,
+            {"0-", "whole"}},
+        // A stray byte spoils the kept connection: one retry on a new one.
+        Row{"NextRequestOnASpoiltConnection",
+            {asAsked(), shaped(Shape::none)},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\"", "0- if \"v0\" new"}},
+        // No transfer that brings nothing goes on for ever.
+        Row{"NoAnswerThreeTimes",
+            {shaped(Shape::none), shaped(Shape::none), shaped(Shape::none), asAsked()},
+            false,
+            "Its server sent too many redirects",
+            {"0-", "0- new", "0-"}},
+        Row{"CutShortThreeTimes",
+            {cut(10), cut(10), cut(10), asAsked()},
+            false,
+            reasons::kConnectionLost,
+            {"0-", "10- if \"v0\"", "20- if \"v0\""}},
+        // Silent before the head: taken up from the last byte, then failed.
+        Row{"SilentFromTheStart",
+            {cut(0, true), cut(0, true), cut(0, true), asAsked()},
+            false,
+            reasons::kTimedOut,
+            {"0-", "0- if \"v0\" new", "0- if \"v0\""}},
+        // Within the stall limit, a late take-up and bursts play.
+        Row{"LateTakeUpAndBursts",
+            {cut(500),
+             [] {
+               Answer answer;
+               answer.delay = 12s;
+               answer.gap = 11s;
+               return answer;
+             }()},
+            false,
+            std::nullopt,
+            {"0-", "500- if \"v0\""},
+            15s},
+        // A range without the length ends where a 416 then says it ends.
+        Row{"EndToldOnlyByA416",
+            {[] {
+               Answer answer;
+               answer.unknownTotal = true;
+               answer.chunked = true;
+               return answer;
+             }(),
+             shaped(Shape::pastTheEndBare)},
+            false,
+            std::nullopt,
+            {"0-", "950- if \"v0\""}},
+        // A whole body sent again that breaks where the last did: once.
+        Row{"WholeBodyCutAtTheSamePlaceTwice",
+            {[] {
+               Answer answer = shaped(Shape::whole);
+               answer.cutAfter = 500;
+               return answer;
+             }(),
+             [] {
+               Answer answer = shaped(Shape::whole);
+               answer.cutAfter = 500;
+               return answer;
+             }()},
+            false,
+            reasons::kConnectionLost,
+            {"0-", "whole"}},
+        // Whole bodies from then on; a range start then is not the start.
+        Row{"RangeGivenToAWholeRequestAfterA200",
+            {[] {
+               Answer answer = shaped(Shape::whole);
+               answer.cutAfter = 500;
+               return answer;
+             }(),
+             shaped(Shape::anotherStart)},
+            false,
+            reasons::kUnreadable,
+            {"0-", "whole"}}),
+    kit::testing::RowName());
+
+}  // namespace
+}  // namespace platform::detail::state
