@@ -60,7 +60,9 @@ struct PageKeysRow {
   std::string name;
   // Whether the bar offers the kit's Close item.
   bool closeItem;
-  // Where the keyboard is after each of ten Tabs, then of ten Shift+Tabs.
+  // Where the keyboard is after each of ten Tabs from the page's first
+  // control, then of the Shift+Tabs that bring it back there (a second
+  // round walks the same stops).
   std::vector<std::string> tabs;
   std::vector<std::string> shiftTabs;
 };
@@ -69,7 +71,7 @@ const std::vector<PageKeysRow> pageKeysRows{
     {"WithTheKitsCloseItem",
      true,
      {"b", "Close", "page", "a", "b", "Close", "page", "a", "b", "Close"},
-     {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b"}},
+     {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b", "a"}},
     {"WithNothingElseToFocus",
      false,
      {"b", "page", "a", "b", "page", "a", "b", "page", "a", "b"},
