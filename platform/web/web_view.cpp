@@ -8,12 +8,14 @@
 #include <fstream>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/coding/fatal_error.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/placed_views.h"
+#include "platform/web/internal/first_control_focus.h"
 #include "platform/web/internal/hosted_web_views.h"
 #include "platform/web/internal/page_value_conversion.h"
 
@@ -203,6 +205,9 @@ struct WebView::Impl final : ui::controllers::PlacedView {
   bool loadStarted = false;
   bool loadCommitted = false;
   bool loadReported = true;
+  // The page took the keyboard as it showed, before its next load ended:
+  // whether the first control of the loaded document shows its ring.
+  std::optional<bool> firstControlOnceLoaded;
 
   std::list<std::shared_ptr<PendingPermission>> permissions;
   std::list<std::shared_ptr<PendingEvaluation>> evaluations;
@@ -241,6 +246,31 @@ struct WebView::Impl final : ui::controllers::PlacedView {
     gtk_widget_grab_focus(GTK_WIDGET(view));
     webkit_web_view_evaluate_javascript(view, "window.focus()", -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
+  }
+  void takeKeyboardFocusAsItShows(bool ringed) override {
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    focusFirstControl(ringed);
+    // A document loading now, or to load next, has no controls yet: its
+    // own first control takes the keyboard once it has loaded.
+    firstControlOnceLoaded = ringed;
+  }
+
+  void focusFirstControl(bool ringed) {
+    const std::string script = detail::firstControlFocusScript(ringed);
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // Unless the keyboard went elsewhere meanwhile.
+  void focusFirstControlOnceLoaded() {
+    const auto ringed = std::exchange(firstControlOnceLoaded, std::nullopt);
+    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view));
+    GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+    if (!ringed || focus == nullptr ||
+        (focus != GTK_WIDGET(view) && !gtk_widget_is_ancestor(focus, GTK_WIDGET(view)))) {
+      return;
+    }
+    focusFirstControl(*ringed);
   }
 
   void cancelTimeout() {
@@ -284,6 +314,7 @@ struct WebView::Impl final : ui::controllers::PlacedView {
     if (!self->loadInProgress()) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted = true;
     if (event != WEBKIT_LOAD_FINISHED) return;
+    self->focusFirstControlOnceLoaded();
     int status = 0;
     if (WebKitWebResource* resource = webkit_web_view_get_main_resource(view)) {
       if (WebKitURIResponse* response = webkit_web_resource_get_response(resource)) {

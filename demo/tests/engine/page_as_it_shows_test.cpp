@@ -3,7 +3,8 @@
 // it is: the document page shows with its Continue under the pointer, and
 // one click there, without a move, acts; in the workflow flow the face
 // page then shows with its Continue in the same place, and one click acts
-// again.
+// again. Walked with the keyboard alone, each page shows with its Continue
+// holding the keyboard: one Return acts.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct PagedFlow {
 };
 
 const std::vector<PagedFlow> pagedFlows{{"Classic", Flow::classic, kStartClassicIdentifier, 1},
-                                    {"Workflow", Flow::workflow, kStartWorkflowIdentifier, 2}};
+                                        {"Workflow", Flow::workflow, kStartWorkflowIdentifier, 2}};
 
 class DemoPageAsItShows : public testing::DemoInXWindow,
                           public ::testing::WithParamInterface<PagedFlow> {
@@ -88,10 +89,31 @@ TEST_P(DemoPageAsItShows, OneClickWhereThePointerRestsActsOnEachPage) {
     const auto kitEvents = pointerEvents().size();
     platform::window::testing::run({"xdotool", "click", "1"});
     ASSERT_TRUE(pump([&] { return wentOn(page) || pointerEvents().size() > kitEvents + 1; }));
-    ASSERT_EQ(pointerEvents().size(), kitEvents) << "the kit's screen under the page took the click";
+    ASSERT_EQ(pointerEvents().size(), kitEvents)
+        << "the kit's screen under the page took the click";
     previous = page.controller;
   }
   ASSERT_NO_FATAL_FAILURE(endsWithComplete());
+}
+
+TEST_P(DemoPageAsItShows, ReturnActsOnEachPageAtOnce) {
+  ASSERT_TRUE(focusThroughX());
+  testing::KeyboardHand hand(
+      *window, [this](const std::string& key) { keysThroughX({key}); },
+      [this](const std::string& text) { return typeThroughX(text); }, kKitPatience);
+  hand.actWith("Return");
+  ASSERT_NO_FATAL_FAILURE(walkToThePages(hand));
+  std::weak_ptr<controllers::ViewController> previous;
+  for (int number = 1; number <= GetParam().pages; ++number) {
+    SCOPED_TRACE("page " + std::to_string(number));
+    const auto page = walker->waitForPage("hosted page " + std::to_string(number), previous);
+    EXPECT_EQ(testing::pageFocus(*page.page, kKitPatience).what, kPageContinueId);
+    keysThroughX({"Return"});
+    ASSERT_TRUE(pump([&] { return wentOn(page); })) << "Return did nothing";
+    previous = page.controller;
+  }
+  ASSERT_NO_FATAL_FAILURE(endsWithComplete());
+  EXPECT_TRUE(pointerEvents().empty()) << "the walk used the pointer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, DemoPageAsItShows, ::testing::ValuesIn(pagedFlows),

@@ -70,12 +70,18 @@ class DemoPageFocus : public testing::DemoInXWindow {
 TEST_F(DemoPageFocus, TabBackIntoThePageAfterAClickOnItAndKeysInTheKitShowsItsRing) {
   ASSERT_NO_FATAL_FAILURE(openPage());
   // The page's engine takes the click, not the window's event model: the
-  // page's focus is what the test waits for.
+  // test waits for the page to see the press (it may have the keyboard
+  // already, taken as it showed), then for its focus.
+  evaluate(
+      "window.pressed = false;"
+      "addEventListener('pointerdown', function () { window.pressed = true; }, true)");
   const auto origin = platform::window::detail::contentOrigin(*desktop);
   platform::window::testing::run({"xdotool", "mousemove", "--window", xid,
                                   std::to_string(static_cast<int>(origin.x + page.midX())),
                                   std::to_string(static_cast<int>(origin.y + page.midY())), "click",
                                   "1"});
+  ASSERT_TRUE(waitFor([&] { return said("String(window.pressed)") == "true"; }))
+      << "the press did not reach the page";
   ASSERT_TRUE(waitFor([&] { return pageFocusWithRing() == "page"; }))
       << "after a click: " << pageFocusWithRing();
 

@@ -31,6 +31,12 @@ class PlacedView {
   // Whether it paints every point of its placement, hiding what lies under
   // it (a page with a background of its own).
   virtual bool isOpaque() const { return false; }
+  // Takes the keyboard as it shows, as a screen that appears gives it to
+  // its first control: what it had focused keeps it, else its first
+  // control that takes focus (once one does, unless a key or a press came
+  // first). `ringed`: the control shows its focus ring (the keyboard is in
+  // use).
+  virtual void takeKeyboardFocusAsItShows(bool ringed) = 0;
 };
 
 struct ListedPlacedView {

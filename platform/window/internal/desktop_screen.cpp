@@ -10,6 +10,7 @@
 #include "platform/ui/controllers/view_controller.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/keyboard_focus.h"
+#include "platform/ui/input/window_elements.h"
 #include "platform/window/internal/application_host.h"
 #include "platform/window/internal/screen_overlay.h"
 #include "platform/window/internal/window_probe.h"
@@ -209,8 +210,10 @@ void DesktopScreen::resized(int width, int height) {
 
 void DesktopScreen::placePages() {
   if (!open_) return;
-  if (placements_.update(*window_, GTK_OVERLAY(overlay_))) restingPointer_.underItChanged(overlay_);
+  const auto changes = placements_.update(*window_, GTK_OVERLAY(overlay_));
+  if (changes.moved) restingPointer_.underItChanged(overlay_);
   if (!ownsWidget_) takeKeyboardForANewScreen();
+  if (changes.appeared) pageAppeared();
 }
 
 // In a host's window a screen that appears (the first, one presented over
@@ -224,6 +227,18 @@ void DesktopScreen::takeKeyboardForANewScreen() {
   GtkRoot* root = gtk_widget_get_root(overlay_);
   GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
   if (focus == nullptr || !gtk_widget_is_ancestor(focus, overlay_)) gtk_widget_grab_focus(area());
+}
+
+// As a screen that appears gives its first control the keyboard; unless
+// the keyboard is elsewhere: on an element of the kit's, or on a host's
+// widget beside the screen.
+void DesktopScreen::pageAppeared() {
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  if (root == nullptr) return;
+  GtkWidget* focus = gtk_root_get_focus(root);
+  if (focus != nullptr && focus != overlay_ && !gtk_widget_is_ancestor(focus, overlay_)) return;
+  if (ui::keyboardFocusedElement(*window_)) return;
+  placements_.focusShownPageAsItShows(ui::keyboardFocusShows(*window_));
 }
 
 void DesktopScreen::styleChanged(UserInterfaceStyle style) {

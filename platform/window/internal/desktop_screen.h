@@ -86,6 +86,8 @@ class DesktopScreen {
 
  private:
   void connectInput();
+  // A page shows in front: it takes the keyboard where the screen has it.
+  void pageAppeared();
   // The keyboard left the page that had the focus: on to the kit's
   // elements from the end it went towards, else round into the page again.
   void movePastPage();

@@ -5,7 +5,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/ui/controllers/placed_views.h"
 #include "platform/ui/controllers/view_controller.h"
 
 namespace platform::window::detail {
@@ -56,8 +55,9 @@ std::optional<Placement> placementIn(const ui::controllers::Window& window,
 
 WebViewPlacements::~WebViewPlacements() = default;
 
-bool WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay* overlay) {
-  bool changed = false;
+WebViewPlacements::Changes WebViewPlacements::update(const ui::controllers::Window& window,
+                                                     GtkOverlay* overlay) {
+  Changes changes;
   std::set<std::uint64_t> ours;
   std::set<std::uint64_t> alive;
   for (const auto& live : ui::controllers::placedViews()) {
@@ -87,7 +87,7 @@ bool WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
     }
     const auto placement = view ? placementIn(window, *view) : std::nullopt;
     if (placement == hosted.placement) continue;
-    changed = true;
+    changes.moved = true;
     hosted.placement = placement;
     if (!placement) {
       gtk_widget_set_visible(hosted.clip, FALSE);
@@ -111,11 +111,17 @@ bool WebViewPlacements::update(const ui::controllers::Window& window, GtkOverlay
       ++it;
       continue;
     }
-    changed = changed || it->second.placement.has_value();
+    changes.moved = changes.moved || it->second.placement.has_value();
     release(overlay, it->second, alive.contains(it->first));
     it = hosted_.erase(it);
   }
-  return changed;
+  std::uint64_t front = 0;
+  for (auto it = hosted_.rbegin(); it != hosted_.rend() && front == 0; ++it) {
+    if (it->second.placement) front = it->first;
+  }
+  changes.appeared = front != 0 && front != front_;
+  front_ = front;
+  return changes;
 }
 
 void WebViewPlacements::release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive) {
@@ -136,6 +142,7 @@ void WebViewPlacements::clear() {
     if (alive.contains(serial)) gtk_widget_remove_controller(hosted.page, hosted.focus);
   }
   hosted_.clear();
+  front_ = 0;
 }
 
 GtkWidget* WebViewPlacements::shownPage() const {
@@ -145,12 +152,21 @@ GtkWidget* WebViewPlacements::shownPage() const {
   return nullptr;
 }
 
-void WebViewPlacements::focusShownPage() const {
+ui::controllers::PlacedView* WebViewPlacements::shownView() const {
   GtkWidget* page = shownPage();
-  if (page == nullptr) return;
+  if (page == nullptr) return nullptr;
   for (const auto& live : ui::controllers::placedViews()) {
-    if (live.view->toolkitWidget() == page) live.view->takeKeyboardFocus();
+    if (live.view->toolkitWidget() == page) return live.view;
   }
+  return nullptr;
+}
+
+void WebViewPlacements::focusShownPage() const {
+  if (auto* view = shownView()) view->takeKeyboardFocus();
+}
+
+void WebViewPlacements::focusShownPageAsItShows(bool ringed) const {
+  if (auto* view = shownView()) view->takeKeyboardFocusAsItShows(ringed);
 }
 
 void WebViewPlacements::onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self) {

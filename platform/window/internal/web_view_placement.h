@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/ui/controllers/placed_views.h"
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/geometry.h"
 
@@ -40,15 +41,23 @@ class WebViewPlacements {
   WebViewPlacements(const WebViewPlacements&) = delete;
   WebViewPlacements& operator=(const WebViewPlacements&) = delete;
 
+  struct Changes {
+    // A page shows, goes or lies elsewhere than before.
+    bool moved = false;
+    // The page in front did not show in front at the last update.
+    bool appeared = false;
+  };
   // Takes up the window's pages, places them and lets go of those that left.
-  // True when a page shows, goes or lies elsewhere than before.
-  bool update(const ui::controllers::Window& window, GtkOverlay* overlay);
+  Changes update(const ui::controllers::Window& window, GtkOverlay* overlay);
   // The window went with its widgets.
   void clear();
   // The page in front of those the window shows now; null: none.
   GtkWidget* shownPage() const;
   // The page in front takes the keyboard; none shown: nothing happens.
   void focusShownPage() const;
+  // The same as it shows: its first control takes the keyboard
+  // (`PlacedView::takeKeyboardFocusAsItShows`).
+  void focusShownPageAsItShows(bool ringed) const;
 
   // The overlay's get-child-position handler.
   static gboolean childPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation,
@@ -63,10 +72,12 @@ class WebViewPlacements {
     GdkRectangle allocation{};
   };
   void release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive);
+  ui::controllers::PlacedView* shownView() const;
   static void onFocusChanged(GtkEventControllerFocus* focus, GParamSpec*, gpointer self);
 
   std::function<void(GtkWidget* page)> lostFocus_;
   std::map<std::uint64_t, Hosted> hosted_;
+  std::uint64_t front_ = 0;  // the page in front at the last update; 0: none
 };
 
 // What the widget shows, rendered as the display shows it, at its scale.

@@ -59,7 +59,9 @@ struct PageKeysRow {
   std::string name;
   // Whether the bar offers the kit's Close item.
   bool closeItem;
-  // Where the keyboard is after each of ten Tabs, then of ten Shift+Tabs.
+  // Where the keyboard is after each of ten Tabs from the page's first
+  // control, then of the Shift+Tabs that bring it back there (a second
+  // round walks the same stops).
   std::vector<std::string> tabs;
   std::vector<std::string> shiftTabs;
 };
@@ -67,12 +69,12 @@ struct PageKeysRow {
 const std::vector<PageKeysRow> pageKeysRows{
     {"WithTheKitsCloseItem",
      true,
-     {"Close", "page", "a", "b", "Close", "page", "a", "b", "Close", "page"},
-     {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b"}},
+     {"b", "Close", "page", "a", "b", "Close", "page", "a", "b", "Close"},
+     {"b", "a", "Close", "b", "a", "Close", "b", "a", "Close", "b", "a"}},
     {"WithNothingElseToFocus",
      false,
-     {"page", "a", "b", "page", "a", "b", "page", "a", "b", "page"},
-     {"b", "a", "page", "b", "a", "page", "b", "a", "page", "b"}}};
+     {"b", "page", "a", "b", "page", "a", "b", "page", "a", "b"},
+     {"a", "page", "b", "a", "page", "b", "a", "page", "b", "a"}}};
 
 // A screen under a bar, with or without a close item, and the page on a
 // rectangle of it.

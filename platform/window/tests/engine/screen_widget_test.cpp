@@ -134,7 +134,10 @@ TEST_F(ScreenWidgetTest, TabGoesRoundAPageOnTheScreen) {
   ASSERT_TRUE(focusThroughX());
 
   int pressed = 0;
-  for (const char* stop : {"page", "a", "b", "page", "a", "b", "page"}) {
+  // The page's first control took the keyboard as the page showed; the
+  // host's grab takes it to the screen, and Tab goes back into the page at
+  // that control, as a browser returns to the element a page had focused.
+  for (const char* stop : {"a", "b", "page", "a", "b", "page", "a"}) {
     keysThroughX({"Tab"});
     ++pressed;
     // Each answer asked for once the last came; the guard only ends a hang.
