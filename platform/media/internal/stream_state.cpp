@@ -289,7 +289,11 @@ StreamState::Step StreamState::read(std::uint64_t offset, std::span<std::uint8_t
     // an index at the end say: quicker asked for than waited.
     if (offset < start_ || (rangesServed_ && offset > end_ + capacity_ / 8)) {
       if (phase_ == Phase::receiving) close(Close::clean, reasons::kUnreadable);
-      ask(offset);
+      // A jump back (a loop's seek to the first samples) is followed by the
+      // other streams' reads a little before it: asked from a sixteenth of
+      // the window earlier, they need no transfer of their own.
+      const std::uint64_t margin = offset < start_ ? capacity_ / 16 : 0;
+      ask(offset > margin ? offset - margin : 0);
       step.changed = true;
     } else if (phase_ != Phase::receiving) {
       // The transfer ended or broke before these bytes: the rest, anew.

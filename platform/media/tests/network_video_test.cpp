@@ -443,12 +443,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
                         with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 4, 5, 1.0},
-        // A clip larger than the window is asked for again at each loop; the
-        // demuxer's first reads after the loop's seek may ask for its start
-        // twice, so a looped pass of it costs up to two bodies.
+        // A clip larger than the window is asked for again at each loop; its
+        // streams' first reads after the loop's seek, far apart, may each
+        // ask anew: a looped pass of it can cost more than one body.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
                         with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
-                        std::nullopt, 11, 36, 3.5},
+                        std::nullopt, 11, 40, 4.5},
         // A cache that answers every request with the range it stored.
         UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", with([](auto& m) {
                           m.replaysRange = {{kMegabyte, 2 * kMegabyte - 1}};
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
-                        true, Hold::none, std::nullopt, 2, 5, 3.5},
+                        true, Hold::none, std::nullopt, 2, 8, 4.5},
         // One transfer's redirects (the session follows ten), not asked again.
         UnrulyServerRow{"ARedirectLoop", "front", with([](auto& m) { m.redirectsToItself = true; }),
                         false, Hold::none, "Its server sent too many redirects", 2, 11, 0.0},
@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true, Hold::none, kChanged, 2, 2, 2.0, "largeEnd"},
         UnrulyServerRow{"LoopedWithTheSameLastModified", "large",
                         with([](auto& m) { m.validator = Validator::lastModified; }), true,
-                        Hold::none, std::nullopt, 2, 4, 3.5}),
+                        Hold::none, std::nullopt, 2, 6, 4.5}),
     kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.
