@@ -91,8 +91,9 @@ TEST_F(ScreensAtRest, TheCountryScreenThePrimerAndAHostedPageAskForNoFrames) {
   hand.press(*walker.waitFor(kStartScreen).locate(kStartClassicIdentifier));
   walkDemoModule(walker, atRest);
   walkPages(walker, 1, atRest);
-  walker.waitFor(kStartScreen, [&](const ShownScreen&) { return runs->outcome().has_value(); },
-                 "the run's outcome");
+  walker.waitFor(
+      kStartScreen, [&](const ShownScreen&) { return runs->outcome().has_value(); },
+      "the run's outcome");
   EXPECT_TRUE(runs->outcome()->complete) << runs->outcome()->text;
   EXPECT_EQ(watched, (std::vector<std::string>{"selection", "primer", "page-1"}));
 }

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Covers, AnimationSight,
     ::testing::Values(
         SightRow{"Hidden", [](ViewController&, View& turning) { turning.setHidden(true); }, false},
-        SightRow{"InAHiddenView",
-                 [](ViewController& root, View&) { root.view()->setHidden(true); }, false},
+        SightRow{"InAHiddenView", [](ViewController& root, View&) { root.view()->setHidden(true); },
+                 false},
         SightRow{"InATransparentView",
                  [](ViewController& root, View&) { root.view()->setAlpha(0); }, false},
         SightRow{"UnderAnOpaqueView",
@@ -81,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false},
         SightRow{"UnderAHostedScreensBackground",
-                 [](ViewController& root, View&) {
-                   addHostedScreen(root, ui::View(Color::white));
-                 },
+                 [](ViewController& root, View&) { addHostedScreen(root, ui::View(Color::white)); },
                  false},
         SightRow{"UnderAFullScreenPresentation",
                  [](ViewController& root, View&) {
@@ -99,11 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                    root.view()->addSubview(coloured({50, 0, 2000, 2000}));
                  },
                  true},
-        SightRow{"OverAnOpaqueView",
-                 [](ViewController& root, View&) {
-                   root.view()->insertSubview(coloured(kWhole), 0);
-                 },
-                 true},
+        SightRow{
+            "OverAnOpaqueView",
+            [](ViewController& root, View&) { root.view()->insertSubview(coloured(kWhole), 0); },
+            true},
         SightRow{"UnderATranslucentView",
                  [](ViewController& root, View&) {
                    root.view()->addSubview(coloured(kWhole, UIColor(0.2, 0.4, 0.6, 0.5)));
@@ -132,9 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true},
         SightRow{"UnderAHostedScreenWithAClearBackground",
-                 [](ViewController& root, View&) {
-                   addHostedScreen(root, ui::View(Color::clear));
-                 },
+                 [](ViewController& root, View&) { addHostedScreen(root, ui::View(Color::clear)); },
                  true},
         SightRow{"UnderAHostedBackgroundCutRound",
                  [](ViewController& root, View&) {
