@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// A stall before the first frame is taken up once before the deadline.
+static_assert(QueuePlayer::firstFrameDeadline >= 2 * detail::NetworkVideo::defaultStallLimit);
+
 class QueuePlayer::Impl {
  public:
   explicit Impl(std::shared_ptr<ui::Clock> clock) : clock(std::move(clock)) {}

@@ -43,8 +43,10 @@ void setStallLimit(QueuePlayer& player, std::chrono::milliseconds limit);
 class QueuePlayer : public std::enable_shared_from_this<QueuePlayer> {
  public:
   // From the player's first try to load an item, a wait for a pipeline
-  // included, to its first frame.
-  static constexpr std::chrono::seconds firstFrameDeadline{15};
+  // included, to its first frame. Twice a network read's stall limit, so
+  // that a stall before the first frame is taken up in time, as
+  // GStreamer's player takes it up.
+  static constexpr std::chrono::seconds firstFrameDeadline{30};
 
   // The deadline runs on the main loop's wall time, or on `clock`.
   static std::shared_ptr<QueuePlayer> make();

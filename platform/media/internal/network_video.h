@@ -61,10 +61,9 @@ class NetworkVideo : public std::enable_shared_from_this<NetworkVideo> {
   // from where the bytes stopped. 15 s is what GStreamer's own HTTP source
   // waits on a silent server, so a server the player plays (a take-up
   // answered after 12 s, bursts 11 s apart) plays here too; shorter, such a
-  // server would fail here and play there. It equals the first frame's
-  // deadline, so a stall before the first frame is not taken up in time:
-  // the item fails for not loading its first frame. It stays well below the session's idle
-  // limit of 60 s.
+  // server would fail here and play there. The first frame's deadline is
+  // twice this, so a stall before the first frame has its take-up in time.
+  // It stays well below the session's idle limit of 60 s.
   static constexpr std::chrono::milliseconds defaultStallLimit{15'000};
 
   ~NetworkVideo();
