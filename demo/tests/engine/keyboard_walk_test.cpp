@@ -87,9 +87,9 @@ class KeyboardWalk : public testing::DemoInXWindow {
     return focused->identifier.empty() ? focused->label : focused->identifier;
   }
 
-  // Kept where KEYBOARD_WALK_SCREENSHOTS names a folder.
+  // Kept where KIT_KEYBOARD_WALK_SCREENSHOTS names a folder.
   void saveScreenshot(const std::string& name) {
-    if (const char* folder = std::getenv("KEYBOARD_WALK_SCREENSHOTS")) {
+    if (const char* folder = std::getenv("KIT_KEYBOARD_WALK_SCREENSHOTS")) {
       const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
       desktop->writeScreenshot(std::filesystem::path(folder) /
                                (std::string(test->name()) + "-" + name + ".png"));
@@ -109,7 +109,7 @@ class KeyboardWalk : public testing::DemoInXWindow {
   // A native screen as it appears: a control of its own (the one marked
   // `identifier`, when given) has the keyboard, its ring on screen in the
   // control's tint. Noted as "screen: control"; the screen is saved where
-  // KEYBOARD_WALK_SCREENSHOTS names a folder.
+  // KIT_KEYBOARD_WALK_SCREENSHOTS names a folder.
   void focusedAsItAppears(const std::string& name, const char* identifier = nullptr) {
     std::optional<platform::ui::WindowElement> focused;
     ASSERT_TRUE(pump([&] {
@@ -123,11 +123,7 @@ class KeyboardWalk : public testing::DemoInXWindow {
     EXPECT_TRUE(pump([&] { return ringed(*focused); }))
         << name << ": no ring shows around \"" << focused->label << "\"";
     focusedOnAppearing.push_back(name + ": " + focused->label);
-    if (const char* folder = std::getenv("KEYBOARD_WALK_SCREENSHOTS")) {
-      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      desktop->writeScreenshot(std::filesystem::path(folder) /
-                               (std::string(test->name()) + "-" + name + ".png"));
-    }
+    saveScreenshot(name);
   }
 
   // Whether the screen shows the element's ring in its tint across its left

@@ -146,18 +146,23 @@ void noteFocusable(KeyboardFocusState& state, const std::vector<WindowElement>& 
   }
 }
 
-// The element that takes the focus of one that went (a search's clear
-// control, once the search is empty): the nearest that took focus before it
-// when last noted and still does, else the nearest after it. None while
-// the focus shows, or when it went with its place (a screen that covers it
-// or shows instead takes the focus as it appears).
+// The element that takes the focus of one that went or takes it no more
+// (a search's clear control, once the search is empty; a button its own
+// action disabled): the nearest that took focus before it when last noted
+// and still does, else the nearest after it. None while the focus shows,
+// or when it went with its place (a screen that covers it or shows instead
+// takes the focus as it appears).
 const WindowElement* inPlaceOfGoneFocus(
     Window& window, const KeyboardFocusState& state, const std::vector<WindowElement>& elements,
     const std::vector<std::shared_ptr<const ControllerView>>& screenOfElement) {
   const auto& key = window.keyboardFocus();
   if (!key) return nullptr;
   const auto isFocus = [&](const WindowElementKey& other) { return sameElement(other, *key); };
-  if (std::ranges::any_of(elements, isFocus, &WindowElement::key)) return nullptr;
+  if (std::ranges::any_of(elements, [&](const WindowElement& element) {
+        return element.takesFocus() && isFocus(element.key);
+      })) {
+    return nullptr;
+  }
   const auto& before = state.focusable;
   const auto gone = std::ranges::find_if(before, isFocus, &KeyboardFocusState::Focusable::key);
   if (gone == before.end()) return nullptr;

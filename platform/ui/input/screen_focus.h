@@ -72,8 +72,9 @@ void noteWhatTakesFocus(controllers::Window& window);
 // them): a screen that appeared since the last look and does not hold the
 // focus gets back the focus it had before something covered it, else its
 // alert's primary action or its first control. A focused element that went
-// from a screen that still shows passes the focus to the nearest element
-// that took focus beside it: the one before it, else the one after it.
+// from a screen that still shows, or takes focus no more, passes the focus
+// to the nearest element that took focus beside it: the one before it,
+// else the one after it.
 // Nothing while a transition runs: the screen appears when it rests.
 void settleKeyboardFocus(controllers::Window& window, const std::vector<WindowElement>& elements);
 

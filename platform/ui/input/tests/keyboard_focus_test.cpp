@@ -4,7 +4,8 @@
 // bar's close item, the focus goes back where it was when an alert goes, a
 // click gives the control clicked the focus and a touch elsewhere takes it
 // away, a window focuses its first control as it shows, a control that
-// goes passes the focus to the nearest one, the focus scrolls into sight.
+// goes or is disabled passes the focus to the nearest one, the focus
+// scrolls into sight.
 
 #include "platform/ui/input/keyboard_focus.h"
 
@@ -21,6 +22,7 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/tests/controller_test_support.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/input/event_dispatch.h"
 #include "platform/ui/input/tests/window_scene.h"
 #include "platform/ui/input/window_elements.h"
@@ -647,6 +649,38 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"TheFirstControlByTheKeyboard", "Dismiss", false, "Search", "Clear"},
                       GoneCase{"TheFirstControlClicked", "Dismiss", true, "Search", "Clear"}),
     kit::testing::RowName());
+
+// A button whose action disables it where it stands: the same button, its
+// enabled state changed under it.
+struct DisablingItself {
+  ui::View body() const {
+    auto stopped = useState(false);
+    return VStack(
+        {Button("Before", [] {}),
+         Button("Stop", [stopped] { stopped.set(true); }).environment<IsEnabledKey>(!stopped.get()),
+         Button("After", [] {})});
+  }
+};
+
+// It takes focus no more: the focus goes to the control before it, by the
+// keyboard and by a click, and Tab goes on from there, not from the top.
+TEST_F(KeyboardFocusTest, AControlDisabledWhereItStandsPassesTheFocusOn) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked" : "by the keyboard");
+    auto window = show(std::make_shared<HostingController>(DisablingItself{}));
+    while (focusedLabel(*window) != "Stop") {
+      ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    }
+    if (click) {
+      ASSERT_TRUE(clickOn(*window, "Stop"));
+    } else {
+      ASSERT_TRUE(activateKeyboardFocus(*window));
+    }
+    EXPECT_EQ(focusedLabel(*window), "Before");
+    ASSERT_TRUE(moveKeyboardFocus(*window, FocusMove::next));
+    EXPECT_EQ(focusedLabel(*window), "After");
+  }
+}
 
 TEST_F(KeyboardFocusTest, TheFocusScrollsIntoSight) {
   std::vector<ui::View> rows;

@@ -4,7 +4,9 @@
 // it lands alone, a native screen or a page. The desktop's double-click
 // time is long here, so that the presses are one double click however
 // late the second comes on a busy machine. A click's focus comes before
-// its action, so that an action that moves it on leaves it there.
+// its action, so that an action that moves it on leaves it there, and one
+// that hides or disables its own button passes it to the button's
+// neighbour, as a press by the keyboard does.
 
 #include <gtest/gtest.h>
 
@@ -12,21 +14,25 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ui/basic_views.h"
 #include "platform/ui/controllers/hosting_controller.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/environment_keys.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/tests/two_screens.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/state.h"
 #include "platform/ui/text.h"
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/internal/window_probe.h"
 #include "platform/window/tests/x_window_fixture.h"
+#include "tests/support/row_name.h"
 
 namespace platform::window::testing {
 namespace {
@@ -43,6 +49,20 @@ class DoubleClick : public XWindowFixture {
   void openWindow(std::shared_ptr<ui::controllers::ViewController> root, const std::string& title) {
     ASSERT_NO_FATAL_FAILURE(open(std::move(root), title));
     detail::setDoubleClickTime(60000);
+  }
+
+  // The label of what has the keyboard; empty: nothing.
+  std::string focused() const {
+    const auto element = ui::keyboardFocusedElement(*window);
+    return element ? element->label : "";
+  }
+
+  // The centre of the window's element labelled `label`, in window points.
+  std::optional<ui::Point> centreOf(const std::string& label) const {
+    for (const auto& element : ui::windowElements(*window)) {
+      if (element.label == label) return element.frame.center();
+    }
+    return std::nullopt;
   }
 
   // The presses handed to the window since `from`, by their count.
@@ -152,20 +172,102 @@ TEST_F(DoubleClick, AClicksFocusComesBeforeItsActionThatMovesItOn) {
           .padding(24));
   ASSERT_NO_FATAL_FAILURE(open(hosted, "click-focus-order"));
   ASSERT_TRUE(focusThroughX());
-  const auto focused = [&] {
-    const auto element = ui::keyboardFocusedElement(*window);
-    return element ? element->label : "";
-  };
-  std::optional<ui::Point> next;
-  for (const auto& element : ui::windowElements(*window)) {
-    if (element.label == "Next") next = element.frame.center();
-  }
+  const auto next = centreOf("Next");
   ASSERT_TRUE(next);
   ASSERT_TRUE(clickThroughX(*next));
   EXPECT_EQ(focused(), "After");
   keysThroughX({"Tab"});
   EXPECT_TRUE(waitFor([&] { return focused() == "Last"; })) << "the focus is on " << focused();
 }
+
+// How a button effaces itself when pressed.
+enum class Effacing {
+  hides,
+  // `disabled`, which builds the button anew.
+  disables,
+  // Its enabled state changed under it: the same button, now disabled.
+  disablesInPlace,
+};
+
+// A column of buttons, the second of which effaces itself when pressed.
+struct SelfEffacingColumn {
+  Effacing how = Effacing::hides;
+  std::shared_ptr<int> presses;
+
+  ui::View body() const {
+    auto gone = ui::useState(false);
+    const auto press = [gone, presses = presses] {
+      ++*presses;
+      gone.set(true);
+    };
+    ui::View button = ui::EmptyView();
+    switch (how) {
+      case Effacing::hides:
+        if (!gone.get()) button = ui::Button("Hide me", press);
+        break;
+      case Effacing::disables:
+        button = ui::Button("Disable me", press).disabled(gone.get());
+        break;
+      case Effacing::disablesInPlace:
+        button = ui::Button("Disable me", press).environment<ui::IsEnabledKey>(!gone.get());
+        break;
+    }
+    return ui::VStack({ui::Button("Before", [] {}), button, ui::Button("After", [] {}),
+                       ui::Button("Last", [] {})})
+        .padding(24);
+  }
+};
+
+struct SelfEffacingRow {
+  std::string name;
+  Effacing how = Effacing::hides;
+  // The key that presses the button after a Tab to it; none: a click.
+  std::string key;
+  friend void PrintTo(const SelfEffacingRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class AButtonThatEffacesItself : public DoubleClick,
+                                 public ::testing::WithParamInterface<SelfEffacingRow> {};
+
+// The focus goes to the nearest button that takes it, the one before
+// first, as for any focused control that goes; never nowhere, so that a
+// Tab goes on from there and not from the top.
+TEST_P(AButtonThatEffacesItself, PassesTheFocusToItsNeighbourAndTabGoesOn) {
+  const auto& row = GetParam();
+  auto presses = std::make_shared<int>(0);
+  auto hosted =
+      std::make_shared<ui::controllers::HostingController>(SelfEffacingColumn{row.how, presses});
+  ASSERT_NO_FATAL_FAILURE(open(hosted, "self-effacing-" + row.name));
+  ASSERT_TRUE(focusThroughX());
+  const std::string label = row.how == Effacing::hides ? "Hide me" : "Disable me";
+  if (row.key.empty()) {
+    const auto centre = centreOf(label);
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(clickThroughX(*centre));
+  } else {
+    // The window's first button has the keyboard as it shows.
+    ASSERT_TRUE(waitFor([&] { return focused() == "Before"; })) << "the focus is on " << focused();
+    keysThroughX({"Tab"});
+    ASSERT_TRUE(waitFor([&] { return focused() == label; })) << "the focus is on " << focused();
+    keysThroughX({row.key});
+  }
+  ASSERT_TRUE(waitFor([&] { return *presses == 1; }));
+  EXPECT_EQ(focused(), "Before");
+  keysThroughX({"Tab"});
+  EXPECT_TRUE(waitFor([&] { return focused() == "After"; })) << "the focus is on " << focused();
+  EXPECT_EQ(*presses, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AButtonThatEffacesItself,
+    ::testing::Values(SelfEffacingRow{"HiddenByAClick", Effacing::hides, ""},
+                      SelfEffacingRow{"DisabledByAClick", Effacing::disables, ""},
+                      SelfEffacingRow{"DisabledInPlaceByAClick", Effacing::disablesInPlace, ""},
+                      SelfEffacingRow{"HiddenBySpace", Effacing::hides, "space"},
+                      SelfEffacingRow{"DisabledByReturn", Effacing::disables, "Return"},
+                      SelfEffacingRow{"DisabledInPlaceBySpace", Effacing::disablesInPlace,
+                                      "space"}),
+    kit::testing::RowName());
 
 }  // namespace
 }  // namespace platform::window::testing
