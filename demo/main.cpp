@@ -24,7 +24,8 @@
 // each of a completed classic run, a classic run left through its leave
 // alert and a completed workflow run, and for 5 s during the first run on
 // the country screen, the primer and the hosted page, each at rest; it
-// prints the main thread's CPU and the window's paints over each.
+// prints the main thread's CPU, the main loop's wake-ups and the window's
+// paints over each.
 
 #include <algorithm>
 #include <cstdio>
@@ -201,7 +202,7 @@ class DemoApplication {
                               demo::desktopWalkOptions(desktop_, options_.stepLimit));
     const auto nothing = [](const std::string&) {};
     const auto idle = [this](const std::string& when, std::chrono::milliseconds span = kIdleSpan) {
-      const auto figures = demo::measureIdle(*desktop_, span);
+      const auto figures = demo::measureIdle(*desktop_, span, options_.stepLimit);
       std::cout << "demo: idle " << demo::describe(when, figures, span) << std::endl;
     };
     // The first run stops a while on each kind of screen, once it shows at

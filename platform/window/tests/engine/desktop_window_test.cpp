@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,11 +26,14 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/navigation_item.h"
 #include "platform/ui/controllers/view_controller.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/layout_modifiers.h"
 #include "platform/ui/render/bitmap.h"
 #include "platform/ui/screen/window_painter.h"
 #include "platform/ui/stacks.h"
+#include "platform/ui/state.h"
 #include "platform/ui/text.h"
 #include "platform/web/tests/web_view_fixture.h"
 #include "platform/window/internal/window_probe.h"
@@ -124,6 +129,58 @@ TEST_F(DesktopWindowTest, ARepaintedFrameIsTheHeadlessPaintOfTheChangedHierarchy
   EXPECT_EQ(pixelsApartFromTheHeadlessPaint(screenshot()), 0);
   unsetenv("KIT_INTERFACE_STYLE");
 }
+
+struct FocusedScreen {
+  const char* name;
+  // The screen's first control, and its label.
+  std::function<ui::View()> control;
+  const char* label;
+};
+
+struct FocusForm {
+  std::function<ui::View()> control;
+  ui::View body() const { return ui::VStack({control(), ui::Spacer()}).padding(20); }
+};
+
+struct NameField {
+  ui::View body() const {
+    auto text = ui::useState(std::string());
+    return ui::TextField("Name", text.binding()).frame(200, 40);
+  }
+};
+
+// A screen that takes the keyboard as it appears (its first control; a
+// field with its caret) has it before its first paint: that one paint
+// shows the screen with its focus, and the window goes back to sleep
+// without painting the same image again.
+class FocusPaint : public XWindowFixture, public ::testing::WithParamInterface<FocusedScreen> {};
+
+TEST_P(FocusPaint, AScreenThatTakesTheKeyboardAsItAppearsIsPaintedOnce) {
+  const auto root = std::make_shared<ui::controllers::NavigationController>();
+  root->pushViewController(
+      std::make_shared<ui::controllers::HostingController>(ui::Text("Nothing to focus")), false);
+  ASSERT_NO_FATAL_FAILURE(open(root, std::string("focus-paint-") + GetParam().name));
+  ASSERT_TRUE(focusThroughX());
+  ASSERT_TRUE(waitFor([&] { return desktop->isIdle(); }));
+
+  const int from = desktop->paintedFrames();
+  root->pushViewController(
+      std::make_shared<ui::controllers::HostingController>(FocusForm{GetParam().control}), false);
+  // Asleep again once it painted: a mark left for the next tick keeps the
+  // frame clock awake until that tick painted it.
+  ASSERT_TRUE(waitFor([&] { return desktop->paintedFrames() > from && desktop->isIdle(); }));
+  const auto focused = ui::keyboardFocusedElement(*window);
+  ASSERT_TRUE(focused.has_value());
+  EXPECT_EQ(focused->label, GetParam().label);
+  EXPECT_EQ(desktop->paintedFrames(), from + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FocusPaint,
+    ::testing::Values(FocusedScreen{"AButton", [] { return ui::View(ui::Button("Go", [] {})); },
+                                    "Go"},
+                      FocusedScreen{"ATextField", [] { return ui::View(NameField{}); }, "Name"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(DesktopWindowTest, AClickAndTypingThroughXReachTheEventModel) {
   open(std::make_shared<ui::controllers::ViewController>(), "window-input");
