@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ui/controllers/window.h"
+#include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/screen/window_painter.h"
 
 namespace platform::window::detail {
@@ -104,28 +105,25 @@ bool ScreenArea::frame() {
 // the image left holes for them; new frames alone reuse the image.
 void ScreenArea::snapshot(GtkSnapshot* snapshot) {
   if (!running_) return;
+  // A screen that appeared takes the keyboard focus (a field's caret, a
+  // scroll into sight) before the marks are taken: left to the paint, its
+  // mark would bring the next tick to paint the same image again.
+  ui::settleKeyboardFocus(*window_);
   window_->layoutIfNeeded();
   // What was marked since this frame's tick (a resize, the layout just
   // done) is painted now, and the other screens are told: the next tick
   // finds nothing left to paint, so a resize paints once, not twice.
-  const auto shown = [this](ui::ScreenMark taken) {
-    if (taken == ui::ScreenMark::none) return;
+  if (const auto taken = ui::takeScreenMark(); taken != ui::ScreenMark::none) {
+    queued_ = std::max(queued_, taken);
     painting_ = true;
     marked_(taken);
     painting_ = false;
-  };
-  const auto taken = ui::takeScreenMark();
-  queued_ = std::max(queued_, taken);
-  shown(taken);
+  }
   const double scale = gtk_widget_get_scale_factor(widget_);
   const bool reuse = std::exchange(queued_, ui::ScreenMark::none) == ui::ScreenMark::frames &&
                      texture_ != nullptr && framesInImage_ == 0;
   ++frames_;
   if (!reuse && !paint(scale)) return;
-  // The paint first gave the keyboard focus to a screen that appeared (a
-  // field's caret, a scroll into sight), then laid out and drew: what that
-  // marked, this image shows. Left for the next tick, it was painted again.
-  if (!reuse) shown(ui::takeScreenMark());
   for (const auto& layer : frameLayers_) appendFrame(snapshot, layer);
   frameTextures_.shown();
   for (const auto& part : imageParts_)
