@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 // Only a guard against a hang: the kit's start-up in the engine is slow on
 // a busy machine.
-constexpr auto kRunPatience = 60s;
+constexpr auto kClosedPatience = 60s;
 
 // The demo service: its pages wait for the person's Continue.
 class KitRunInTheWindow : public KitRunFixture<sandbox::DemoService> {
@@ -47,11 +47,12 @@ TEST_F(KitRunInTheWindow, ClosedOnAPageTheRunStopsAndTheHostHearsNoCallback) {
   open(presenter, "kit-run-closed");
   presenter->present(container->startSDK(classicRun({documentStep()}), recorded.callbacks()),
                      false);
-  ASSERT_TRUE(MainQueue::runUntil([&] { return reached("page document"); }, kRunPatience))
+  ASSERT_TRUE(MainQueue::runUntil([&] { return reached("page document"); }, kClosedPatience))
       << ::testing::PrintToString(recorded.received());
 
   ASSERT_TRUE(closeThroughX());
-  EXPECT_TRUE(MainQueue::runUntil([&] { return analyticsCarried("AppTerminated"); }, kRunPatience));
+  EXPECT_TRUE(
+      MainQueue::runUntil([&] { return analyticsCarried("AppTerminated"); }, kClosedPatience));
   // Joined: whatever the run was going to call back, it has.
   container.reset();
   EXPECT_EQ(recorded.received(), std::vector<std::string>{});

@@ -37,7 +37,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kRunPatience = 60s;
+constexpr auto kThreadsPatience = 60s;
 
 // The process's threads by name (at most 15 bytes of it).
 std::map<std::string, std::size_t> threadNames() {
@@ -160,7 +160,8 @@ class KitRunThreads : public KitRunFixture<sandbox::DemoService> {
         false);
     const std::weak_ptr<ui::controllers::ViewController> root =
         presenter->presentedViewController();
-    ASSERT_TRUE(MainQueue::runUntil([&] { return face->started > startedBefore; }, kRunPatience));
+    ASSERT_TRUE(
+        MainQueue::runUntil([&] { return face->started > startedBefore; }, kThreadsPatience));
     const auto box = face->continuation();
     switch (ending) {
       case Ending::completed:
@@ -174,15 +175,15 @@ class KitRunThreads : public KitRunFixture<sandbox::DemoService> {
         break;
       case Ending::leftThroughTheAlert:
         ASSERT_TRUE(MainQueue::runUntil([&] { return ui::WindowInspector(*window).tap("exit"); },
-                                        kRunPatience));
+                                        kThreadsPatience));
         ASSERT_TRUE(MainQueue::runUntil(
-            [&] { return ui::WindowInspector(*window).tap("exit-confirm"); }, kRunPatience));
+            [&] { return ui::WindowInspector(*window).tap("exit-confirm"); }, kThreadsPatience));
         break;
       case Ending::applicationsEnd:
         NotificationCenter::defaultCenter()->post(ApplicationNotifications::willTerminate);
         break;
     }
-    ASSERT_TRUE(MainQueue::runUntil([&] { return face->ended > endedBefore; }, kRunPatience))
+    ASSERT_TRUE(MainQueue::runUntil([&] { return face->ended > endedBefore; }, kThreadsPatience))
         << ::testing::PrintToString(face->calls()) << ::testing::PrintToString(recorded.received());
     // The kit frees the host's presenter however the run ended; at the
     // application's end without a callback.
@@ -192,10 +193,10 @@ class KitRunThreads : public KitRunFixture<sandbox::DemoService> {
           return recorded.received().size() >= callbacksBefore + heard &&
                  !presenter->hasPresentedViewController();
         },
-        kRunPatience))
+        kThreadsPatience))
         << "the host's presenter still presents the kit's screen";
     // Let go of by the kit, and what was queued to upload has gone.
-    ASSERT_TRUE(MainQueue::runUntil([&] { return root.expired(); }, kRunPatience));
+    ASSERT_TRUE(MainQueue::runUntil([&] { return root.expired(); }, kThreadsPatience));
     core::UploadQueue::shared()->waitForSubmittedTasks();
   }
 
