@@ -125,16 +125,16 @@ TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
 }
 
 // A look past the end is answered at once and leaves the window where the
-// reader reads: the writer keeps a quarter of the window behind that.
+// reader reads: the writer keeps half the window behind that.
 TEST(StreamWindowTest, AReadPastTheEndEndsAndKeepsTheWindowWhereTheReaderIs) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
   ASSERT_TRUE(window.answer(partial(0, 199, 200)));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
-  EXPECT_EQ(readAt(window, 32, 8).read.outcome, Outcome::bytes);
+  EXPECT_EQ(readAt(window, 48, 8).read.outcome, Outcome::bytes);
   EXPECT_EQ(readAt(window, 200, 8).read.outcome, Outcome::end);
   EXPECT_EQ(readAt(window, 500, 8).read.outcome, Outcome::end);
-  // Room for these is made behind the reader at 32, not at the end.
+  // Room for these is made behind the reader at 48, not at the end.
   ASSERT_TRUE(window.append(bytesAt(kCapacity, 16)));
   window.fail("stopped");  // a read of bytes gone would fail rather than wait
   const auto reading = readAt(window, 16, 8);
@@ -226,10 +226,10 @@ TEST(StreamWindowTest, ASilentFirstAnswerIsTakenUpOnANewConnection) {
 TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.answer(partial(0, 91, 92)));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
   EXPECT_EQ(readAt(window, 60, 4).bytes, bytesAt(60, 4));
-  ASSERT_TRUE(window.append(bytesAt(kCapacity, 100 - kCapacity)));
+  ASSERT_TRUE(window.append(bytesAt(kCapacity, 92 - kCapacity)));
   window.transferEnded();
   auto next = std::async(std::launch::async, [&] { return window.nextTransfer(); });
   EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout) << "asked with nothing to read";
@@ -238,7 +238,7 @@ TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
   const auto transfer = next.get();
   ASSERT_TRUE(transfer);
   EXPECT_EQ(transfer->from, 0u);
-  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.answer(partial(0, 91, 92)));
   ASSERT_TRUE(window.append(bytesAt(0, 8)));
   EXPECT_EQ(settled(window, start).bytes, bytesAt(0, 8));
 }
