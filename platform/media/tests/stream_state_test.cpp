@@ -345,16 +345,16 @@ INSTANTIATE_TEST_SUITE_P(
             reasons::kUnreadable,
             {"0-", "whole"}},
         // The pipeline prerolls with its queues filled (the reader over a
-        // quarter of the window on), then seeks back to the first samples,
-        // a read just before them too: still held, so each pass, the loop's
-        // too, costs one request.
+        // quarter of the window on), then seeks back to the first samples;
+        // a read just before them and the header's follow: still held, so
+        // each pass, the loop's too, costs one request.
         Row{"SeekBackToTheFirstSamplesAfterThePreroll",
             {},
             true,
             std::nullopt,
             {"0-", "0- if \"v0\""},
             1s,
-            {{0, 16}, {16, 40}, {56, 40}, {96, 40}, {16, 40}, {10, 6}}},
+            {{0, 16}, {16, 40}, {56, 40}, {96, 40}, {16, 40}, {10, 6}, {0, 16}}},
         // A stray byte spoils the kept connection: one retry on a new one.
         Row{"NextRequestOnASpoiltConnection",
             {asAsked(), shaped(Shape::none)},
