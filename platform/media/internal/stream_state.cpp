@@ -167,9 +167,12 @@ StreamState::Taken StreamState::append(std::span<const std::uint8_t> bytes, Time
     }
     const std::uint64_t held = end_ - start_;
     if (held == capacity_) {
-      // The demuxer reads its streams at nearby offsets: a quarter of the
-      // window stays behind the reader, unless its waiting read needs it.
-      std::uint64_t keep = readAt_ > capacity_ / 4 ? readAt_ - capacity_ / 4 : 0;
+      // Half the window stays behind the reader, unless its waiting read
+      // needs it: the segment seek after the first preroll reads again,
+      // from the first samples, all that the pipeline's queues took in (up
+      // to 2 MB a stream, over a quarter of an 8 MB window), and the demuxer
+      // reads its streams at nearby offsets.
+      std::uint64_t keep = readAt_ > capacity_ / 2 ? readAt_ - capacity_ / 2 : 0;
       if (readEnd_ > keep + capacity_) keep = readAt_;
       keep = std::min(keep, end_);
       if (keep <= start_) break;  // full: the writer waits for room

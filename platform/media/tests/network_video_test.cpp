@@ -156,11 +156,13 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
   player->setMuted(true);
   player->play();
   ASSERT_TRUE(waitFor([&] { return looper.loopCount() >= 1; }));
+  // The first pass asks once; the loop's request follows its seek.
+  ASSERT_TRUE(waitFor([&] { return server.ranges().size() >= 2; }));
   ASSERT_TRUE(waitFor([&] { return player->currentTime() > MediaTime::make(1, 1); }));
   EXPECT_EQ(player->currentItem()->status(), PlayerItem::Status::readyToPlay);
   const auto ranges = server.ranges();
-  EXPECT_GE(ranges.size(), 2u);
-  EXPECT_NE(ranges.back(), "");
+  EXPECT_EQ(ranges[0], "bytes=0-");
+  EXPECT_EQ(ranges[1], "bytes=0-");
 }
 
 // Servers that misbehave as real ones do, each with what the kit asks of
@@ -397,10 +399,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A clip larger than the window, sent once.
         UnrulyServerRow{
             "LargerThanItsWindow", "large", {}, false, Hold::none, std::nullopt, 1, 1, 1.0},
+        // Looped, a clip larger than the window is asked for again at each
+        // pass, and costs one body a pass (the figures are for two): the
+        // window still holds the first samples when the pipeline seeks back
+        // to them after its first preroll. Refused ranges cost one request
+        // more, for the whole body.
         UnrulyServerRow{"PartialWithoutContentRange", "large", saying(Said::none), true, Hold::none,
-                        std::nullopt, 2, 8, 4.0},
+                        std::nullopt, 2, 2, 2.2},
         UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
-                        Hold::none, std::nullopt, 2, 8, 4.0},
+                        Hold::none, std::nullopt, 2, 3, 2.5},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
                         std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5, "", true},
@@ -443,12 +450,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
                         with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 4, 5, 1.0},
-        // A clip larger than the window is asked for again at each loop; its
-        // streams' first reads after the loop's seek, far apart, may each
-        // ask anew: a looped pass of it can cost more than one body.
+        // A clip larger than the window, asked for again at each loop: one
+        // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
                         with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
-                        std::nullopt, 11, 40, 4.5},
+                        std::nullopt, 11, 22, 2.2},
         // A cache that answers every request with the range it stored.
         UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", with([](auto& m) {
                           m.replaysRange = {{kMegabyte, 2 * kMegabyte - 1}};
@@ -463,6 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
         // new one. A large clip with its index at the end reads the index
         // by a range, then its pictures by another, on the kept connection
         // (the body's start twice: once before the jump to the index).
+        // Looped, each pass's request on the kept connection fails and goes
+        // again on a new one.
         UnrulyServerRow{"KeptAliveWithAStrayCRLF", "largeEnd", with([](auto& m) {
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
@@ -472,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
-                        true, Hold::none, std::nullopt, 2, 8, 4.5},
+                        true, Hold::none, std::nullopt, 2, 4, 2.5},
         // One transfer's redirects (the session follows ten), not asked again.
         UnrulyServerRow{"ARedirectLoop", "front", with([](auto& m) { m.redirectsToItself = true; }),
                         false, Hold::none, "Its server sent too many redirects", 2, 11, 0.0},
@@ -518,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true, Hold::none, kChanged, 2, 2, 2.0, "largeEnd"},
         UnrulyServerRow{"LoopedWithTheSameLastModified", "large",
                         with([](auto& m) { m.validator = Validator::lastModified; }), true,
-                        Hold::none, std::nullopt, 2, 6, 4.5}),
+                        Hold::none, std::nullopt, 2, 2, 2.2}),
     kit::testing::RowName());
 
 // Why a video could not be read reaches its item's error.

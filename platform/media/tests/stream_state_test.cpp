@@ -1,7 +1,7 @@
 // The window's decisions against scripted servers, each row a server as
 // real ones misbehave, read as the player reads it (through to the end,
-// perhaps a loop back to the start), on a virtual clock: the requests it
-// makes, and what the application is told.
+// perhaps a loop back to the start; a row may script the first reads), on
+// a virtual clock: the requests it makes, and what the application is told.
 
 #include "platform/media/internal/stream_state.h"
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/http/url.h"
@@ -68,6 +69,9 @@ struct Row {
   // Each request: its Range ("whole" without one), If-Range, a new connection.
   std::vector<std::string> requests;
   std::chrono::milliseconds stallLimit = 1s;
+  // Reads (offset, size) the first pass makes before it reads on in order
+  // from where the last of them ended.
+  std::vector<std::pair<std::uint64_t, std::size_t>> firstReads = {};
 };
 
 // Plays the row; returns the requests made. Every byte read must be the
@@ -79,7 +83,15 @@ class Player {
   std::vector<std::string> play() {
     std::uint64_t at = 0;
     for (int pass = 0; pass < (row_.loops ? 2 : 1); ++pass) {
-      for (at = 0; state_.phase() != StreamState::Phase::failed;) {
+      at = 0;
+      if (pass == 0) {
+        for (const auto& [offset, size] : row_.firstReads) {
+          const auto outcome = read(offset, size);
+          if (outcome.kind != StreamState::Step::Kind::bytes) break;
+          at = offset + outcome.count;
+        }
+      }
+      while (state_.phase() != StreamState::Phase::failed) {
         const auto outcome = read(at);
         if (outcome.kind != StreamState::Step::Kind::bytes) break;
         at += outcome.count;
@@ -111,8 +123,8 @@ class Player {
     return step;
   }
 
-  StreamState::Step read(std::uint64_t offset) {
-    std::vector<std::uint8_t> into(kReadSize);
+  StreamState::Step read(std::uint64_t offset, std::size_t size = kReadSize) {
+    std::vector<std::uint8_t> into(size);
     const auto since = now_;
     for (int turn = 0; turn < 10'000; ++turn) {
       const auto step = state_.read(offset, into, since, now_);
@@ -122,6 +134,9 @@ class Player {
             ADD_FAILURE() << "a byte of another version at " << offset + i;
             break;
           }
+        // The transfer goes on by itself, into the room the reader leaves.
+        while (running_ && !running_->transfer.stop.stop_requested() && advance()) {
+        }
       }
       if (step.kind != StreamState::Step::Kind::wait) return step;
       if (running_ && running_->transfer.stop.stop_requested()) running_.reset();
@@ -329,6 +344,17 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kUnreadable,
             {"0-", "whole"}},
+        // The pipeline prerolls with its queues filled (the reader over a
+        // quarter of the window on), then seeks back to the first samples;
+        // a read just before them and the header's follow: still held, so
+        // each pass, the loop's too, costs one request.
+        Row{"SeekBackToTheFirstSamplesAfterThePreroll",
+            {},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\""},
+            1s,
+            {{0, 16}, {16, 40}, {56, 40}, {96, 40}, {16, 40}, {10, 6}, {0, 16}}},
         // A stray byte spoils the kept connection: one retry on a new one.
         Row{"NextRequestOnASpoiltConnection",
             {asAsked(), shaped(Shape::none)},

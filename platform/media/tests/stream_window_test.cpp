@@ -76,6 +76,18 @@ bool stopsInTime(const std::stop_token& token) {
   return future.wait_for(kPatience) == std::future_status::ready;
 }
 
+// Appends as the transfer's worker does, when the room the bytes need must
+// be made behind the reader: a writer still waiting for it after
+// kPatience fails the case (the cancel lets it go).
+bool appendedInTime(StreamWindow& window, const std::vector<std::uint8_t>& bytes) {
+  auto appending = std::async(std::launch::async, [&] { return window.append(bytes); });
+  if (appending.wait_for(kPatience) != std::future_status::ready) {
+    ADD_FAILURE() << "the writer never had room";
+    window.cancel();
+  }
+  return appending.get();
+}
+
 // A 206 of [first, last] of a resource of `total` bytes (none: "*").
 StreamAnswer partial(std::uint64_t first, std::uint64_t last, std::optional<std::uint64_t> total) {
   StreamAnswer answer;
@@ -125,17 +137,17 @@ TEST(StreamWindowTest, AReadLargerThanTheWindowFailsTheVideo) {
 }
 
 // A look past the end is answered at once and leaves the window where the
-// reader reads: the writer keeps a quarter of the window behind that.
+// reader reads: the writer keeps half the window behind that.
 TEST(StreamWindowTest, AReadPastTheEndEndsAndKeepsTheWindowWhereTheReaderIs) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
   ASSERT_TRUE(window.answer(partial(0, 199, 200)));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
-  EXPECT_EQ(readAt(window, 32, 8).read.outcome, Outcome::bytes);
+  EXPECT_EQ(readAt(window, 48, 8).read.outcome, Outcome::bytes);
   EXPECT_EQ(readAt(window, 200, 8).read.outcome, Outcome::end);
   EXPECT_EQ(readAt(window, 500, 8).read.outcome, Outcome::end);
-  // Room for these is made behind the reader at 32, not at the end.
-  ASSERT_TRUE(window.append(bytesAt(kCapacity, 16)));
+  // Room for these is made behind the reader at 48, not at the end.
+  ASSERT_TRUE(appendedInTime(window, bytesAt(kCapacity, 16)));
   window.fail("stopped");  // a read of bytes gone would fail rather than wait
   const auto reading = readAt(window, 16, 8);
   EXPECT_EQ(reading.read.outcome, Outcome::bytes);
@@ -226,10 +238,10 @@ TEST(StreamWindowTest, ASilentFirstAnswerIsTakenUpOnANewConnection) {
 TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
   StreamWindow window(kCapacity, kLimit, kNoStall);
   ASSERT_TRUE(window.nextTransfer());
-  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.answer(partial(0, 91, 92)));
   ASSERT_TRUE(window.append(bytesAt(0, kCapacity)));
   EXPECT_EQ(readAt(window, 60, 4).bytes, bytesAt(60, 4));
-  ASSERT_TRUE(window.append(bytesAt(kCapacity, 100 - kCapacity)));
+  ASSERT_TRUE(appendedInTime(window, bytesAt(kCapacity, 92 - kCapacity)));
   window.transferEnded();
   auto next = std::async(std::launch::async, [&] { return window.nextTransfer(); });
   EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout) << "asked with nothing to read";
@@ -238,7 +250,7 @@ TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
   const auto transfer = next.get();
   ASSERT_TRUE(transfer);
   EXPECT_EQ(transfer->from, 0u);
-  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
+  ASSERT_TRUE(window.answer(partial(0, 91, 92)));
   ASSERT_TRUE(window.append(bytesAt(0, 8)));
   EXPECT_EQ(settled(window, start).bytes, bytesAt(0, 8));
 }
