@@ -5,12 +5,14 @@
 // run's prefetches are done, over a span the main loop measures; the
 // verdicts are counts, whatever the machine's speed: frames painted,
 // frames asked for because something animates, and the main loop's
-// wake-ups (a frame clock left running makes hundreds, a timer repeating
-// every second five).
+// wake-ups in its quietest span (a frame clock left running makes
+// hundreds, a timer repeating every second five, in each).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ constexpr std::chrono::milliseconds kWatched = 5s;
 // garbage some seconds after the last script ran: a timer and the work it
 // posts, once; and one stray (a message from the session bus).
 constexpr int kWakeUpsLetPass = 3;
+// Spans watched at most until one lets the loop sleep: what the run began
+// just before (a hidden page loading, slow on a busy machine) passes;
+// what repeats wakes the loop in every span.
+constexpr int kSpans = 3;
 
 class ScreensAtRest : public ::testing::Test, protected testing::DemoKit {
  protected:
@@ -76,10 +82,16 @@ TEST_F(ScreensAtRest, TheCountryScreenThePrimerAndAHostedPagePaintNothingAndLetT
     if (screen != "selection" && screen != "primer" && screen != "page-1") return;
     watched.push_back(screen);
     const int animated = animationFrames(*desktop);
-    const auto figures = measureIdle(*desktop, kWatched, kPatience);
-    EXPECT_EQ(figures.frames, 0) << "on the " << screen << " screen";
+    int frames = 0;
+    int fewestWakeUps = std::numeric_limits<int>::max();
+    for (int span = 0; span < kSpans && fewestWakeUps > kWakeUpsLetPass; ++span) {
+      const auto figures = measureIdle(*desktop, kWatched, kPatience);
+      frames += figures.frames;
+      fewestWakeUps = std::min(fewestWakeUps, figures.wakeUps);
+    }
+    EXPECT_EQ(frames, 0) << "on the " << screen << " screen";
     EXPECT_EQ(animationFrames(*desktop), animated) << "on the " << screen << " screen";
-    EXPECT_LE(figures.wakeUps, kWakeUpsLetPass) << "on the " << screen << " screen";
+    EXPECT_LE(fewestWakeUps, kWakeUpsLetPass) << "on the " << screen << " screen";
   };
   hand.press(*walker.waitFor(kStartScreen).locate(kStartClassicIdentifier));
   walkDemoModule(walker, atRest);
