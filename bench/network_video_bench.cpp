@@ -22,6 +22,10 @@
 // player alternating. MemoryAfterRounds: a fresh process plays four rounds
 // of four players of the 60 MB clip (each round dropped after 3 s of
 // play); its resident memory before the first round and after each.
+// LoopedMemory/<server>: the peak resident memory of a fresh process
+// looping the 16 MB clip for a minute (larger than the kit's window, so
+// each pass reads it again), kit (a player looper) and GStreamer's player
+// (the same URI again as each pass ends) alternating.
 
 #include <benchmark/benchmark.h>
 #include <gst/app/gstappsink.h>
@@ -45,6 +49,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/internal/video_pipeline.h"
 #include "platform/media/player_item.h"
+#include "platform/media/player_looper.h"
 #include "platform/media/queue_player.h"
 #include "tests/support/paced_clip_server.h"
 #include "tests/support/run_program.h"
@@ -298,23 +303,39 @@ GstFlowReturn dropSample(GstAppSink* sink, gpointer) {
   return GST_FLOW_OK;
 }
 
+void playAgain(GstElement* playbin, gpointer) {
+  gchar* uri = nullptr;
+  g_object_get(playbin, "current-uri", &uri, nullptr);
+  g_object_set(playbin, "uri", uri, nullptr);
+  g_free(uri);
+}
+
 // In a child process: `players` players of `url` at once, to their end
-// (`playFor` zero) or dropped after that long; returns when all are gone.
-void playInChild(bool kit, const std::string& url, int players, std::chrono::milliseconds playFor) {
+// (`playFor` zero) or dropped after that long, each pass again from the
+// start if `loops`; returns when all are gone.
+void playInChild(bool kit, const std::string& url, int players, std::chrono::milliseconds playFor,
+                 bool loops) {
   const auto deadline = Clock::now() + (playFor.count() > 0 ? playFor : kPatience);
   if (kit) {
     std::vector<std::shared_ptr<platform::QueuePlayer>> kits;
+    std::vector<std::unique_ptr<platform::PlayerLooper>> loopers;
     int ended = 0;
     for (int i = 0; i < players; ++i) {
       auto player = platform::QueuePlayer::make();
-      player->setItemEndHandler([&](const auto&) { ++ended; });
-      player->insert(platform::PlayerItem::make(url), nullptr);
+      const auto item = platform::PlayerItem::make(url);
+      if (loops) {
+        loopers.push_back(std::make_unique<platform::PlayerLooper>(player, item));
+      } else {
+        player->setItemEndHandler([&](const auto&) { ++ended; });
+        player->insert(item, nullptr);
+      }
       player->setMuted(true);
       player->play();
       kits.push_back(std::move(player));
     }
     platform::MainQueue::runUntil([&] { return ended == players || Clock::now() >= deadline; },
-                                  kPatience);
+                                  playFor.count() > 0 ? playFor + kPatience : kPatience);
+    loopers.clear();
     kits.clear();
     platform::MainQueue::runUntil([] { return platform::detail::livePipelineCount() == 0; },
                                   kPatience);
@@ -325,6 +346,8 @@ void playInChild(bool kit, const std::string& url, int players, std::chrono::mil
   std::vector<GstElement*> playbins;
   for (int i = 0; i < players; ++i) {
     playbins.push_back(plainPlayer(url, nullptr, &callbacks));
+    // Its own way to loop without a gap: the same URI again as a pass ends.
+    if (loops) g_signal_connect(playbins.back(), "about-to-finish", G_CALLBACK(playAgain), nullptr);
     gst_element_set_state(playbins.back(), GST_STATE_PLAYING);
   }
   int ended = 0;
@@ -349,11 +372,13 @@ void playInChild(bool kit, const std::string& url, int players, std::chrono::mil
   }
 }
 
-// The child's entry: "--play kit|plain <url> <players> <rounds> <play ms> <report file>".
-// Writes the resident memory before the first round, after each, and the peak.
+// The child's entry: "--play kit|plain[-loop] <url> <players> <rounds> <play ms> <report
+// file>". Writes the resident memory before the first round, after each, and the peak.
 int runChild(char** argv) {
   gst_init(nullptr, nullptr);
-  const bool kit = std::string(argv[2]) == "kit";
+  const std::string side = argv[2];
+  const bool kit = side.starts_with("kit");
+  const bool loops = side.ends_with("-loop");
   const std::string url = argv[3];
   const int players = std::atoi(argv[4]);
   const int rounds = std::atoi(argv[5]);
@@ -361,7 +386,7 @@ int runChild(char** argv) {
   std::ofstream report(argv[7]);
   report << bench::statusMegabytes("VmRSS");
   for (int round = 0; round < rounds; ++round) {
-    playInChild(kit, url, players, playFor);
+    playInChild(kit, url, players, playFor, loops);
     report << ' ' << bench::statusMegabytes("VmRSS");
   }
   report << ' ' << bench::statusMegabytes("VmHWM") << '\n';
@@ -370,12 +395,13 @@ int runChild(char** argv) {
 
 // Runs a fresh process of this program; its report's figures.
 std::vector<double> childFigures(bool kit, const std::string& url, int players, int rounds,
-                                 int playMilliseconds) {
+                                 int playMilliseconds, bool loops = false) {
   kit::testing::TemporaryDirectory directory;
   const auto report = (directory.path() / "report").string();
-  if (!kit::testing::runProgram("/proc/self/exe",
-                                {"--play", kit ? "kit" : "plain", url, std::to_string(players),
-                                 std::to_string(rounds), std::to_string(playMilliseconds), report}))
+  const std::string side = std::string(kit ? "kit" : "plain") + (loops ? "-loop" : "");
+  if (!kit::testing::runProgram(
+          "/proc/self/exe", {"--play", side, url, std::to_string(players), std::to_string(rounds),
+                             std::to_string(playMilliseconds), report}))
     return {};
   std::ifstream in(report);
   std::vector<double> figures;
@@ -383,17 +409,19 @@ std::vector<double> childFigures(bool kit, const std::string& url, int players, 
   return figures;
 }
 
-void PeakMemory(benchmark::State& state) {
-  kit::testing::PacedClipServer server(clipBytes(60));
-  const std::string url = server.url("/clip.mp4");
-  const int players = static_cast<int>(state.range(0));
+// Peak resident memory of fresh processes of `players` players of `url`,
+// playing for `playMilliseconds` (zero: to the end), kit and GStreamer's
+// player alternating.
+void peakMemoryInTurns(benchmark::State& state, const std::string& url, int players,
+                       int playMilliseconds, bool loops) {
   std::vector<double> kit, plain;
   for (auto _ : state) {
     const auto start = Clock::now();
     std::vector<double> kitFigures, plainFigures;
     bench::timeInTurn<bench::Untimed>(
-        kit.size(), [&] { kitFigures = childFigures(true, url, players, 1, 0); },
-        [&] { plainFigures = childFigures(false, url, players, 1, 0); });
+        kit.size(),
+        [&] { kitFigures = childFigures(true, url, players, 1, playMilliseconds, loops); },
+        [&] { plainFigures = childFigures(false, url, players, 1, playMilliseconds, loops); });
     if (kitFigures.size() != 3 || plainFigures.size() != 3) {
       state.SkipWithError("a player process failed");
       break;
@@ -404,6 +432,11 @@ void PeakMemory(benchmark::State& state) {
   }
   bench::reportPair(state, "kit_peak_mb", bench::median(kit), "plain_peak_mb",
                     bench::median(plain));
+}
+
+void PeakMemory(benchmark::State& state) {
+  kit::testing::PacedClipServer server(clipBytes(60));
+  peakMemoryInTurns(state, server.url("/clip.mp4"), static_cast<int>(state.range(0)), 0, false);
 }
 
 void MemoryAfterRounds(benchmark::State& state) {
@@ -426,6 +459,12 @@ void MemoryAfterRounds(benchmark::State& state) {
     state.counters["kit_peak_mb"] = kitFigures[5];
     state.counters["plain_peak_mb"] = plainFigures[5];
   }
+}
+
+// The 16 MB clip looped for a minute.
+void LoopedMemory(benchmark::State& state, kit::testing::Manners manners) {
+  kit::testing::PacedClipServer server(clipBytes(16), 0, manners);
+  peakMemoryInTurns(state, server.url("/clip.mp4"), 1, 60'000, true);
 }
 
 BENCHMARK(FirstFrame)
@@ -487,6 +526,13 @@ BENCHMARK(PeakMemory)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(MemoryAfterRounds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(LoopedMemory, ranges_served, kit::testing::Manners{})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(LoopedMemory, ranges_capped_at_1mb,
+                  unruly([](auto& m) { m.rangesCappedAt = 1024 * 1024; })) -> Iterations(1)
+    -> UseManualTime() -> Unit(benchmark::kSecond);
 
 }  // namespace
 
