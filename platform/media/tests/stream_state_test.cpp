@@ -288,6 +288,11 @@ Answer cut(std::uint64_t after, bool stalls = false) {
   answer.stalls = stalls;
   return answer;
 }
+Answer wholeCut(std::uint64_t after) {
+  Answer answer = cut(after);
+  answer.shape = Shape::whole;
+  return answer;
+}
 Answer capped(std::uint64_t bytes) {
   Answer answer;
   answer.cap = bytes;
@@ -405,27 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"0-", "950- if \"v0\""}},
         // A whole body sent again that breaks where the last did: once.
         Row{"WholeBodyCutAtTheSamePlaceTwice",
-            {[] {
-               Answer answer = shaped(Shape::whole);
-               answer.cutAfter = 500;
-               return answer;
-             }(),
-             [] {
-               Answer answer = shaped(Shape::whole);
-               answer.cutAfter = 500;
-               return answer;
-             }()},
+            {wholeCut(500), wholeCut(500)},
             false,
             reasons::kConnectionLost,
             {"0-", "whole"}},
         // Whole bodies from then on; a range start then is not the start.
         Row{"RangeGivenToAWholeRequestAfterA200",
-            {[] {
-               Answer answer = shaped(Shape::whole);
-               answer.cutAfter = 500;
-               return answer;
-             }(),
-             shaped(Shape::anotherStart)},
+            {wholeCut(500), shaped(Shape::anotherStart)},
             false,
             reasons::kUnreadable,
             {"0-", "whole"}}),
