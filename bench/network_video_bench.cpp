@@ -60,6 +60,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using kit::testing::unruly;
 
 constexpr auto kPatience = 120s;
 
@@ -235,14 +236,6 @@ struct UnrulyServer {
   // The clip followed by a free atom, 70 MB in all.
   bool overTheCap = false;
 };
-
-// Manners as `change` leaves the usual ones (designated initialisers would
-// warn of the fields left out).
-kit::testing::Manners unruly(void (*change)(kit::testing::Manners&)) {
-  kit::testing::Manners manners;
-  change(manners);
-  return manners;
-}
 
 const std::string& overTheCapBytes() {
   static const auto* bytes =

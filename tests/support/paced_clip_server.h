@@ -74,6 +74,14 @@ struct Manners {
   bool redirectsToItself = false;
 };
 
+// Manners as `change` leaves the usual ones (designated initialisers would
+// warn of the fields left out).
+inline Manners unruly(void (*change)(Manners&)) {
+  Manners manners;
+  change(manners);
+  return manners;
+}
+
 class PacedClipServer {
  public:
   // `bytesPerSecond` 0: as fast as the connection takes them. `republished`:
@@ -129,11 +137,6 @@ class PacedClipServer {
   std::uint64_t bytesSent() const {
     std::lock_guard lock(mutex_);
     return sent_;
-  }
-  // Connections accepted so far.
-  std::size_t connections() const {
-    std::lock_guard lock(mutex_);
-    return serving_.size();
   }
   // The validator the body (or the republished one) is served with.
   std::string validator(bool republished = false) const {

@@ -40,6 +40,7 @@ namespace platform::streamed {
 namespace {
 
 using namespace std::chrono_literals;
+using kit::testing::unruly;
 
 // A hang guard, not a verdict on speed.
 constexpr auto kPatience = 60s;
@@ -353,14 +354,6 @@ kit::testing::Manners firstAnswerStalling() {
   return manners;
 }
 
-// Manners as `change` leaves the usual ones (designated initialisers would
-// warn of the fields left out).
-kit::testing::Manners with(void (*change)(kit::testing::Manners&)) {
-  kit::testing::Manners manners;
-  change(manners);
-  return manners;
-}
-
 using Validator = kit::testing::Manners::Validator;
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 constexpr const char* kChanged = "Its video changed on its server";
@@ -423,21 +416,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         true},
         UnrulyServerRow{"StallBeforeTheFirstFrame", "front",
-                        with([](auto& m) { m.firstAnswerStallsAt = 200'000; }), false, Hold::none,
+                        unruly([](auto& m) { m.firstAnswerStallsAt = 200'000; }), false, Hold::none,
                         std::nullopt, 2, 2, 1.0, "", true},
         // Silent before its first 4 KB: taken up from where it stopped.
         UnrulyServerRow{"SilentBeforeItsFirst4KB", "front",
-                        with([](auto& m) { m.firstAnswerStallsAt = 2048; }), false, Hold::none,
+                        unruly([](auto& m) { m.firstAnswerStallsAt = 2048; }), false, Hold::none,
                         std::nullopt, 2, 2, 1.0, "", true},
         // Slow but alive, as a person can watch with GStreamer's player:
         // a take-up answered after 12 s, and bursts 11 s apart, wait for
         // their bytes (on the usual stall limit, in real time).
-        UnrulyServerRow{"TakenUpAfter12Seconds", "front", with([](auto& m) {
+        UnrulyServerRow{"TakenUpAfter12Seconds", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.laterAnswersWait = 12s;
                         }),
                         false, Hold::none, std::nullopt, 2, 2, 1.0},
-        UnrulyServerRow{"Bursts11SecondsApart", "front", with([](auto& m) {
+        UnrulyServerRow{"Bursts11SecondsApart", "front", unruly([](auto& m) {
                           m.burst = 2 * kMegabyte;
                           m.burstPause = 11s;
                         }),
@@ -445,25 +438,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A CDN's cap on each range: asked on from where each one ends, to
         // the clip's end, and looped.
         UnrulyServerRow{"RangesCappedAt1MB", "front",
-                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), false, Hold::none,
+                        unruly([](auto& m) { m.rangesCappedAt = kMegabyte; }), false, Hold::none,
                         std::nullopt, 4, 5, 1.0},
         UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
-                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
+                        unruly([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 4, 5, 1.0},
         // A clip larger than the window, asked for again at each loop: one
         // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
-                        with([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
+                        unruly([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 11, 22, 2.2},
         // A cache that answers every request with the range it stored.
-        UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", with([](auto& m) {
+        UnrulyServerRow{"EveryRequestAnsweredWithAStoredRange", "front", unruly([](auto& m) {
                           m.replaysRange = {{kMegabyte, 2 * kMegabyte - 1}};
                         }),
                         false, Hold::none, "Its stream could not be read", 2, 3, 1.0},
         // Bodies that are not where their Content-Range says.
         UnrulyServerRow{"BodiesEarlierThanTheirContentRangeLooped", "largeEnd",
-                        with([](auto& m) { m.bodiesStartEarlierBy = 64 * 1024; }), true, Hold::none,
-                        "Its stream could not be read or decoded", 2, 6, 2.0},
+                        unruly([](auto& m) { m.bodiesStartEarlierBy = 64 * 1024; }), true,
+                        Hold::none, "Its stream could not be read or decoded", 2, 6, 2.0},
         // A keep-alive server that leaves a stray CRLF after each body: a
         // request on the connection it kept fails, and is asked again on a
         // new one. A large clip with its index at the end reads the index
@@ -471,25 +464,26 @@ INSTANTIATE_TEST_SUITE_P(
         // (the body's start twice: once before the jump to the index).
         // Looped, each pass's request on the kept connection fails and goes
         // again on a new one.
-        UnrulyServerRow{"KeptAliveWithAStrayCRLF", "largeEnd", with([](auto& m) {
+        UnrulyServerRow{"KeptAliveWithAStrayCRLF", "largeEnd", unruly([](auto& m) {
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
                         false, Hold::none, std::nullopt, 3, 6, 2.5},
-        UnrulyServerRow{"KeptAliveWithAStrayCRLFLooped", "large", with([](auto& m) {
+        UnrulyServerRow{"KeptAliveWithAStrayCRLFLooped", "large", unruly([](auto& m) {
                           m.keepsAlive = true;
                           m.afterEachBody = "\r\n";
                         }),
                         true, Hold::none, std::nullopt, 2, 4, 2.5},
         // One transfer's redirects (the session follows ten), not asked again.
-        UnrulyServerRow{"ARedirectLoop", "front", with([](auto& m) { m.redirectsToItself = true; }),
-                        false, Hold::none, "Its server sent too many redirects", 2, 11, 0.0},
+        UnrulyServerRow{"ARedirectLoop", "front",
+                        unruly([](auto& m) { m.redirectsToItself = true; }), false, Hold::none,
+                        "Its server sent too many redirects", 2, 11, 0.0},
         // A 416 that does not say the length, below the length known: the
         // server contradicts itself, at the loop or at a take-up.
         UnrulyServerRow{"LoopRefusedWithoutALength", "large",
-                        with([](auto& m) { m.refusesWithoutLengthFrom = 1; }), true, Hold::none,
+                        unruly([](auto& m) { m.refusesWithoutLengthFrom = 1; }), true, Hold::none,
                         "Its server said it ends before the length it gave", 2, 2, 1.0},
-        UnrulyServerRow{"CutOnceTakenUpWithA416WithoutALength", "front", with([](auto& m) {
+        UnrulyServerRow{"CutOnceTakenUpWithA416WithoutALength", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.refusesWithoutLengthFrom = 1;
                         }),
@@ -497,35 +491,36 @@ INSTANTIATE_TEST_SUITE_P(
                         2, 0.5},
         // The file republished while it is read: never spliced to the one
         // before, whether the length, the ETag or the Last-Modified tells.
-        UnrulyServerRow{"CutOnceTakenUpWithAnotherBody", "front", with([](auto& m) {
+        UnrulyServerRow{"CutOnceTakenUpWithAnotherBody", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.republishedFrom = 1;
                           m.republishedWhole = true;
                         }),
                         false, Hold::none, kChanged, 2, 2, 1.5, "small"},
-        UnrulyServerRow{"CutOnceTakenUpWithItsIndexMovedAndAnotherETag", "front", with([](auto& m) {
+        UnrulyServerRow{"CutOnceTakenUpWithItsIndexMovedAndAnotherETag", "front",
+                        unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.republishedFrom = 1;
                           m.validator = Validator::etag;
                         }),
                         false, Hold::none, kChanged, 2, 2, 1.5, "end"},
-        UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", with([](auto& m) {
+        UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.validator = Validator::etag;
                         }),
                         false, Hold::none, std::nullopt, 2, 2, 1.0},
-        UnrulyServerRow{"RepublishedAtTheLoop", "large", with([](auto& m) {
+        UnrulyServerRow{"RepublishedAtTheLoop", "large", unruly([](auto& m) {
                           m.republishedFrom = 1;
                           m.republishedWhole = true;
                         }),
                         true, Hold::none, kChanged, 2, 2, 2.0, "front"},
-        UnrulyServerRow{"RepublishedWithItsIndexMovedAtTheLoop", "large", with([](auto& m) {
+        UnrulyServerRow{"RepublishedWithItsIndexMovedAtTheLoop", "large", unruly([](auto& m) {
                           m.republishedFrom = 1;
                           m.validator = Validator::lastModified;
                         }),
                         true, Hold::none, kChanged, 2, 2, 2.0, "largeEnd"},
         UnrulyServerRow{"LoopedWithTheSameLastModified", "large",
-                        with([](auto& m) { m.validator = Validator::lastModified; }), true,
+                        unruly([](auto& m) { m.validator = Validator::lastModified; }), true,
                         Hold::none, std::nullopt, 2, 2, 2.2}),
     kit::testing::RowName());
 

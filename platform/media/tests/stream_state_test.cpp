@@ -242,8 +242,7 @@ class Player {
     if (running.end == Running::End::ends) {
       state_.ended();
     } else {
-      state_.broken(running.response ? reasons::kConnectionLost
-                                     : "Its server sent too many redirects");
+      state_.broken(reasons::kConnectionLost);
     }
     running_.reset();
     return true;
@@ -370,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"NoAnswerThreeTimes",
             {shaped(Shape::none), shaped(Shape::none), shaped(Shape::none), asAsked()},
             false,
-            "Its server sent too many redirects",
+            reasons::kConnectionLost,
             {"0-", "0- new", "0-"}},
         Row{"CutShortThreeTimes",
             {cut(10), cut(10), cut(10), asAsked()},

@@ -161,6 +161,9 @@ TEST(StreamWindowTest, AFullWindowHoldsTheWriterUntilTheReaderReadsOn) {
   ASSERT_TRUE(window.nextTransfer());
   ASSERT_TRUE(window.answer(partial(0, 199, 200)));
   auto writing = std::async(std::launch::async, [&] { return window.append(bytesAt(0, 100)); });
+  // Once the window is full: a read ahead of the writer would be a jump.
+  auto filled = readLater(window, 0, kCapacity);
+  ASSERT_EQ(settled(window, filled).bytes, bytesAt(0, kCapacity));
   EXPECT_EQ(writing.wait_for(50ms), std::future_status::timeout) << "written past a full window";
   auto reading = readLater(window, 60, 40);
   const auto read = settled(window, reading);
@@ -228,10 +231,10 @@ TEST(StreamWindowTest, ASilentFirstAnswerIsTakenUpOnANewConnection) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->from, 0u);
   EXPECT_TRUE(again->newConnection);
-  ASSERT_TRUE(window.answer(partial(0, 99, 100)));
-  ASSERT_TRUE(window.append(bytesAt(0, 16)));
-  EXPECT_EQ(settled(window, head).bytes, bytesAt(0, 16));
+  // The take-up's own bytes are the state's cases (on a virtual clock):
+  // here its 20 ms limit would race the test's answer.
   window.cancel();
+  EXPECT_EQ(settled(window, head).read.outcome, Outcome::interrupted);
 }
 
 // Once its transfer ended, the worker waits until a read asks for another.
