@@ -105,15 +105,21 @@ bool ScreenArea::frame() {
 // the image left holes for them; new frames alone reuse the image.
 void ScreenArea::snapshot(GtkSnapshot* snapshot) {
   if (!running_) return;
-  // A screen that appeared takes the keyboard focus (a field's caret, a
-  // scroll into sight) before the marks are taken: left to the paint, its
-  // mark would bring the next tick to paint the same image again.
-  ui::settleKeyboardFocus(*window_);
   window_->layoutIfNeeded();
+  auto taken = ui::takeScreenMark();
+  // A screen that appeared (a whole repaint; new frames alone never bring
+  // one) takes the keyboard focus now: what its focus marks (a field's
+  // caret, a scroll into sight) is this paint's, else the next tick painted
+  // the same image again.
+  if (std::max(queued_, taken) == ui::ScreenMark::whole) {
+    ui::settleKeyboardFocus(*window_);
+    window_->layoutIfNeeded();
+    taken = std::max(taken, ui::takeScreenMark());
+  }
   // What was marked since this frame's tick (a resize, the layout just
   // done) is painted now, and the other screens are told: the next tick
   // finds nothing left to paint, so a resize paints once, not twice.
-  if (const auto taken = ui::takeScreenMark(); taken != ui::ScreenMark::none) {
+  if (taken != ui::ScreenMark::none) {
     queued_ = std::max(queued_, taken);
     painting_ = true;
     marked_(taken);
