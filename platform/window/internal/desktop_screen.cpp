@@ -360,7 +360,6 @@ bool DesktopScreen::inputOnItsWay(GdkEvent* event) {
     case GDK_TOUCH_BEGIN:
       pageTab_.reset();
       pressRun_.reset();
-      pressCount_ = 1;
       return true;
     default:
       return true;
@@ -386,21 +385,33 @@ bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
                        std::abs(x - pressRun_->x) <= doubleClickDistance &&
                        std::abs(y - pressRun_->y) <= doubleClickDistance;
   if (!repeats) {
-    if (target != nullptr) g_object_ref(target);
-    pressRun_ = PressRun{button, time, x, y, 1, {target, [](GtkWidget* held) {
-                                                   if (held != nullptr) g_object_unref(held);
-                                                 }}};
-    pressCount_ = 1;
+    std::shared_ptr<GWeakRef> held;
+    if (target != nullptr) {
+      held.reset(new GWeakRef, [](GWeakRef* weak) {
+        g_weak_ref_clear(weak);
+        delete weak;
+      });
+      g_weak_ref_init(held.get(), target);
+    }
+    pressRun_ = PressRun{button, time, x, y, 1, std::move(held)};
     return true;
   }
   pressRun_->time = time;
-  pressCount_ = ++pressRun_->count;
+  ++pressRun_->count;
   // The screen decides what its own presses act on; a page that came up
   // under the double click, or the screen after a page, did not see it
   // begin and gets none of it.
-  if (target == pressRun_->target.get()) return true;
+  if (landsWhereItBegan(target)) return true;
   keptButton_ = button;
   return false;
+}
+
+bool DesktopScreen::landsWhereItBegan(GtkWidget* target) const {
+  if (!pressRun_->target) return target == nullptr;
+  gpointer first = g_weak_ref_get(pressRun_->target.get());
+  const bool same = first != nullptr && first == target;
+  if (first != nullptr) g_object_unref(first);
+  return same;
 }
 
 GtkWidget* DesktopScreen::pressTarget(GdkEvent* event) const {

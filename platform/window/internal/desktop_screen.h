@@ -71,7 +71,7 @@ class DesktopScreen {
   // `pressCount` counts the presses of a double click.
   void pointerEvent(ui::PointerPhase phase, ui::Point location, int pressCount = 1);
   // The count of the press on its way to the screen.
-  int pressCount() const { return pressCount_; }
+  int pressCount() const { return pressRun_ ? pressRun_->count : 1; }
   void click(ui::Point location);
   void scrollEvent(double dx, double dy);
   bool textEvent(const ui::TextInputEvent& event);
@@ -98,6 +98,8 @@ class DesktopScreen {
   // Counts the press among the presses of a double click; false when it
   // lands on a page or on the screen where the first landed elsewhere.
   bool pressOnItsWay(GdkEvent* event);
+  // Whether a later press of the run lands on the widget its first did.
+  bool landsWhereItBegan(GtkWidget* target) const;
   // The overlay's child under the press: the area or a page's.
   GtkWidget* pressTarget(GdkEvent* event) const;
 
@@ -130,17 +132,17 @@ class DesktopScreen {
   std::weak_ptr<ui::controllers::ViewController> shownScreen_;
   // The presses the desktop counts as one double click, within its
   // double-click time of each other and its distance of the first; the
-  // first's target is held, so no later widget takes its place.
+  // first's target is held weakly: a page that went is not kept, and no
+  // later widget at its address takes its place.
   struct PressRun {
     guint button = 0;
     gint64 time = 0;  // of the latest, in microseconds
     double x = 0;
     double y = 0;
     int count = 1;
-    std::shared_ptr<GtkWidget> target;
+    std::shared_ptr<GWeakRef> target;  // none: the first landed on no widget
   };
   std::optional<PressRun> pressRun_;
-  int pressCount_ = 1;
   // A press kept from where it landed: its release goes nowhere either.
   std::optional<guint> keptButton_;
 };
