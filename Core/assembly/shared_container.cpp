@@ -88,9 +88,7 @@ SharedContainer::SharedContainer(std::shared_ptr<platform::di::ContainerManager>
         if (!root) return;
         if (auto current = task.lock()) current->stopCurrent();
         dismissRootContainer(root, false);
-        platform::mainQueue()->async([callbacks = std::move(ended.callbacks)] {
-          callbacks->onUserExit()(portica::UserAction::userExit);
-        });
+        tellRunLeft(std::move(ended.callbacks));
       });
 }
 

@@ -25,7 +25,6 @@
 #include "platform/dispatch/main_queue.h"
 #include "public-api/classic_parameters.h"
 #include "public-api/idv_error.h"
-#include "public-api/user_action.h"
 
 namespace core {
 
@@ -56,9 +55,7 @@ std::shared_ptr<platform::ui::controllers::ViewController> SharedContainer::star
   startUpTask_->stopCurrent();
   if (auto earlier = currentRun_->withLock([](auto& run) { return std::exchange(run, {}); });
       earlier.callbacks) {
-    platform::mainQueue()->async([callbacks = std::move(earlier.callbacks)] {
-      callbacks->onUserExit()(portica::UserAction::userExit);
-    });
+    tellRunLeft(std::move(earlier.callbacks));
   }
   startUpTask_->prepareThread();
   startUpTask_->setTokenAccepted(false);

@@ -7,6 +7,7 @@
 #include "Core/foundation/error_description.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/controllers/transition_coordinator.h"
+#include "public-api/user_action.h"
 
 namespace core {
 
@@ -78,6 +79,12 @@ std::shared_ptr<const portica::Callbacks> wrapCallbacks(
 void dismissSDK(std::shared_ptr<ViewController> rootViewController) {
   platform::mainQueue()->async(
       [rootViewController] { dismissRootContainer(rootViewController, true); });
+}
+
+void tellRunLeft(std::shared_ptr<const portica::Callbacks> callbacks) {
+  platform::mainQueue()->async([callbacks = std::move(callbacks)] {
+    callbacks->onUserExit()(portica::UserAction::userExit);
+  });
 }
 
 void dismissRootContainer(const std::shared_ptr<ViewController>& rootViewController,

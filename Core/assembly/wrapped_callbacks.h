@@ -39,6 +39,11 @@ std::shared_ptr<const portica::Callbacks> wrapCallbacks(
 // queue and returns.
 void dismissSDK(std::shared_ptr<platform::ui::controllers::ViewController> rootViewController);
 
+// The run's host hears that the person left it (onUserExit with
+// userExit), on a later turn of the main queue: its window or its screen
+// went, or a new start stopped it.
+void tellRunLeft(std::shared_ptr<const portica::Callbacks> callbacks);
+
 // The root container is dismissed by its presenter with the given
 // animation, in this turn; whatever it and the screens inside it present
 // goes at once.
