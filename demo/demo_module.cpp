@@ -197,6 +197,11 @@ std::optional<std::string> DemoModule::chosenCountry() const {
   return chosenCountry_;
 }
 
+bool DemoModule::cameraAsked() const {
+  return permissions_ && permissions_->permissionStatus(core::Permission::camera) !=
+                             core::PermissionAuthorisationStatus::undetermined;
+}
+
 DemoTexts DemoModule::texts() const {
   std::string language;
   {

@@ -95,6 +95,8 @@ class DemoModule final : public core::SDKCaptureModule<DemoModuleConfiguration, 
   void finish();
   // The country chosen on the selection screen of the current step.
   std::optional<std::string> chosenCountry() const;
+  // Whether the current step asked for the camera (its primer's button).
+  bool cameraAsked() const;
   // The module's texts in the run's displayed language (English before the
   // step's texts are loaded).
   DemoTexts texts() const;

@@ -113,8 +113,10 @@ TEST_P(DoubleClickWalk, EachControlThatChangesTheScreenTakesOneStep) {
       doubleClick(screen.locate(kContinueIdentifier), "the country's Continue"));
   screen = walker->waitFor(kPrimerScreen, continueEnabled, "its button enabled");
   EXPECT_EQ(module->chosenCountry(), "de");
-  // Still the primer once the window painted again: nothing asked for the
-  // camera behind it.
+  // Nothing asked for the camera behind the primer (its answer, and the
+  // camera's screen, would come later), and it is still the primer once
+  // the window painted again.
+  EXPECT_FALSE(module->cameraAsked()) << "the second press asked for the camera";
   const int painted = desktop->paintedFrames();
   ui::setNeedsDisplay();
   ASSERT_TRUE(pump([&] { return desktop->paintedFrames() > painted; }));
