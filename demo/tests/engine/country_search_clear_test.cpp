@@ -102,8 +102,10 @@ TEST_P(CountrySearchClear, LeavesTheKeyboardInTheSearchField) {
 
   if (GetParam().click) {
     ASSERT_TRUE(clickThroughX(searchBar()[1].frame.center()));
-    // A person types once the screen shows what the click did.
+    // A person types once the screen shows what the click did (a frame
+    // asked for now: the click's own may have been painted already).
     const int before = desktop->paintedFrames();
+    ui::setNeedsDisplay();
     ASSERT_TRUE(pump([&] { return desktop->paintedFrames() > before; }));
   } else {
     keysThroughX({"Tab"});
