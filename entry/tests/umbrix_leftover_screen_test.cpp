@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftoverScreen, ::testing::ValuesIn(rows), kit::
 
 // The rows whose run ends by itself: after a new start the new run's screen
 // stays, and the host's own screen is refused over it.
-std::vector<Row> rowsWithACallback() {
+std::vector<Row> rowsEndingByThemselves() {
   std::vector<Row> kept;
   std::ranges::copy_if(rows, std::back_inserter(kept),
                        [](const Row& row) { return row.ending != Ending::newStart; });
@@ -277,8 +277,8 @@ TEST_P(HostScreenAfterTheRun, PostedFromTheCallbackIsShownWhateverWasUp) {
   EXPECT_EQ(foreignViewsInWindow(), 1u) << "something of the kit is still in the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostScreenAfterTheRun, ::testing::ValuesIn(rowsWithACallback()),
-                         kit::testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, HostScreenAfterTheRun,
+                         ::testing::ValuesIn(rowsEndingByThemselves()), kit::testing::RowName());
 
 // The host keeps its module: the alert of a run that ended can never end
 // the next one, even were its Leave reached.
