@@ -56,6 +56,9 @@ TEST_P(AnimationSight, AnAnimationAsksForFramesOnlyWhereItCanBeSeen) {
   GetParam().change(*root, *turning);
   window->layoutIfNeeded();
   EXPECT_EQ(isAnimating(window.get()), GetParam().asksForFrames);
+  // The spinner itself, not only the window: what moves over it (a cover
+  // sliding off) asks for frames of its own.
+  EXPECT_EQ(turning->showingWindow(turning->bounds()) != nullptr, GetParam().asksForFrames);
   // It runs on all the same: what uncovers it shows it moving at once.
   EXPECT_TRUE(isAnimating());
 }
@@ -151,7 +154,8 @@ class AnimationUncovered : public ControllerTest {};
 TEST_F(AnimationUncovered, WhatUncoversItGivesItFramesAgain) {
   const auto root = std::make_shared<ViewController>();
   const auto window = show(root);
-  root->view()->addSubview(hostedEndlessTurn());
+  const auto turning = hostedEndlessTurn();
+  root->view()->addSubview(turning);
   const auto cover = coloured(kWhole);
   root->view()->addSubview(cover);
   window->layoutIfNeeded();
@@ -168,6 +172,7 @@ TEST_F(AnimationUncovered, WhatUncoversItGivesItFramesAgain) {
   root->present(presented, true);
   // Seen while the presentation slides over it.
   EXPECT_TRUE(isAnimating(window.get()));
+  EXPECT_NE(turning->showingWindow(turning->bounds()), nullptr);
   advance(1);
   ASSERT_FALSE(isAnimating(window.get()));
   root->dismiss(true);
