@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Core/runtime/prefetch_pool.h"
 #include "platform/dispatch/main_queue.h"
 
 namespace demo {
@@ -51,7 +52,7 @@ IdleFigures measureIdle(const platform::window::DesktopWindow& desktop,
   std::string unrest;
   const bool rests = platform::MainQueue::runUntil(
       [&] {
-        unrest = threadNamed("prefetch")           ? "the run's prefetches did not end"
+        unrest = threadNamed(core::PrefetchPool::threadName) ? "the run's prefetches did not end"
                  : !desktop.isIdle()               ? "the window's frame clock did not sleep"
                  : g_main_context_pending(nullptr) ? "the main loop always had work"
                                                    : "";

@@ -95,7 +95,7 @@ void PrefetchPool::add(const std::string& key, Prefetch prefetch) {
   std::thread thread;
   try {
     thread = std::thread([state = state_] {
-      platform::nameThisThread("prefetch");
+      platform::nameThisThread(PrefetchPool::threadName);
       state->work();
     });
   } catch (const std::system_error&) {

@@ -17,6 +17,8 @@ namespace core {
 class PrefetchPool {
  public:
   using Prefetch = std::function<void(std::stop_token)>;
+  // The name of its threads, which end once nothing is left to prefetch.
+  static constexpr const char* threadName = "prefetch";
 
   explicit PrefetchPool(std::size_t threadLimit);
   ~PrefetchPool();
