@@ -37,22 +37,12 @@ void PrintTo(const WidgetRow& row, std::ostream* os) {
   *os << row.name;
 }
 
-class DemoWidgetRun : public platform::window::testing::XWindowFixture,
-                      protected testing::DemoKit,
+class DemoWidgetRun : public testing::DemoInXWindow,
                       public ::testing::WithParamInterface<WidgetRow> {
  protected:
-  void SetUp() override {
-    XWindowFixture::SetUp();
-    startService();
-  }
   void TearDown() override {
     if (host != nullptr) gtk_window_destroy(GTK_WINDOW(host));
-    XWindowFixture::TearDown();
-    stopKit();
-  }
-
-  static bool pump(const std::function<bool()>& condition) {
-    return platform::MainQueue::runUntil(condition, testing::kKitPatience);
+    DemoInXWindow::TearDown();
   }
 
   // Taps the enabled element with the identifier once there is one.
