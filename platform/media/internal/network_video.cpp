@@ -126,6 +126,7 @@ std::shared_ptr<NetworkVideo> NetworkVideo::start(const std::string& url, GstEle
       std::shared_ptr<NetworkVideo>(new NetworkVideo(url, stallLimit, std::move(headRead)));
   // Set before the pipeline starts, which is after the head was read.
   const auto setUpTypeFinder = +[](GstElement* /*playbin*/, GstElement* element, gpointer data) {
+    joinPipelineStart();
     const auto& self = *static_cast<std::shared_ptr<NetworkVideo>*>(data);
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory || !self->certainType_ ||

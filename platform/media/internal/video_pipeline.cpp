@@ -183,6 +183,7 @@ void onDemuxerPad(GstElement* /*demuxer*/, GstPad* pad, gpointer data) {
 
 // Every demuxer the pipeline plugs counts the video frames it hands on.
 void onElementSetUp(GstElement* /*playbin*/, GstElement* element, gpointer data) {
+  joinPipelineStart();
   const char* klass = gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS);
   if (!klass || !std::strstr(klass, "Demux")) return;
   const auto& frames = *static_cast<std::shared_ptr<DemuxedFrames>*>(data);
@@ -277,6 +278,20 @@ void releasePipeline(bool wasStopping) {
 void initializeGStreamer() {
   static std::once_flag once;
   std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+namespace {
+// Pipelines started so far: release and acquire order a start before its
+// callbacks.
+std::atomic<std::uint64_t> pipelineStarts = 0;
+}  // namespace
+
+void announcePipelineStart() {
+  pipelineStarts.fetch_add(1, std::memory_order_release);
+}
+
+void joinPipelineStart() {
+  pipelineStarts.load(std::memory_order_acquire);
 }
 
 void waitForStoppedPipelines() {
@@ -517,13 +532,15 @@ VideoPipeline::VideoPipeline(const std::string& url, const Options& options,
   if (network) {
     // Loads once the stream's first bytes have come.
     impl_->network = NetworkVideo::start(url, playbin, options.stallLimit, [impl = impl_.get()] {
-      if (!impl->failed &&
-          gst_element_set_state(impl->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+      if (impl->failed) return;
+      announcePipelineStart();
+      if (gst_element_set_state(impl->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         impl->fail();
     });
     return;
   }
   // Loads in the background; the first preroll then sets the state asked for.
+  announcePipelineStart();
   if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
     impl_->failed = true;
     impl_->stopFrames();

@@ -101,6 +101,17 @@ void resetPeakLivePipelineCount();
 // Once per process, before any pipeline.
 void initializeGStreamer();
 
+// What the main thread sets up before a pipeline starts (the data its
+// callbacks are given) reaches the streaming threads in order through
+// GStreamer's own locks: its task pool hands each start to a thread under
+// them. They are GLib's, which the thread sanitizer cannot see, so a pooled
+// thread that an earlier pipeline started reads that data in no order it
+// knows. The same order, through an atomic it sees: the main thread
+// announces a start just before the state change that starts the threads,
+// and a callback on them joins it before it reads what was set up.
+void announcePipelineStart();
+void joinPipelineStart();
+
 // Waits until every pipeline stopped so far has been taken down: for a caller
 // whose measurement must not take in an earlier pipeline's teardown.
 void waitForStoppedPipelines();
