@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 #include <utility>
 
 #include "platform/dispatch/concurrent_queue.h"
@@ -194,7 +195,15 @@ void NetworkVideo::readHead() {
 }
 
 void NetworkVideo::read() {
-  while (const auto next = window_.nextTransfer()) transfer(*next);
+  // What no transfer expects (memory running out) fails the video: thrown
+  // on, it would end the process (work on a queue may not throw).
+  try {
+    while (const auto next = window_.nextTransfer()) transfer(*next);
+  } catch (const std::bad_alloc&) {
+    window_.fail(reasons::kOutOfMemory);
+  } catch (...) {
+    window_.fail(reasons::kUnreadable);
+  }
   finishTask();
 }
 

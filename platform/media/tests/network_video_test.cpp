@@ -26,6 +26,7 @@
 #include "platform/media/player_item.h"
 #include "platform/media/player_looper.h"
 #include "platform/media/queue_player.h"
+#include "platform/media/tests/failing_allocation.h"
 #include "platform/media/tests/playing_player.h"
 #include "platform/ui/virtual_clock.h"
 #include "tests/support/paced_clip_server.h"
@@ -527,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
   std::string name;
-  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent } server;
+  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent, outOfMemory } server;
   PlayerItem::ErrorCode code;
   std::string description;
   std::string reason;
@@ -571,6 +572,16 @@ class FailedStreamTest : public NetworkVideoTest,
         waitsForDeadline = true;
         break;
       }
+      case Server::outOfMemory: {
+        // Memory runs out as the first transfer reads the video's address:
+        // one of a length nothing else on the transfer's thread allocates.
+        const std::string path = "/" + std::string(300, 'm') + ".mp4";
+        service.script("GET", path, {sandbox::ScriptedResponse(200, clip("front"))});
+        service.start();
+        const std::string url = service.baseURL() + path;
+        kit::testing::failNextAllocation(url.size() + 1, "network video");
+        return url;
+      }
     }
     return service.baseURL() + "/clip.mp4";
   }
@@ -602,12 +613,18 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
   // (which only that row starts).
   if (tooLarge) {
     EXPECT_GE(tooLarge->connections(), 1);
+  } else if (GetParam().server == Server::outOfMemory) {
+    EXPECT_TRUE(kit::testing::allocationFailed()) << "memory ran out elsewhere, or not at all";
   } else if (GetParam().server != Server::untrusted) {
     EXPECT_FALSE(service.requests("/clip.mp4").empty());
   }
   if (GetParam().server == Server::otherOrigin) {
     EXPECT_TRUE(other.requests().empty());
   }
+  // Its reads end, and its pipeline goes.
+  player.reset();
+  EXPECT_TRUE(waitFor([] { return detail::livePipelineCount() == 0; }))
+      << "its teardown did not end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -625,7 +642,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "The video could not be played", "Its server answered with status 404"},
         FailedStreamRow{"TimedOut", Server::silent, PlayerItem::timedOut,
                         "The video did not load its first frame in time",
-                        "Its stream did not deliver a first frame"}),
+                        "Its stream did not deliver a first frame"},
+        FailedStreamRow{"OutOfMemory", Server::outOfMemory, PlayerItem::cannotPlay,
+                        "The video could not be played", "Out of memory for its stream"}),
     kit::testing::RowName());
 
 }  // namespace
