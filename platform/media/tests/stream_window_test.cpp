@@ -164,6 +164,10 @@ TEST(StreamWindowTest, AFullWindowHoldsTheWriterUntilTheReaderReadsOn) {
   // Once the window is full: a read ahead of the writer would be a jump.
   auto filled = readLater(window, 0, kCapacity);
   ASSERT_EQ(settled(window, filled).bytes, bytesAt(0, kCapacity));
+  // The writer has run: it wrote those bytes. A window that waits never
+  // lets it return here, so this cannot fail wrongly; one that did not wait
+  // is missed only if its writer, once it had written, got no processor
+  // for 50 ms.
   EXPECT_EQ(writing.wait_for(50ms), std::future_status::timeout) << "written past a full window";
   auto reading = readLater(window, 60, 40);
   const auto read = settled(window, reading);
@@ -246,7 +250,15 @@ TEST(StreamWindowTest, TheWorkerWaitsUntilAReadAsksForAnotherTransfer) {
   EXPECT_EQ(readAt(window, 60, 4).bytes, bytesAt(60, 4));
   ASSERT_TRUE(appendedInTime(window, bytesAt(kCapacity, 92 - kCapacity)));
   window.transferEnded();
-  auto next = std::async(std::launch::async, [&] { return window.nextTransfer(); });
+  std::promise<void> started;
+  auto next = std::async(std::launch::async, [&] {
+    started.set_value();
+    return window.nextTransfer();
+  });
+  // As above: from when the worker runs, a window that waits never lets it
+  // return here; one that did not wait is missed only if the worker got no
+  // processor for 50 ms.
+  EXPECT_EQ(started.get_future().wait_for(kPatience), std::future_status::ready);
   EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout) << "asked with nothing to read";
   auto start = readLater(window, 0, 8);  // before the window: asked again
   ASSERT_EQ(next.wait_for(kPatience), std::future_status::ready);
