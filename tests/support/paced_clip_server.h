@@ -36,6 +36,8 @@ struct Manners {
   bool honoursRanges = true;
   // What a 206 says of where its body starts (it is sent from where asked).
   enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
+  // A 206's Content-Range gives the total as "*", unknown.
+  bool hidesTotal = false;
   // Every answer ends, the connection closed, after half its body.
   bool cutsHalfway = false;
   // Only the first answer does.
@@ -260,7 +262,7 @@ class PacedClipServer {
     if (partial && manners_.contentRange != Said::none) {
       const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
       head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
-              std::to_string(body.size()) + "\r\n";
+              (manners_.hidesTotal ? "*" : std::to_string(body.size())) + "\r\n";
     }
     head += "\r\n";
     // Where the body sent starts: where its head says, or earlier.

@@ -89,6 +89,11 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
       start = *answer.first;
       total = answer.rangeTotal;
       answerEnd = *answer.last + 1;
+      // "bytes 0-N/*" to a range from the start, its Content-Length the
+      // range's: the whole resource, as players take it. Without a length
+      // the source reads in order, and a demuxer waits for an index at
+      // the end that it could have jumped to.
+      if (!total && asked == 0 && start == 0 && answer.bodyLength == answerEnd) total = answerEnd;
     } else {
       // Without a Content-Range, a partial answer from the start is the whole.
       placed = asked == 0;

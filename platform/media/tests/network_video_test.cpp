@@ -173,8 +173,8 @@ struct UnrulyServerRow {
   std::string name;
   // "front" or "end" (4 MB, the index at the front or at the end), "small"
   // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window), "sixteen"
-  // (16 MB in four seconds) or "overCap" (the front clip followed by a free
-  // atom, 70 MB in all).
+  // or "sixteenEnd" (16 MB in four seconds) or "overCap" (the front clip
+  // followed by a free atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
@@ -209,10 +209,10 @@ class UnrulyServerTest : public NetworkVideoTest,
       // random-access reader takes for a jump.
       bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
                                                {640, 360, 4, 1'600'000, true});
-    } else if (name == "sixteen") {
+    } else if (name == "sixteen" || name == "sixteenEnd") {
       // Four seconds at 32 Mbit/s: about 16 MB, two windows.
-      bytes = kit::testing::streamingClipBytes(directory->path() / "sixteen.mp4",
-                                               {640, 360, 4, 32'000'000, true});
+      bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
+                                               {640, 360, 4, 32'000'000, name == "sixteen"});
     } else if (name == "large" || name == "largeEnd") {
       // Five seconds at 16 Mbit/s: about 10 MB.
       bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
@@ -488,6 +488,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "Its stream could not be read", 3, 3, 0.01},
         UnrulyServerRow{"RangesCappedAt16Bytes", "front", cappedAt(16), false, Hold::none,
                         "Its stream could not be read", 3, 3, 0.01},
+        // "bytes 0-N/*" to the first request, its Content-Length known:
+        // the length, so the clip is read as a file and its index at the
+        // end by a jump (at loopback speed, when much of the body came
+        // before the jump, the window starts again there: up to two
+        // bodies, as with the total told).
+        UnrulyServerRow{"TotalUnknownSixteenMBIndexAtTheEnd", "sixteenEnd",
+                        unruly([](auto& m) { m.hidesTotal = true; }), false, Hold::none,
+                        std::nullopt, 1, 3, 2.0},
         // A clip larger than the window, asked for again at each loop: one
         // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",

@@ -454,6 +454,17 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             std::nullopt,
             {"0-", "950- if \"v0\""}},
+        // Without the total, but from the start with its Content-Length:
+        // the length, so no look past the end asks again.
+        Row{"TotalUnknownButTheFirstRangesLengthGiven",
+            {[] {
+              Answer answer;
+              answer.unknownTotal = true;
+              return answer;
+            }()},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\""}},
         // A whole body sent again that breaks where the last did: once.
         Row{"WholeBodyCutAtTheSamePlaceTwice",
             {wholeCut(500), wholeCut(500)},
