@@ -36,7 +36,7 @@ std::optional<StreamState::Transfer> StreamState::takeTransfer(TimePoint now) {
   Transfer transfer;
   transfer.asksRange = rangesServed_;
   transfer.from = rangesServed_ ? from_ : 0;
-  if (rangesServed_ && validated_) transfer.ifRange = ifRange_;
+  if (rangesServed_) transfer.ifRange = ifRange_;
   transfer.newConnection = newConnection_;
   transfer.stop = stop_.get_token();
   return transfer;
@@ -355,8 +355,9 @@ void StreamState::close(Close how, const std::string& reason) {
 }
 
 bool StreamState::sameVersion(const StreamAnswer& answer) {
-  if (!validated_) {
-    validated_ = true;
+  if (!entityTag_ && !lastModified_) {
+    // The first validator any answer gives names the version from then on:
+    // a file changed between two later answers is not joined.
     entityTag_ = answer.entityTag;
     lastModified_ = answer.lastModified;
     // If-Range takes a strong validator only: a weak ETag matches nothing,

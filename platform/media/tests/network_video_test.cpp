@@ -323,9 +323,9 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     EXPECT_LE(from, *row.manners.firstAnswerStallsAt);
   }
   if (row.manners.validator != kit::testing::Manners::Validator::none) {
-    // Every later range asks for the first answer's resource, and no other.
+    // Every later range asks for the first validator's resource, and no other.
     const auto ifRanges = server.ifRanges();
-    for (std::size_t i = 1; i < ranges.size(); ++i) {
+    for (std::size_t i = row.manners.validatorFrom + 1; i < ranges.size(); ++i) {
       if (!ranges[i].empty()) {
         EXPECT_EQ(ifRanges[i], server.validator()) << "request " << i;
       }
@@ -557,6 +557,15 @@ INSTANTIATE_TEST_SUITE_P(
                           m.validator = Validator::etag;
                         }),
                         false, Hold::none, kChanged, 2, 2, 1.5, "end"},
+        // No validator at first, then one, then another: the first one
+        // given names the version.
+        UnrulyServerRow{"AnETagFirstGivenBySecondAnswerThenAnother", "front", unruly([](auto& m) {
+                          m.cutsEvery = kMegabyte;
+                          m.validator = Validator::etag;
+                          m.validatorFrom = 1;
+                          m.republishedFrom = 2;
+                        }),
+                        false, Hold::none, kChanged, 3, 3, 1.0, "end"},
         UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.validator = Validator::etag;
