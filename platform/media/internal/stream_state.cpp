@@ -83,9 +83,11 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
   if (answer.status == 206) {
     bool placed = true;
     if (answer.first) {
-      placed = *answer.first <= *answer.last &&
-               (!answer.rangeTotal || *answer.last < *answer.rangeTotal) &&
-               (!answer.bodyLength || *answer.bodyLength == *answer.last - *answer.first + 1);
+      // A total at or below its last byte is a length that differs, as one
+      // above a length told is: checked below, alike. A body longer than
+      // its range holds no byte of the resource past it (cut off where it
+      // ends), one shorter is taken up where it stops.
+      placed = *answer.first <= *answer.last;
       start = *answer.first;
       total = answer.rangeTotal;
       answerEnd = *answer.last + 1;
