@@ -615,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
   std::string name;
-  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent } server;
+  enum class Server { tooLarge, otherOrigin, otherScheme, untrusted, notFound, silent } server;
   PlayerItem::ErrorCode code;
   std::string description;
   std::string reason;
@@ -638,6 +638,13 @@ class FailedStreamTest : public NetworkVideoTest,
         other.start();
         sandbox::ScriptedResponse moved(302, "");
         moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
+        service.script("GET", "/clip.mp4", {moved});
+        service.start();
+        break;
+      }
+      case Server::otherScheme: {
+        sandbox::ScriptedResponse moved(302, "");
+        moved.headers = {{"Location", "ftp://127.0.0.1/clip.mp4"}};
         service.script("GET", "/clip.mp4", {moved});
         service.start();
         break;
@@ -696,6 +703,10 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
   if (GetParam().server == Server::otherOrigin) {
     EXPECT_TRUE(other.requests().empty());
   }
+  // A refused redirect is not asked again.
+  if (GetParam().server == Server::otherOrigin || GetParam().server == Server::otherScheme) {
+    EXPECT_EQ(service.requests("/clip.mp4").size(), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -707,6 +718,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStreamRow{"RedirectedToAnotherOrigin", Server::otherOrigin, PlayerItem::cannotPlay,
                         "The video could not be played",
                         "Its server redirected it to another origin, which is refused"},
+        FailedStreamRow{
+            "RedirectedToAnotherScheme", Server::otherScheme, PlayerItem::cannotPlay,
+            "The video could not be played",
+            "Its server redirected it to an address other than http or https, which is refused"},
         FailedStreamRow{"UntrustedCertificate", Server::untrusted, PlayerItem::cannotPlay,
                         "The video could not be played", "Its server's certificate is not trusted"},
         FailedStreamRow{"NotFound", Server::notFound, PlayerItem::cannotPlay,
