@@ -205,12 +205,7 @@ StreamState::Taken StreamState::append(std::span<const std::uint8_t> bytes, Time
 }
 
 void StreamState::ended() {
-  if (!isCurrent()) return;
-  if (phase_ == Phase::asking) {
-    broken(reasons::kUnreadable);
-    return;
-  }
-  endedHere();
+  if (phase_ == Phase::receiving) endedHere();
 }
 
 void StreamState::endedHere() {

@@ -110,7 +110,7 @@ class StreamState {
     bool going = true;
   };
   Taken append(std::span<const std::uint8_t> bytes, TimePoint now);
-  // The body ended as the server meant it to.
+  // The body its answer placed ended as the server meant it to.
   void ended();
   // The transfer broke off (or never answered) for `reason`.
   void broken(const std::string& reason);

@@ -368,6 +368,19 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kChanged,
             {"0-", "500- if \"v0\""}},
+        // A whole body without a length that runs past the one told: another
+        // file, though its validator is the same.
+        Row{"TakeUpAnsweredWholeRunningPastTheLength",
+            {cut(500),
+             [] {
+               Answer answer = shaped(Shape::whole);
+               answer.length = kLength + 100;
+               answer.chunked = true;
+               return answer;
+             }()},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
         // A body longer than its range: its range's bytes, the rest no byte
         // of the resource, at the loop or at a take-up.
         Row{"PartialLongerThanItsRange",
