@@ -36,10 +36,22 @@ struct Manners {
   bool honoursRanges = true;
   // What a 206 says of where its body starts (it is sent from where asked).
   enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
+  // A 206's Content-Range gives the total as "*", unknown.
+  bool hidesTotal = false;
+  // From this request on, a 206's Content-Range tells a total this much
+  // smaller than the body's, below its own last byte.
+  std::optional<std::size_t> totalShrinksFrom;
+  std::uint64_t shrinksBy = 64 * 1024;
+  // A 206's body runs this many bytes (zeros) past its Content-Range, and
+  // its Content-Length counts them (not chunked).
+  std::uint64_t bodiesLongerBy = 0;
   // Every answer ends, the connection closed, after half its body.
   bool cutsHalfway = false;
   // Only the first answer does.
   bool cutsFirstAnswerHalfway = false;
+  // Every answer ends, the connection closed, after this many bytes of its
+  // body (a link that drops every few MB).
+  std::optional<std::uint64_t> cutsEvery;
   // The first answer stops for good before this byte of the body.
   std::optional<std::uint64_t> firstAnswerStallsAt;
   // Every answer after the first comes this long after its request.
@@ -66,6 +78,8 @@ struct Manners {
   // The validator each answer carries (each body its own); a request's
   // If-Range that is not the current one gets the whole body.
   enum class Validator { none, etag, lastModified } validator = Validator::none;
+  // Answers carry it from this request on (the first is 0).
+  std::size_t validatorFrom = 0;
   // The connection stays open for the next request, these bytes sent
   // after each body that went whole (a stray CRLF some servers leave).
   bool keepsAlive = false;
@@ -245,31 +259,42 @@ class PacedClipServer {
     head += "Content-Type: video/mp4\r\n";
     head += manners_.keepsAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     if (manners_.honoursRanges) head += "Accept-Ranges: bytes\r\n";
-    if (manners_.validator == Manners::Validator::etag) head += "ETag: " + validator + "\r\n";
-    if (manners_.validator == Manners::Validator::lastModified)
+    const bool validated = index >= manners_.validatorFrom;
+    if (validated && manners_.validator == Manners::Validator::etag)
+      head += "ETag: " + validator + "\r\n";
+    if (validated && manners_.validator == Manners::Validator::lastModified)
       head += "Last-Modified: " + validator + "\r\n";
+    const std::uint64_t padding = partial ? manners_.bodiesLongerBy : 0;
     if (manners_.chunked) {
       head += "Transfer-Encoding: chunked\r\n";
     } else {
-      head += "Content-Length: " + std::to_string(last - first + 1) + "\r\n";
+      head += "Content-Length: " + std::to_string(last - first + 1 + padding) + "\r\n";
     }
     using Said = Manners::ContentRange;
     if (partial && manners_.contentRange != Said::none) {
       const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
+      const bool shrunk = manners_.totalShrinksFrom && index >= *manners_.totalShrinksFrom;
+      const auto total = body.size() - (shrunk ? manners_.shrinksBy : 0);
       head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
-              std::to_string(body.size()) + "\r\n";
+              (manners_.hidesTotal ? "*" : std::to_string(total)) + "\r\n";
     }
     head += "\r\n";
     // Where the body sent starts: where its head says, or earlier.
     const std::uint64_t shift = partial ? std::min(first, manners_.bodiesStartEarlierBy) : 0;
     std::uint64_t end = last + 1;
-    const bool cut = manners_.cutsHalfway || (index == 0 && manners_.cutsFirstAnswerHalfway);
+    bool cut = manners_.cutsHalfway || (index == 0 && manners_.cutsFirstAnswerHalfway);
     if (cut) end = first + (end - first) / 2;
+    if (manners_.cutsEvery && *manners_.cutsEvery < end - first) {
+      cut = true;
+      end = first + *manners_.cutsEvery;
+    }
     if (index == 0 && manners_.firstAnswerStallsAt && *manners_.firstAnswerStallsAt < end)
       end = std::max(first, *manners_.firstAnswerStallsAt);
     const bool whole = end == last + 1;
     bool sent = sendAll(client, head.data(), head.size()) &&
                 sendBody(client, body, first - shift, end - shift);
+    if (sent && whole && padding > 0)
+      sent = sendAll(client, std::string(padding, '\0').data(), padding);
     if (sent && whole && manners_.chunked) sent = sendAll(client, "0\r\n\r\n", 5);
     if (!whole && !cut) {
       // Stalled: the connection stays open, silent, until the server goes.

@@ -11,10 +11,11 @@
 namespace platform::detail {
 
 StreamState::StreamState(std::size_t capacity, std::uint64_t limit,
-                         std::chrono::milliseconds stallLimit)
+                         std::chrono::milliseconds stallLimit, std::size_t progressFloor)
     : capacity_(capacity),
       limit_(limit),
       stallLimit_(stallLimit),
+      progressFloor_(progressFloor),
       lastReason_(reasons::kUnreadable) {}
 
 StreamState::~StreamState() {
@@ -35,7 +36,7 @@ std::optional<StreamState::Transfer> StreamState::takeTransfer(TimePoint now) {
   Transfer transfer;
   transfer.asksRange = rangesServed_;
   transfer.from = rangesServed_ ? from_ : 0;
-  if (rangesServed_ && validated_) transfer.ifRange = ifRange_;
+  if (rangesServed_) transfer.ifRange = ifRange_;
   transfer.newConnection = newConnection_;
   transfer.stop = stop_.get_token();
   return transfer;
@@ -82,12 +83,19 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
   if (answer.status == 206) {
     bool placed = true;
     if (answer.first) {
-      placed = *answer.first <= *answer.last &&
-               (!answer.rangeTotal || *answer.last < *answer.rangeTotal) &&
-               (!answer.bodyLength || *answer.bodyLength == *answer.last - *answer.first + 1);
+      // A total at or below its last byte is a length that differs, as one
+      // above a length told is: checked below, alike. A body longer than
+      // its range holds no byte of the resource past it (cut off where it
+      // ends), one shorter is taken up where it stops.
+      placed = *answer.first <= *answer.last;
       start = *answer.first;
       total = answer.rangeTotal;
       answerEnd = *answer.last + 1;
+      // "bytes 0-N/*" to a range from the start, its Content-Length the
+      // range's: the whole resource, as players take it. Without a length
+      // the source reads in order, and a demuxer waits for an index at
+      // the end that it could have jumped to.
+      if (!total && asked == 0 && start == 0 && answer.bodyLength == answerEnd) total = answerEnd;
     } else {
       // Without a Content-Range, a partial answer from the start is the whole.
       placed = asked == 0;
@@ -197,12 +205,7 @@ StreamState::Taken StreamState::append(std::span<const std::uint8_t> bytes, Time
 }
 
 void StreamState::ended() {
-  if (!isCurrent()) return;
-  if (phase_ == Phase::asking) {
-    broken(reasons::kUnreadable);
-    return;
-  }
-  endedHere();
+  if (phase_ == Phase::receiving) endedHere();
 }
 
 void StreamState::endedHere() {
@@ -291,7 +294,7 @@ StreamState::Step StreamState::read(std::uint64_t offset, std::span<std::uint8_t
     // (a demuxer reads its streams' samples close together) but a jump, to
     // an index at the end say: quicker asked for than waited.
     if (offset < start_ || (rangesServed_ && offset > end_ + capacity_ / 8)) {
-      if (phase_ == Phase::receiving) close(Close::clean, reasons::kUnreadable);
+      if (phase_ == Phase::receiving) close(Close::movedAway, reasons::kUnreadable);
       // A jump back (a loop's seek to the first samples) is followed by the
       // other streams' reads a little before it: asked from a sixteenth of
       // the window earlier, they need no transfer of their own.
@@ -299,8 +302,11 @@ StreamState::Step StreamState::read(std::uint64_t offset, std::span<std::uint8_t
       ask(offset > margin ? offset - margin : 0);
       step.changed = true;
     } else if (phase_ != Phase::receiving) {
-      // The transfer ended or broke before these bytes: the rest, anew.
-      ask(std::max(offset, end_));
+      // The transfer ended or broke before these bytes: the rest, anew, from
+      // where its bytes stopped. From a read a little past there (a sample
+      // after another stream's), the answer would leave a gap, and the
+      // window would drop all it holds to start again there.
+      ask(end_);
       step.changed = true;
     }
   }
@@ -329,9 +335,13 @@ void StreamState::ask(std::uint64_t from) {
 }
 
 void StreamState::close(Close how, const std::string& reason) {
-  // A break counts unless it brought a window's worth: a server that sends
-  // a little and breaks each time gets no more turns than one sending none.
-  const bool fruitful = newBytes_ > 0 && (how == Close::clean || newBytes_ >= capacity_);
+  // Its new bytes run on to where it stopped: it brought the rest when it
+  // stopped at the end. What one stopped for a read elsewhere brought says
+  // nothing of its server.
+  const auto end = total_ ? total_ : pastEnd_;
+  const bool broughtTheRest = end && bodyAt_ >= *end;
+  const bool fruitful =
+      newBytes_ > 0 && (how == Close::movedAway || newBytes_ >= progressFloor_ || broughtTheRest);
   fruitless_ = fruitful ? 0 : fruitless_ + 1;
   // One that sent again only bytes held and broke would cost as much at
   // every turn: it ends the count at once.
@@ -342,8 +352,9 @@ void StreamState::close(Close how, const std::string& reason) {
 }
 
 bool StreamState::sameVersion(const StreamAnswer& answer) {
-  if (!validated_) {
-    validated_ = true;
+  if (!entityTag_ && !lastModified_) {
+    // The first validator any answer gives names the version from then on:
+    // a file changed between two later answers is not joined.
     entityTag_ = answer.entityTag;
     lastModified_ = answer.lastModified;
     // If-Range takes a strong validator only: a weak ETag matches nothing,

@@ -27,21 +27,24 @@
 //              known
 //   failed     for good; reads fail          -
 //
-// Every transfer passes through asking, and `ask` is where one starts: a
-// transfer that brought no new byte of the resource into the window (or
-// broke before a window's worth) counts, and once `kMaximumFruitless` such
-// transfers came in a row the video fails for the last one's reason
-// instead; one that broke after sending again only bytes held (a whole body
-// from a server without ranges) fills the count at once, since each turn
-// would cost as much. So no sequence of answers keeps transfers going
-// without bytes, nor sends a body again and again.
+// Every transfer passes through asking, and `ask` is where one starts. A
+// transfer its server ended, cleanly or not, is fruitless when it brought
+// fewer new bytes of the resource than the progress floor, or than the rest
+// of the resource from where they began if that is less; one the window
+// stopped for a read elsewhere, when it brought none. Once
+// `kMaximumFruitless` fruitless transfers came in a row the video fails for
+// the last one's reason instead; one that broke after sending again only
+// bytes held (a whole body from a server without ranges) fills the count at
+// once, since each turn would cost as much. So no sequence of answers keeps
+// transfers going for a few bytes each, nor sends a body again and again.
 //
-// The same resource or a clean failure: the first answer's validator (its
-// ETag, else its Last-Modified) goes with every later range request as
-// If-Range and is compared with every answer's; a length that differs from
-// one told before, a body that ends short of the bytes held or runs past the
-// length, or another validator fails the video as changed. Bytes of two
-// versions are never joined.
+// The same resource or a clean failure: the first validator any answer
+// gives (its ETag, else its Last-Modified) goes with every later range
+// request as If-Range and is compared with every later answer's; a length
+// that differs from one told before or ends within its own range, a body
+// that ends short of the bytes held or runs past the length, or another
+// validator fails the video as changed. Bytes of two versions are never joined, but for those that came
+// before any validator: they are taken as the first validator's version.
 
 #include <chrono>
 #include <cstddef>
@@ -61,14 +64,21 @@ class StreamState {
 
   enum class Phase { asking, receiving, broken, ended, failed };
 
+  // New bytes a transfer brings at least, unless fewer are left: a link
+  // that cuts every 64 KB still plays at one body a pass, and a server
+  // that answers each range with a few bytes fails after a few requests,
+  // not thousands.
+  static constexpr std::size_t kProgressFloor = 64 * 1024;
+
   // A read whose bytes do not come for `stallLimit` takes its transfer for
   // broken; no byte past `limit` is taken.
-  StreamState(std::size_t capacity, std::uint64_t limit, std::chrono::milliseconds stallLimit);
+  StreamState(std::size_t capacity, std::uint64_t limit, std::chrono::milliseconds stallLimit,
+              std::size_t progressFloor = kProgressFloor);
   ~StreamState();
   StreamState(const StreamState&) = delete;
   StreamState& operator=(const StreamState&) = delete;
 
-  // Transfers without a new byte in a row at most.
+  // Fruitless transfers in a row at most.
   static constexpr int kMaximumFruitless = 3;
 
   // The transfer side.
@@ -78,7 +88,7 @@ class StreamState {
     // "bytes=0-", which tells whether it does); else the whole body.
     std::uint64_t from = 0;
     bool asksRange = true;
-    // The first answer's validator, with every later range.
+    // The first validator an answer gave, with every later range.
     std::optional<std::string> ifRange;
     // The last transfer broke before a byte came: perhaps on a connection
     // left spoilt by the answer before, so this one opens its own.
@@ -100,7 +110,7 @@ class StreamState {
     bool going = true;
   };
   Taken append(std::span<const std::uint8_t> bytes, TimePoint now);
-  // The body ended as the server meant it to.
+  // The body its answer placed ended as the server meant it to.
   void ended();
   // The transfer broke off (or never answered) for `reason`.
   void broken(const std::string& reason);
@@ -128,13 +138,15 @@ class StreamState {
   const std::optional<std::string>& failure() const { return failure_; }
   // The resource's length, once an answer or the end of a body told it.
   std::optional<std::uint64_t> total() const { return total_; }
-  // Transfers in a row so far without a new byte.
+  // Fruitless transfers in a row so far.
   int fruitless() const { return fruitless_; }
   // Bytes of the ring in use (mapped), at most the capacity.
   std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
 
  private:
-  enum class Close { clean, broken };
+  // How a transfer ended: by its server (cleanly or not), or stopped by
+  // the window for a read elsewhere.
+  enum class Close { clean, broken, movedAway };
   bool isCurrent() const;
   void ask(std::uint64_t from);
   void close(Close how, const std::string& reason);
@@ -150,6 +162,7 @@ class StreamState {
   const std::size_t capacity_;
   const std::uint64_t limit_;
   const std::chrono::milliseconds stallLimit_;
+  const std::size_t progressFloor_;
   std::uint8_t* ring_ = nullptr;
   Phase phase_ = Phase::asking;
   // The window: [start_, end_) of the resource, at offset % capacity_.
@@ -161,11 +174,10 @@ class StreamState {
   // Reads from here on are past the end (a 416 without the length).
   std::optional<std::uint64_t> pastEnd_;
   bool rangesServed_ = true;
-  // The first answer's validator, and what goes as If-Range.
+  // The first validator an answer gave, and what goes as If-Range.
   std::optional<std::string> entityTag_;
   std::optional<std::string> lastModified_;
   std::optional<std::string> ifRange_;
-  bool validated_ = false;
 
   // The transfer asked for or under way.
   std::uint64_t from_ = 0;

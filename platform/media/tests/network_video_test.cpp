@@ -173,14 +173,16 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
 struct UnrulyServerRow {
   std::string name;
   // "front" or "end" (4 MB, the index at the front or at the end), "small"
-  // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window) or "overCap"
-  // (the front clip followed by a free atom, 70 MB in all).
+  // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window), "sixteen"
+  // or "sixteenEnd" (16 MB in four seconds) or "overCap" (the front clip
+  // followed by a free atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
   // Every answer stops at the body's half: for good, or until the first
-  // frame has shown (no read may wait for the rest before it).
-  enum class Hold { none, forGood, untilFirstFrame } hold = Hold::none;
+  // frame has shown (no read may wait for the rest before it); or all but
+  // its last 64 KB (an index at the end) until then.
+  enum class Hold { none, forGood, untilFirstFrame, middleUntilFirstFrame } hold = Hold::none;
   // None: it plays (to its end, or loops).
   std::optional<std::string> failure;
   std::size_t minimumRequests = 1;
@@ -209,6 +211,10 @@ class UnrulyServerTest : public NetworkVideoTest,
       // random-access reader takes for a jump.
       bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
                                                {640, 360, 4, 1'600'000, true});
+    } else if (name == "sixteen" || name == "sixteenEnd") {
+      // Four seconds at 32 Mbit/s: about 16 MB, two windows.
+      bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
+                                               {640, 360, 4, 32'000'000, name == "sixteen"});
     } else if (name == "large" || name == "largeEnd") {
       // Five seconds at 16 Mbit/s: about 10 MB.
       bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
@@ -228,7 +234,11 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const std::string& bytes = body(row.clip);
   kit::testing::PacedClipServer server(bytes, 0, row.manners,
                                        row.republished.empty() ? "" : body(row.republished));
-  if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
+  if (row.hold == Hold::middleUntilFirstFrame) {
+    server.hold(bytes.size() / 2, bytes.size() - 64 * 1024);
+  } else if (row.hold != Hold::none) {
+    server.hold(bytes.size() / 2, bytes.size());
+  }
   auto player = QueuePlayer::make(clock);
   // Short, so that no case waits long on a stall.
   if (row.stalls) detail::setStallLimit(*player, 500ms);
@@ -252,13 +262,17 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   player->setItemEndHandler([&](const auto& item) { ended = item; });
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
   const auto item = player->currentItem();
-  if (row.hold == Hold::untilFirstFrame) {
+  if (row.hold == Hold::untilFirstFrame || row.hold == Hold::middleUntilFirstFrame) {
     ASSERT_TRUE(waitFor([&] {
       return presented > 0 || item->status() == PlayerItem::Status::failed;
     })) << "no first frame while the rest of the body was held back";
     EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
         << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
-    EXPECT_LE(server.bytesSent(), bytes.size() / 2) << "the hold failed";
+    // The bytes before the hold; those of a clip whose index is at its end
+    // twice at most (read again after the jump to it), and its index.
+    const auto before =
+        row.hold == Hold::untilFirstFrame ? bytes.size() / 2 : bytes.size() / 2 * 2 + 64 * 1024;
+    EXPECT_LE(server.bytesSent(), before) << "the hold failed";
     server.release();
   }
 
@@ -319,9 +333,9 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     EXPECT_LE(from, *row.manners.firstAnswerStallsAt);
   }
   if (row.manners.validator != kit::testing::Manners::Validator::none) {
-    // Every later range asks for the first answer's resource, and no other.
+    // Every later range asks for the first validator's resource, and no other.
     const auto ifRanges = server.ifRanges();
-    for (std::size_t i = 1; i < ranges.size(); ++i) {
+    for (std::size_t i = row.manners.validatorFrom + 1; i < ranges.size(); ++i) {
       if (!ranges[i].empty()) {
         EXPECT_EQ(ifRanges[i], server.validator()) << "request " << i;
       }
@@ -346,6 +360,18 @@ kit::testing::Manners cutHalfwayWithoutRanges() {
 kit::testing::Manners saying(Said said) {
   kit::testing::Manners manners;
   manners.contentRange = said;
+  return manners;
+}
+
+kit::testing::Manners cutEvery(std::uint64_t bytes) {
+  kit::testing::Manners manners;
+  manners.cutsEvery = bytes;
+  return manners;
+}
+
+kit::testing::Manners cappedAt(std::uint64_t bytes) {
+  kit::testing::Manners manners;
+  manners.rangesCappedAt = bytes;
   return manners;
 }
 
@@ -402,6 +428,23 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt, 2, 2, 2.2},
         UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
                         Hold::none, std::nullopt, 2, 3, 2.5},
+        // A 206 longer than its range: its range's bytes, and ranges still
+        // (the index at the end read by a jump before the first frame, its
+        // start read again after it); a take-up whose total shrinks below
+        // its range fails as changed, as one that grows.
+        UnrulyServerRow{"BodiesLongerThanTheirRangeCutOnce", "front", unruly([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.bodiesLongerBy = 64 * 1024;
+                        }),
+                        false, Hold::none, std::nullopt, 2, 2, 1.1},
+        UnrulyServerRow{"BodiesLongerThanTheirRangeIndexAtTheEnd", "end",
+                        unruly([](auto& m) { m.bodiesLongerBy = 64 * 1024; }), false,
+                        Hold::middleUntilFirstFrame, std::nullopt, 3, 3, 1.6},
+        UnrulyServerRow{"TakeUpTellsAShrunkTotal", "front", unruly([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.totalShrinksFrom = 1;
+                        }),
+                        false, Hold::none, kChanged, 2, 2, 1.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
                         std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5, "", true},
@@ -444,6 +487,42 @@ INSTANTIATE_TEST_SUITE_P(
         UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
                         unruly([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 4, 5, 1.0},
+        // A link that drops every 64 KB or more: every take-up brings new
+        // bytes, so the clip plays to its end and loops, one body a pass
+        // (the 4 MB clip fits its window: its loop asks nothing).
+        UnrulyServerRow{"CutEvery64KB", "front", cutEvery(64 * 1024), false, Hold::none,
+                        std::nullopt, 62, 72, 1.0},
+        UnrulyServerRow{"CutEvery64KBLooped", "front", cutEvery(64 * 1024), true, Hold::none,
+                        std::nullopt, 62, 72, 1.0},
+        UnrulyServerRow{"CutEvery1MB", "front", cutEvery(kMegabyte), false, Hold::none,
+                        std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"CutEvery1MBLooped", "front", cutEvery(kMegabyte), true, Hold::none,
+                        std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery64KB", "sixteen", cutEvery(64 * 1024), false, Hold::none,
+                        std::nullopt, 250, 280, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery64KBLooped", "sixteen", cutEvery(64 * 1024), true,
+                        Hold::none, std::nullopt, 251, 560, 2.0},
+        UnrulyServerRow{"SixteenMBCutEvery1MB", "sixteen", cutEvery(kMegabyte), false, Hold::none,
+                        std::nullopt, 16, 19, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery1MBLooped", "sixteen", cutEvery(kMegabyte), true,
+                        Hold::none, std::nullopt, 17, 38, 2.0},
+        UnrulyServerRow{"SixteenMBCutEvery4MB", "sixteen", cutEvery(4 * kMegabyte), false,
+                        Hold::none, std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery4MBLooped", "sixteen", cutEvery(4 * kMegabyte), true,
+                        Hold::none, std::nullopt, 5, 12, 2.0},
+        // Ranges capped at a few bytes: no progress, whatever their count.
+        UnrulyServerRow{"RangesCappedAt1KB", "front", cappedAt(1024), false, Hold::none,
+                        "Its stream could not be read", 3, 3, 0.01},
+        UnrulyServerRow{"RangesCappedAt16Bytes", "front", cappedAt(16), false, Hold::none,
+                        "Its stream could not be read", 3, 3, 0.01},
+        // "bytes 0-N/*" to the first request, its Content-Length known:
+        // the length, so the clip is read as a file and its index at the
+        // end by a jump (at loopback speed, when much of the body came
+        // before the jump, the window starts again there: up to two
+        // bodies, as with the total told).
+        UnrulyServerRow{"TotalUnknownSixteenMBIndexAtTheEnd", "sixteenEnd",
+                        unruly([](auto& m) { m.hidesTotal = true; }), false, Hold::none,
+                        std::nullopt, 1, 3, 2.0},
         // A clip larger than the window, asked for again at each loop: one
         // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
@@ -505,6 +584,15 @@ INSTANTIATE_TEST_SUITE_P(
                           m.validator = Validator::etag;
                         }),
                         false, Hold::none, kChanged, 2, 2, 1.5, "end"},
+        // No validator at first, then one, then another: the first one
+        // given names the version.
+        UnrulyServerRow{"AnETagFirstGivenBySecondAnswerThenAnother", "front", unruly([](auto& m) {
+                          m.cutsEvery = kMegabyte;
+                          m.validator = Validator::etag;
+                          m.validatorFrom = 1;
+                          m.republishedFrom = 2;
+                        }),
+                        false, Hold::none, kChanged, 3, 3, 1.0, "end"},
         UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.validator = Validator::etag;
@@ -528,7 +616,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
   std::string name;
-  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent, outOfMemory } server;
+  enum class Server {
+    tooLarge,
+    otherOrigin,
+    otherScheme,
+    untrusted,
+    notFound,
+    silent,
+    outOfMemory
+  } server;
   PlayerItem::ErrorCode code;
   std::string description;
   std::string reason;
@@ -551,6 +647,13 @@ class FailedStreamTest : public NetworkVideoTest,
         other.start();
         sandbox::ScriptedResponse moved(302, "");
         moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
+        service.script("GET", "/clip.mp4", {moved});
+        service.start();
+        break;
+      }
+      case Server::otherScheme: {
+        sandbox::ScriptedResponse moved(302, "");
+        moved.headers = {{"Location", "ftp://127.0.0.1/clip.mp4"}};
         service.script("GET", "/clip.mp4", {moved});
         service.start();
         break;
@@ -621,6 +724,10 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
   if (GetParam().server == Server::otherOrigin) {
     EXPECT_TRUE(other.requests().empty());
   }
+  // A refused redirect is not asked again.
+  if (GetParam().server == Server::otherOrigin || GetParam().server == Server::otherScheme) {
+    EXPECT_EQ(service.requests("/clip.mp4").size(), 1u);
+  }
   // Its reads end, and its pipeline goes.
   player.reset();
   EXPECT_TRUE(waitFor([] { return detail::livePipelineCount() == 0; }))
@@ -636,6 +743,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStreamRow{"RedirectedToAnotherOrigin", Server::otherOrigin, PlayerItem::cannotPlay,
                         "The video could not be played",
                         "Its server redirected it to another origin, which is refused"},
+        FailedStreamRow{
+            "RedirectedToAnotherScheme", Server::otherScheme, PlayerItem::cannotPlay,
+            "The video could not be played",
+            "Its server redirected it to an address other than http or https, which is refused"},
         FailedStreamRow{"UntrustedCertificate", Server::untrusted, PlayerItem::cannotPlay,
                         "The video could not be played", "Its server's certificate is not trusted"},
         FailedStreamRow{"NotFound", Server::notFound, PlayerItem::cannotPlay,

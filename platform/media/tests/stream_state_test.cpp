@@ -32,6 +32,9 @@ constexpr std::size_t kCapacity = 256;
 constexpr std::uint64_t kLength = 950;
 constexpr std::uint64_t kLimit = 100'000;
 constexpr std::size_t kReadSize = 100;
+// Half the window: a transfer brings at least this many new bytes, or the
+// rest of the resource.
+constexpr std::size_t kFloor = 128;
 
 // Versions differ at every offset.
 std::uint8_t byteOf(int version, std::uint64_t offset) {
@@ -46,16 +49,18 @@ struct Answer {
     pastTheEnd,      // 416 with "bytes */N"
     pastTheEndBare,  // 416 without a Content-Range
     anotherStart,    // 206 naming another start than asked
-    overlongRange,   // 206 whose Content-Length exceeds its range
+    overlongRange,   // 206 whose body runs past its range, as its Content-Length says
     none,            // the connection fails before an answer
   } shape = Shape::asAsked;
   int version = 0;
   std::uint64_t length = kLength;
-  std::optional<std::uint64_t> cap;       // a range ends after this many bytes
-  std::optional<std::uint64_t> cutAfter;  // the body stops after this many bytes
-  bool stalls = false;                    // a stopped body goes silent (else breaks)
+  std::optional<std::uint64_t> cap;        // a range ends after this many bytes
+  std::optional<std::uint64_t> toldTotal;  // the total its Content-Range tells, if not its length
+  std::optional<std::uint64_t> cutAfter;   // the body stops after this many bytes
+  bool stalls = false;                     // a stopped body goes silent (else breaks)
   bool chunked = false;
   bool unknownTotal = false;  // "bytes a-b/*"
+  bool tagged = true;         // carries its version's ETag
   std::chrono::milliseconds delay{0};
   std::chrono::milliseconds gap{0};  // before the second half of the body
 };
@@ -78,7 +83,7 @@ struct Row {
 // first version's.
 class Player {
  public:
-  explicit Player(const Row& row) : row_(row), state_(kCapacity, kLimit, row.stallLimit) {}
+  explicit Player(const Row& row) : row_(row), state_(kCapacity, kLimit, row.stallLimit, kFloor) {}
 
   std::vector<std::string> play() {
     std::uint64_t at = 0;
@@ -179,11 +184,12 @@ class Player {
     }
     HTTPURLResponse response{*URL::fromString("http://127.0.0.1/clip.mp4"), 206, {}};
     auto& fields = response.allHeaderFields;
-    fields.emplace_back("ETag", "\"v" + std::to_string(answer.version) + "\"");
+    if (answer.tagged) fields.emplace_back("ETag", "\"v" + std::to_string(answer.version) + "\"");
     const std::uint64_t asked = transfer.asksRange ? transfer.from : 0;
     std::uint64_t first = asked;
     std::uint64_t end = answer.length;
-    const std::string total = answer.unknownTotal ? "*" : std::to_string(answer.length);
+    const std::string total =
+        answer.unknownTotal ? "*" : std::to_string(answer.toldTotal.value_or(answer.length));
     switch (answer.shape) {
       case Shape::pastTheEnd:
         response.statusCode = 416;
@@ -211,6 +217,7 @@ class Player {
       const auto length = end - first + (answer.shape == Shape::overlongRange ? 64 : 0);
       if (!answer.chunked) fields.emplace_back("Content-Length", std::to_string(length));
       for (auto at = first; at < end; ++at) running.body.push_back(byteOf(answer.version, at));
+      if (answer.shape == Shape::overlongRange) running.body.resize(running.body.size() + 64, 0);
     }
     if (answer.cutAfter && *answer.cutAfter < running.body.size()) {
       running.body.resize(*answer.cutAfter);
@@ -297,6 +304,27 @@ Answer capped(std::uint64_t bytes) {
   answer.cap = bytes;
   return answer;
 }
+Answer toldTotal(std::uint64_t total) {
+  Answer answer;
+  answer.toldTotal = total;
+  return answer;
+}
+std::vector<Answer> every(const Answer& answer) {
+  return std::vector<Answer>(64, answer);
+}
+// The requests of a pass in pieces of `piece` bytes, the first unasked.
+std::vector<std::string> piecesOf(std::uint64_t piece, bool first = true) {
+  std::vector<std::string> requests;
+  for (std::uint64_t at = 0; at < kLength; at += piece)
+    requests.push_back(std::to_string(at) + (first && at == 0 ? "-" : "- if \"v0\""));
+  return requests;
+}
+std::vector<std::string> twoPassesOf(std::uint64_t piece) {
+  auto requests = piecesOf(piece);
+  const auto again = piecesOf(piece, false);
+  requests.insert(requests.end(), again.begin(), again.end());
+  return requests;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ScriptedServerTest,
@@ -313,6 +341,17 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             reasons::kChanged,
             {"0-", "0- if \"v0\""}},
+        // No validator at first: the first one given names the version.
+        Row{"AValidatorGivenLaterThenAnother",
+            {[] {
+               Answer answer = cut(300);
+               answer.tagged = false;
+               return answer;
+             }(),
+             cut(300), republished(Shape::asAsked, kLength)},
+            false,
+            reasons::kChanged,
+            {"0-", "300-", "600- if \"v0\""}},
         // A 416 without a length for a range below the length told.
         Row{"LoopAnsweredPastTheEndWithoutALength",
             {asAsked(), shaped(Shape::pastTheEndBare)},
@@ -329,12 +368,43 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kChanged,
             {"0-", "500- if \"v0\""}},
-        // A body longer than its range cannot be placed: asked whole.
+        // A whole body without a length that runs past the one told: another
+        // file, though its validator is the same.
+        Row{"TakeUpAnsweredWholeRunningPastTheLength",
+            {cut(500),
+             [] {
+               Answer answer = shaped(Shape::whole);
+               answer.length = kLength + 100;
+               answer.chunked = true;
+               return answer;
+             }()},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
+        // A body longer than its range: its range's bytes, the rest no byte
+        // of the resource, at the loop or at a take-up.
         Row{"PartialLongerThanItsRange",
             {asAsked(), shaped(Shape::overlongRange)},
             true,
             std::nullopt,
-            {"0-", "0- if \"v0\"", "whole"}},
+            {"0-", "0- if \"v0\""}},
+        Row{"TakeUpLongerThanItsRange",
+            {cut(500), shaped(Shape::overlongRange)},
+            false,
+            std::nullopt,
+            {"0-", "500- if \"v0\""}},
+        // A take-up whose total differs from the one told, below its range's
+        // end or above: another file.
+        Row{"TakeUpTellsAShorterTotal",
+            {cut(500), toldTotal(900)},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
+        Row{"TakeUpTellsALongerTotal",
+            {cut(500), toldTotal(1000)},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
         // A capped range is more from where it stopped, to the real end.
         Row{"EveryRangeCapped",
             {capped(300), capped(300), capped(300), capped(300), capped(300), capped(300)},
@@ -376,6 +446,34 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kConnectionLost,
             {"0-", "10- if \"v0\"", "20- if \"v0\""}},
+        // Cut or capped, one floor: a transfer that brings it is progress,
+        // however short of a window, and one that brings less is not,
+        // however cleanly it ends.
+        Row{"EveryAnswerCutAtTheFloor", every(cut(kFloor)), true, std::nullopt,
+            twoPassesOf(kFloor)},
+        Row{"EveryRangeCappedAtTheFloor", every(capped(kFloor)), true, std::nullopt,
+            twoPassesOf(kFloor)},
+        Row{"EveryRangeCappedBelowTheFloor",
+            every(capped(kFloor - 1)),
+            true,
+            reasons::kUnreadable,
+            {"0-", "127- if \"v0\"", "254- if \"v0\""}},
+        // A read a little past where a cut left the bytes (a sample after
+        // another stream's) takes them up from there: the window stays
+        // whole, and a loop reads its start from it.
+        Row{"ReadJustPastACut",
+            {cut(300)},
+            false,
+            std::nullopt,
+            {"0-", "300- if \"v0\""},
+            1s,
+            {{0, 100}, {100, 100}, {200, 100}, {310, 40}}},
+        // The rest of the resource, less than the floor, is progress.
+        Row{"TheLastPieceBelowTheFloor",
+            {cut(840), cut(10), cut(10), asAsked()},
+            true,
+            std::nullopt,
+            {"0-", "840- if \"v0\"", "850- if \"v0\"", "860- if \"v0\"", "0- if \"v0\""}},
         // Silent before the head: taken up from the last byte, then failed.
         Row{"SilentFromTheStart",
             {cut(0, true), cut(0, true), cut(0, true), asAsked()},
@@ -407,6 +505,17 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             std::nullopt,
             {"0-", "950- if \"v0\""}},
+        // Without the total, but from the start with its Content-Length:
+        // the length, so no look past the end asks again.
+        Row{"TotalUnknownButTheFirstRangesLengthGiven",
+            {[] {
+              Answer answer;
+              answer.unknownTotal = true;
+              return answer;
+            }()},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\""}},
         // A whole body sent again that breaks where the last did: once.
         Row{"WholeBodyCutAtTheSamePlaceTwice",
             {wholeCut(500), wholeCut(500)},
