@@ -37,7 +37,10 @@ void readContentRange(std::string_view range, StreamAnswer& answer) {
 StreamAnswer answerOf(const HTTPURLResponse& response) {
   StreamAnswer answer;
   answer.status = response.statusCode;
-  if (const auto range = response.value("Content-Range")) readContentRange(*range, answer);
+  if (const auto range = response.value("Content-Range")) {
+    answer.rangeSent = true;
+    readContentRange(*range, answer);
+  }
   // A compressed body's length is not the video's.
   if (const auto length = response.value("Content-Length");
       length && !response.value("Content-Encoding"))
