@@ -130,8 +130,10 @@ class StreamState {
   std::optional<std::uint64_t> total() const { return total_; }
   // Transfers in a row so far without a new byte.
   int fruitless() const { return fruitless_; }
-  // Bytes of the ring in use (mapped), at most the capacity.
+  // Bytes of the ring in use (mapped): the capacity once a byte came.
   std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
+  // Bytes of the resource the window holds.
+  std::size_t heldBytes() const { return static_cast<std::size_t>(end_ - start_); }
 
  private:
   enum class Close { clean, broken };
