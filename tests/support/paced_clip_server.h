@@ -40,6 +40,9 @@ struct Manners {
   bool cutsHalfway = false;
   // Only the first answer does.
   bool cutsFirstAnswerHalfway = false;
+  // Every answer ends, the connection closed, after this many bytes of its
+  // body (a link that drops every few MB).
+  std::optional<std::uint64_t> cutsEvery;
   // The first answer stops for good before this byte of the body.
   std::optional<std::uint64_t> firstAnswerStallsAt;
   // Every answer after the first comes this long after its request.
@@ -263,8 +266,12 @@ class PacedClipServer {
     // Where the body sent starts: where its head says, or earlier.
     const std::uint64_t shift = partial ? std::min(first, manners_.bodiesStartEarlierBy) : 0;
     std::uint64_t end = last + 1;
-    const bool cut = manners_.cutsHalfway || (index == 0 && manners_.cutsFirstAnswerHalfway);
+    bool cut = manners_.cutsHalfway || (index == 0 && manners_.cutsFirstAnswerHalfway);
     if (cut) end = first + (end - first) / 2;
+    if (manners_.cutsEvery && *manners_.cutsEvery < end - first) {
+      cut = true;
+      end = first + *manners_.cutsEvery;
+    }
     if (index == 0 && manners_.firstAnswerStallsAt && *manners_.firstAnswerStallsAt < end)
       end = std::max(first, *manners_.firstAnswerStallsAt);
     const bool whole = end == last + 1;

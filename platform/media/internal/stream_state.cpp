@@ -11,10 +11,11 @@
 namespace platform::detail {
 
 StreamState::StreamState(std::size_t capacity, std::uint64_t limit,
-                         std::chrono::milliseconds stallLimit)
+                         std::chrono::milliseconds stallLimit, std::size_t progressFloor)
     : capacity_(capacity),
       limit_(limit),
       stallLimit_(stallLimit),
+      progressFloor_(progressFloor),
       lastReason_(reasons::kUnreadable) {}
 
 StreamState::~StreamState() {
@@ -292,7 +293,7 @@ StreamState::Step StreamState::read(std::uint64_t offset, std::span<std::uint8_t
     // (a demuxer reads its streams' samples close together) but a jump, to
     // an index at the end say: quicker asked for than waited.
     if (offset < start_ || (rangesServed_ && offset > end_ + capacity_ / 8)) {
-      if (phase_ == Phase::receiving) close(Close::clean, reasons::kUnreadable);
+      if (phase_ == Phase::receiving) close(Close::movedAway, reasons::kUnreadable);
       // A jump back (a loop's seek to the first samples) is followed by the
       // other streams' reads a little before it: asked from a sixteenth of
       // the window earlier, they need no transfer of their own.
@@ -300,8 +301,11 @@ StreamState::Step StreamState::read(std::uint64_t offset, std::span<std::uint8_t
       ask(offset > margin ? offset - margin : 0);
       step.changed = true;
     } else if (phase_ != Phase::receiving) {
-      // The transfer ended or broke before these bytes: the rest, anew.
-      ask(std::max(offset, end_));
+      // The transfer ended or broke before these bytes: the rest, anew, from
+      // where its bytes stopped. From a read a little past there (a sample
+      // after another stream's), the answer would leave a gap, and the
+      // window would drop all it holds to start again there.
+      ask(end_);
       step.changed = true;
     }
   }
@@ -330,9 +334,13 @@ void StreamState::ask(std::uint64_t from) {
 }
 
 void StreamState::close(Close how, const std::string& reason) {
-  // A break counts unless it brought a window's worth: a server that sends
-  // a little and breaks each time gets no more turns than one sending none.
-  const bool fruitful = newBytes_ > 0 && (how == Close::clean || newBytes_ >= capacity_);
+  // Its new bytes run on to where it stopped: it brought the rest when it
+  // stopped at the end. What one stopped for a read elsewhere brought says
+  // nothing of its server.
+  const auto end = total_ ? total_ : pastEnd_;
+  const bool broughtTheRest = end && bodyAt_ >= *end;
+  const bool fruitful =
+      newBytes_ > 0 && (how == Close::movedAway || newBytes_ >= progressFloor_ || broughtTheRest);
   fruitless_ = fruitful ? 0 : fruitless_ + 1;
   // One that sent again only bytes held and broke would cost as much at
   // every turn: it ends the count at once.

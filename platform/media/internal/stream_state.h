@@ -27,14 +27,16 @@
 //              known
 //   failed     for good; reads fail          -
 //
-// Every transfer passes through asking, and `ask` is where one starts: a
-// transfer that brought no new byte of the resource into the window (or
-// broke before a window's worth) counts, and once `kMaximumFruitless` such
-// transfers came in a row the video fails for the last one's reason
-// instead; one that broke after sending again only bytes held (a whole body
-// from a server without ranges) fills the count at once, since each turn
-// would cost as much. So no sequence of answers keeps transfers going
-// without bytes, nor sends a body again and again.
+// Every transfer passes through asking, and `ask` is where one starts. A
+// transfer its server ended, cleanly or not, is fruitless when it brought
+// fewer new bytes of the resource than the progress floor, or than the rest
+// of the resource from where they began if that is less; one the window
+// stopped for a read elsewhere, when it brought none. Once
+// `kMaximumFruitless` fruitless transfers came in a row the video fails for
+// the last one's reason instead; one that broke after sending again only
+// bytes held (a whole body from a server without ranges) fills the count at
+// once, since each turn would cost as much. So no sequence of answers keeps
+// transfers going for a few bytes each, nor sends a body again and again.
 //
 // The same resource or a clean failure: the first answer's validator (its
 // ETag, else its Last-Modified) goes with every later range request as
@@ -61,14 +63,21 @@ class StreamState {
 
   enum class Phase { asking, receiving, broken, ended, failed };
 
+  // New bytes a transfer brings at least, unless fewer are left: a link
+  // that cuts every 64 KB still plays at one body a pass, and a server
+  // that answers each range with a few bytes fails after a few requests,
+  // not thousands.
+  static constexpr std::size_t kProgressFloor = 64 * 1024;
+
   // A read whose bytes do not come for `stallLimit` takes its transfer for
   // broken; no byte past `limit` is taken.
-  StreamState(std::size_t capacity, std::uint64_t limit, std::chrono::milliseconds stallLimit);
+  StreamState(std::size_t capacity, std::uint64_t limit, std::chrono::milliseconds stallLimit,
+              std::size_t progressFloor = kProgressFloor);
   ~StreamState();
   StreamState(const StreamState&) = delete;
   StreamState& operator=(const StreamState&) = delete;
 
-  // Transfers without a new byte in a row at most.
+  // Fruitless transfers in a row at most.
   static constexpr int kMaximumFruitless = 3;
 
   // The transfer side.
@@ -128,7 +137,7 @@ class StreamState {
   const std::optional<std::string>& failure() const { return failure_; }
   // The resource's length, once an answer or the end of a body told it.
   std::optional<std::uint64_t> total() const { return total_; }
-  // Transfers in a row so far without a new byte.
+  // Fruitless transfers in a row so far.
   int fruitless() const { return fruitless_; }
   // Bytes of the ring in use (mapped): the capacity once a byte came.
   std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
@@ -136,7 +145,9 @@ class StreamState {
   std::size_t heldBytes() const { return static_cast<std::size_t>(end_ - start_); }
 
  private:
-  enum class Close { clean, broken };
+  // How a transfer ended: by its server (cleanly or not), or stopped by
+  // the window for a read elsewhere.
+  enum class Close { clean, broken, movedAway };
   bool isCurrent() const;
   void ask(std::uint64_t from);
   void close(Close how, const std::string& reason);
@@ -152,6 +163,7 @@ class StreamState {
   const std::size_t capacity_;
   const std::uint64_t limit_;
   const std::chrono::milliseconds stallLimit_;
+  const std::size_t progressFloor_;
   std::uint8_t* ring_ = nullptr;
   Phase phase_ = Phase::asking;
   // The window: [start_, end_) of the resource, at offset % capacity_.

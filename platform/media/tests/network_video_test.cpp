@@ -172,8 +172,9 @@ TEST_F(NetworkVideoTest, AClipLargerThanItsWindowLoops) {
 struct UnrulyServerRow {
   std::string name;
   // "front" or "end" (4 MB, the index at the front or at the end), "small"
-  // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window) or "overCap"
-  // (the front clip followed by a free atom, 70 MB in all).
+  // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window), "sixteen"
+  // (16 MB in four seconds) or "overCap" (the front clip followed by a free
+  // atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
@@ -208,6 +209,10 @@ class UnrulyServerTest : public NetworkVideoTest,
       // random-access reader takes for a jump.
       bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
                                                {640, 360, 4, 1'600'000, true});
+    } else if (name == "sixteen") {
+      // Four seconds at 32 Mbit/s: about 16 MB, two windows.
+      bytes = kit::testing::streamingClipBytes(directory->path() / "sixteen.mp4",
+                                               {640, 360, 4, 32'000'000, true});
     } else if (name == "large" || name == "largeEnd") {
       // Five seconds at 16 Mbit/s: about 10 MB.
       bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
@@ -348,6 +353,18 @@ kit::testing::Manners saying(Said said) {
   return manners;
 }
 
+kit::testing::Manners cutEvery(std::uint64_t bytes) {
+  kit::testing::Manners manners;
+  manners.cutsEvery = bytes;
+  return manners;
+}
+
+kit::testing::Manners cappedAt(std::uint64_t bytes) {
+  kit::testing::Manners manners;
+  manners.rangesCappedAt = bytes;
+  return manners;
+}
+
 kit::testing::Manners firstAnswerStalling() {
   kit::testing::Manners manners;
   manners.firstAnswerStallsAt = 2'000'000;
@@ -443,6 +460,34 @@ INSTANTIATE_TEST_SUITE_P(
         UnrulyServerRow{"RangesCappedAt1MBLooped", "front",
                         unruly([](auto& m) { m.rangesCappedAt = kMegabyte; }), true, Hold::none,
                         std::nullopt, 4, 5, 1.0},
+        // A link that drops every 64 KB or more: every take-up brings new
+        // bytes, so the clip plays to its end and loops, one body a pass
+        // (the 4 MB clip fits its window: its loop asks nothing).
+        UnrulyServerRow{"CutEvery64KB", "front", cutEvery(64 * 1024), false, Hold::none,
+                        std::nullopt, 62, 72, 1.0},
+        UnrulyServerRow{"CutEvery64KBLooped", "front", cutEvery(64 * 1024), true, Hold::none,
+                        std::nullopt, 62, 72, 1.0},
+        UnrulyServerRow{"CutEvery1MB", "front", cutEvery(kMegabyte), false, Hold::none,
+                        std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"CutEvery1MBLooped", "front", cutEvery(kMegabyte), true, Hold::none,
+                        std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery64KB", "sixteen", cutEvery(64 * 1024), false, Hold::none,
+                        std::nullopt, 250, 280, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery64KBLooped", "sixteen", cutEvery(64 * 1024), true,
+                        Hold::none, std::nullopt, 251, 560, 2.0},
+        UnrulyServerRow{"SixteenMBCutEvery1MB", "sixteen", cutEvery(kMegabyte), false, Hold::none,
+                        std::nullopt, 16, 19, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery1MBLooped", "sixteen", cutEvery(kMegabyte), true,
+                        Hold::none, std::nullopt, 17, 38, 2.0},
+        UnrulyServerRow{"SixteenMBCutEvery4MB", "sixteen", cutEvery(4 * kMegabyte), false,
+                        Hold::none, std::nullopt, 4, 6, 1.0},
+        UnrulyServerRow{"SixteenMBCutEvery4MBLooped", "sixteen", cutEvery(4 * kMegabyte), true,
+                        Hold::none, std::nullopt, 5, 12, 2.0},
+        // Ranges capped at a few bytes: no progress, whatever their count.
+        UnrulyServerRow{"RangesCappedAt1KB", "front", cappedAt(1024), false, Hold::none,
+                        "Its stream could not be read", 3, 3, 0.01},
+        UnrulyServerRow{"RangesCappedAt16Bytes", "front", cappedAt(16), false, Hold::none,
+                        "Its stream could not be read", 3, 3, 0.01},
         // A clip larger than the window, asked for again at each loop: one
         // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",

@@ -32,6 +32,9 @@ constexpr std::size_t kCapacity = 256;
 constexpr std::uint64_t kLength = 950;
 constexpr std::uint64_t kLimit = 100'000;
 constexpr std::size_t kReadSize = 100;
+// Half the window: a transfer brings at least this many new bytes, or the
+// rest of the resource.
+constexpr std::size_t kFloor = 128;
 
 // Versions differ at every offset.
 std::uint8_t byteOf(int version, std::uint64_t offset) {
@@ -79,7 +82,7 @@ struct Row {
 // first version's.
 class Player {
  public:
-  explicit Player(const Row& row) : row_(row), state_(kCapacity, kLimit, row.stallLimit) {}
+  explicit Player(const Row& row) : row_(row), state_(kCapacity, kLimit, row.stallLimit, kFloor) {}
 
   std::vector<std::string> play() {
     std::uint64_t at = 0;
@@ -300,6 +303,22 @@ Answer capped(std::uint64_t bytes) {
   answer.cap = bytes;
   return answer;
 }
+std::vector<Answer> every(const Answer& answer) {
+  return std::vector<Answer>(64, answer);
+}
+// The requests of a pass in pieces of `piece` bytes, the first unasked.
+std::vector<std::string> piecesOf(std::uint64_t piece, bool first = true) {
+  std::vector<std::string> requests;
+  for (std::uint64_t at = 0; at < kLength; at += piece)
+    requests.push_back(std::to_string(at) + (first && at == 0 ? "-" : "- if \"v0\""));
+  return requests;
+}
+std::vector<std::string> twoPassesOf(std::uint64_t piece) {
+  auto requests = piecesOf(piece);
+  const auto again = piecesOf(piece, false);
+  requests.insert(requests.end(), again.begin(), again.end());
+  return requests;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ScriptedServerTest,
@@ -386,6 +405,34 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kConnectionLost,
             {"0-", "10- if \"v0\"", "20- if \"v0\""}},
+        // Cut or capped, one floor: a transfer that brings it is progress,
+        // however short of a window, and one that brings less is not,
+        // however cleanly it ends.
+        Row{"EveryAnswerCutAtTheFloor", every(cut(kFloor)), true, std::nullopt,
+            twoPassesOf(kFloor)},
+        Row{"EveryRangeCappedAtTheFloor", every(capped(kFloor)), true, std::nullopt,
+            twoPassesOf(kFloor)},
+        Row{"EveryRangeCappedBelowTheFloor",
+            every(capped(kFloor - 1)),
+            true,
+            reasons::kUnreadable,
+            {"0-", "127- if \"v0\"", "254- if \"v0\""}},
+        // A read a little past where a cut left the bytes (a sample after
+        // another stream's) takes them up from there: the window stays
+        // whole, and a loop reads its start from it.
+        Row{"ReadJustPastACut",
+            {cut(300)},
+            false,
+            std::nullopt,
+            {"0-", "300- if \"v0\""},
+            1s,
+            {{0, 100}, {100, 100}, {200, 100}, {310, 40}}},
+        // The rest of the resource, less than the floor, is progress.
+        Row{"TheLastPieceBelowTheFloor",
+            {cut(840), cut(10), cut(10), asAsked()},
+            true,
+            std::nullopt,
+            {"0-", "840- if \"v0\"", "850- if \"v0\"", "860- if \"v0\"", "0- if \"v0\""}},
         // Silent before the head: taken up from the last byte, then failed.
         Row{"SilentFromTheStart",
             {cut(0, true), cut(0, true), cut(0, true), asAsked()},
