@@ -27,10 +27,11 @@ namespace fuzz::stream {
 using platform::detail::StreamState;
 namespace reasons = platform::detail::reasons;
 
-// A transfer that brings fewer new bytes than this (or than the rest of the
-// resource) counts as fruitless.
-constexpr std::uint64_t kFloor = 64 * 1024;
 constexpr std::size_t kCapacity = 256;
+// The progress floor on the virtual clock: a few windows, so that small
+// resources see transfers both above and below it. `StreamWindow` keeps the
+// production floor.
+constexpr std::uint64_t kSmallFloor = 4 * kCapacity;
 constexpr std::uint64_t kLimit = 1 << 20;
 
 // STREAM_FUZZ_TRACE=1 tells each step of an input on stderr, to read a
@@ -108,15 +109,16 @@ struct Answered {
   enum class End { ended, broken, stalls } end = End::ended;
 };
 
+// How a transfer ended: its server ended it or broke it off (a stall or no
+// answer too); the window stopped it for a read elsewhere; or the window
+// stopped it for a reason the harness cannot see.
+enum class Closed { ended, broke, movedOn, stopped };
+
 // What one transfer brought, for the ledger's counts.
 struct Brought {
   std::uint64_t from = 0;
   std::uint64_t taken = 0;        // bytes of its body the window took
   std::uint64_t pastReached = 0;  // of those, past all taken before
-  bool broke = false;
-  // The window stopped it for a read elsewhere: neither side can say
-  // whether it was worth its cost.
-  bool movedOn = false;
 };
 
 class Script {
@@ -126,6 +128,7 @@ class Script {
     validators_ = mode % 4;
     throughWindow_ = mode & 4;
     scale_ = mode & 8 ? 64 : 1;
+    floor_ = throughWindow_ || scale_ > 1 ? StreamState::kProgressFloor : kSmallFloor;
     lengths_.push_back(scale_ * (1 + input.pair() % 4000));
     limit_ = mode & 16 ? lengths_.back() - 1 : kLimit;
     const std::size_t records = input.byte();
@@ -143,6 +146,7 @@ class Script {
   }
 
   bool throughWindow() const { return throughWindow_; }
+  std::uint64_t floor() const { return floor_; }
   // Bytes the server sends at a time.
   std::size_t piece() const { return static_cast<std::size_t>(100 * scale_); }
   std::uint64_t limit() const { return limit_; }
@@ -177,16 +181,14 @@ class Script {
       // The stray byte left before is read as this answer's start.
       spoilt_ = false;
       answered.end = Answered::End::broken;
-      return answered;
-    }
-    if (record.kind == 7) {
+    } else if (record.kind == 7) {
       answered.end = Answered::End::broken;
-      return answered;
+    } else {
+      respond(answered, transfer, record, scripted, totalKnown);
+      if (record.manners & 1 && !transfer.newConnection) spoilt_ = true;
+      const int status = answered.response->statusCode;
+      if (status < 200 || status > 299) statuses_.insert(status);
     }
-    respond(answered, transfer, record, scripted, totalKnown);
-    if (record.manners & 1 && !transfer.newConnection) spoilt_ = true;
-    const int status = answered.response->statusCode;
-    if (status < 200 || status > 299) statuses_.insert(status);
     if (tracing()) {
       trace("transfer %s%llu-%s%s: v%d", transfer.asksRange ? "bytes=" : "whole ",
             static_cast<unsigned long long>(from), transfer.ifRange ? " If-Range" : "",
@@ -226,36 +228,38 @@ class Script {
     }
   }
 
-  // The transfer is over; `movedOn`: the window stopped it for a read
-  // elsewhere; `broke`: it broke off, stalled or never answered.
-  void closed(bool broke, bool movedOn) {
+  // The transfer is over.
+  void closed(Closed how) {
     open_ = false;
-    brought_.broke = broke;
-    brought_.movedOn = movedOn;
     const auto& b = brought_;
     const std::uint64_t rest = lengths_.back() > b.from ? lengths_.back() - b.from : 0;
-    // Fewer than the floor even counting bytes the window held already:
-    // fruitless by the window's own count too.
-    const bool fruitless = !b.movedOn && !lied_ && b.taken < std::min(kFloor, rest);
+    // Fewer than the floor and short of the end, even counting bytes the
+    // window held already: fruitless by the window's own count too.
+    const bool fruitless = (how == Closed::ended || how == Closed::broke) && !lied_ &&
+                           b.taken < std::min(floor_, rest);
     surelyFruitless_ = fruitless ? surelyFruitless_ + 1 : 0;
-    // A floor's worth past all bytes ever taken was new to the window.
-    maybeFruitless_ = maybeFruitless(broke);
+    maybeFruitless_ = maybeFruitless(how);
     trace(
-        "  closed: took %llu (%llu past all before)%s%s; in a row %d surely, %d maybe "
+        "  closed (%s): took %llu (%llu past all before); in a row %d surely, %d maybe "
         "fruitless%s\n",
+        how == Closed::ended     ? "ended"
+        : how == Closed::broke   ? "broke"
+        : how == Closed::movedOn ? "moved on"
+                                 : "stopped",
         static_cast<unsigned long long>(b.taken), static_cast<unsigned long long>(b.pastReached),
-        broke ? ", broke" : "", movedOn ? ", moved on" : "", surelyFruitless_, maybeFruitless_,
-        lied_ ? "; lied" : "");
+        surelyFruitless_, maybeFruitless_, lied_ ? "; lied" : "");
   }
 
   // The most transfers in a row the window may count as fruitless, the one
-  // under way (broken, if `breaks`) with them.
-  int maybeFruitless(bool breaks) const {
-    // A floor's worth past all bytes ever taken was new to the window.
-    if (brought_.pastReached >= kFloor) return 0;
+  // under way (closed `how`) with them.
+  int maybeFruitless(Closed how) const {
+    // A floor's worth past all bytes ever taken was new to the window, and
+    // so was any byte past them of one it moved on from.
+    const auto past = brought_.pastReached;
+    if (past >= floor_ || (how == Closed::movedOn && past > 0)) return 0;
     // One that sent again only bytes held and broke would cost as much at
     // every turn.
-    if (breaks && brought_.taken > 0 && brought_.pastReached == 0)
+    if (how == Closed::broke && brought_.taken > 0 && past == 0)
       return StreamState::kMaximumFruitless;
     return maybeFruitless_ + 1;
   }
@@ -272,7 +276,8 @@ class Script {
     if (reason == reasons::kUnreadable && otherStartToWhole_) return true;
     if (reason == reasons::kUnreadable || reason == reasons::kConnectionLost ||
         reason == reasons::kTimedOut)
-      return (open_ ? maybeFruitless(true) : maybeFruitless_) >= StreamState::kMaximumFruitless;
+      return (open_ ? maybeFruitless(Closed::broke) : maybeFruitless_) >=
+             StreamState::kMaximumFruitless;
     return false;
   }
 
@@ -378,7 +383,10 @@ class Script {
         const bool whole = !rangeClear;
         std::vector<std::uint64_t> says;
         if (rangeClear && !unknown) says.push_back(length);
-        if ((rangeClear || rangeMaybe) && first == 0 && asked == 0 && lengthReadable)
+        // A range from 0 answering "bytes=0-" without a total: its
+        // Content-Length may be taken for the length.
+        if ((rangeClear || rangeMaybe) && (unknown || rangeMaybe) && first == 0 && asked == 0 &&
+            lengthReadable)
           says.push_back(end + plus);
         if (whole && lengthReadable && (kind == 1 || asked == 0))
           says.push_back(end - first + plus);
@@ -418,6 +426,7 @@ class Script {
   int validators_ = 0;
   bool throughWindow_ = false;
   std::uint64_t scale_ = 1;
+  std::uint64_t floor_ = kSmallFloor;
   std::uint64_t limit_ = kLimit;
   std::vector<std::uint64_t> lengths_;  // by version
   std::vector<Record> records_;

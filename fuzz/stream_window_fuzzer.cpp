@@ -169,7 +169,9 @@ struct Running {
 class StateRun {
  public:
   StateRun(Script& script, Input& input)
-      : script_(script), input_(input), state_(kCapacity, script.limit(), kStallLimit) {}
+      : script_(script),
+        input_(input),
+        state_(kCapacity, script.limit(), kStallLimit, script.floor()) {}
 
   void run() {
     readAll(
@@ -189,10 +191,11 @@ class StateRun {
       const bool going = running_ && !running_->transfer.stop.stop_requested();
       const auto step = state_.read(offset, into, since, now_);
       if (going && running_->transfer.stop.stop_requested()) {
-        // The read stopped it: stalled, or not where the reader reads.
-        const bool stalled = state_.phase() == StreamState::Phase::broken ||
-                             state_.phase() == StreamState::Phase::failed;
-        drop(stalled, !stalled);
+        // The read stopped it: stalled, or not where the reader reads. A
+        // read moves on only as it starts (its offset stays, and the window
+        // only follows it), and stalls only once it waited the stall limit.
+        const bool stalled = now_ >= since + kStallLimit;
+        drop(stalled ? Closed::broke : Closed::movedOn);
       }
       checkTotal();
       using Kind = StreamState::Step::Kind;
@@ -209,7 +212,7 @@ class StateRun {
         case Kind::wait:
           break;
       }
-      if (running_ && running_->transfer.stop.stop_requested()) drop(false, false);
+      if (running_ && running_->transfer.stop.stop_requested()) drop(Closed::stopped);
       if (!running_ && state_.wantsTransfer()) {
         start();
         continue;
@@ -267,7 +270,7 @@ class StateRun {
       }
       const bool wanted = state_.answer(platform::detail::answerOf(*answered.response), now_);
       script_.answered(wanted);
-      if (!wanted) drop(false, false);
+      if (!wanted) drop(Closed::ended);
       return true;
     }
     const std::size_t available =
@@ -280,7 +283,7 @@ class StateRun {
       script_.took(answered, taken.count);
       if (taken.count > 0) tookAny_ = true;
       if (!taken.going) {
-        drop(false, false);
+        drop(Closed::ended);
         return true;
       }
       // Taken in part: the window is full until the reader reads on.
@@ -296,15 +299,15 @@ class StateRun {
     const Answered& answered = running_->answered;
     if (answered.end == Answered::End::ended && answered.response) {
       state_.ended();
-      drop(false, false);
+      drop(Closed::ended);
     } else {
       state_.broken(answered.response ? reasons::kConnectionLost : reasons::kUnreadable);
-      drop(true, false);
+      drop(Closed::broke);
     }
   }
 
-  void drop(bool broke, bool movedOn) {
-    script_.closed(broke, movedOn);
+  void drop(Closed how) {
+    script_.closed(how);
     running_.reset();
   }
 
@@ -381,7 +384,7 @@ class WindowRun {
       answered = script_.serve(transfer, window_.total().has_value());
     }
     if (!answered.response) {
-      close(true, false);
+      close(Closed::broke);
       window_.transferBroken(reasons::kUnreadable);
       return;
     }
@@ -390,7 +393,7 @@ class WindowRun {
     {
       std::lock_guard lock(mutex_);
       script_.answered(wanted);
-      if (!wanted) script_.closed(false, false);
+      if (!wanted) script_.closed(Closed::ended);
     }
     if (!wanted) return;
     std::span<const std::uint8_t> body(answered.body);
@@ -398,7 +401,7 @@ class WindowRun {
     for (std::size_t sent = 0; sent < body.size(); sent += size) {
       const auto piece = body.subspan(sent, std::min(size, body.size() - sent));
       if (!window_.append(piece)) {
-        close(false, true);
+        close(Closed::stopped);
         return;
       }
       std::lock_guard lock(mutex_);
@@ -406,21 +409,21 @@ class WindowRun {
     }
     if (answered.end == Answered::End::stalls) {
       while (!transfer.stop.stop_requested()) std::this_thread::sleep_for(200us);
-      close(true, true);
+      close(Closed::stopped);
       return;
     }
     if (answered.end == Answered::End::ended) {
-      close(false, false);
+      close(Closed::ended);
       window_.transferEnded();
     } else {
-      close(true, false);
+      close(Closed::broke);
       window_.transferBroken(reasons::kConnectionLost);
     }
   }
 
-  void close(bool broke, bool movedOn) {
+  void close(Closed how) {
     std::lock_guard lock(mutex_);
-    script_.closed(broke, movedOn);
+    script_.closed(how);
   }
 
   Script& script_;
