@@ -258,8 +258,8 @@ class Script {
     const auto past = brought_.pastReached;
     if (past >= floor_ || (how == Closed::movedOn && past > 0)) return 0;
     // One that sent again only bytes held and broke would cost as much at
-    // every turn.
-    if (how == Closed::broke && brought_.taken > 0 && past == 0)
+    // every turn (a body short of its Content-Length breaks too).
+    if (how != Closed::movedOn && brought_.taken > 0 && past == 0)
       return StreamState::kMaximumFruitless;
     return maybeFruitless_ + 1;
   }
