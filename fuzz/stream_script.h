@@ -239,6 +239,7 @@ class Script {
                            b.taken < std::min(floor_, rest);
     surelyFruitless_ = fruitless ? surelyFruitless_ + 1 : 0;
     maybeFruitless_ = maybeFruitless(how);
+    if (how == Closed::stopped) stoppedAny_ = true;
     trace(
         "  closed (%s): took %llu (%llu past all before); in a row %d surely, %d maybe "
         "fruitless%s\n",
@@ -276,8 +277,11 @@ class Script {
     if (reason == reasons::kUnreadable && otherStartToWhole_) return true;
     if (reason == reasons::kUnreadable || reason == reasons::kConnectionLost ||
         reason == reasons::kTimedOut)
-      return (open_ ? maybeFruitless(Closed::broke) : maybeFruitless_) >=
-             StreamState::kMaximumFruitless;
+      // On the real clock the window may have stopped a transfer as
+      // stalled that the ledger saw bring bytes.
+      return (throughWindow_ && stoppedAny_) ||
+             (open_ ? maybeFruitless(Closed::broke) : maybeFruitless_) >=
+                 StreamState::kMaximumFruitless;
     return false;
   }
 
@@ -444,6 +448,7 @@ class Script {
   // The transfer under way, and the furthest byte taken.
   Brought brought_;
   bool open_ = false;
+  bool stoppedAny_ = false;
   std::uint64_t reached_ = 0;
   int surelyFruitless_ = 0;
   int maybeFruitless_ = 0;

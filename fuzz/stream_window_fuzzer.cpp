@@ -112,7 +112,8 @@ void checkRead(const Script& script, Outcome outcome, std::uint64_t offset,
       break;
     case Outcome::failed:
       fuzz::require(failure.has_value(), "a failed read has a reason");
-      fuzz::require(script.justifies(*failure), "a failure the script gave cause for");
+      if (!script.justifies(*failure))
+        platform::fatalError("a failure the script gave no cause for: " + *failure);
       break;
   }
 }
@@ -401,6 +402,12 @@ class WindowRun {
     for (std::size_t sent = 0; sent < body.size(); sent += size) {
       const auto piece = body.subspan(sent, std::min(size, body.size() - sent));
       if (!window_.append(piece)) {
+        // Taken in part perhaps: counted whole, so that no byte it brought
+        // is taken later for new.
+        {
+          std::lock_guard lock(mutex_);
+          script_.took(answered, piece.size());
+        }
         close(Closed::stopped);
         return;
       }
