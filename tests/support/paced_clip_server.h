@@ -36,6 +36,8 @@ struct Manners {
   bool honoursRanges = true;
   // What a 206 says of where its body starts (it is sent from where asked).
   enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
+  // A 206's Content-Range gives the total as "*", unknown.
+  bool hidesTotal = false;
   // Every answer ends, the connection closed, after half its body.
   bool cutsHalfway = false;
   // Only the first answer does.
@@ -69,6 +71,8 @@ struct Manners {
   // The validator each answer carries (each body its own); a request's
   // If-Range that is not the current one gets the whole body.
   enum class Validator { none, etag, lastModified } validator = Validator::none;
+  // Answers carry it from this request on (the first is 0).
+  std::size_t validatorFrom = 0;
   // The connection stays open for the next request, these bytes sent
   // after each body that went whole (a stray CRLF some servers leave).
   bool keepsAlive = false;
@@ -248,8 +252,10 @@ class PacedClipServer {
     head += "Content-Type: video/mp4\r\n";
     head += manners_.keepsAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     if (manners_.honoursRanges) head += "Accept-Ranges: bytes\r\n";
-    if (manners_.validator == Manners::Validator::etag) head += "ETag: " + validator + "\r\n";
-    if (manners_.validator == Manners::Validator::lastModified)
+    const bool validated = index >= manners_.validatorFrom;
+    if (validated && manners_.validator == Manners::Validator::etag)
+      head += "ETag: " + validator + "\r\n";
+    if (validated && manners_.validator == Manners::Validator::lastModified)
       head += "Last-Modified: " + validator + "\r\n";
     if (manners_.chunked) {
       head += "Transfer-Encoding: chunked\r\n";
@@ -260,7 +266,7 @@ class PacedClipServer {
     if (partial && manners_.contentRange != Said::none) {
       const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
       head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
-              std::to_string(body.size()) + "\r\n";
+              (manners_.hidesTotal ? "*" : std::to_string(body.size())) + "\r\n";
     }
     head += "\r\n";
     // Where the body sent starts: where its head says, or earlier.

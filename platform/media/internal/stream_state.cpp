@@ -36,7 +36,7 @@ std::optional<StreamState::Transfer> StreamState::takeTransfer(TimePoint now) {
   Transfer transfer;
   transfer.asksRange = rangesServed_;
   transfer.from = rangesServed_ ? from_ : 0;
-  if (rangesServed_ && validated_) transfer.ifRange = ifRange_;
+  if (rangesServed_) transfer.ifRange = ifRange_;
   transfer.newConnection = newConnection_;
   transfer.stop = stop_.get_token();
   return transfer;
@@ -89,6 +89,11 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
       start = *answer.first;
       total = answer.rangeTotal;
       answerEnd = *answer.last + 1;
+      // "bytes 0-N/*" to a range from the start, its Content-Length the
+      // range's: the whole resource, as players take it. Without a length
+      // the source reads in order, and a demuxer waits for an index at
+      // the end that it could have jumped to.
+      if (!total && asked == 0 && start == 0 && answer.bodyLength == answerEnd) total = answerEnd;
     } else {
       // Without a Content-Range, a partial answer from the start is the
       // whole; with one that cannot be read, its place is unknown.
@@ -351,8 +356,9 @@ void StreamState::close(Close how, const std::string& reason) {
 }
 
 bool StreamState::sameVersion(const StreamAnswer& answer) {
-  if (!validated_) {
-    validated_ = true;
+  if (!entityTag_ && !lastModified_) {
+    // The first validator any answer gives names the version from then on:
+    // a file changed between two later answers is not joined.
     entityTag_ = answer.entityTag;
     lastModified_ = answer.lastModified;
     // If-Range takes a strong validator only: a weak ETag matches nothing,

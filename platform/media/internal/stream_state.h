@@ -38,12 +38,13 @@
 // once, since each turn would cost as much. So no sequence of answers keeps
 // transfers going for a few bytes each, nor sends a body again and again.
 //
-// The same resource or a clean failure: the first answer's validator (its
-// ETag, else its Last-Modified) goes with every later range request as
-// If-Range and is compared with every answer's; a length that differs from
-// one told before, a body that ends short of the bytes held or runs past the
-// length, or another validator fails the video as changed. Bytes of two
-// versions are never joined.
+// The same resource or a clean failure: the first validator any answer
+// gives (its ETag, else its Last-Modified) goes with every later range
+// request as If-Range and is compared with every later answer's; a length
+// that differs from one told before, a body that ends short of the bytes
+// held or runs past the length, or another validator fails the video as
+// changed. Bytes of two versions are never joined, but for those that came
+// before any validator: they are taken as the first validator's version.
 
 #include <chrono>
 #include <cstddef>
@@ -87,7 +88,7 @@ class StreamState {
     // "bytes=0-", which tells whether it does); else the whole body.
     std::uint64_t from = 0;
     bool asksRange = true;
-    // The first answer's validator, with every later range.
+    // The first validator an answer gave, with every later range.
     std::optional<std::string> ifRange;
     // The last transfer broke before a byte came: perhaps on a connection
     // left spoilt by the answer before, so this one opens its own.
@@ -175,11 +176,10 @@ class StreamState {
   // Reads from here on are past the end (a 416 without the length).
   std::optional<std::uint64_t> pastEnd_;
   bool rangesServed_ = true;
-  // The first answer's validator, and what goes as If-Range.
+  // The first validator an answer gave, and what goes as If-Range.
   std::optional<std::string> entityTag_;
   std::optional<std::string> lastModified_;
   std::optional<std::string> ifRange_;
-  bool validated_ = false;
 
   // The transfer asked for or under way.
   std::uint64_t from_ = 0;

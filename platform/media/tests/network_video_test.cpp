@@ -173,8 +173,8 @@ struct UnrulyServerRow {
   std::string name;
   // "front" or "end" (4 MB, the index at the front or at the end), "small"
   // (0.8 MB), "large" or "largeEnd" (10 MB, more than a window), "sixteen"
-  // (16 MB in four seconds) or "overCap" (the front clip followed by a free
-  // atom, 70 MB in all).
+  // or "sixteenEnd" (16 MB in four seconds) or "overCap" (the front clip
+  // followed by a free atom, 70 MB in all).
   std::string clip;
   kit::testing::Manners manners;
   bool looping = false;
@@ -209,10 +209,10 @@ class UnrulyServerTest : public NetworkVideoTest,
       // random-access reader takes for a jump.
       bytes = kit::testing::streamingClipBytes(directory->path() / "small.mp4",
                                                {640, 360, 4, 1'600'000, true});
-    } else if (name == "sixteen") {
+    } else if (name == "sixteen" || name == "sixteenEnd") {
       // Four seconds at 32 Mbit/s: about 16 MB, two windows.
-      bytes = kit::testing::streamingClipBytes(directory->path() / "sixteen.mp4",
-                                               {640, 360, 4, 32'000'000, true});
+      bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
+                                               {640, 360, 4, 32'000'000, name == "sixteen"});
     } else if (name == "large" || name == "largeEnd") {
       // Five seconds at 16 Mbit/s: about 10 MB.
       bytes = kit::testing::streamingClipBytes(directory->path() / (name + ".mp4"),
@@ -323,9 +323,9 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
     EXPECT_LE(from, *row.manners.firstAnswerStallsAt);
   }
   if (row.manners.validator != kit::testing::Manners::Validator::none) {
-    // Every later range asks for the first answer's resource, and no other.
+    // Every later range asks for the first validator's resource, and no other.
     const auto ifRanges = server.ifRanges();
-    for (std::size_t i = 1; i < ranges.size(); ++i) {
+    for (std::size_t i = row.manners.validatorFrom + 1; i < ranges.size(); ++i) {
       if (!ranges[i].empty()) {
         EXPECT_EQ(ifRanges[i], server.validator()) << "request " << i;
       }
@@ -488,6 +488,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "Its stream could not be read", 3, 3, 0.01},
         UnrulyServerRow{"RangesCappedAt16Bytes", "front", cappedAt(16), false, Hold::none,
                         "Its stream could not be read", 3, 3, 0.01},
+        // "bytes 0-N/*" to the first request, its Content-Length known:
+        // the length, so the clip is read as a file and its index at the
+        // end by a jump (at loopback speed, when much of the body came
+        // before the jump, the window starts again there: up to two
+        // bodies, as with the total told).
+        UnrulyServerRow{"TotalUnknownSixteenMBIndexAtTheEnd", "sixteenEnd",
+                        unruly([](auto& m) { m.hidesTotal = true; }), false, Hold::none,
+                        std::nullopt, 1, 3, 2.0},
         // A clip larger than the window, asked for again at each loop: one
         // body a pass, in eleven pieces.
         UnrulyServerRow{"LargeRangesCappedAt1MBLooped", "large",
@@ -549,6 +557,15 @@ INSTANTIATE_TEST_SUITE_P(
                           m.validator = Validator::etag;
                         }),
                         false, Hold::none, kChanged, 2, 2, 1.5, "end"},
+        // No validator at first, then one, then another: the first one
+        // given names the version.
+        UnrulyServerRow{"AnETagFirstGivenBySecondAnswerThenAnother", "front", unruly([](auto& m) {
+                          m.cutsEvery = kMegabyte;
+                          m.validator = Validator::etag;
+                          m.validatorFrom = 1;
+                          m.republishedFrom = 2;
+                        }),
+                        false, Hold::none, kChanged, 3, 3, 1.0, "end"},
         UnrulyServerRow{"CutOnceTakenUpWithTheSameETag", "front", unruly([](auto& m) {
                           m.cutsFirstAnswerHalfway = true;
                           m.validator = Validator::etag;

@@ -60,6 +60,7 @@ struct Answer {
   bool stalls = false;                    // a stopped body goes silent (else breaks)
   bool chunked = false;
   bool unknownTotal = false;  // "bytes a-b/*"
+  bool tagged = true;         // carries its version's ETag
   std::chrono::milliseconds delay{0};
   std::chrono::milliseconds gap{0};  // before the second half of the body
 };
@@ -183,7 +184,7 @@ class Player {
     }
     HTTPURLResponse response{*URL::fromString("http://127.0.0.1/clip.mp4"), 206, {}};
     auto& fields = response.allHeaderFields;
-    fields.emplace_back("ETag", "\"v" + std::to_string(answer.version) + "\"");
+    if (answer.tagged) fields.emplace_back("ETag", "\"v" + std::to_string(answer.version) + "\"");
     const std::uint64_t asked = transfer.asksRange ? transfer.from : 0;
     std::uint64_t first = asked;
     std::uint64_t end = answer.length;
@@ -335,6 +336,17 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             reasons::kChanged,
             {"0-", "0- if \"v0\""}},
+        // No validator at first: the first one given names the version.
+        Row{"AValidatorGivenLaterThenAnother",
+            {[] {
+               Answer answer = cut(300);
+               answer.tagged = false;
+               return answer;
+             }(),
+             cut(300), republished(Shape::asAsked, kLength)},
+            false,
+            reasons::kChanged,
+            {"0-", "300-", "600- if \"v0\""}},
         // A 416 without a length for a range below the length told.
         Row{"LoopAnsweredPastTheEndWithoutALength",
             {asAsked(), shaped(Shape::pastTheEndBare)},
@@ -464,6 +476,17 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             std::nullopt,
             {"0-", "950- if \"v0\""}},
+        // Without the total, but from the start with its Content-Length:
+        // the length, so no look past the end asks again.
+        Row{"TotalUnknownButTheFirstRangesLengthGiven",
+            {[] {
+              Answer answer;
+              answer.unknownTotal = true;
+              return answer;
+            }()},
+            true,
+            std::nullopt,
+            {"0-", "0- if \"v0\""}},
         // A whole body sent again that breaks where the last did: once.
         Row{"WholeBodyCutAtTheSamePlaceTwice",
             {wholeCut(500), wholeCut(500)},
