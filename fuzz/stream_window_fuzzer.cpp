@@ -19,8 +19,9 @@
 // - no transfer is asked for after three in a row that surely brought fewer
 //   bytes than the floor (bytes sent again counted too), so transfers are
 //   bounded by progress, whatever the script answers;
-// - the window holds at most its capacity, and maps memory only once a byte
-//   came;
+// - the window holds at most its capacity, none past the resource's end
+//   (unless the server misstated it as above), and maps memory only once a
+//   byte came;
 // - every read completes (on the virtual clock, within a bounded number of
 //   steps; through `StreamWindow`, within libFuzzer's time-out).
 //
@@ -235,7 +236,10 @@ class StateRun {
   }
 
   void checkHeld() {
-    fuzz::require(state_.heldBytes() <= kCapacity, "the window holds at most its capacity");
+    const auto [first, end] = state_.held();
+    fuzz::require(end - first <= kCapacity, "the window holds at most its capacity");
+    fuzz::require(script_.lied() || end <= script_.length(),
+                  "the window holds no byte past the resource's end");
     fuzz::require(state_.mappedBytes() == 0 || tookAny_, "memory is mapped once a byte came");
   }
 

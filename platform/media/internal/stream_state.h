@@ -53,6 +53,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 #include "platform/media/internal/stream_answer.h"
 
@@ -142,8 +143,8 @@ class StreamState {
   int fruitless() const { return fruitless_; }
   // Bytes of the ring in use (mapped): the capacity once a byte came.
   std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
-  // Bytes of the resource the window holds.
-  std::size_t heldBytes() const { return static_cast<std::size_t>(end_ - start_); }
+  // The bytes of the resource the window holds: [first, second).
+  std::pair<std::uint64_t, std::uint64_t> held() const { return {start_, end_}; }
 
  private:
   // How a transfer ended: by its server (cleanly or not), or stopped by
