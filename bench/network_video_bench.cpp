@@ -510,6 +510,11 @@ UNRULY(partial_naming_another_start, 4, 5000,
 UNRULY(stall_before_first_frame, 4, 5000, unruly([](auto& m) { m.firstAnswerStallsAt = 200'000; }));
 // A CDN's cap: every range answered with at most 1 MB.
 UNRULY(ranges_capped_at_1mb, 4, 5000, unruly([](auto& m) { m.rangesCappedAt = 1024 * 1024; }));
+// A link that drops every 64 KB: taken up each time from where it stopped.
+UNRULY(cut_every_64kb, 4, 5000, unruly([](auto& m) { m.cutsEvery = 64 * 1024; }));
+// Ranges capped at 1 KB: the kit fails after three requests, the player
+// asks on.
+UNRULY(ranges_capped_at_1kb, 4, 5000, unruly([](auto& m) { m.rangesCappedAt = 1024; }));
 #undef UNRULY
 BENCHMARK(PeakMemory)
     ->Arg(1)

@@ -38,6 +38,13 @@ struct Manners {
   enum class ContentRange { right, none, anotherStart } contentRange = ContentRange::right;
   // A 206's Content-Range gives the total as "*", unknown.
   bool hidesTotal = false;
+  // From this request on, a 206's Content-Range tells a total this much
+  // smaller than the body's, below its own last byte.
+  std::optional<std::size_t> totalShrinksFrom;
+  std::uint64_t shrinksBy = 64 * 1024;
+  // A 206's body runs this many bytes (zeros) past its Content-Range, and
+  // its Content-Length counts them (not chunked).
+  std::uint64_t bodiesLongerBy = 0;
   // Every answer ends, the connection closed, after half its body.
   bool cutsHalfway = false;
   // Only the first answer does.
@@ -257,16 +264,19 @@ class PacedClipServer {
       head += "ETag: " + validator + "\r\n";
     if (validated && manners_.validator == Manners::Validator::lastModified)
       head += "Last-Modified: " + validator + "\r\n";
+    const std::uint64_t padding = partial ? manners_.bodiesLongerBy : 0;
     if (manners_.chunked) {
       head += "Transfer-Encoding: chunked\r\n";
     } else {
-      head += "Content-Length: " + std::to_string(last - first + 1) + "\r\n";
+      head += "Content-Length: " + std::to_string(last - first + 1 + padding) + "\r\n";
     }
     using Said = Manners::ContentRange;
     if (partial && manners_.contentRange != Said::none) {
       const auto said = manners_.contentRange == Said::right ? first : (first > 0 ? 0 : 1);
+      const bool shrunk = manners_.totalShrinksFrom && index >= *manners_.totalShrinksFrom;
+      const auto total = body.size() - (shrunk ? manners_.shrinksBy : 0);
       head += "Content-Range: bytes " + std::to_string(said) + "-" + std::to_string(last) + "/" +
-              (manners_.hidesTotal ? "*" : std::to_string(body.size())) + "\r\n";
+              (manners_.hidesTotal ? "*" : std::to_string(total)) + "\r\n";
     }
     head += "\r\n";
     // Where the body sent starts: where its head says, or earlier.
@@ -283,6 +293,8 @@ class PacedClipServer {
     const bool whole = end == last + 1;
     bool sent = sendAll(client, head.data(), head.size()) &&
                 sendBody(client, body, first - shift, end - shift);
+    if (sent && whole && padding > 0)
+      sent = sendAll(client, std::string(padding, '\0').data(), padding);
     if (sent && whole && manners_.chunked) sent = sendAll(client, "0\r\n\r\n", 5);
     if (!whole && !cut) {
       // Stalled: the connection stays open, silent, until the server goes.

@@ -238,7 +238,7 @@ void NetworkVideo::transfer(const StreamWindow::Transfer& next) {
     // What asking again would only repeat: the item fails at once.
     using Code = URLError::Code;
     if (error.code() == Code::dataLengthExceedsMaximum || error.code() == Code::tooManyRedirects ||
-        error.code() == Code::redirectRefused) {
+        error.code() == Code::redirectRefused || error.code() == Code::unsupportedURL) {
       window_.fail(reasons::forError(error, limit));
     } else {
       window_.transferBroken(reasons::forError(error, limit));

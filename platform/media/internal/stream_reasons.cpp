@@ -19,6 +19,9 @@ std::string forError(const URLError& error, std::uint64_t limit) {
       return tooLarge(limit);
     case Code::redirectRefused:
       return "Its server redirected it to another origin, which is refused";
+    // Its own address is http(s): only a redirect leads elsewhere.
+    case Code::unsupportedURL:
+      return "Its server redirected it to an address other than http or https, which is refused";
     case Code::tooManyRedirects:
       return "Its server sent too many redirects";
     case Code::serverCertificateUntrusted:

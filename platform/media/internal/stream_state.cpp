@@ -83,9 +83,11 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
   if (answer.status == 206) {
     bool placed = true;
     if (answer.first) {
-      placed = *answer.first <= *answer.last &&
-               (!answer.rangeTotal || *answer.last < *answer.rangeTotal) &&
-               (!answer.bodyLength || *answer.bodyLength == *answer.last - *answer.first + 1);
+      // A total at or below its last byte is a length that differs, as one
+      // above a length told is: checked below, alike. A body longer than
+      // its range holds no byte of the resource past it (cut off where it
+      // ends), one shorter is taken up where it stops.
+      placed = *answer.first <= *answer.last;
       start = *answer.first;
       total = answer.rangeTotal;
       answerEnd = *answer.last + 1;
@@ -204,12 +206,7 @@ StreamState::Taken StreamState::append(std::span<const std::uint8_t> bytes, Time
 }
 
 void StreamState::ended() {
-  if (!isCurrent()) return;
-  if (phase_ == Phase::asking) {
-    broken(reasons::kUnreadable);
-    return;
-  }
-  endedHere();
+  if (phase_ == Phase::receiving) endedHere();
 }
 
 void StreamState::endedHere() {

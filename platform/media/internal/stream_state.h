@@ -41,9 +41,9 @@
 // The same resource or a clean failure: the first validator any answer
 // gives (its ETag, else its Last-Modified) goes with every later range
 // request as If-Range and is compared with every later answer's; a length
-// that differs from one told before, a body that ends short of the bytes
-// held or runs past the length, or another validator fails the video as
-// changed. Bytes of two versions are never joined, but for those that came
+// that differs from one told before or ends within its own range, a body
+// that ends short of the bytes held or runs past the length, or another
+// validator fails the video as changed. Bytes of two versions are never joined, but for those that came
 // before any validator: they are taken as the first validator's version.
 
 #include <chrono>
@@ -111,7 +111,7 @@ class StreamState {
     bool going = true;
   };
   Taken append(std::span<const std::uint8_t> bytes, TimePoint now);
-  // The body ended as the server meant it to.
+  // The body its answer placed ended as the server meant it to.
   void ended();
   // The transfer broke off (or never answered) for `reason`.
   void broken(const std::string& reason);

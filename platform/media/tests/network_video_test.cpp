@@ -179,8 +179,9 @@ struct UnrulyServerRow {
   kit::testing::Manners manners;
   bool looping = false;
   // Every answer stops at the body's half: for good, or until the first
-  // frame has shown (no read may wait for the rest before it).
-  enum class Hold { none, forGood, untilFirstFrame } hold = Hold::none;
+  // frame has shown (no read may wait for the rest before it); or all but
+  // its last 64 KB (an index at the end) until then.
+  enum class Hold { none, forGood, untilFirstFrame, middleUntilFirstFrame } hold = Hold::none;
   // None: it plays (to its end, or loops).
   std::optional<std::string> failure;
   std::size_t minimumRequests = 1;
@@ -232,7 +233,11 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   const std::string& bytes = body(row.clip);
   kit::testing::PacedClipServer server(bytes, 0, row.manners,
                                        row.republished.empty() ? "" : body(row.republished));
-  if (row.hold != Hold::none) server.hold(bytes.size() / 2, bytes.size());
+  if (row.hold == Hold::middleUntilFirstFrame) {
+    server.hold(bytes.size() / 2, bytes.size() - 64 * 1024);
+  } else if (row.hold != Hold::none) {
+    server.hold(bytes.size() / 2, bytes.size());
+  }
   auto player = QueuePlayer::make(clock);
   // Short, so that no case waits long on a stall.
   if (row.stalls) detail::setStallLimit(*player, 500ms);
@@ -256,13 +261,17 @@ TEST_P(UnrulyServerTest, RequestsBytesAndWhatTheApplicationIsTold) {
   player->setItemEndHandler([&](const auto& item) { ended = item; });
   ASSERT_TRUE(waitFor([&] { return player->currentItem() != nullptr; }));
   const auto item = player->currentItem();
-  if (row.hold == Hold::untilFirstFrame) {
+  if (row.hold == Hold::untilFirstFrame || row.hold == Hold::middleUntilFirstFrame) {
     ASSERT_TRUE(waitFor([&] {
       return presented > 0 || item->status() == PlayerItem::Status::failed;
     })) << "no first frame while the rest of the body was held back";
     EXPECT_EQ(item->status(), PlayerItem::Status::readyToPlay)
         << (item->error() ? item->error()->localizedFailureReason().value_or("") : "");
-    EXPECT_LE(server.bytesSent(), bytes.size() / 2) << "the hold failed";
+    // The bytes before the hold; those of a clip whose index is at its end
+    // twice at most (read again after the jump to it), and its index.
+    const auto before =
+        row.hold == Hold::untilFirstFrame ? bytes.size() / 2 : bytes.size() / 2 * 2 + 64 * 1024;
+    EXPECT_LE(server.bytesSent(), before) << "the hold failed";
     server.release();
   }
 
@@ -418,6 +427,23 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt, 2, 2, 2.2},
         UnrulyServerRow{"PartialNamingAnotherStart", "large", saying(Said::anotherStart), true,
                         Hold::none, std::nullopt, 2, 3, 2.5},
+        // A 206 longer than its range: its range's bytes, and ranges still
+        // (the index at the end read by a jump before the first frame, its
+        // start read again after it); a take-up whose total shrinks below
+        // its range fails as changed, as one that grows.
+        UnrulyServerRow{"BodiesLongerThanTheirRangeCutOnce", "front", unruly([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.bodiesLongerBy = 64 * 1024;
+                        }),
+                        false, Hold::none, std::nullopt, 2, 2, 1.1},
+        UnrulyServerRow{"BodiesLongerThanTheirRangeIndexAtTheEnd", "end",
+                        unruly([](auto& m) { m.bodiesLongerBy = 64 * 1024; }), false,
+                        Hold::middleUntilFirstFrame, std::nullopt, 3, 3, 1.6},
+        UnrulyServerRow{"TakeUpTellsAShrunkTotal", "front", unruly([](auto& m) {
+                          m.cutsFirstAnswerHalfway = true;
+                          m.totalShrinksFrom = 1;
+                        }),
+                        false, Hold::none, kChanged, 2, 2, 1.0},
         // Asked again from where it stopped once the read stalls.
         UnrulyServerRow{"StallMidBody", "front", firstAnswerStalling(), false, Hold::none,
                         std::nullopt, 2, 2 + detail::StreamState::kMaximumFruitless, 1.5, "", true},
@@ -589,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Why a video could not be read reaches its item's error.
 struct FailedStreamRow {
   std::string name;
-  enum class Server { tooLarge, otherOrigin, untrusted, notFound, silent } server;
+  enum class Server { tooLarge, otherOrigin, otherScheme, untrusted, notFound, silent } server;
   PlayerItem::ErrorCode code;
   std::string description;
   std::string reason;
@@ -612,6 +638,13 @@ class FailedStreamTest : public NetworkVideoTest,
         other.start();
         sandbox::ScriptedResponse moved(302, "");
         moved.headers = {{"Location", other.baseURL() + "/clip.mp4"}};
+        service.script("GET", "/clip.mp4", {moved});
+        service.start();
+        break;
+      }
+      case Server::otherScheme: {
+        sandbox::ScriptedResponse moved(302, "");
+        moved.headers = {{"Location", "ftp://127.0.0.1/clip.mp4"}};
         service.script("GET", "/clip.mp4", {moved});
         service.start();
         break;
@@ -670,6 +703,10 @@ TEST_P(FailedStreamTest, TheItemsErrorSaysWhy) {
   if (GetParam().server == Server::otherOrigin) {
     EXPECT_TRUE(other.requests().empty());
   }
+  // A refused redirect is not asked again.
+  if (GetParam().server == Server::otherOrigin || GetParam().server == Server::otherScheme) {
+    EXPECT_EQ(service.requests("/clip.mp4").size(), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -681,6 +718,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStreamRow{"RedirectedToAnotherOrigin", Server::otherOrigin, PlayerItem::cannotPlay,
                         "The video could not be played",
                         "Its server redirected it to another origin, which is refused"},
+        FailedStreamRow{
+            "RedirectedToAnotherScheme", Server::otherScheme, PlayerItem::cannotPlay,
+            "The video could not be played",
+            "Its server redirected it to an address other than http or https, which is refused"},
         FailedStreamRow{"UntrustedCertificate", Server::untrusted, PlayerItem::cannotPlay,
                         "The video could not be played", "Its server's certificate is not trusted"},
         FailedStreamRow{"NotFound", Server::notFound, PlayerItem::cannotPlay,

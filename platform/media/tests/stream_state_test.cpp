@@ -49,15 +49,16 @@ struct Answer {
     pastTheEnd,       // 416 with "bytes */N"
     pastTheEndBare,   // 416 without a Content-Range
     anotherStart,     // 206 naming another start than asked
-    overlongRange,    // 206 whose Content-Length exceeds its range
+    overlongRange,    // 206 whose body runs past its range, as its Content-Length says
     unreadableRange,  // 206 from a later start, its Content-Range in another unit
     none,             // the connection fails before an answer
   } shape = Shape::asAsked;
   int version = 0;
   std::uint64_t length = kLength;
-  std::optional<std::uint64_t> cap;       // a range ends after this many bytes
-  std::optional<std::uint64_t> cutAfter;  // the body stops after this many bytes
-  bool stalls = false;                    // a stopped body goes silent (else breaks)
+  std::optional<std::uint64_t> cap;        // a range ends after this many bytes
+  std::optional<std::uint64_t> toldTotal;  // the total its Content-Range tells, if not its length
+  std::optional<std::uint64_t> cutAfter;   // the body stops after this many bytes
+  bool stalls = false;                     // a stopped body goes silent (else breaks)
   bool chunked = false;
   bool unknownTotal = false;  // "bytes a-b/*"
   bool tagged = true;         // carries its version's ETag
@@ -188,7 +189,8 @@ class Player {
     const std::uint64_t asked = transfer.asksRange ? transfer.from : 0;
     std::uint64_t first = asked;
     std::uint64_t end = answer.length;
-    const std::string total = answer.unknownTotal ? "*" : std::to_string(answer.length);
+    const std::string total =
+        answer.unknownTotal ? "*" : std::to_string(answer.toldTotal.value_or(answer.length));
     switch (answer.shape) {
       case Shape::pastTheEnd:
         response.statusCode = 416;
@@ -218,6 +220,7 @@ class Player {
       const auto length = end - first + (answer.shape == Shape::overlongRange ? 64 : 0);
       if (!answer.chunked) fields.emplace_back("Content-Length", std::to_string(length));
       for (auto at = first; at < end; ++at) running.body.push_back(byteOf(answer.version, at));
+      if (answer.shape == Shape::overlongRange) running.body.resize(running.body.size() + 64, 0);
     }
     if (answer.cutAfter && *answer.cutAfter < running.body.size()) {
       running.body.resize(*answer.cutAfter);
@@ -304,6 +307,11 @@ Answer capped(std::uint64_t bytes) {
   answer.cap = bytes;
   return answer;
 }
+Answer toldTotal(std::uint64_t total) {
+  Answer answer;
+  answer.toldTotal = total;
+  return answer;
+}
 std::vector<Answer> every(const Answer& answer) {
   return std::vector<Answer>(64, answer);
 }
@@ -363,19 +371,50 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             reasons::kChanged,
             {"0-", "500- if \"v0\""}},
-        // A body longer than its range cannot be placed: asked whole.
+        // A whole body without a length that runs past the one told: another
+        // file, though its validator is the same.
+        Row{"TakeUpAnsweredWholeRunningPastTheLength",
+            {cut(500),
+             [] {
+               Answer answer = shaped(Shape::whole);
+               answer.length = kLength + 100;
+               answer.chunked = true;
+               return answer;
+             }()},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
+        // A body longer than its range: its range's bytes, the rest no byte
+        // of the resource, at the loop or at a take-up.
         Row{"PartialLongerThanItsRange",
             {asAsked(), shaped(Shape::overlongRange)},
             true,
             std::nullopt,
-            {"0-", "0- if \"v0\"", "whole"}},
-        // Nor can a body whose Content-Range cannot be read: it is not the
-        // whole either.
+            {"0-", "0- if \"v0\""}},
+        // A body whose Content-Range cannot be read cannot be placed: it is
+        // not the whole either.
         Row{"PartialWithAnUnreadableRange",
             {shaped(Shape::unreadableRange)},
             false,
             std::nullopt,
             {"0-", "whole"}},
+        Row{"TakeUpLongerThanItsRange",
+            {cut(500), shaped(Shape::overlongRange)},
+            false,
+            std::nullopt,
+            {"0-", "500- if \"v0\""}},
+        // A take-up whose total differs from the one told, below its range's
+        // end or above: another file.
+        Row{"TakeUpTellsAShorterTotal",
+            {cut(500), toldTotal(900)},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
+        Row{"TakeUpTellsALongerTotal",
+            {cut(500), toldTotal(1000)},
+            false,
+            reasons::kChanged,
+            {"0-", "500- if \"v0\""}},
         // A capped range is more from where it stopped, to the real end.
         Row{"EveryRangeCapped",
             {capped(300), capped(300), capped(300), capped(300), capped(300), capped(300)},
