@@ -234,9 +234,12 @@ class Script {
     const auto& b = brought_;
     const std::uint64_t rest = lengths_.back() > b.from ? lengths_.back() - b.from : 0;
     // Fewer than the floor and short of the end, even counting bytes the
-    // window held already: fruitless by the window's own count too.
-    const bool fruitless = (how == Closed::ended || how == Closed::broke) && !lied_ &&
-                           b.taken < std::min(floor_, rest);
+    // window held already: fruitless by the window's own count too. On the
+    // real clock a read may move on from a transfer between its last byte
+    // and its end, which the window then counts apart: only the virtual
+    // clock tells.
+    const bool fruitless = !throughWindow_ && (how == Closed::ended || how == Closed::broke) &&
+                           !lied_ && b.taken < std::min(floor_, rest);
     surelyFruitless_ = fruitless ? surelyFruitless_ + 1 : 0;
     maybeFruitless_ = maybeFruitless(how);
     if (how == Closed::stopped) stoppedAny_ = true;
@@ -253,14 +256,14 @@ class Script {
 
   // The most transfers in a row the window may count as fruitless, the one
   // under way (closed `how`) with them.
-  int maybeFruitless(Closed how) const {
+  int maybeFruitless(Closed how, bool takenUnknown = false) const {
     // A floor's worth past all bytes ever taken was new to the window, and
     // so was any byte past them of one it moved on from.
     const auto past = brought_.pastReached;
     if (past >= floor_ || (how == Closed::movedOn && past > 0)) return 0;
     // One that sent again only bytes held and broke would cost as much at
     // every turn (a body short of its Content-Length breaks too).
-    if (how != Closed::movedOn && brought_.taken > 0 && past == 0)
+    if (how != Closed::movedOn && (brought_.taken > 0 || takenUnknown) && past == 0)
       return StreamState::kMaximumFruitless;
     return maybeFruitless_ + 1;
   }
@@ -278,9 +281,11 @@ class Script {
     if (reason == reasons::kUnreadable || reason == reasons::kConnectionLost ||
         reason == reasons::kTimedOut)
       // On the real clock the window may have stopped a transfer as
-      // stalled that the ledger saw bring bytes.
+      // stalled that the ledger saw bring bytes, and the bytes of a piece
+      // the window took in part before it was stopped are not yet in the
+      // ledger.
       return (throughWindow_ && stoppedAny_) ||
-             (open_ ? maybeFruitless(Closed::broke) : maybeFruitless_) >=
+             (open_ ? maybeFruitless(Closed::broke, throughWindow_) : maybeFruitless_) >=
                  StreamState::kMaximumFruitless;
     return false;
   }

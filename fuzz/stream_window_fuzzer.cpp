@@ -16,9 +16,10 @@
 //   not a success, another version or a misstated length or end, a length
 //   over the limit, or three transfers in a row that may have brought fewer
 //   new bytes than the floor (min(64 KiB, the rest));
-// - no transfer is asked for after three in a row that surely brought fewer
-//   bytes than the floor (bytes sent again counted too), so transfers are
-//   bounded by progress, whatever the script answers;
+// - on the virtual clock, no transfer is asked for after three in a row
+//   that surely brought fewer bytes than the floor (bytes sent again
+//   counted too), so transfers are bounded by progress, whatever the script
+//   answers;
 // - the window holds at most its capacity, none past the resource's end
 //   (unless the server misstated it as above), and maps memory only once a
 //   byte came;
