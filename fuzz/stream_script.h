@@ -242,7 +242,6 @@ class Script {
                            !lied_ && b.taken < std::min(floor_, rest);
     surelyFruitless_ = fruitless ? surelyFruitless_ + 1 : 0;
     maybeFruitless_ = maybeFruitless(how);
-    if (how == Closed::stopped) stoppedAny_ = true;
     trace(
         "  closed (%s): took %llu (%llu past all before); in a row %d surely, %d maybe "
         "fruitless%s\n",
@@ -256,14 +255,14 @@ class Script {
 
   // The most transfers in a row the window may count as fruitless, the one
   // under way (closed `how`) with them.
-  int maybeFruitless(Closed how, bool takenUnknown = false) const {
+  int maybeFruitless(Closed how) const {
     // A floor's worth past all bytes ever taken was new to the window, and
     // so was any byte past them of one it moved on from.
     const auto past = brought_.pastReached;
     if (past >= floor_ || (how == Closed::movedOn && past > 0)) return 0;
     // One that sent again only bytes held and broke would cost as much at
     // every turn (a body short of its Content-Length breaks too).
-    if (how != Closed::movedOn && (brought_.taken > 0 || takenUnknown) && past == 0)
+    if (how != Closed::movedOn && brought_.taken > 0 && past == 0)
       return StreamState::kMaximumFruitless;
     return maybeFruitless_ + 1;
   }
@@ -280,13 +279,10 @@ class Script {
     if (reason == reasons::kUnreadable && otherStartToWhole_) return true;
     if (reason == reasons::kUnreadable || reason == reasons::kConnectionLost ||
         reason == reasons::kTimedOut)
-      // On the real clock the window may have stopped a transfer as
-      // stalled that the ledger saw bring bytes, and the bytes of a piece
-      // the window took in part before it was stopped are not yet in the
-      // ledger.
-      return (throughWindow_ && stoppedAny_) ||
-             (open_ ? maybeFruitless(Closed::broke, throughWindow_) : maybeFruitless_) >=
-                 StreamState::kMaximumFruitless;
+      // On the real clock a transfer stalls whenever its thread waits
+      // past the stall limit, which the ledger cannot see.
+      return throughWindow_ || (open_ ? maybeFruitless(Closed::broke) : maybeFruitless_) >=
+                                   StreamState::kMaximumFruitless;
     return false;
   }
 
@@ -453,7 +449,6 @@ class Script {
   // The transfer under way, and the furthest byte taken.
   Brought brought_;
   bool open_ = false;
-  bool stoppedAny_ = false;
   std::uint64_t reached_ = 0;
   int surelyFruitless_ = 0;
   int maybeFruitless_ = 0;

@@ -15,7 +15,8 @@
 // - the window fails only for a cause the script gave: a status that is
 //   not a success, another version or a misstated length or end, a length
 //   over the limit, or three transfers in a row that may have brought fewer
-//   new bytes than the floor (min(64 KiB, the rest));
+//   new bytes than the floor (min(the floor, the rest); on the real clock,
+//   where a stall is the scheduler's, a count-out is not judged);
 // - on the virtual clock, no transfer is asked for after three in a row
 //   that surely brought fewer bytes than the floor (bytes sent again
 //   counted too), so transfers are bounded by progress, whatever the script
