@@ -17,7 +17,10 @@ void readContentRange(std::string_view range, StreamAnswer& answer) {
   const auto slash = range.find('/');
   if (!range.starts_with("bytes ") || slash == std::string_view::npos) return;
   const auto span = range.substr(6, slash - 6);
-  const auto total = number(range.substr(slash + 1));
+  const auto totalText = range.substr(slash + 1);
+  const auto total = number(totalText);
+  // A total that is neither a number nor "*" leaves the whole field unread.
+  if (!total && totalText != "*") return;
   if (span == "*") {
     answer.unsatisfiedTotal = total;
     return;
@@ -37,7 +40,10 @@ void readContentRange(std::string_view range, StreamAnswer& answer) {
 StreamAnswer answerOf(const HTTPURLResponse& response) {
   StreamAnswer answer;
   answer.status = response.statusCode;
-  if (const auto range = response.value("Content-Range")) readContentRange(*range, answer);
+  if (const auto range = response.value("Content-Range")) {
+    answer.rangeSent = true;
+    readContentRange(*range, answer);
+  }
   // A compressed body's length is not the video's.
   if (const auto length = response.value("Content-Length");
       length && !response.value("Content-Encoding"))

@@ -18,6 +18,9 @@ struct StreamAnswer {
   std::optional<std::uint64_t> first;
   std::optional<std::uint64_t> last;
   std::optional<std::uint64_t> rangeTotal;
+  // A Content-Range was sent, read or not: a body it cannot place is no
+  // whole body either.
+  bool rangeSent = false;
   // A 416's "bytes */total".
   std::optional<std::uint64_t> unsatisfiedTotal;
   // The body's length, from Content-Length unless the body is compressed.

@@ -97,8 +97,9 @@ bool StreamState::answer(const StreamAnswer& answer, TimePoint now) {
       // the end that it could have jumped to.
       if (!total && asked == 0 && start == 0 && answer.bodyLength == answerEnd) total = answerEnd;
     } else {
-      // Without a Content-Range, a partial answer from the start is the whole.
-      placed = asked == 0;
+      // Without a Content-Range, a partial answer from the start is the
+      // whole; with one that cannot be read, its place is unknown.
+      placed = asked == 0 && !answer.rangeSent;
     }
     if (!asksRange && (!placed || start != 0)) {
       // Asked for the whole, and given some other part.

@@ -53,6 +53,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 #include "platform/media/internal/stream_answer.h"
 
@@ -140,8 +141,10 @@ class StreamState {
   std::optional<std::uint64_t> total() const { return total_; }
   // Fruitless transfers in a row so far.
   int fruitless() const { return fruitless_; }
-  // Bytes of the ring in use (mapped), at most the capacity.
+  // Bytes of the ring in use (mapped): the capacity once a byte came.
   std::size_t mappedBytes() const { return ring_ ? capacity_ : 0; }
+  // The bytes of the resource the window holds: [first, second).
+  std::pair<std::uint64_t, std::uint64_t> held() const { return {start_, end_}; }
 
  private:
   // How a transfer ended: by its server (cleanly or not), or stopped by

@@ -44,13 +44,14 @@ std::uint8_t byteOf(int version, std::uint64_t offset) {
 // How the server answers one transfer.
 struct Answer {
   enum class Shape {
-    asAsked,         // 206 from where asked (200 to no range)
-    whole,           // 200, the whole body
-    pastTheEnd,      // 416 with "bytes */N"
-    pastTheEndBare,  // 416 without a Content-Range
-    anotherStart,    // 206 naming another start than asked
-    overlongRange,   // 206 whose body runs past its range, as its Content-Length says
-    none,            // the connection fails before an answer
+    asAsked,          // 206 from where asked (200 to no range)
+    whole,            // 200, the whole body
+    pastTheEnd,       // 416 with "bytes */N"
+    pastTheEndBare,   // 416 without a Content-Range
+    anotherStart,     // 206 naming another start than asked
+    overlongRange,    // 206 whose body runs past its range, as its Content-Length says
+    unreadableRange,  // 206 from a later start, its Content-Range in another unit
+    none,             // the connection fails before an answer
   } shape = Shape::asAsked;
   int version = 0;
   std::uint64_t length = kLength;
@@ -203,6 +204,7 @@ class Player {
         response.statusCode = 200;
         break;
       case Shape::anotherStart:
+      case Shape::unreadableRange:
         first = asked + 10;
         break;
       default:
@@ -210,8 +212,9 @@ class Player {
         break;
     }
     if (answer.cap) end = std::min(end, first + *answer.cap);
+    const std::string unit = answer.shape == Shape::unreadableRange ? "items " : "bytes ";
     if (response.statusCode == 206)
-      fields.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+      fields.emplace_back("Content-Range", unit + std::to_string(first) + "-" +
                                                std::to_string(end - 1) + "/" + total);
     if (response.statusCode / 100 == 2) {
       const auto length = end - first + (answer.shape == Shape::overlongRange ? 64 : 0);
@@ -388,6 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             std::nullopt,
             {"0-", "0- if \"v0\""}},
+        // A body whose Content-Range cannot be read cannot be placed: it is
+        // not the whole either.
+        Row{"PartialWithAnUnreadableRange",
+            {shaped(Shape::unreadableRange)},
+            false,
+            std::nullopt,
+            {"0-", "whole"}},
         Row{"TakeUpLongerThanItsRange",
             {cut(500), shaped(Shape::overlongRange)},
             false,
