@@ -54,14 +54,13 @@ struct DesktopWindow::Impl {
     activationChanged();
   }
 
-  // The window goes: the application terminates with its last one; another
-  // closes alone (the screen's close ends a run it shows).
+  // The window goes: the application terminates with its last window of
+  // any kind (a host's own counts); another closes alone (the screen's
+  // close ends a run it shows).
   void closed() {
     if (!screen.isOpen()) return;
     if (screen.window().isKeyWindow()) screen.window().resignKey();
-    const auto& open = detail::Host::shared().windows;
-    lifeCycle.close(
-        std::ranges::none_of(open, [this](const auto& other) { return other.get() != owner; }));
+    lifeCycle.close(!detail::Host::shared().windowShownBeside(GTK_WINDOW(gtkWindow)));
     activationChanged();
     screen.close();
     detail::Host::shared().release(*owner);

@@ -64,8 +64,8 @@ class DesktopWindow {
   // Until closed, by close() or by the desktop.
   bool isOpen() const;
   // As the desktop's close button: the application terminates with its
-  // last window (the last notification is willTerminate); another window
-  // closes alone.
+  // last window of any kind, a host's own included (the last notification
+  // is willTerminate); while another shows, this one closes alone.
   void close();
 
   // What the window shows, web pages included, as a PNG. Throws
@@ -96,10 +96,11 @@ class DesktopWindow {
 };
 
 // Runs the main queue's loop under the desktop until quitApplication() or
-// the last window closes; `activate` runs once on the main thread when the
-// application is ready (what it throws comes out of runApplication).
-// Returns the exit status. Throws NoDisplayError. Windows opened without
-// it show while the caller pumps the main queue (tests do).
+// no window of any kind shows (a host's own counts); `activate` runs once
+// on the main thread when the application is ready (what it throws comes
+// out of runApplication). Returns the exit status. Throws NoDisplayError.
+// Windows opened without it show while the caller pumps the main queue
+// (tests do).
 int runApplication(std::function<void()> activate);
 void quitApplication();
 

@@ -8,7 +8,12 @@
 // cycle: the widget posts no life-cycle notifications, and focus on it makes
 // the window key. A screen that appears on top in it (the first, a run's
 // presented over it) takes the keyboard from the host's widgets, and
-// gtk_widget_grab_focus on it gives it back. Destroyed, it posts the
+// gtk_widget_grab_focus on it gives it back. In the window's focus chain
+// it is one place: Tab goes through the kit's controls (and its page) and
+// on to the host's next widget, Shift+Tab back to its previous one, and
+// Tab from the host's widgets comes into the kit at its first control
+// (Shift+Tab at its last). Its window counts among the application's: a
+// desktop window closed beside it is not the last. Destroyed, it posts the
 // window's close as a desktop window's does, which ends a run shown in it.
 // Main thread only; the host turns the main queue's GLib context (its own
 // GTK main loop does).

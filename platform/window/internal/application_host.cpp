@@ -84,6 +84,19 @@ void Host::release(const DesktopWindow& window) {
   windows.erase(it);
 }
 
+bool Host::windowShownBeside(GtkWindow* closing) const {
+  GListModel* toplevels = gtk_window_get_toplevels();
+  bool shown = false;
+  for (guint i = 0; !shown && i < g_list_model_get_n_items(toplevels); ++i) {
+    auto* window = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
+    const bool goesWithIt = closing != nullptr && gtk_window_get_transient_for(window) == closing &&
+                            gtk_window_get_destroy_with_parent(window);
+    shown = window != closing && !goesWithIt && gtk_widget_get_visible(GTK_WIDGET(window));
+    g_object_unref(window);
+  }
+  return shown;
+}
+
 void Host::wakeAll() {
   for (auto* screen : screens) screen->wake();
 }
@@ -123,8 +136,8 @@ int runApplication(std::function<void()> activate) {
   host.ready();
   host.quitRequested = false;
   if (activate) activate();
-  // The main queue's loop, for as long as a window is open.
-  while (!host.quitRequested && !host.windows.empty()) {
+  // The main queue's loop, for as long as a window of any kind shows.
+  while (!host.quitRequested && host.windowShownBeside(nullptr)) {
     g_main_context_iteration(nullptr, TRUE);
   }
   return 0;

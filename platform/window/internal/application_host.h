@@ -1,9 +1,9 @@
 #pragma once
 // What every window shares: the GtkApplication on the main queue's GLib
 // context, the desktop's style, the screens shown (each repaints on the
-// application's screen marks and follows the style) and the open desktop
-// windows (held until they close, so a host may let go of its own). Main
-// thread only.
+// application's screen marks and follows the style), the open desktop
+// windows (held until they close, so a host may let go of its own) and
+// which windows of any kind show. Main thread only.
 
 #include <gtk/gtk.h>
 
@@ -37,6 +37,10 @@ struct Host {
   void add(DesktopScreen& screen);
   void remove(const DesktopScreen& screen);
   void release(const DesktopWindow& window);
+  // Whether a window of any kind shows besides `closing` (none: any): the
+  // kit's desktop windows and a host's own, the screen widget in it or not;
+  // a window that goes with `closing` does not count.
+  bool windowShownBeside(GtkWindow* closing) const;
 
   void applyStyle();
   void wakeAll();

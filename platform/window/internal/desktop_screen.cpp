@@ -144,6 +144,14 @@ DesktopScreen::DesktopScreen(std::shared_ptr<ui::controllers::Window> window)
 
 DesktopScreen::~DesktopScreen() {
   close();
+  setChainFocus(overlay_, {});
+  g_signal_handlers_disconnect_by_data(overlay_, this);
+  if (hostsKeys_ != nullptr) {
+    if (GtkWidget* host = gtk_event_controller_get_widget(hostsKeys_))
+      gtk_widget_remove_controller(host, hostsKeys_);
+    g_signal_handlers_disconnect_by_data(hostsKeys_, this);
+    g_object_unref(hostsKeys_);
+  }
   g_signal_handlers_disconnect_by_data(area(), this);
   g_signal_handlers_disconnect_by_data(overlay_, &placements_);
   gtk_widget_remove_controller(overlay_, pageInput_);
@@ -170,6 +178,13 @@ GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
     delete static_cast<DesktopScreen*>(data);
   };
   g_signal_connect(widget, "destroy", G_CALLBACK(destroyed), screen.get());
+  setChainFocus(widget, [self = screen.get()](GtkDirectionType direction) {
+    return self->focusInHostsChain(direction);
+  });
+  void (*rooted)(GObject*, GParamSpec*, gpointer) = [](GObject*, GParamSpec*, gpointer data) {
+    static_cast<DesktopScreen*>(data)->watchHostsKeys();
+  };
+  g_signal_connect(widget, "notify::root", G_CALLBACK(rooted), screen.get());
   screen->ownsWidget_ = false;
   screen.release();
   g_object_force_floating(G_OBJECT(widget));
@@ -309,12 +324,18 @@ bool DesktopScreen::focusKey(FocusKey key) {
     case FocusKey::previous: {
       const auto move = key == FocusKey::next ? ui::FocusMove::next : ui::FocusMove::previous;
       GtkWidget* page = placements_.shownPage();
-      if (page == nullptr) return ui::moveKeyboardFocus(*window_, move);
+      // In the kit's own window the keyboard goes round; in a host's, the
+      // kit's elements and its page are stops of the window's focus chain.
+      if (page == nullptr && !inHost()) return ui::moveKeyboardFocus(*window_, move);
+      if (ui::moveKeyboardFocus(*window_, move, ui::FocusEnds::leave)) return true;
+      if (page == nullptr || (inHost() && move == ui::FocusMove::previous)) {
+        moveOnInHost(move);
+        return true;
+      }
       // As in a browser: past the kit's last element (or before its first)
       // the keyboard goes into the page. The engine enters a page at the
       // page itself; going back, the same Shift+Tab goes on from there to
       // the page's last element.
-      if (ui::moveKeyboardFocus(*window_, move, ui::FocusEnds::leave)) return true;
       gtk_widget_grab_focus(page);
       if (move == ui::FocusMove::previous) {
         gdk_display_put_event(gtk_widget_get_display(page),
@@ -458,15 +479,139 @@ void DesktopScreen::pageLostFocus(GtkWidget* page) {
 
 void DesktopScreen::movePastPage() {
   if (!pageTab_ || std::exchange(pageTab_->moved, true)) return;
+  const auto move = pageTab_->move;
   gtk_widget_grab_focus(area());
   ui::leaveKeyboardFocus(*window_);
   window_->layoutIfNeeded();
+  // In a host's window the page is the kit's last stop: on to the host's
+  // next widget.
+  if (inHost() && move == ui::FocusMove::next) {
+    moveOnInHost(move);
+    return;
+  }
   // From no focus: the kit's first element, or its last going back.
-  if (ui::moveKeyboardFocus(*window_, pageTab_->move)) return;
+  if (ui::moveKeyboardFocus(*window_, move)) return;
+  if (inHost()) {
+    moveOnInHost(move);
+    return;
+  }
   // Nothing of the kit's takes the focus: round into the page again at
   // once (an idle wait for the engine to tell the page of the loss first
   // could last as long as the main loop stays busy).
   afterwards(G_PRIORITY_HIGH, [this] { placements_.focusShownPage(); });
+}
+
+void DesktopScreen::moveOnInHost(ui::FocusMove move) {
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  if (root == nullptr) return;
+  // As a window's Tab does: past its last widget round to its first.
+  gtk_widget_child_focus(GTK_WIDGET(root),
+                         move == ui::FocusMove::next ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
+  if (gtk_widget_get_focus_child(GTK_WIDGET(root)) == nullptr) gtk_root_set_focus(root, nullptr);
+}
+
+bool DesktopScreen::focusInHostsChain(GtkDirectionType direction) {
+  if (!open_) return false;
+  const auto move =
+      direction == GTK_DIR_TAB_BACKWARD ? ui::FocusMove::previous : ui::FocusMove::next;
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* page = placements_.shownPage();
+  window_->layoutIfNeeded();
+  // A Tab on its way past the page (the engine walks the chain with it)
+  // moves the focus here, once.
+  if (pageTab_) pageTab_->moved = true;
+  if (focus != nullptr && gtk_widget_is_ancestor(focus, overlay_)) {
+    // From inside on past the screen; but from the page back to the kit's
+    // elements before it.
+    const bool onPage = page != nullptr && (focus == page || gtk_widget_is_ancestor(focus, page));
+    if (move == ui::FocusMove::next || !onPage) return false;
+    gtk_widget_grab_focus(area());
+    ui::leaveKeyboardFocus(*window_);
+    return ui::moveKeyboardFocus(*window_, move);
+  }
+  // Into the screen: at the kit's first element going forward, at its last
+  // stop going back (the page's last element, else the kit's last). With
+  // nothing of the kit's to take it, the screen holds the focus itself, as
+  // a widget that takes focus does.
+  gtk_widget_grab_focus(area());
+  ui::leaveKeyboardFocus(*window_);
+  if ((page == nullptr || move == ui::FocusMove::next) && ui::moveKeyboardFocus(*window_, move)) {
+    return true;
+  }
+  if (page == nullptr) return true;
+  std::shared_ptr<GdkEvent> tab;
+  if (GdkEvent* event = move == ui::FocusMove::previous ? tabInHand() : nullptr) {
+    tab = {gdk_event_ref(event), gdk_event_unref};
+  }
+  // Once the toolkit settled: the page may have given the focus away in
+  // this very turn, and told of a loss and a return at once the engine
+  // tells the page nothing. Going back, the same Shift+Tab goes on from
+  // the page itself to its last element.
+  afterwards(G_PRIORITY_HIGH, [this, tab] {
+    GtkWidget* shown = placements_.shownPage();
+    if (shown == nullptr) return;
+    if (!tab) {
+      placements_.focusShownPage();
+      return;
+    }
+    gtk_widget_grab_focus(shown);
+    gdk_display_put_event(gtk_widget_get_display(shown), tab.get());
+  });
+  return true;
+}
+
+void DesktopScreen::watchHostsKeys() {
+  if (hostsKeys_ == nullptr) {
+    hostsKeys_ = GTK_EVENT_CONTROLLER(g_object_ref(gtk_event_controller_legacy_new()));
+    gtk_event_controller_set_propagation_phase(hostsKeys_, GTK_PHASE_CAPTURE);
+    gboolean (*heard)(GtkEventControllerLegacy*, GdkEvent*, gpointer) =
+        [](GtkEventControllerLegacy*, GdkEvent* event, gpointer data) -> gboolean {
+      return static_cast<DesktopScreen*>(data)->pageTabHandedBack(event) ? TRUE : FALSE;
+    };
+    g_signal_connect(hostsKeys_, "event", G_CALLBACK(heard), this);
+  }
+  if (GtkWidget* host = gtk_event_controller_get_widget(hostsKeys_))
+    gtk_widget_remove_controller(host, hostsKeys_);
+  if (GtkRoot* root = gtk_widget_get_root(overlay_))
+    gtk_widget_add_controller(GTK_WIDGET(root), hostsKeys_);
+}
+
+bool DesktopScreen::pageTabHandedBack(GdkEvent* event) {
+  if (!open_ || !pageTab_ || event != pageTab_->event.get()) return false;
+  // Before handing it back the engine may have walked the window's chain
+  // with it already (through focusInHostsChain), or left the focus inside
+  // the page.
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* page = placements_.shownPage();
+  const bool leftBehind =
+      focus == nullptr || focus == area() ||
+      (page != nullptr && (focus == page || gtk_widget_is_ancestor(focus, page)));
+  if (leftBehind) movePastPage();
+  pageTab_->moved = true;
+  return true;
+}
+
+GdkEvent* DesktopScreen::tabInHand() const {
+  GdkEvent* event = gtk_event_controller_get_current_event(focusKeys_);
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  if (event == nullptr && root != nullptr) {
+    // The host's window's own Tab, in the hands of one of its controllers.
+    // Watching them costs the toolkit bookkeeping: only while looked at.
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(root));
+    for (guint i = 0; event == nullptr && i < g_list_model_get_n_items(controllers); ++i) {
+      auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+      event = gtk_event_controller_get_current_event(controller);
+      g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+  }
+  if (event == nullptr || gdk_event_get_event_type(event) != GDK_KEY_PRESS) return nullptr;
+  if (pageTab_ && event == pageTab_->event.get()) return nullptr;
+  const guint key = gdk_key_event_get_keyval(event);
+  return key == GDK_KEY_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_KP_Tab ? event
+                                                                                    : nullptr;
 }
 
 void DesktopScreen::afterwards(int priority, std::function<void()> step) {

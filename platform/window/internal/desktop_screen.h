@@ -76,6 +76,10 @@ class DesktopScreen {
   void scrollEvent(double dx, double dy);
   bool textEvent(const ui::TextInputEvent& event);
   bool focusKey(FocusKey key);
+  // The focus chain of a host's window reaches the screen going forward or
+  // back (GTK_DIR_TAB_*): its stops are the kit's elements, then its page.
+  // False: the focus goes on past it.
+  bool focusInHostsChain(GtkDirectionType direction);
   // A key, press or motion on its way to the screen's widgets, a page
   // included; false: it goes no further.
   bool inputOnItsWay(GdkEvent* event);
@@ -91,6 +95,21 @@ class DesktopScreen {
   // The keyboard left the page that had the focus: on to the kit's
   // elements from the end it went towards, else round into the page again.
   void movePastPage();
+  // In a host's window: the focus goes on from the screen along the
+  // window's focus chain, as its own Tab moves it.
+  void moveOnInHost(ui::FocusMove move);
+  // In a host's window the engine hands the Tab with which a page gave the
+  // focus away back to the window, past the screen's own controllers: a
+  // controller on the window the screen is in now hears it.
+  void watchHostsKeys();
+  // Whether `event` is that Tab, handed back: the focus moves on past the
+  // page unless it did already, and the window's own Tab (which would move
+  // it again) does not get it.
+  bool pageTabHandedBack(GdkEvent* event);
+  // The Tab or Shift+Tab the screen or its host's window handles now, but
+  // the one a page gave the focus away with; null: none.
+  GdkEvent* tabInHand() const;
+  bool inHost() const { return !ownsWidget_; }
   // Runs `step` once the main loop has nothing more pressing than
   // `priority` to do, unless the screen closed; one step at a time.
   void afterwards(int priority, std::function<void()> step);
@@ -124,6 +143,7 @@ class DesktopScreen {
   std::optional<PageTab> pageTab_;
   GtkEventController* pageInput_ = nullptr;  // on the overlay: notes pageTab_ and the pointer
   GtkEventController* focusKeys_ = nullptr;  // the focus keys' shortcuts
+  GtkEventController* hostsKeys_ = nullptr;  // referenced: on the host's window
   guint pageFocusStep_ = 0;                  // the idle source of afterwards()
   bool open_ = true;
   ui::Point pointer_;

@@ -5,6 +5,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -379,6 +381,46 @@ TEST_F(DesktopWindowTest, TheApplicationRunsUntilItsLastWindowCloses) {
             0);
   EXPECT_TRUE(open->isOpen());
   open->close();
+
+  // A host's own window counts: the loop goes on past the desktop window's
+  // close until the host's window goes too, which the host does on a turn
+  // of the loop after the one that closed the desktop window.
+  struct HostsOwn {
+    std::shared_ptr<DesktopWindow> desktop;
+    GtkWidget* window = nullptr;
+    guint watch = 0;
+  } hostsOwn;
+  auto third = std::make_shared<ui::controllers::Window>();
+  third->setRootViewController(std::make_shared<ui::controllers::ViewController>());
+  EXPECT_EQ(runApplication([&] {
+              hostsOwn.window = gtk_window_new();
+              gtk_window_present(GTK_WINDOW(hostsOwn.window));
+              hostsOwn.desktop =
+                  DesktopWindow::open(third, {"window-beside-hosts", windowWidth, windowHeight});
+              closeOncePainted(hostsOwn.desktop.get());
+              hostsOwn.watch = g_timeout_add(
+                  10,
+                  [](gpointer data) -> gboolean {
+                    auto* held = static_cast<HostsOwn*>(data);
+                    if (held->desktop->isOpen()) return G_SOURCE_CONTINUE;
+                    // On a later turn than the one that closed it.
+                    held->watch = g_idle_add(
+                        [](gpointer data) -> gboolean {
+                          auto* held = static_cast<HostsOwn*>(data);
+                          gtk_window_destroy(GTK_WINDOW(std::exchange(held->window, nullptr)));
+                          held->watch = 0;
+                          return G_SOURCE_REMOVE;
+                        },
+                        held);
+                    return G_SOURCE_REMOVE;
+                  },
+                  &hostsOwn);
+            }),
+            0);
+  EXPECT_FALSE(hostsOwn.desktop->isOpen());
+  EXPECT_EQ(hostsOwn.window, nullptr) << "the loop ended with the host's window showing";
+  if (hostsOwn.watch != 0) g_source_remove(hostsOwn.watch);
+  if (hostsOwn.window != nullptr) gtk_window_destroy(GTK_WINDOW(hostsOwn.window));
 
   // A failure of the activation comes out of runApplication.
   EXPECT_THROW(runApplication([] { throw std::runtime_error("no start"); }), std::runtime_error);
