@@ -97,8 +97,10 @@ std::string DemoRuns::line(int number, Flow flow, const std::string& text) const
 }
 
 void DemoRuns::start(Flow flow) {
-  if (fetching_) return;
-  fetching_ = true;
+  // One run at a time: a double click's second press, or a press that
+  // came before the kit's screen covered the buttons, starts nothing.
+  if (running_) return;
+  running_ = true;
   const int number = ++starts_;
   outcome_.reset();
   const auto& texts = startScreen_.texts();
@@ -112,7 +114,6 @@ void DemoRuns::start(Flow flow) {
 }
 
 void DemoRuns::begin(int number, Flow flow, const std::string& token, const std::string& problem) {
-  fetching_ = false;
   // Without a token the kit could only call it invalid.
   const auto& texts = startScreen_.texts();
   if (token.empty())
@@ -149,6 +150,7 @@ void DemoRuns::finish(int number, Flow flow, const std::string& token, bool comp
       post(url, {{"event", "onComplete"}}, token);
     });
   }
+  running_ = false;
   startScreen_.setOutcome(line(number, flow, text));
   outcome_ = Outcome{flow, complete, std::move(text)};
 }

@@ -50,7 +50,7 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   // English, for want of them).
   bool textsLoaded() const { return textsLoaded_; }
   // What the start screen's buttons do. Main thread. A press while a start
-  // waits for its token does nothing: one run at a time.
+  // waits for its token or its run goes on does nothing: one run at a time.
   void start(Flow flow);
   // How the last start ended; none before the first or while its run goes on.
   const std::optional<Outcome>& outcome() const { return outcome_; }
@@ -66,7 +66,8 @@ class DemoRuns : public std::enable_shared_from_this<DemoRuns> {
   StartKit startKit_;
   StartScreen startScreen_;
   int starts_ = 0;
-  bool fetching_ = false;
+  // From a start until its outcome.
+  bool running_ = false;
   bool textsLoaded_ = false;
   std::optional<Outcome> outcome_;
   // The requests to the service, in order. Its end waits for those still

@@ -325,6 +325,9 @@ ShownScreen ScreenWalker::waitUntil(
   // The paint count when the screen was first seen at rest: a frame painted
   // after it shows it (until then the window may show the screen before).
   std::optional<int> paintedAtRest;
+  // The paint count when `confirm` held: a screenshot renders what the
+  // window holds, which reaches the screen with the next frame.
+  std::optional<int> paintedConfirmed;
   const auto painted = [this](std::optional<int>& since) {
     if (!options_.paintedFrames) return true;
     if (!since) {
@@ -355,10 +358,13 @@ ShownScreen ScreenWalker::waitUntil(
         }
         if (!wanted(found, atRest) || !atRest) {
           paintedAtRest.reset();
+          paintedConfirmed.reset();
           return false;
         }
         if (!painted(paintedAtRest)) return false;
-        if (!confirm || confirm(found)) return true;
+        if (!confirm) return true;
+        if (paintedConfirmed) return painted(paintedConfirmed);
+        if (confirm(found)) return painted(paintedConfirmed);
         // Not in the window yet: again after the next paint.
         paintedAtRest.reset();
         return false;

@@ -158,7 +158,8 @@ class ScreenWalker {
 
   // Waits until a hosted page other than `previous` shows at rest, its
   // Continue enabled, its own script saw it rendered at its view's size
-  // while visible, and the window shows its Continue. Its texts are checked
+  // while visible, and the window shows its Continue and painted a frame
+  // since. Its texts are checked
   // as well, and a Continue outside the window is noted.
   ShownScreen waitForPage(const std::string& name,
                           const std::weak_ptr<platform::ui::controllers::ViewController>& previous);

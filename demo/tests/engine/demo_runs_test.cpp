@@ -16,6 +16,7 @@
 #include "demo/screen_walker.h"
 #include "demo/start_screen.h"
 #include "demo/tests/engine/demo_kit.h"
+#include "demo/tests/engine/demo_runs_walk.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/window/desktop_window.h"
 
@@ -51,31 +52,16 @@ class DemoRunsInWindow : public ::testing::Test, protected testing::DemoKit {
 
 TEST_F(DemoRunsInWindow, TwoIdenticalRunsLeaveOutcomeLinesThatNameTheRun) {
   DesktopHand hand(desktop, kRunsPatience);
-  auto options = desktopWalkOptions(desktop, kRunsPatience);
-  options.interruption = [&, windowGone = options.interruption] {
-    if (auto gone = windowGone(); !gone.empty()) return gone;
-    const auto& outcome = runs->outcome();
-    return outcome && !outcome->complete ? "the run ended (" + outcome->text + ")" : std::string();
-  };
-  ScreenWalker walker(*window, hand, demoScreens(), options);
-  const auto nothing = [](const std::string&) {};
+  ScreenWalker walker(*window, hand, demoScreens(),
+                      testing::runsWalkOptions(desktop, *runs, kRunsPatience));
   std::vector<std::string> lines;
   for (int run = 1; run <= 2; ++run) {
     walker.setContext(" of run " + std::to_string(run));
     const auto start = walker.waitFor(kStartScreen);
     hand.press(*start.locate(kStartClassicIdentifier));
-    walkDemoModule(walker, nothing);
-    walkPages(walker, 1, nothing);
     // The line a person reads once the kit's screen has gone.
-    const auto shown = walker.waitFor(
-        kStartScreen,
-        [&](const ShownScreen& screen) {
-          const auto line = screen.locate(kLastOutcomeIdentifier);
-          return runs->outcome() && line && line->text() == runs->startScreen().outcome();
-        },
-        "the run's outcome");
+    lines.push_back(testing::walkClassicRunToItsLine(walker, *runs));
     ASSERT_TRUE(runs->outcome()->complete) << runs->outcome()->text;
-    lines.push_back(shown.locate(kLastOutcomeIdentifier)->text());
   }
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0], lines[1]);

@@ -5,8 +5,10 @@
 // would do. Each makes one step, never two: the second press leaves the
 // screen that the first brought up alone, so the camera's primer stays
 // until its own button is clicked. The desktop's double-click time is long
-// here, so that two presses are one double click however late the second
-// comes on a busy machine.
+// in one row, so that two presses are one double click however late the
+// second comes on a busy machine, and the desktop's own (400 ms) in the
+// other, where the presses count by when they were made, however long the
+// first one's action holds the main loop.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,8 @@ struct FlowCase {
   Flow flow;
   const char* startIdentifier;
   int pages;
+  // The desktop's double-click time; negative: its own.
+  int doubleClickTime = 60000;
 };
 
 class DoubleClickWalk : public testing::DemoInXWindow,
@@ -42,7 +46,7 @@ class DoubleClickWalk : public testing::DemoInXWindow,
   void SetUp() override {
     DemoInXWindow::SetUp();
     ASSERT_NO_FATAL_FAILURE(open(startScreen.controller(), "double-click-walk", 430, 860));
-    platform::window::detail::setDoubleClickTime(60000);
+    platform::window::detail::setDoubleClickTime(GetParam().doubleClickTime);
     auto options = desktopWalkOptions(desktop, kKitPatience);
     options.interruption = [this, windowGone = options.interruption] {
       if (auto gone = windowGone(); !gone.empty()) return gone;
@@ -143,8 +147,14 @@ TEST_P(DoubleClickWalk, EachControlThatChangesTheScreenTakesOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, DoubleClickWalk,
                          ::testing::Values(FlowCase{Flow::classic, kStartClassicIdentifier, 1},
-                                           FlowCase{Flow::workflow, kStartWorkflowIdentifier, 2}),
-                         [](const auto& info) { return std::string(flowName(info.param.flow)); });
+                                           FlowCase{Flow::workflow, kStartWorkflowIdentifier, 2},
+                                           FlowCase{Flow::classic, kStartClassicIdentifier, 1, -1},
+                                           FlowCase{Flow::workflow, kStartWorkflowIdentifier, 2,
+                                                    -1}),
+                         [](const auto& info) {
+                           return std::string(flowName(info.param.flow)) +
+                                  (info.param.doubleClickTime < 0 ? "AtTheDesktopsTime" : "");
+                         });
 
 }  // namespace
 }  // namespace demo

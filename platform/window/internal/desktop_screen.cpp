@@ -12,6 +12,7 @@
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input/window_elements.h"
 #include "platform/window/internal/application_host.h"
+#include "platform/window/internal/event_time.h"
 #include "platform/window/internal/screen_overlay.h"
 #include "platform/window/internal/window_probe.h"
 
@@ -194,6 +195,7 @@ GtkWidget* DesktopScreen::handOver(std::unique_ptr<DesktopScreen> screen) {
 void DesktopScreen::close() {
   if (pageFocusStep_ != 0) g_source_remove(std::exchange(pageFocusStep_, 0));
   restingPointer_.cancel();
+  stopWatchingPaints();
   if (!open_) return;
   // A run shown here ends while the screen is still whole.
   NotificationCenter::defaultCenter()->post(ApplicationNotifications::windowWillClose, {},
@@ -226,6 +228,7 @@ void DesktopScreen::resized(int width, int height) {
 void DesktopScreen::placePages() {
   if (!open_) return;
   const auto changes = placements_.update(*window_, GTK_OVERLAY(overlay_));
+  watchPaints();
   if (changes.moved) restingPointer_.underItChanged(overlay_);
   if (!ownsWidget_) takeKeyboardForANewScreen();
   if (changes.appeared) pageAppeared();
@@ -360,6 +363,7 @@ bool DesktopScreen::inputOnItsWay(GdkEvent* event) {
       // does the engine handing back the page's Tab.
       if (gdk_key_event_is_modifier(event)) return true;
       if (pageTab_ && event == pageTab_->event.get()) return true;
+      if (!keyedWhereSeen(event)) return false;
       const guint key = gdk_key_event_get_keyval(event);
       const bool shift = (gdk_event_get_modifier_state(event) & GDK_SHIFT_MASK) != 0;
       if (key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab) {
@@ -374,6 +378,10 @@ bool DesktopScreen::inputOnItsWay(GdkEvent* event) {
     case GDK_BUTTON_PRESS:
       pageTab_.reset();
       return pressOnItsWay(event);
+    case GDK_KEY_RELEASE:
+      if (keptKey_ != gdk_key_event_get_keycode(event)) return true;
+      keptKey_.reset();
+      return false;
     case GDK_BUTTON_RELEASE:
       if (keptButton_ != gdk_button_event_get_button(event)) return true;
       keptButton_.reset();
@@ -389,9 +397,10 @@ bool DesktopScreen::inputOnItsWay(GdkEvent* event) {
 
 bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
   const guint button = gdk_button_event_get_button(event);
-  // When the screen has it, as the toolkit's click gesture times a click:
-  // some X servers give every event the same time.
-  const gint64 time = g_get_monotonic_time();
+  // When the hand pressed, not when the main loop got to it: an action of
+  // the first press that holds the loop longer than the double-click time
+  // leaves the second waiting.
+  const EventTime time = eventTime(event);
   double x = 0;
   double y = 0;
   gdk_event_get_position(event, &x, &y);
@@ -401,8 +410,9 @@ bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
                "gtk-double-click-distance", &doubleClickDistance, nullptr);
   GtkWidget* target = pressTarget(event);
   // As the toolkit counts a click's presses.
-  const bool repeats = pressRun_ && pressRun_->button == button &&
-                       time - pressRun_->time < gint64{doubleClickTime} * 1000 &&
+  const gint64 apart = pressRun_ ? microsecondsBetween(pressRun_->time, time) : 0;
+  const bool repeats = pressRun_ && pressRun_->button == button && apart >= 0 &&
+                       apart < gint64{doubleClickTime} * 1000 &&
                        std::abs(x - pressRun_->x) <= doubleClickDistance &&
                        std::abs(y - pressRun_->y) <= doubleClickDistance;
   if (!repeats) {
@@ -415,16 +425,45 @@ bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
       g_weak_ref_init(held.get(), target);
     }
     pressRun_ = PressRun{button, time, x, y, 1, std::move(held)};
-    return true;
+  } else {
+    pressRun_->time = time;
+    ++pressRun_->count;
   }
-  pressRun_->time = time;
-  ++pressRun_->count;
   // The screen decides what its own presses act on; a page that came up
   // under the double click, or the screen after a page, did not see it
-  // begin and gets none of it.
-  if (landsWhereItBegan(target)) return true;
+  // begin and gets none of it. Nor does a page take a press made before
+  // it showed: the engine has its controls before the person sees them.
+  if ((pressRun_->count == 1 || landsWhereItBegan(target)) &&
+      placements_.seenBefore(target, monotonicTime(time))) {
+    return true;
+  }
   keptButton_ = button;
   return false;
+}
+
+bool DesktopScreen::keyedWhereSeen(GdkEvent* event) {
+  GtkRoot* root = gtk_widget_get_root(overlay_);
+  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  if (placements_.seenBefore(focus, monotonicTime(eventTime(event)))) return true;
+  keptKey_ = gdk_key_event_get_keycode(event);
+  return false;
+}
+
+void DesktopScreen::watchPaints() {
+  if (paintClock_ != nullptr) return;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(overlay_);
+  if (clock == nullptr) return;
+  paintClock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+  void (*painted)(GdkFrameClock*, gpointer) = [](GdkFrameClock*, gpointer data) {
+    static_cast<DesktopScreen*>(data)->placements_.painted(g_get_monotonic_time());
+  };
+  paintSignal_ = g_signal_connect(paintClock_, "after-paint", G_CALLBACK(painted), this);
+}
+
+void DesktopScreen::stopWatchingPaints() {
+  if (paintClock_ == nullptr) return;
+  g_signal_handler_disconnect(paintClock_, std::exchange(paintSignal_, 0));
+  g_object_unref(std::exchange(paintClock_, nullptr));
 }
 
 bool DesktopScreen::landsWhereItBegan(GtkWidget* target) const {

@@ -18,6 +18,7 @@
 #include "platform/ui/controllers/window.h"
 #include "platform/ui/input/keyboard_focus.h"
 #include "platform/ui/input_events.h"
+#include "platform/window/internal/event_time.h"
 #include "platform/window/internal/resting_pointer.h"
 #include "platform/window/internal/screen_area.h"
 #include "platform/window/internal/text_editing_keys.h"
@@ -115,8 +116,15 @@ class DesktopScreen {
   void afterwards(int priority, std::function<void()> step);
   void takeKeyboardForANewScreen();
   // Counts the press among the presses of a double click; false when it
-  // lands on a page or on the screen where the first landed elsewhere.
+  // lands on a page or on the screen where the first landed elsewhere, or
+  // on a page that had not shown when it was made.
   bool pressOnItsWay(GdkEvent* event);
+  // Whether a key goes where the focus showed before it was pressed (a
+  // page the person saw); else it and its release go nowhere.
+  bool keyedWhereSeen(GdkEvent* event);
+  // Pages count as seen from the first frame that paints them.
+  void watchPaints();
+  void stopWatchingPaints();
   // Whether a later press of the run lands on the widget its first did.
   bool landsWhereItBegan(GtkWidget* target) const;
   // The overlay's child under the press: the area or a page's.
@@ -156,7 +164,7 @@ class DesktopScreen {
   // later widget at its address takes its place.
   struct PressRun {
     guint button = 0;
-    gint64 time = 0;  // of the latest, in microseconds
+    EventTime time;  // of the latest
     double x = 0;
     double y = 0;
     int count = 1;
@@ -165,6 +173,10 @@ class DesktopScreen {
   std::optional<PressRun> pressRun_;
   // A press kept from where it landed: its release goes nowhere either.
   std::optional<guint> keptButton_;
+  // The same for a key (its hardware code).
+  std::optional<guint> keptKey_;
+  GdkFrameClock* paintClock_ = nullptr;  // referenced while watched
+  gulong paintSignal_ = 0;
 };
 
 }  // namespace platform::window::detail

@@ -26,6 +26,20 @@ int ceilToInt(double value) {
   return static_cast<int>(std::clamp(std::ceil(value), -1e6, 1e6));
 }
 
+// Whether the widget's last drawing holds anything: the engine draws
+// nothing of a page that came into sight until its picture of it arrives.
+bool drawsSomething(GtkWidget* widget) {
+  GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), gtk_widget_get_width(widget),
+                         gtk_widget_get_height(widget));
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  g_object_unref(paintable);
+  if (node == nullptr) return false;
+  gsk_render_node_unref(node);
+  return true;
+}
+
 }  // namespace
 
 std::optional<Placement> placementIn(const ui::controllers::Window& window,
@@ -143,6 +157,25 @@ void WebViewPlacements::clear() {
   }
   hosted_.clear();
   front_ = 0;
+}
+
+void WebViewPlacements::painted(gint64 time) {
+  for (auto& [serial, hosted] : hosted_) {
+    if (!hosted.placement || !gtk_widget_get_mapped(hosted.page)) {
+      hosted.seenSince = 0;
+    } else if (hosted.seenSince == 0 && drawsSomething(hosted.page)) {
+      hosted.seenSince = time;
+    }
+  }
+}
+
+bool WebViewPlacements::seenBefore(GtkWidget* widget, gint64 time) const {
+  if (widget == nullptr) return true;
+  for (const auto& [serial, hosted] : hosted_) {
+    if (widget != hosted.clip && !gtk_widget_is_ancestor(widget, hosted.clip)) continue;
+    return hosted.seenSince != 0 && hosted.seenSince <= time;
+  }
+  return true;
 }
 
 GtkWidget* WebViewPlacements::shownPage() const {

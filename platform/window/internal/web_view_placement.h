@@ -53,6 +53,13 @@ class WebViewPlacements {
   void clear();
   // The page in front of those the window shows now; null: none.
   GtkWidget* shownPage() const;
+  // A frame was painted at `time` (g_get_monotonic_time()'s): a page it
+  // showed with something drawn counts as seen from then on, until it
+  // goes from sight.
+  void painted(gint64 time);
+  // Whether `widget` showed before `time` as far as pages go: false for a
+  // page (or a widget in it) not seen since before then.
+  bool seenBefore(GtkWidget* widget, gint64 time) const;
   // The page in front takes the keyboard; none shown: nothing happens.
   void focusShownPage() const;
   // The same as it shows: its first control takes the keyboard
@@ -70,6 +77,10 @@ class WebViewPlacements {
     GtkEventController* focus = nullptr;  // on the page, while hosted
     std::optional<Placement> placement;
     GdkRectangle allocation{};
+    // When a frame first showed it drawn since it last came into sight;
+    // 0: not yet. The engine takes input as soon as the page is in the
+    // window, well before its first picture reaches the screen.
+    gint64 seenSince = 0;
   };
   void release(GtkOverlay* overlay, Hosted& hosted, bool pageAlive);
   ui::controllers::PlacedView* shownView() const;

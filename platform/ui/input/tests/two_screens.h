@@ -2,10 +2,13 @@
 // A module's screens one after the other in one tree, as the kit's steps
 // show them: Continue brings the next screen, whose Allow lies where
 // Continue was; Add stays put below on both. What each button did is
-// counted.
+// counted. Continue's action may hold the main loop first, as a step's
+// work on the main thread does.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/ui/basic_views.h"
@@ -26,6 +29,7 @@ struct Pressed {
 
 struct TwoScreens {
   std::shared_ptr<Pressed> pressed;
+  std::chrono::milliseconds hold{0};
   View body() const {
     auto next = useState(false);
     auto block = [](std::string title) {
@@ -35,8 +39,9 @@ struct TwoScreens {
                    .accessibilityIdentifier("add");
     if (!next.get()) {
       return VStack({Button(
-                         [pressed = pressed, next] {
+                         [pressed = pressed, next, hold = hold] {
                            ++pressed->continues;
+                           std::this_thread::sleep_for(hold);
                            next.set(true);
                          },
                          block("Continue"))

@@ -2,14 +2,17 @@
 // on each press, as a desktop button does; one whose click brings up
 // another screen acts once, and the second press leaves what came up where
 // it lands alone, a native screen or a page. The desktop's double-click
-// time is long here, so that the presses are one double click however
-// late the second comes on a busy machine. A click's focus comes before
+// time is long in most cases here, so that the presses are one double
+// click however late the second comes on a busy machine. A click's focus comes before
 // its action, so that an action that moves it on leaves it there, and one
 // that hides or disables its own button passes it to the button's
-// neighbour, as a press by the keyboard does.
+// neighbour, as a press by the keyboard does. At the desktop's own
+// double-click time the presses count by when they were made, however long
+// the first one's action holds the main loop.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -100,6 +103,43 @@ TEST_F(DoubleClick, OnAControlThatStaysActsTwiceAndOnOneThatBringsAScreenOnce) {
   EXPECT_EQ(pressCounts(before), (std::vector<int>{1}));
   EXPECT_EQ(*pressed, (Pressed{.continues = 1, .allows = 1, .adds = 2}));
 }
+
+struct HeldLoopRow {
+  std::string name;
+  // The desktop's double-click time; negative: its own (400 ms).
+  int doubleClickTime = -1;
+  // How long Continue's action holds the main loop before Allow shows.
+  std::chrono::milliseconds hold{0};
+  friend void PrintTo(const HeldLoopRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class ADoubleClickOnContinue : public DoubleClick,
+                               public ::testing::WithParamInterface<HeldLoopRow> {};
+
+// The presses are timed by when the hand made them: the second, 100 ms
+// after the first, waits while the first's action holds the loop, and is
+// still the double click's second, which leaves Allow alone.
+TEST_P(ADoubleClickOnContinue, MakesOneStepHoweverLongItsActionHoldsTheLoop) {
+  const auto& row = GetParam();
+  auto pressed = std::make_shared<Pressed>();
+  auto hosted = std::make_shared<ui::controllers::HostingController>(TwoScreens{pressed, row.hold});
+  ASSERT_NO_FATAL_FAILURE(open(hosted, "double-click-held-" + row.name));
+  detail::setDoubleClickTime(row.doubleClickTime);
+  const ui::Point continuePoint = frameInWindow(*hosted, "continue").center();
+  ASSERT_TRUE(doubleClickThroughX(continuePoint));
+  EXPECT_EQ(pressCounts(0), (std::vector<int>{1, 2}));
+  EXPECT_EQ(*pressed, (Pressed{.continues = 1})) << "the second press acted on Allow";
+  ASSERT_TRUE(frameInWindow(*hosted, "allow").contains(continuePoint));
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ADoubleClickOnContinue,
+                         ::testing::Values(HeldLoopRow{"AtTheDesktopsTime", -1,
+                                                       std::chrono::milliseconds(0)},
+                                           HeldLoopRow{"AtTheDesktopsTimeWithTheLoopHeld600ms", -1,
+                                                       std::chrono::milliseconds(600)},
+                                           HeldLoopRow{"AtALongTimeWithTheLoopHeld600ms", 60000,
+                                                       std::chrono::milliseconds(600)}),
+                         kit::testing::RowName());
 
 // A page that says where each click on it landed ("x,y" in its own
 // points).
