@@ -43,8 +43,8 @@
 // request as If-Range and is compared with every later answer's; a length
 // that differs from one told before or ends within its own range, a body
 // that ends short of the bytes held or runs past the length, or another
-// validator fails the video as changed. Bytes of two versions are never joined, but for those that came
-// before any validator: they are taken as the first validator's version.
+// validator fails the video as changed. Bytes of two versions are never joined, but for those that
+// came before any validator: they are taken as the first validator's version.
 
 #include <chrono>
 #include <cstddef>
