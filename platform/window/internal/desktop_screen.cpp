@@ -242,8 +242,7 @@ void DesktopScreen::takeKeyboardForANewScreen() {
   while (shown && shown->presentedViewController()) shown = shown->presentedViewController();
   if (!shown || shown == shownScreen_.lock()) return;
   shownScreen_ = shown;
-  GtkRoot* root = gtk_widget_get_root(overlay_);
-  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* focus = toolkitFocus();
   if (focus == nullptr || !gtk_widget_is_ancestor(focus, overlay_)) gtk_widget_grab_focus(area());
 }
 
@@ -317,8 +316,7 @@ bool DesktopScreen::focusKey(FocusKey key) {
     movePastPage();
     return true;
   }
-  GtkRoot* root = gtk_widget_get_root(area());
-  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* focus = toolkitFocus();
   if (focus != nullptr && focus != area()) return false;
   pageTab_.reset();
   window_->layoutIfNeeded();
@@ -441,9 +439,18 @@ bool DesktopScreen::pressOnItsWay(GdkEvent* event) {
   return false;
 }
 
-bool DesktopScreen::keyedWhereSeen(GdkEvent* event) {
+GtkWidget* DesktopScreen::toolkitFocus() const {
   GtkRoot* root = gtk_widget_get_root(overlay_);
-  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  return root != nullptr ? gtk_root_get_focus(root) : nullptr;
+}
+
+bool DesktopScreen::isOnPage(GtkWidget* focus, GtkWidget* page) {
+  return page != nullptr && focus != nullptr &&
+         (focus == page || gtk_widget_is_ancestor(focus, page));
+}
+
+bool DesktopScreen::keyedWhereSeen(GdkEvent* event) {
+  GtkWidget* focus = toolkitFocus();
   if (placements_.seenBefore(focus, monotonicTime(eventTime(event)))) return true;
   keptKey_ = gdk_key_event_get_keycode(event);
   return false;
@@ -507,8 +514,7 @@ void DesktopScreen::pageLostFocus(GtkWidget* page) {
   // screen keeps it.
   afterwards(G_PRIORITY_HIGH, [this, page] {
     if (placements_.shownPage() != page) return;
-    GtkRoot* root = gtk_widget_get_root(area());
-    GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+    GtkWidget* focus = toolkitFocus();
     if (focus == nullptr || focus == area() ||
         (focus != page && gtk_widget_is_ancestor(focus, page))) {
       movePastPage();
@@ -553,8 +559,7 @@ bool DesktopScreen::focusInHostsChain(GtkDirectionType direction) {
   if (!open_) return false;
   const auto move =
       direction == GTK_DIR_TAB_BACKWARD ? ui::FocusMove::previous : ui::FocusMove::next;
-  GtkRoot* root = gtk_widget_get_root(overlay_);
-  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* focus = toolkitFocus();
   GtkWidget* page = placements_.shownPage();
   window_->layoutIfNeeded();
   // A Tab on its way past the page (the engine walks the chain with it)
@@ -563,7 +568,7 @@ bool DesktopScreen::focusInHostsChain(GtkDirectionType direction) {
   if (focus != nullptr && gtk_widget_is_ancestor(focus, overlay_)) {
     // From inside on past the screen; but from the page back to the kit's
     // elements before it.
-    const bool onPage = page != nullptr && (focus == page || gtk_widget_is_ancestor(focus, page));
+    const bool onPage = isOnPage(focus, page);
     if (move == ui::FocusMove::next || !onPage) return false;
     gtk_widget_grab_focus(area());
     ui::leaveKeyboardFocus(*window_);
@@ -621,12 +626,9 @@ bool DesktopScreen::pageTabHandedBack(GdkEvent* event) {
   // Before handing it back the engine may have walked the window's chain
   // with it already (through focusInHostsChain), or left the focus inside
   // the page.
-  GtkRoot* root = gtk_widget_get_root(overlay_);
-  GtkWidget* focus = root != nullptr ? gtk_root_get_focus(root) : nullptr;
+  GtkWidget* focus = toolkitFocus();
   GtkWidget* page = placements_.shownPage();
-  const bool leftBehind =
-      focus == nullptr || focus == area() ||
-      (page != nullptr && (focus == page || gtk_widget_is_ancestor(focus, page)));
+  const bool leftBehind = focus == nullptr || focus == area() || isOnPage(focus, page);
   if (leftBehind) movePastPage();
   pageTab_->moved = true;
   return true;

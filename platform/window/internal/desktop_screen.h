@@ -122,6 +122,10 @@ class DesktopScreen {
   // Whether a key goes where the focus showed before it was pressed (a
   // page the person saw); else it and its release go nowhere.
   bool keyedWhereSeen(GdkEvent* event);
+  // The widget with the toolkit's focus in the window the screen is in.
+  GtkWidget* toolkitFocus() const;
+  // Whether `focus` is the page or inside it.
+  static bool isOnPage(GtkWidget* focus, GtkWidget* page);
   // Pages count as seen from the first frame that paints them.
   void watchPaints();
   void stopWatchingPaints();
